@@ -1,0 +1,47 @@
+# vexo_library(<name> [SHARED|STATIC] SOURCES ... [DEPS ...] [QT])
+#   One library of the system; its own folder is its public include folder.
+function(vexo_library name)
+  cmake_parse_arguments(A "STATIC;QT" "" "SOURCES;DEPS" ${ARGN})
+  if(A_STATIC)
+    add_library(${name} STATIC ${A_SOURCES})
+  else()
+    add_library(${name} SHARED ${A_SOURCES})
+  endif()
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC vexo_include ${A_DEPS})
+  if(A_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# vexo_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [QT])
+#   One GoogleTest program; each test case becomes a CTest test. Tests run in
+#   their own workspace (VEXO5_HOME in a fresh temporary folder) and offscreen.
+function(vexo_test name)
+  if(NOT VEXO_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "QT" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} vexo_testsupport GTest::gtest GTest::gmock)
+  if(A_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  add_dependencies(${name} vexo_resources)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${VEXO_BIN_DIR}
+    PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# vexo_bench(<name> SOURCES ... [DEPS ...])
+function(vexo_bench name)
+  if(NOT VEXO_BUILD_BENCH)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  add_dependencies(${name} vexo_resources)
+endfunction()

@@ -1,0 +1,295 @@
+// basekit: memory, text files, folders, messages by number, the service table
+// and the application-information store. Every library of the workstation
+// stands on it; it has no dependency of its own besides the C++ library.
+#pragma once
+#include <stdarg.h>
+#include <stddef.h>
+
+#include "vexo_types.h"
+
+VX_BEGIN_C
+
+// ---------------------------------------------------------------- memory
+// Every array that one library hands to another comes from these and is
+// released by the receiver with utl_free.
+void* utl_malloc(size_t size);
+void* utl_calloc(size_t count, size_t size);
+void* utl_realloc(void* block, size_t size); // contents kept; null on failure (block untouched)
+void utl_free(void* block);
+// Reports a failed allocation with the caller's tag (trace and message line).
+void NoMem(const char* tag);
+
+// ---------------------------------------------------------------- strings
+size_t u16len(const wchar16* s);
+// Copies at most cap-1 units and terminates; answers the units copied.
+size_t u16ncpy0(wchar16* dst, const wchar16* src, size_t cap);
+int u16cmp(const wchar16* a, const wchar16* b);
+// Terminates buf within n units and drops trailing blanks.
+void c_zero_sl(wchar16* buf, int n);
+// Copies name into buf (capacity n) as a terminated string without trailing blanks.
+void c_zero_slc(wchar16* buf, const wchar16* name, int n);
+
+// ---------------------------------------------------------------- dates
+// yymmdd -> yyyymmdd (years below 80 are 20yy, others 19yy); 0 and
+// yyyymmdd values stay as they are.
+long n_get_full_date(long date);
+// Today's date and time as texts "dd/mm/yy" and "hh:mm:ss" (8 characters).
+const wchar16* ss_get_date(void);
+const wchar16* ss_get_time(void);
+
+// ---------------------------------------------------------------- text files
+// A text file is UTF-16LE (optionally with a byte-order mark) or plain
+// (UTF-8). The encoding of a file opened for reading comes from its first
+// bytes; a file created for writing takes the plain flag given to it.
+typedef struct BkFile BkFile;
+
+// Line formats of one line each; the "_r" twins read back what they write.
+extern const char frml[];   // one long integer
+extern const char frml_r[];
+extern const char frmd[];   // one integer
+extern const char frmd_r[];
+extern const char frmd2[];  // two integers
+extern const char frmd2_r[];
+extern const char frmd3[];  // three integers
+extern const char frmd3_r[];
+extern const char frmd4[];  // four integers
+extern const char frmd4_r[];
+extern const char frmf1[];  // one real
+extern const char frmf1_r[];
+extern const char frmf2[];  // two reals
+extern const char frmf2_r[];
+extern const char frmf3[];  // three reals
+extern const char frmf3_r[];
+extern const char frmf4[];  // four reals
+extern const char frmf4_r[];
+extern const char frmdf[];  // integer, real
+extern const char frmdf_r[];
+extern const char frmdf2[]; // integer, two reals
+extern const char frmdf2_r[];
+extern const char frmd2f[]; // two integers, real
+extern const char frmd2f_r[];
+extern const char frmf2d[]; // two reals, integer
+extern const char frmf2d_r[];
+extern const char frmlin[]; // integer, three reals (lead-in)
+extern const char frmlin_r[];
+extern const char frmlout[]; // integer, four reals, integer (lead-out)
+extern const char frmlout_r[];
+extern const char frms[];   // one string (UTF-8 argument)
+
+// Creates (truncates) a file for writing. plain 0: UTF-16LE; no byte-order
+// mark is written here (FileWriteBOM writes it). Null when it cannot be created.
+BkFile* FileCreateText(const wchar16* path, int plain);
+// Opens a file for reading (mode 0) or appending (mode 1). A byte-order mark
+// is skipped and fixes the encoding. Null when it does not open.
+BkFile* FileOpenText(const wchar16* path, int mode);
+// Opens name in the folder of the given index for reading; null when it fails.
+BkFile* open_old(const wchar16* name, int folder, int mode);
+// Creates the temporary file of the tag in the folder (see rename_temp);
+// UTF-16 unless plain text files are chosen (bk_set_plain_files).
+BkFile* open_temp(int folder, const wchar16* tag);
+// Gives the closed temporary file of the tag its final name in the folder.
+// A temporary file whose writing failed is removed and never renamed, so the
+// old file stays intact. 0 on success.
+int rename_temp(const wchar16* name, int folder, const wchar16* tag, int replace);
+// Path of the temporary file of a tag in a folder.
+void bk_temp_path(int folder, const wchar16* tag, wchar16* buf /*VX_MAX_PATH*/);
+
+// Reads one line (without its line end) into buf of size units; a longer line
+// is cut. Answers 1 when a line was read, 0 at the end of the file.
+int FileGetString(wchar16* buf, int size, BkFile* file);
+int FileReadString(BkFile* file, wchar16* buf, int size);
+// Reads a line of at most limit units; answers its length or -1 at the end.
+int n_fgets(wchar16* buf, int limit, BkFile* file);
+// Writes text as it stands (the caller supplies "\r\n"). 1 written, 0 failed.
+int FileWriteString(BkFile* file, const wchar16* text);
+// printf-style write of one formatted piece; %s takes UTF-8 text.
+int FileWriteFormat(BkFile* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int FileWriteFormatV(BkFile* file, const char* format, va_list args);
+// Raw bytes. 1 written, 0 failed.
+int FileWriteBuf(BkFile* file, const void* data, size_t size);
+// The byte-order mark of a UTF-16 file (nothing for a plain one).
+int FileWriteBOM(BkFile* file);
+int FileIsPlain(BkFile* file);
+// Flushes and closes. 0 when every write and the flush succeeded, else -1.
+int FileClose(BkFile* file);
+// Renames from onto to (replacing it when replace is not 0). 0 on success.
+int FileRename(const wchar16* from, const wchar16* to, int replace);
+int FileRemove(const wchar16* path);                              // 0 removed
+int FileCopy(const wchar16* from, const wchar16* to, int replace); // 0 copied
+int RemoveDir(const wchar16* path);                                // 0 removed
+int n_remove(const wchar16* name, int folder);                     // 0 removed
+
+// scanf over a wide line (converted to UTF-8 first); answers the values read.
+int bk_sscanf(const wchar16* line, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+// printf into a wide buffer of cap units; answers the units written.
+int bk_sprintf(wchar16* buf, int cap, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+// Plain-text choice for files whose writer follows the user's setting.
+void bk_set_plain_files(int plain);
+int bk_get_plain_files(void);
+
+// Fault injection for tests: after `bytes` more bytes every write fails (as on
+// a full disk); a negative value switches it off.
+void bk_set_write_fault(long bytes);
+
+// ---------------------------------------------------------------- folders
+// 1 when name exists in the folder of the index (or as a full path for -1).
+int file_exists(const wchar16* name, int folder);
+// Full path of name in the folder of the index into buf (VX_MAX_PATH units).
+// Answers 1 when the file exists, 0 otherwise (buf is filled either way).
+int get_global_name(const wchar16* name, int folder, wchar16* buf);
+// The folder's path (without a trailing separator); empty when unknown.
+const wchar16* get_global_path(int folder);
+const wchar16* get_repdir_name(int folder);
+// Derives the Program folder from the full path of the program file.
+void set_par_dir(const wchar16* program_path);
+// name + extension into buf (VX_MAX_PATH units).
+void n_set_c_namfle(const wchar16* name, const wchar16* ext, wchar16* buf);
+
+// Configuration: "CONFIG.VXO" in the workspace holds named configurations,
+// each with eighteen folder paths and an access code.
+// Makes the named configuration current and loads its paths; 1 when found,
+// -1 when there is no such configuration (the current one stays).
+int bk_read_config(const wchar16* name);
+const wchar16* get_config_name(void);
+// Number of configurations; buf (64 units) receives the current name.
+int get_num_configs(wchar16* buf);
+// Name of configuration i (0-based); null when out of range.
+const wchar16* bk_config_name(int i);
+// Adds a configuration (a copy of the current paths) / removes one; 1 done.
+int n_add_config(const wchar16* name);
+int n_delete_config(const wchar16* name);
+int bk_rename_config(const wchar16* old_name, const wchar16* new_name);
+// Path of a folder of the current configuration / sets it (in memory).
+const wchar16* get_config_path(int folder);
+void put_config_path(int folder, const wchar16* path);
+// Writes CONFIG.VXO (temporary file, then rename); 1 written.
+int n_write_config(void);
+// Access code of the settings and information modules (at most 5 characters).
+const wchar16* getAuthCode(void);
+void setAuthCode(const wchar16* code);
+// The workspace folder (VEXO5_HOME, else the user's data folder).
+const wchar16* bk_workspace(void);
+// Makes the workspace ready: creates CONFIG.VXO with a default configuration
+// and its folders when missing, seeding the folders from the program's data.
+// Answers 1 when the workspace is usable.
+int bk_init_workspace(void);
+// Country code of the message language (44 English).
+int get_country(void);
+// Name of this computer; answers its length, 0 when not available.
+int get_computer_name(wchar16* buf, int cap);
+
+// ---------------------------------------------------------------- messages
+// Texts by number from the message language file "MESS_EN.VXO" of the
+// Program folder (loaded on first use).
+const wchar16* GetVexoMessage(long number); // "" when missing
+// Copies the text into buf (size units); answers its length, -1 when missing.
+int c_get_mess(long number, int size, wchar16* buf);
+// Loads a message file explicitly (tests, other languages); answers the number
+// of records read, -1 when the file does not open.
+int bk_load_messages(const wchar16* path);
+// Shows a message by number: level 0 on the message line, 1 in a box.
+void cd_message(int level, long number);
+void cd_message_t(int level, const wchar16* text);
+// Numbered file errors (60: written by a newer version, 63: cannot create).
+void c_xerror(int code, const wchar16* file);
+void n_xerror(int code);
+void WndErr(int level, const wchar16* text);
+void c_cannot_open(const wchar16* name);
+void n_warn_mess3(int kind, const wchar16* text, const wchar16* title, int flag);
+void n_warn_mess3_mess(int kind, long text_number, long title_number, int flag);
+void ErrMsg(int kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Message box: type 2 asks yes or no and answers 6 for yes; type 5 informs.
+int utl_message_boxS(int type, const wchar16* text);
+// Yes/no question by number; answers 1 yes, 0 no, -1 cancel.
+int cdf_question(long number, int kind, int def);
+// By-reference forms for the numeric kernels.
+void ME4810(int* number);
+void DF_QUESTION(int* number, int* answer);
+// Debug trace to "vexo5.log" in the User folder.
+void printc_f_dbg(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void c_trace_err(void);
+void utl_pause(int milliseconds);
+
+// ---------------------------------------------------------------- services
+// Numbered callbacks that the shell registers once and modules fetch.
+typedef void (*UtlCbItem)(void);
+void utl_init_table(void);
+void utl_add_cb_item(int id, UtlCbItem fn);
+UtlCbItem utl_get_cb_item(int id); // null for an id never added
+
+// ---------------------------------------------------------------- application information
+// Named values that the program publishes ("GEN1" ... "GEN19", "POS1" ...).
+void utl_set_ai_char(const char* key, const wchar16* text, int length);
+void utl_set_ai_float(const char* key, double value);
+// Numbered general names (2 order name, 3 imported item, 4 remnant, 5 geocut, 7 batch list).
+void utl_set_ai_Gen(int number, const wchar16* text);
+const wchar16* utl_get_ai_Gen(int number);
+// The text of key + number ("GEN", 1 -> "GEN1"); "" when unknown.
+const wchar16* utl_get_ai_char(const char* key, int number);
+// The value of a key as a number; 0 when found, 1 when unknown.
+int GET_VAL_INFO(const char* key, int flag, double* value);
+void utl_clear_ai(void);
+
+// ---------------------------------------------------------------- module resources
+void set_RC(const char* library);
+const char* get_RC(void);
+
+VX_END_C
+
+#ifdef __cplusplus
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bk {
+
+std::string to_utf8(std::u16string_view s);
+std::u16string from_utf8(std::string_view s);
+inline std::string to_utf8(const wchar16* s) { return s ? to_utf8(std::u16string_view(s)) : std::string(); }
+
+// Reads one whole line (no length limit); false at the end of the file.
+bool get_line(BkFile* file, std::u16string& line);
+// Full path of name in a folder.
+std::u16string global_name(std::u16string_view name, int folder);
+std::u16string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string path8(std::u16string_view p); // file-system form of a wide path
+
+// The user-interface host: everything that shows a text to the user or asks
+// for an answer goes through it. The screen installs a host that opens real
+// boxes; tests and automatic runs install one that answers from a script.
+class UiHost {
+ public:
+  virtual ~UiHost() = default;
+  // level 0: message line, 1: box, 2: error box; 3: fatal (program ends).
+  virtual void message(int level, std::u16string_view text) = 0;
+  // Yes/no/cancel question: 1 yes, 0 no, -1 cancel.
+  virtual int question(std::u16string_view text, int kind, int def) = 0;
+  // Key-in of a text; false when the user cancels.
+  virtual bool keyin(std::u16string_view prompt, std::u16string& value) = 0;
+};
+// The current host (a headless one that writes to stderr and answers with
+// the defaults until another is installed). set_ui_host(nullptr) restores it.
+UiHost& ui_host();
+void set_ui_host(UiHost* host);
+
+// A host that records what it is shown and answers from queues; an empty
+// queue gives the question's default (keyin: cancel).
+class ScriptedUiHost : public UiHost {
+ public:
+  struct Shown {
+    int level;
+    std::u16string text;
+  };
+  std::vector<Shown> shown;
+  std::vector<int> answers;
+  std::vector<std::u16string> keyins;
+  void message(int level, std::u16string_view text) override;
+  int question(std::u16string_view text, int kind, int def) override;
+  bool keyin(std::u16string_view prompt, std::u16string& value) override;
+  bool saw(std::u16string_view fragment) const;
+};
+
+}  // namespace bk
+#endif

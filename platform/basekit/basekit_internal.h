@@ -1,0 +1,18 @@
+// Pieces of basekit shared between its own source files and its tests.
+#pragma once
+#include <string>
+
+#include "basekit.h"
+
+// Fault injection: the allocation after `after` more succeeds fails once
+// (a negative value switches it off).
+VX_EXTERN_C void bk_set_alloc_fault(long after);
+
+namespace bk {
+// Forgets the loaded messages, configuration and stores (tests start afresh).
+void reset_for_tests();
+// Program folder (folder of the running program unless set_par_dir said otherwise).
+std::u16string program_dir();
+std::u16string join_path(std::u16string_view dir, std::u16string_view name);
+bool write_fault_hit(size_t bytes);
+}  // namespace bk

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "basekit.h"
+#include "basekit_internal.h"
+#include "records.h"
+#include "testsupport.h"
+
+namespace fs = std::filesystem;
+using vxtest::read_bytes;
+
+namespace {
+std::u16string ws_path(const char* name) { return bk::from_utf8(vxtest::workspace() + "/" + name); }
+
+}  // namespace
+
+TEST(TextFiles, RoundTripInBothEncodings) {
+  const std::u16string text = u"Blech \u00e4\u00f6\u00fc \u4e2d\u6587 \U0001F600 end";
+  for (int plain : {0, 1}) {
+    std::u16string path = ws_path(plain ? "plain.txt" : "wide.txt");
+    BkFile* f = FileCreateText(path.c_str(), plain);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(FileWriteBOM(f), 1);
+    EXPECT_EQ(FileWriteFormat(f, frml, 981210L), 1);
+    EXPECT_EQ(FileWriteString(f, (text + u"\r\n").c_str()), 1);
+    EXPECT_EQ(FileWriteFormat(f, frmf2, 1e25, -0.125), 1);
+    EXPECT_EQ(FileClose(f), 0);
+
+    std::string bytes = read_bytes(bk::path8(path));
+    if (plain) {
+      EXPECT_EQ(bytes.substr(0, 8), "981210\r\n");
+    } else {
+      ASSERT_GE(bytes.size(), 4u);
+      EXPECT_EQ((unsigned char)bytes[0], 0xFF);
+      EXPECT_EQ((unsigned char)bytes[1], 0xFE);
+      EXPECT_EQ(bytes[2], '9');
+      EXPECT_EQ(bytes[3], '\0');
+    }
+    BkFile* r = FileOpenText(path.c_str(), 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(FileIsPlain(r), plain);
+    wchar16 buf[260];
+    long version = 0;
+    ASSERT_EQ(FileGetString(buf, 260, r), 1);
+    EXPECT_EQ(bk_sscanf(buf, frml_r, &version), 1);
+    EXPECT_EQ(version, 981210);
+    ASSERT_EQ(FileGetString(buf, 260, r), 1);
+    EXPECT_EQ(std::u16string(buf), text);
+    float x = 0, y = 0;
+    ASSERT_EQ(FileGetString(buf, 260, r), 1);
+    EXPECT_EQ(bk_sscanf(buf, frmf2_r, &x, &y), 2);
+    EXPECT_EQ(x, 1e25f);
+    EXPECT_EQ(y, -0.125f);
+    EXPECT_EQ(FileGetString(buf, 260, r), 0);
+    FileClose(r);
+  }
+}
+
+TEST(TextFiles, LongLinesAreCutOnlyByTheFixedBuffer) {
+  std::u16string path = ws_path("long.txt");
+  std::u16string longline(1000, u'x');
+  BkFile* f = FileCreateText(path.c_str(), 0);
+  FileWriteString(f, (longline + u"\r\nnext\n").c_str());
+  ASSERT_EQ(FileClose(f), 0);
+  BkFile* r = FileOpenText(path.c_str(), 0);
+  wchar16 buf[260];
+  ASSERT_EQ(FileGetString(buf, 260, r), 1);
+  EXPECT_EQ(u16len(buf), 259u);
+  ASSERT_EQ(FileGetString(buf, 260, r), 1);
+  EXPECT_EQ(std::u16string(buf), u"next");
+  FileClose(r);
+  r = FileOpenText(path.c_str(), 0);
+  std::u16string line;
+  ASSERT_TRUE(bk::get_line(r, line));
+  EXPECT_EQ(line, longline);
+  FileClose(r);
+}
+
+TEST(TextFiles, FailedWriteLeavesTheOldFileIntact) {
+  // The old file, written through the temporary file of its folder.
+  BkFile* f = open_temp(VXF_ORDERS, u"Ord");
+  ASSERT_NE(f, nullptr);
+  FileWriteString(f, u"old contents\r\n");
+  ASSERT_EQ(FileClose(f), 0);
+  ASSERT_EQ(rename_temp(u"A.ORD", VXF_ORDERS, u"Ord", 1), 0);
+  const std::string final_path = bk::path8(bk::global_name(u"A.ORD", VXF_ORDERS));
+  const std::string before = read_bytes(final_path);
+
+  // A new write that runs out of space half-way.
+  f = open_temp(VXF_ORDERS, u"Ord");
+  bk_set_write_fault(10);
+  int ok = FileWriteString(f, u"a much longer new contents that does not fit\r\n");
+  bk_set_write_fault(-1);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(FileClose(f), -1);
+  EXPECT_NE(rename_temp(u"A.ORD", VXF_ORDERS, u"Ord", 1), 0);
+  EXPECT_EQ(read_bytes(final_path), before);
+  wchar16 tmp[VX_MAX_PATH];
+  bk_temp_path(VXF_ORDERS, u"Ord", tmp);
+  EXPECT_FALSE(fs::exists(bk::path8(tmp)));
+
+  // A file whose writing failed cannot be renamed over another either.
+  std::u16string other = ws_path("other.txt");
+  f = FileCreateText(other.c_str(), 0);
+  bk_set_write_fault(0);
+  FileWriteString(f, u"x");
+  bk_set_write_fault(-1);
+  EXPECT_EQ(FileClose(f), -1);
+  EXPECT_NE(FileRename(other.c_str(), bk::from_utf8(final_path).c_str(), 1), 0);
+  EXPECT_EQ(read_bytes(final_path), before);
+}
+
+TEST(TextFiles, MissingFilesAndFolders) {
+  EXPECT_EQ(FileOpenText(u"/nonexistent/dir/file.txt", 0), nullptr);
+  EXPECT_EQ(FileCreateText(u"/nonexistent/dir/file.txt", 0), nullptr);
+  EXPECT_EQ(open_old(u"nothing.VXO", VXF_SYMBOLS, 0), nullptr);
+  EXPECT_EQ(file_exists(u"nothing.VXO", VXF_SYMBOLS), 0);
+  EXPECT_NE(FileRename(u"/nonexistent/a", u"/nonexistent/b", 1), 0);
+}
+
+TEST(Workspace, DefaultConfigurationIsCreatedAndReadBack) {
+  ASSERT_EQ(bk_init_workspace(), 1);
+  EXPECT_TRUE(fs::exists(vxtest::workspace() + "/CONFIG.VXO"));
+  for (int i = 0; i < VXF_COUNT; ++i) {
+    std::string p = bk::path8(get_global_path(i));
+    EXPECT_FALSE(p.empty()) << i;
+    EXPECT_TRUE(fs::is_directory(p)) << i;
+  }
+  EXPECT_EQ(bk::path8(get_global_path(VXF_PROGRAM)), bk::path8(bk::program_dir()));
+  wchar16 buf[VX_MAX_PATH];
+  EXPECT_EQ(get_global_name(u"X.ORD", VXF_ORDERS, buf), 0);
+  EXPECT_EQ(bk::path8(buf), vxtest::workspace() + "/Orders/X.ORD");
+
+  // A second configuration with its own Orders folder survives a restart.
+  ASSERT_EQ(n_add_config(u"Shop"), 1);
+  ASSERT_EQ(bk_read_config(u"Shop"), 1);
+  put_config_path(VXF_ORDERS, bk::from_utf8(vxtest::workspace() + "/ShopOrders/").c_str());
+  setAuthCode(u"123456");
+  ASSERT_EQ(n_write_config(), 1);
+  bk::reset_for_tests();
+  ASSERT_EQ(bk_init_workspace(), 1);
+  EXPECT_EQ(std::u16string(get_config_name()), u"Shop");
+  EXPECT_EQ(bk::path8(get_global_path(VXF_ORDERS)), vxtest::workspace() + "/ShopOrders");
+  EXPECT_EQ(std::u16string(getAuthCode()), u"12345");
+  EXPECT_EQ(get_num_configs(buf), 2);
+  EXPECT_EQ(bk_read_config(u"Missing"), -1);
+  EXPECT_EQ(std::u16string(get_config_name()), u"Shop");
+}
+
+TEST(Workspace, DamagedConfigurationIsReportedAndKept) {
+  std::string cfg = vxtest::workspace() + "/CONFIG.VXO";
+  vxtest::write_bytes(cfg, "garbage\n");
+  bk::reset_for_tests();
+  vxtest::host().shown.clear();
+  ASSERT_EQ(bk_init_workspace(), 1);
+  EXPECT_TRUE(vxtest::host().saw(u"damaged"));
+  EXPECT_EQ(read_bytes(cfg), "garbage\n");
+  EXPECT_FALSE(std::u16string(get_global_path(VXF_ORDERS)).empty());
+}
+
+TEST(Messages, ByNumberFromTheLanguageFile) {
+  EXPECT_EQ(std::u16string(GetVexoMessage(2370)), u"Ready");
+  wchar16 buf[64];
+  EXPECT_GE(c_get_mess(2370, 64, buf), 0);
+  EXPECT_EQ(std::u16string(buf), u"Ready");
+  EXPECT_LT(c_get_mess(987654321, 64, buf), 0);
+  EXPECT_EQ(std::u16string(GetVexoMessage(987654321)), u"");
+  EXPECT_EQ(get_country(), 44);
+}
+
+TEST(Messages, BothRecordLayoutsParse) {
+  std::u16string newer = ws_path("MESS_NEW.VXO");
+  BkFile* f = FileCreateText(newer.c_str(), 0);
+  FileWriteBOM(f);
+  FileWriteString(f, u"20070707\r\n46\r\n/* comment */\r\n\r\n20070101\t 17\t Sk\u00e4r plåt\t <<<\r\n"
+                     u"garbage line\r\n 20070101\t 18\t Two\\nlines\r\n");
+  FileClose(f);
+  EXPECT_EQ(bk_load_messages(newer.c_str()), 2);
+  EXPECT_EQ(std::u16string(GetVexoMessage(17)), u"Sk\u00e4r plåt");
+  EXPECT_EQ(std::u16string(GetVexoMessage(18)), u"Two\nlines");
+  EXPECT_EQ(get_country(), 46);
+
+  std::u16string older = ws_path("MESS_OLD.VXO");
+  f = FileCreateText(older.c_str(), 1);
+  FileWriteString(f, u"070101\n90\nh1\nh2\n5, 12, \"Old text\", 0, 960101\n");
+  FileClose(f);
+  EXPECT_EQ(bk_load_messages(older.c_str()), 1);
+  EXPECT_EQ(std::u16string(GetVexoMessage(5)), u"Old text");
+  EXPECT_EQ(bk_load_messages(u"/nonexistent/MESS.VXO"), -1);
+}
+
+TEST(Messages, GoThroughTheHost) {
+  bk::ScriptedUiHost h;
+  bk::set_ui_host(&h);
+  cd_message(1, 2370);
+  h.answers = {1};
+  EXPECT_EQ(cdf_question(2370, 4, 0), 1);
+  EXPECT_EQ(cdf_question(2370, 4, 0), 0); // empty script: the default
+  EXPECT_EQ(utl_message_boxS(2, u"Sure?"), 7);
+  bk::set_ui_host(&vxtest::host());
+  ASSERT_GE(h.shown.size(), 1u);
+  EXPECT_EQ(h.shown[0].level, 1);
+  EXPECT_EQ(h.shown[0].text, u"Ready");
+}
+
+TEST(Dates, FullDateTable) {
+  struct {
+    long in, out;
+  } cases[] = {{0, 0}, {981210, 19981210}, {70707, 20070707}, {791231, 20791231},
+               {800101, 19800101}, {20080601, 20080601}, {942606, 19942606}};
+  for (auto& c : cases) EXPECT_EQ(n_get_full_date(c.in), c.out) << c.in;
+}
+
+TEST(Services, TableAndApplicationInformation) {
+  utl_init_table();
+  EXPECT_EQ(utl_get_cb_item(200), nullptr);
+  auto fn = reinterpret_cast<UtlCbItem>(&utl_init_table);
+  utl_add_cb_item(200, fn);
+  EXPECT_EQ(utl_get_cb_item(200), fn);
+  EXPECT_EQ(utl_get_cb_item(201), nullptr);
+
+  utl_clear_ai();
+  double v = -1;
+  EXPECT_NE(GET_VAL_INFO("GEN14", 0, &v), 0);
+  utl_set_ai_char("GEN1", u"ORDER-\u00c5", 130);
+  utl_set_ai_float("GEN14", 12.5);
+  utl_set_ai_char("GEN3", u"S355JR", 4); // length counts the zero
+  EXPECT_EQ(std::u16string(utl_get_ai_char("GEN", 1)), u"ORDER-\u00c5");
+  EXPECT_EQ(std::u16string(utl_get_ai_char("GEN", 3)), u"S35");
+  EXPECT_EQ(GET_VAL_INFO("GEN14", 0, &v), 0);
+  EXPECT_DOUBLE_EQ(v, 12.5);
+  utl_set_ai_Gen(2, u"ORD1");
+  EXPECT_EQ(std::u16string(utl_get_ai_Gen(2)), u"ORD1");
+}
+
+TEST(Records, AttributeAndContourRoundTrip) {
+  std::u16string path = ws_path("records.txt");
+  VexoAttribute a(u"Due D\u00e4te", u"2026-12-24", 100, 3), b;
+  PartInternal c, d;
+  float pts[][2] = {{0, 0}, {100, 0}, {FLARC, 0}, {50, 1}, {100, 50}, {100, 100}, {0, 100}, {0, 0}};
+  for (auto& p : pts) c.AddXY(p[0], p[1]);
+  BkFile* f = FileCreateText(path.c_str(), 0);
+  EXPECT_EQ(a.Write(f), 1);
+  EXPECT_EQ(c.Write(f), 1);
+  EXPECT_EQ(FileClose(f), 0);
+  f = FileOpenText(path.c_str(), 0);
+  EXPECT_EQ(b.Read(f), 1);
+  EXPECT_EQ(d.Read(f), 1);
+  FileClose(f);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(c, d);
+  float x = 0, y = 0;
+  EXPECT_EQ(d.getXY(2, &x, &y), 1);
+  EXPECT_EQ(x, FLARC);
+  EXPECT_EQ(d.getXY(8, &x, &y), 0);
+  RealPoint in = d.getInternalPoint();
+  EXPECT_GT(in.x, 0);
+  EXPECT_LT(in.x, 100);
+  EXPECT_GT(in.y, 0);
+  EXPECT_LT(in.y, 100);
+}
+
+TEST(Records, DamagedRecordsAreRefused) {
+  struct {
+    const char16_t* text;
+  } cases[] = {{u"5\r\n1 2\r\n3 4\r\n"},          // fewer points than the count
+               {u"2000000\r\n"},                    // count out of range
+               {u"-1\r\n"},                         // negative count
+               {u"x\r\n"}};                         // no count
+  for (auto& c : cases) {
+    std::u16string path = ws_path("bad.txt");
+    BkFile* f = FileCreateText(path.c_str(), 0);
+    FileWriteString(f, c.text);
+    FileClose(f);
+    PartInternal p;
+    p.AddXY(7, 7);
+    f = FileOpenText(path.c_str(), 0);
+    EXPECT_EQ(p.Read(f), 0) << vxtest::u8(c.text);
+    FileClose(f);
+    EXPECT_EQ(p.getInternalSize(), 1) << "a failed read keeps the old contents";
+  }
+  std::u16string path = ws_path("badattr.txt");
+  BkFile* f = FileCreateText(path.c_str(), 0);
+  FileWriteString(f, u"100\r\nname only\r\n");
+  FileClose(f);
+  VexoAttribute a(u"n", u"v", 101, -1);
+  f = FileOpenText(path.c_str(), 0);
+  EXPECT_EQ(a.Read(f), 0);
+  FileClose(f);
+  EXPECT_EQ(a.getAttrName(), u"n");
+}
+
+TEST(Memory, FailedGrowthKeepsTheBlock) {
+  auto* p = static_cast<int*>(utl_malloc(4 * sizeof(int)));
+  ASSERT_NE(p, nullptr);
+  p[3] = 42;
+  bk_set_alloc_fault(0);
+  EXPECT_EQ(utl_realloc(p, 1 << 20), nullptr);
+  EXPECT_EQ(p[3], 42);
+  p = static_cast<int*>(utl_realloc(p, 8 * sizeof(int)));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p[3], 42);
+  utl_free(p);
+}

@@ -1,0 +1,45 @@
+// main() of every test program: a fresh workspace and a scripted host.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "testsupport.h"
+
+namespace {
+std::string g_ws;
+bk::ScriptedUiHost g_host;
+}  // namespace
+
+namespace vxtest {
+const std::string& workspace() { return g_ws; }
+std::string read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+bk::ScriptedUiHost& host() { return g_host; }
+std::string u8(std::u16string_view s) { return bk::to_utf8(s); }
+}  // namespace vxtest
+
+int main(int argc, char** argv) {
+  char tmpl[] = "/tmp/vexo5-test-XXXXXX";
+  const char* dir = mkdtemp(tmpl);
+  if (!dir) return 2;
+  g_ws = dir;
+  setenv("VEXO5_HOME", dir, 1);
+  bk::set_ui_host(&g_host);
+  ::testing::InitGoogleTest(&argc, argv);
+  int rc = RUN_ALL_TESTS();
+  bk::set_ui_host(nullptr);
+  std::error_code ec;
+  if (!getenv("VEXO_KEEP_TEST_HOME")) std::filesystem::remove_all(g_ws, ec);
+  return rc;
+}

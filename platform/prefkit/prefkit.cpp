@@ -1,0 +1,474 @@
+// The user settings store and its file.
+#include "prefkit.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const long kFileVersion = 20070101;
+
+struct Machine {
+  std::u16string name;
+  CUTSETDSC d[4];
+};
+
+struct Store {
+  bool loaded = false;
+  int ints[PK_INT_COUNT] = {};
+  float reals[PK_REAL_COUNT] = {};
+  int milim = -1;
+  int date_format = 0;
+  CUTSETDSC leads[4] = {};
+  int intern_kkw = 0;
+  std::vector<Machine> machines;
+  bool has_machine_list = false;
+  std::vector<VexoAttribute> part_attrs;
+  std::vector<VexoAttribute> order_attrs;
+};
+
+Store& S() {
+  static Store s;
+  return s;
+}
+
+CUTSETDSC default_lead(int kin, float in0, float in1, int kout, float out0, float out1) {
+  CUTSETDSC d{};
+  d.kin = kin;
+  d.pin[0] = in0;
+  d.pin[1] = in1;
+  d.kout = kout;
+  d.pout[0] = out0;
+  d.pout[1] = out1;
+  d.kkw = 0;
+  return d;
+}
+
+void set_defaults(Store& s) {
+  for (int& i : s.ints) i = 0;
+  for (float& r : s.reals) r = 0;
+  s.ints[13] = 1;  // single cut line
+  s.ints[29] = 1;
+  s.ints[30] = 1;
+  s.ints[33] = 1;
+  s.reals[3] = 1.0f;     // half kerf
+  s.reals[4] = 5.0f;     // offset between nested parts
+  s.reals[5] = 10.0f;    // margin from the plate edge
+  s.reals[6] = 0.0f;     // lead offset
+  s.reals[7] = 5.0f;     // lead radius
+  s.reals[8] = 45.0f;    // lead angle
+  s.reals[9] = 5.0f;     // lead length
+  s.reals[10] = 0.0f;    // lead gap
+  s.reals[11] = 2.0f;    // corner triangle edge or radius
+  s.reals[12] = 120.0f;  // corner cut max angle
+  s.reals[25] = 10.0f;   // text mark height
+  s.reals[26] = 2.0f;    // point mark size
+  s.reals[28] = 0.1f;    // spline tolerance
+  s.reals[29] = 3000.0f; // large plate x
+  s.reals[30] = 1500.0f; // large plate y
+  s.reals[32] = 0.0f;    // grain tolerance angle
+  s.reals[33] = 0.05f;   // nest point reduction tolerance
+  s.reals[40] = 0.1f;    // arc-to-point tolerance
+  s.reals[41] = 2.0f;
+  s.reals[42] = 2.0f;
+  s.reals[45] = 0.1f;    // max gap to close part geometry
+  s.reals[46] = 0.05f;   // minimum line length
+  s.reals[47] = 0.05f;   // minimum arc radius
+  s.reals[48] = 10.0f;   // max radius of small holes
+  s.reals[49] = 10.0f;   // remnant offset from cutting
+  s.reals[50] = 100.0f;  // remnant minimum strip
+  s.milim = -1;
+  s.date_format = 0;
+  s.leads[0] = default_lead(4, 5.0f, 5.0f, 2, 0.0f, 2.0f);  // outer: arc lead-in, straight lead-out
+  s.leads[1] = default_lead(4, 5.0f, 5.0f, 2, 0.0f, 2.0f);  // inner
+  s.leads[2] = default_lead(2, 1001.5f, 0, 1, 0.0f, 0);     // small holes: relative to the radius
+  s.leads[3] = default_lead(2, 5.0f, 0, 1, 0.0f, 0);        // extra
+  s.intern_kkw = 0;
+  s.machines.clear();
+  s.has_machine_list = false;
+  s.part_attrs = {VexoAttribute(u"Model Assembly", u"*", 101, -1), VexoAttribute(u"Due Date", u"*", 100, 0),
+                  VexoAttribute(u"Drawing Number", u"*", 102, -1), VexoAttribute(u"ID Number", u"*", 103, -1),
+                  VexoAttribute(u"Created By", u"*", 104, -1),     VexoAttribute(u"Key Word", u"*", 105, -1)};
+  s.order_attrs = {VexoAttribute(u"Project", u"*", 101, -1), VexoAttribute(u"ID Number", u"*", 102, -1),
+                   VexoAttribute(u"Date", u"*", 100, 0), VexoAttribute(u"Key Word", u"*", 103, -1)};
+}
+
+Store& ensure() {
+  Store& s = S();
+  if (!s.loaded) {
+    s.loaded = true;
+    set_defaults(s);
+    n_reuser(0);
+  }
+  return s;
+}
+
+std::u16string settings_path() { return bk::global_name(u"USERSET.VXO", VXF_USER); }
+
+bool read_lead(const std::u16string& line, CUTSETDSC& d) {
+  return bk_sscanf(line.c_str(), "%d %f %f %f %d %f %f %f %f %d", &d.kin, &d.pin[0], &d.pin[1], &d.pin[2], &d.kout,
+                   &d.pout[0], &d.pout[1], &d.pout[2], &d.pout[3], &d.kkw) == 10;
+}
+
+void write_lead(BkFile* f, const char* tag, const CUTSETDSC& d) {
+  FileWriteFormat(f, "%s %d %.9g %.9g %.9g %d %.9g %.9g %.9g %.9g %d\r\n", tag, d.kin, d.pin[0], d.pin[1], d.pin[2],
+                  d.kout, d.pout[0], d.pout[1], d.pout[2], d.pout[3], d.kkw);
+}
+
+// Lock registry of this program: paths of the lock files it created.
+std::vector<std::u16string>& my_locks() {
+  static std::vector<std::u16string> v;
+  return v;
+}
+
+std::u16string lock_owner_text() {
+  wchar16 host[128];
+  get_computer_name(host, 128);
+  return std::u16string(host) + bk::format(" %d", int(getpid()));
+}
+
+// A lock whose owner is this computer but whose process is gone is stale.
+bool lock_is_stale(const std::u16string& owner) {
+  wchar16 host[128];
+  get_computer_name(host, 128);
+  size_t sp = owner.rfind(u' ');
+  if (sp == std::u16string::npos) return true;
+  if (owner.substr(0, sp) != host) return false;
+  int pid = 0;
+  if (bk_sscanf(owner.c_str() + sp + 1, "%d", &pid) != 1 || pid <= 0) return true;
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+namespace pk {
+std::u16string lock_path(const wchar16* local_name, int kind) {
+  std::u16string n = local_name ? local_name : u"";
+  int folder = kind == 22 ? VXF_ORDERS : VXF_USER;
+  return bk::global_name(n + u".LCK", folder);
+}
+}  // namespace pk
+
+extern "C" {
+
+int get_UserInt(int index) {
+  if (index < 0 || index >= PK_INT_COUNT) return 0;
+  return ensure().ints[index];
+}
+
+void set_UserInt(int index, int value) {
+  if (index < 0 || index >= PK_INT_COUNT) return;
+  ensure().ints[index] = value;
+  if (index == 55) bk_set_plain_files(value);
+}
+
+float get_UserReal(int index) {
+  if (index < 0 || index >= PK_REAL_COUNT) return 0;
+  return ensure().reals[index];
+}
+
+void set_UserReal(int index, float value) {
+  if (index < 0 || index >= PK_REAL_COUNT) return;
+  ensure().reals[index] = value;
+}
+
+int get_UserMilim(void) { return ensure().milim; }
+void set_UserMilim(int milim) { ensure().milim = milim ? 1 : 0; }
+
+void user_defaults(void) {
+  Store& s = S();
+  s.loaded = true;
+  set_defaults(s);
+  bk_set_plain_files(0);
+}
+
+void user_free(void) { S() = Store{}; }
+
+int n_reuser(int) {
+  Store& s = S();
+  if (!s.loaded) {
+    s.loaded = true;
+  }
+  set_defaults(s);
+  BkFile* f = FileOpenText(settings_path().c_str(), 0);
+  if (!f) {
+    bk_set_plain_files(0);
+    return 0;
+  }
+  Store r = s;
+  std::u16string line;
+  long version = 0;
+  bool ok = bk::get_line(f, line) && bk_sscanf(line.c_str(), "%ld", &version) == 1 && version > 0;
+  while (ok && bk::get_line(f, line)) {
+    if (line.empty()) continue;
+    std::string u = bk::to_utf8(line);
+    int idx = 0, iv = 0;
+    float fv = 0;
+    char tag[16] = {0};
+    if (std::sscanf(u.c_str(), "%15s", tag) != 1) continue;
+    std::string t(tag);
+    if (t == "I" && std::sscanf(u.c_str(), "I %d %d", &idx, &iv) == 2) {
+      if (idx >= 0 && idx < PK_INT_COUNT) r.ints[idx] = iv;
+    } else if (t == "R" && std::sscanf(u.c_str(), "R %d %f", &idx, &fv) == 2) {
+      if (idx >= 0 && idx < PK_REAL_COUNT) r.reals[idx] = fv;
+    } else if (t == "MILIM") {
+      std::sscanf(u.c_str(), "MILIM %d", &r.milim);
+    } else if (t == "DATEFMT") {
+      std::sscanf(u.c_str(), "DATEFMT %d", &r.date_format);
+    } else if (t == "KKW") {
+      std::sscanf(u.c_str(), "KKW %d", &r.intern_kkw);
+    } else if (t.size() == 5 && t.compare(0, 4, "LEAD") == 0 && t[4] >= '0' && t[4] <= '3') {
+      ok = read_lead(bk::from_utf8(u.substr(6)), r.leads[t[4] - '0']);
+    } else if (t == "MACHINES") {
+      int n = 0;
+      ok = std::sscanf(u.c_str(), "MACHINES %d", &n) == 1 && n >= 0 && n <= 10000;
+      r.has_machine_list = true;
+      r.machines.clear();
+      for (int k = 0; ok && k < n; ++k) {
+        Machine m;
+        ok = bk::get_line(f, m.name);
+        for (int j = 0; ok && j < 4; ++j) ok = bk::get_line(f, line) && read_lead(line, m.d[j]);
+        if (ok) r.machines.push_back(m);
+      }
+    }
+  }
+  FileClose(f);
+  if (!ok) {
+    bk::ui_host().message(2, u"The settings file " + settings_path() +
+                                 u" is damaged; the default settings are used and the file is left unchanged.");
+    bk_set_plain_files(0);
+    return 0;
+  }
+  r.loaded = true;
+  s = r;
+  bk_set_plain_files(s.ints[55]);
+  return 1;
+}
+
+int n_wruser(int) {
+  Store& s = ensure();
+  std::u16string path = settings_path();
+  std::u16string tmp = path + u"_TEMP";
+  BkFile* f = FileCreateText(tmp.c_str(), 0);
+  if (!f) return 0;
+  FileWriteBOM(f);
+  FileWriteFormat(f, frml, kFileVersion);
+  FileWriteFormat(f, "MILIM %d\r\n", s.milim);
+  FileWriteFormat(f, "DATEFMT %d\r\n", s.date_format);
+  FileWriteFormat(f, "KKW %d\r\n", s.intern_kkw);
+  for (int i = 0; i < PK_INT_COUNT; ++i) FileWriteFormat(f, "I %d %d\r\n", i, s.ints[i]);
+  for (int i = 0; i < PK_REAL_COUNT; ++i) FileWriteFormat(f, "R %d %.9g\r\n", i, double(s.reals[i]));
+  for (int j = 0; j < 4; ++j) write_lead(f, (std::string("LEAD") + char('0' + j)).c_str(), s.leads[j]);
+  if (s.has_machine_list) {
+    FileWriteFormat(f, "MACHINES %d\r\n", int(s.machines.size()));
+    for (const Machine& m : s.machines) {
+      FileWriteFormat(f, frms, bk::to_utf8(m.name).c_str());
+      for (int j = 0; j < 4; ++j) write_lead(f, "", m.d[j]);
+    }
+  }
+  if (FileClose(f) != 0) {
+    FileRemove(tmp.c_str());
+    return 0;
+  }
+  return FileRename(tmp.c_str(), path.c_str(), 1) == 0 ? 1 : 0;
+}
+
+int ReadConfig(const wchar16* name) {
+  if (bk_read_config(name) < 0) return -1;
+  S().loaded = true;
+  n_reuser(0);
+  return 1;
+}
+
+int RenameConfig(const wchar16* old_name, const wchar16* new_name) { return bk_rename_config(old_name, new_name); }
+
+void vexo_ver(int* major, int* minor) {
+  if (major) *major = 5;
+  if (minor) *minor = 0;
+}
+
+const wchar16* vexo_build_num(void) { return u"1"; }
+
+CUTSETDSC* get_UserExtern(void) { return &ensure().leads[0]; }
+CUTSETDSC* get_UserIntern(void) { return &ensure().leads[1]; }
+CUTSETDSC* get_UserHoles(void) { return &ensure().leads[2]; }
+CUTSETDSC* get_UserExtra(void) { return &ensure().leads[3]; }
+int get_InternKKW(void) { return ensure().intern_kkw; }
+
+int get_UserMachu(void) {
+  Store& s = ensure();
+  return s.has_machine_list ? int(s.machines.size()) : -1;
+}
+
+const wchar16* get_UserMacName(int k) {
+  Store& s = ensure();
+  if (k < 0 || size_t(k) >= s.machines.size()) return u"";
+  return s.machines[size_t(k)].name.c_str();
+}
+
+int get_UserMacNumber(const wchar16* name) {
+  Store& s = ensure();
+  for (size_t k = 0; k < s.machines.size(); ++k)
+    if (name && s.machines[k].name == name) return int(k);
+  return -1;
+}
+
+int get_UserMachine(int k, wchar16* name, CUTSETDSC* ext, CUTSETDSC* in, CUTSETDSC* hol, CUTSETDSC* xtr) {
+  Store& s = ensure();
+  if (k < 0 || size_t(k) >= s.machines.size()) return -1;
+  const Machine& m = s.machines[size_t(k)];
+  if (name) u16ncpy0(name, m.name.c_str(), 64);
+  if (ext) *ext = m.d[0];
+  if (in) *in = m.d[1];
+  if (hol) *hol = m.d[2];
+  if (xtr) *xtr = m.d[3];
+  return 0;
+}
+
+int insert_UserMachine(const wchar16* name, const CUTSETDSC* ext, const CUTSETDSC* in, const CUTSETDSC* hol,
+                       const CUTSETDSC* xtr) {
+  Store& s = ensure();
+  s.has_machine_list = true;
+  Machine m;
+  m.name = name ? name : u"";
+  if (m.name.size() > 63) m.name.resize(63);
+  const CUTSETDSC* src[4] = {ext, in, hol, xtr};
+  for (int j = 0; j < 4; ++j) m.d[j] = src[j] ? *src[j] : s.leads[j];
+  int k = get_UserMacNumber(m.name.c_str());
+  if (k >= 0) {
+    s.machines[size_t(k)] = m;
+    return k;
+  }
+  s.machines.push_back(m);
+  return int(s.machines.size()) - 1;
+}
+
+int getUserDateFormat(void) { return ensure().date_format; }
+void setUserDateFormat(int format) { ensure().date_format = format; }
+
+int use_check(int, int enable, const wchar16* local_name, int kind, int* state, const wchar16*, int) {
+  if (state) *state = 0;
+  if (!enable || !local_name || !*local_name) return 0;
+  std::u16string lock = pk::lock_path(local_name, kind);
+  std::string lock8 = bk::path8(lock);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    // Creating the lock file exclusively decides between two workstations.
+    FILE* fp = std::fopen(lock8.c_str(), "wx");
+    if (fp) {
+      std::string owner = bk::to_utf8(lock_owner_text());
+      bool ok = std::fputs(owner.c_str(), fp) >= 0;
+      ok = std::fclose(fp) == 0 && ok;
+      if (!ok) {
+        std::remove(lock8.c_str());
+        return -1;
+      }
+      my_locks().push_back(lock);
+      return 0;
+    }
+    if (errno != EEXIST) return -1;
+    BkFile* f = FileOpenText(lock.c_str(), 0);
+    std::u16string owner;
+    if (f) {
+      bk::get_line(f, owner);
+      FileClose(f);
+    }
+    if (owner == lock_owner_text()) return 0; // already ours
+    if (!lock_is_stale(owner)) {
+      if (state) *state = 1; // held elsewhere: read-only here
+      return 0;
+    }
+    std::remove(lock8.c_str()); // a crashed program's lock
+  }
+  return -1;
+}
+
+int delete_use(const wchar16* local_name, int kind, int* state) {
+  if (state) *state = 0;
+  if (!local_name || !*local_name) return 0;
+  std::u16string lock = pk::lock_path(local_name, kind);
+  auto& v = my_locks();
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i] == lock) {
+      std::remove(bk::path8(lock).c_str());
+      v.erase(v.begin() + long(i));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void delete_all_in_use(void) {
+  for (auto& l : my_locks()) std::remove(bk::path8(l).c_str());
+  my_locks().clear();
+}
+
+}  // extern "C"
+
+int getUserPartAttrCount(void) { return int(ensure().part_attrs.size()); }
+const VexoAttribute* getUserPartAttr(int k) {
+  Store& s = ensure();
+  return k >= 0 && size_t(k) < s.part_attrs.size() ? &s.part_attrs[size_t(k)] : nullptr;
+}
+int getUserOrderAttrCount(void) { return int(ensure().order_attrs.size()); }
+const VexoAttribute* getUserOrderAttr(int k) {
+  Store& s = ensure();
+  return k >= 0 && size_t(k) < s.order_attrs.size() ? &s.order_attrs[size_t(k)] : nullptr;
+}
+
+namespace {
+// Splits a date text of a format into (year, month, day); false when it does
+// not parse. Formats: 0 dd/mm/yyyy, 1 mm/dd/yyyy, 2 yyyy-mm-dd, 12 yyyymmdd.
+bool parse_date(const std::u16string& text, int format, int& y, int& m, int& d) {
+  std::string u = bk::to_utf8(text);
+  int a = 0, b = 0, c = 0;
+  switch (format) {
+    case 12: {
+      unsigned long v = 0;
+      if (std::sscanf(u.c_str(), "%lu", &v) != 1) return false;
+      y = int(v / 10000), m = int(v / 100 % 100), d = int(v % 100);
+      break;
+    }
+    case 1:
+      if (std::sscanf(u.c_str(), "%d/%d/%d", &a, &b, &c) != 3) return false;
+      m = a, d = b, y = c;
+      break;
+    case 2:
+      if (std::sscanf(u.c_str(), "%d-%d-%d", &a, &b, &c) != 3) return false;
+      y = a, m = b, d = c;
+      break;
+    default:
+      if (std::sscanf(u.c_str(), "%d/%d/%d", &a, &b, &c) != 3) return false;
+      d = a, m = b, y = c;
+      break;
+  }
+  if (y < 100) y += y < 80 ? 2000 : 1900;
+  return m >= 0 && m <= 12 && d >= 0 && d <= 31;
+}
+}  // namespace
+
+std::u16string changeDateFormat(const std::u16string& text, int from, int to) {
+  int y, m, d;
+  if (!parse_date(text, from, y, m, d)) return u"";
+  switch (to) {
+    case 12: return bk::format("%04d%02d%02d", y, m, d);
+    case 1: return bk::format("%02d/%02d/%04d", m, d, y);
+    case 2: return bk::format("%04d-%02d-%02d", y, m, d);
+    default: return bk::format("%02d/%02d/%04d", d, m, y);
+  }
+}
+
+long get_full_date_from_format(const std::u16string& text, int format) {
+  int y, m, d;
+  if (!parse_date(text, format, y, m, d)) return 0;
+  return long(y) * 10000 + m * 100 + d;
+}

@@ -1,0 +1,95 @@
+// prefkit: the user settings store. Indexed integers (0..55) and reals
+// (0..140, lengths in millimetres), the unit system, default attributes, lead
+// defaults, the machine list and the in-use lock of shared files. The store is
+// kept in "USERSET.VXO" in the User folder and written through a temporary
+// file.
+#pragma once
+#include "basekit.h"
+#include "cutset.h"
+
+#define PK_INT_COUNT 56
+#define PK_REAL_COUNT 141
+
+VX_BEGIN_C
+
+// Indexed settings; an index out of range reads 0 and is not stored.
+int get_UserInt(int index);
+void set_UserInt(int index, int value);
+float get_UserReal(int index);
+void set_UserReal(int index, float value);
+// Unit system: -1 until one is chosen, then 1 millimetres or 0 inches.
+int get_UserMilim(void);
+void set_UserMilim(int milim);
+
+// Reads the settings file of the current configuration's User folder
+// (defaults where it is missing). 1 read, 0 defaults used.
+int n_reuser(int flag);
+// Writes the settings file. 1 written, 0 failed (the old file stays).
+int n_wruser(int flag);
+// Back to the built-in defaults (tests, first start).
+void user_defaults(void);
+void user_free(void);
+// Makes a configuration current (basekit) and reads its settings; 1 found,
+// a negative value when there is no such configuration.
+int ReadConfig(const wchar16* name);
+int RenameConfig(const wchar16* old_name, const wchar16* new_name);
+
+// Program version.
+void vexo_ver(int* major, int* minor);
+const wchar16* vexo_build_num(void);
+
+// Lead defaults of the user (pointers into the store).
+CUTSETDSC* get_UserExtern(void);
+CUTSETDSC* get_UserIntern(void);
+CUTSETDSC* get_UserHoles(void);
+CUTSETDSC* get_UserExtra(void);
+int get_InternKKW(void);
+
+// Machines: the named sets of lead descriptors. get_UserMachu answers the
+// count (negative when there is no list).
+int get_UserMachu(void);
+const wchar16* get_UserMacName(int k); // "" when out of range
+int get_UserMacNumber(const wchar16* name); // -1 when unknown
+// Copies machine k's name (64 units) and descriptors; 0 when found.
+int get_UserMachine(int k, wchar16* name, CUTSETDSC* ext, CUTSETDSC* in, CUTSETDSC* hol, CUTSETDSC* xtr);
+// Adds or replaces a machine; answers its index.
+int insert_UserMachine(const wchar16* name, const CUTSETDSC* ext, const CUTSETDSC* in, const CUTSETDSC* hol,
+                       const CUTSETDSC* xtr);
+
+// Date formats of attributes: 12 is the integer date yyyymmdd.
+int getUserDateFormat(void);
+void setUserDateFormat(int format);
+
+// In-use lock of a shared file (kind 22: order files). Answers a negative
+// value when the lock is refused; *state becomes 1 when the file is held by
+// another workstation (read-only here), else 0. With enable 0 nothing is
+// locked and the state is 0.
+int use_check(int shared, int enable, const wchar16* local_name, int kind, int* state,
+              const wchar16* computer, int module);
+// Releases this workstation's lock; *state becomes 0.
+int delete_use(const wchar16* local_name, int kind, int* state);
+// Drops every lock this program holds.
+void delete_all_in_use(void);
+
+VX_END_C
+
+#ifdef __cplusplus
+#include <string>
+
+#include "records.h"
+
+// Default attributes of new parts (six) and orders (four).
+int getUserPartAttrCount(void);
+const VexoAttribute* getUserPartAttr(int k);
+int getUserOrderAttrCount(void);
+const VexoAttribute* getUserOrderAttr(int k);
+// A date text from one format to another ("" when it does not parse).
+std::u16string changeDateFormat(const std::u16string& text, int from, int to);
+// A date text of a format as yyyymmdd (0 when it does not parse).
+long get_full_date_from_format(const std::u16string& text, int format);
+
+namespace pk {
+// Owner of a lock file: the lock file path of an order's local name.
+std::u16string lock_path(const wchar16* local_name, int kind);
+}  // namespace pk
+#endif
