@@ -1,0 +1,52 @@
+// Common start of the geometry store's tests: an empty current geometry, a
+// fresh undo journal, the default settings and an empty message record.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "basekit_internal.h"
+#include "prefkit.h"
+#include "shapestore_internal.h"
+#include "testsupport.h"
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    user_defaults();
+    n_geomet_free();
+    free_undo();
+    free_undo_copy();
+    set_koges(15);
+    n_new_kodadd(0);
+    n_set_geo_limits(0, 0, 1e25f, 1e25f);
+    ss::cur().NumReg = 0;
+    vxtest::host().shown.clear();
+  }
+  void TearDown() override {
+    n_geomet_free();
+    free_undo();
+    free_undo_copy();
+    bk_set_write_fault(-1);
+    user_defaults();
+  }
+
+  // The (item, step) entries of the undo journal.
+  static std::vector<std::pair<int, int>> journal() {
+    int count = 0, now = 0;
+    n_get_undo_ptrs(&count, &now);
+    std::vector<std::pair<int, int>> r;
+    for (int k = 1; k <= count; ++k) r.push_back({n_get_kuloc(k), n_get_kuseq(k)});
+    return r;
+  }
+  static std::u16string text_of(int i) {
+    GEOITEM* it = n_get_geoitem(i);
+    return it && it->str ? std::u16string(it->str) : std::u16string();
+  }
+  static std::vector<float> pairs_of(int i) {
+    GEOITEM* it = n_get_geoitem(i);
+    if (!it || !it->pts) return {};
+    return std::vector<float>(it->pts, it->pts + 2 * it->npts);
+  }
+};

@@ -1,0 +1,133 @@
+// The undo journal of the current geometry: two parallel arrays naming the
+// item (1-based) and the step of every create or delete, read by the
+// application core's undo through the accessors below.
+#include <cstring>
+
+#include "shapestore_internal.h"
+
+namespace {
+
+constexpr int kInitialEntries = 1417;
+constexpr int kGrowEntries = 500;
+
+ss::UndoState g_undo;
+ss::UndoState g_copy;
+
+void release(ss::UndoState& u) {
+  utl_free(u.kuloc);
+  utl_free(u.kuseq);
+  u = ss::UndoState{};
+}
+
+// Grows both arrays by steps of 500 entries until `need` entries fit; new
+// entries read 0.
+bool grow_to(ss::UndoState& u, int need) {
+  if (need <= u.capacity) return true;
+  int cap = u.capacity;
+  while (cap < need) cap += kGrowEntries;
+  auto* a = static_cast<int*>(utl_realloc(u.kuloc, sizeof(int) * size_t(cap)));
+  if (!a) {
+    NoMem("undo1");
+    return false;
+  }
+  u.kuloc = a;
+  auto* b = static_cast<int*>(utl_realloc(u.kuseq, sizeof(int) * size_t(cap)));
+  if (!b) {
+    NoMem("undo2");
+    return false;
+  }
+  u.kuseq = b;
+  std::memset(u.kuloc + u.capacity, 0, sizeof(int) * size_t(cap - u.capacity));
+  std::memset(u.kuseq + u.capacity, 0, sizeof(int) * size_t(cap - u.capacity));
+  u.capacity = cap;
+  return true;
+}
+
+bool exists(int k) { return g_undo.kuloc && k >= 1 && k <= g_undo.capacity; }
+
+}  // namespace
+
+namespace ss {
+
+UndoState& undo() { return g_undo; }
+UndoState& undo_copy() { return g_copy; }
+
+int record_undo(int item_number, int increment) {
+  if (!g_undo.kuloc) n_inundog();
+  if (g_undo.count >= g_undo.capacity && !grow_to(g_undo, g_undo.count + 1)) return g_undo.count;
+  int step = g_undo.count == 0 ? 1 : g_undo.kuseq[g_undo.count - 1] + increment;
+  g_undo.kuloc[g_undo.count] = item_number;
+  g_undo.kuseq[g_undo.count] = step;
+  ++g_undo.count;
+  g_undo.now = g_undo.count;
+  changed();
+  return g_undo.count;
+}
+
+}  // namespace ss
+
+extern "C" {
+
+void n_inundog(void) {
+  release(g_undo);
+  if (!grow_to(g_undo, kInitialEntries)) release(g_undo);
+}
+
+void free_undo(void) { release(g_undo); }
+
+int n_prundo(int increment) { return ss::record_undo(ss::cur().count + 1, increment); }
+
+void n_get_undo_ptrs(int* count, int* position) {
+  if (count) *count = g_undo.count;
+  if (position) *position = g_undo.now;
+}
+
+int n_get_kuloc(int k) {
+  if (!exists(k)) {
+    printc_f_dbg("Invalid kuseq (%d)", k);
+    c_trace_err();
+    return -1;
+  }
+  return g_undo.kuloc[k - 1];
+}
+
+int n_get_kuseq(int k) {
+  if (!exists(k)) {
+    printc_f_dbg("Warning: kuseq (%d)", k);
+    return 0;
+  }
+  return g_undo.kuseq[k - 1];
+}
+
+int n_set_kuloc(int k, int value) {
+  if (!exists(k)) {
+    printc_f_dbg("Invalid c_kuloc (%d, %d)", k, value);
+    c_trace_err();
+    return -1;
+  }
+  g_undo.kuloc[k - 1] = value;
+  return k;
+}
+
+int n_set_kuseq(int k, int value) {
+  if (!exists(k)) {
+    printc_f_dbg("Invalid c_kuseq (%d, %d)", k, value);
+    c_trace_err();
+    return -1;
+  }
+  g_undo.kuseq[k - 1] = value;
+  return k;
+}
+
+void n_set_kuall(int n) {
+  if (n < 0) n = 0;
+  if (!g_undo.kuloc) n_inundog();
+  if (!grow_to(g_undo, n)) return;
+  g_undo.count = n;
+}
+
+int n_set_kunow(int value) { return g_undo.now = value; }
+
+void free_undo_copy(void) { release(g_copy); }
+
+}  // extern "C"
