@@ -1,0 +1,247 @@
+// Minimal bodies of the calls declared in pending_calls.h. Each is replaced
+// by the real function of its own piece when that lands.
+#include "pending_calls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "order.h"
+#include "ordflat.h"
+#include "prefkit.h"
+
+namespace {
+std::vector<RealPoint>& cut_list() {
+  static std::vector<RealPoint> v;
+  return v;
+}
+bool g_has_list = false;
+
+// Plain corner points of a contour: arc groups by their end points, bevel
+// markers skipped.
+std::vector<RealPoint> plain_points(const RealPoint* pts, int n) {
+  std::vector<RealPoint> out;
+  for (int i = 0; pts && i < n; ++i) {
+    if (vx_is_arc_marker(pts[i].x)) {
+      i += 2;
+      continue;
+    }
+    if (vx_is_bevel_marker(pts[i].x)) continue;
+    out.push_back(pts[i]);
+  }
+  return out;
+}
+}  // namespace
+
+extern "C" {
+
+RealPoint* cut_listxy(float x, float y) {
+  cut_list().push_back(RealPoint{x, y});
+  g_has_list = true;
+  return cut_list().data();
+}
+
+int cut_inq_npct(void) { return int(cut_list().size()); }
+
+RealPoint* cut_get_ct_list(void) { return g_has_list && !cut_list().empty() ? cut_list().data() : nullptr; }
+
+void cut_freect(void) {
+  cut_list().clear();
+  g_has_list = false;
+}
+
+void ini_cutlst(float x, float y, int flag) {
+  cut_freect();
+  if (flag < 0 && getCurOrder() && getCurOrder()->getNopl() > 0) getCurOrder()->get_startp(&x, &y);
+  cut_listxy(x, y);
+  cut_listxy(CUT23, 13);
+  for (int k = 0; k < 5; ++k) cut_listxy(0, 0);
+  cut_listxy(CUT23, 14);
+}
+
+RealPoint* cut_cxyct(int i, int which, float v) {
+  if (!g_has_list || i < 0 || size_t(i) >= cut_list().size()) return nullptr;
+  if (which == 0)
+    cut_list()[size_t(i)].x = v;
+  else
+    cut_list()[size_t(i)].y = v;
+  return cut_list().data();
+}
+
+void cut_lincxy(int, int) {}
+
+int cut_before_h(int, int n, int* heads, int* below, float* distance) {
+  if (heads) *heads = 1;
+  if (below) *below = 0;
+  if (distance) *distance = 0;
+  const std::vector<RealPoint>& l = cut_list();
+  for (int k = std::min(n - 2, int(l.size()) - 2); k >= 0; --k) {
+    if (l[size_t(k)].x == CUT23 && l[size_t(k)].y == 17) {
+      if (heads) *heads = int(l[size_t(k) + 1].x);
+      if (distance) *distance = l[size_t(k) + 1].y;
+      if (below && size_t(k) + 2 < l.size()) *below = int(l[size_t(k) + 2].x);
+      return k + 1;
+    }
+  }
+  return 0;
+}
+
+int get_info_def(float* v, int mode, int* found, int inch) {
+  static const char* const kPrefix[] = {"ORD", "MOD", "PLT", "PAR", "POS", "GEN", "USR", "MAT", "TIM",
+                                        "TMM", "TMP", "TMV", "TMR", "PST", "MAC", "INP", "COM", "BEV",
+                                        "USR_", "MAT_", "TIM_", "TMM_", "TMP_", "TMR_", "PST_", "MAC_", "COM_"};
+  if (found) *found = 0;
+  if (!v) return 1;
+  double value = *v;
+  long kind = long(value * 9.99999974737875e-05);
+  long number = long(value - 10000.0 * double(kind));
+  if (kind < 1 || kind > 27) {
+    *v = 0;
+    return 1;
+  }
+  if (mode < 1 || mode > 3) return 1;
+  std::string key = std::string(kPrefix[kind - 1]) + std::to_string(number);
+  double d = 0;
+  int r = GET_VAL_INFO(key.c_str(), 0, &d);
+  *v = float(inch && get_UserMilim() == 0 ? d * 25.4001 : d);
+  if (found) *found = 1;
+  return r == 0 ? 1 : 0;
+}
+
+int ord_getdrv(RealPoint** pts) {
+  if (pts) *pts = nullptr;
+  VexoOrder* o = getCurOrder();
+  if (!o || o->getNdrive() <= 0) return 0;
+  NPart* p = o->getNPart(o->getNdrive() - 1);
+  int n = 0;
+  RealPoint* src = o->getDrv(n);
+  if (!p || !src || n <= 0) return 0;
+  auto* out = static_cast<RealPoint*>(utl_malloc(sizeof(RealPoint) * size_t(n)));
+  if (!out) return 0;
+  double a = p->getAngin(), c = std::cos(a), s = std::sin(a);
+  for (int i = 0; i < n; ++i) {
+    double x = src[i].x, y = p->getMirin() ? -src[i].y : src[i].y;
+    out[i].x = float(x * c - y * s + p->getIn().x);
+    out[i].y = float(y * c + x * s + p->getIn().y);
+  }
+  out[n - 1] = out[0];
+  if (p->getMirin())
+    for (int i = 0, j = n - 1; i < j; ++i, --j) std::swap(out[i], out[j]);
+  if (pts) *pts = out;
+  return n;
+}
+
+void geo_free_item(GEOITEM* item) {
+  if (!item) return;
+  int k = std::abs(item->intgm);
+  if (geo_is_pair_kind(k)) {
+    if (item->npts > 0) utl_free(item->pts);
+    item->pts = nullptr;
+    item->npts = 0;
+  } else if (geo_is_text_kind(k)) {
+    if (item->len > 0) utl_free(item->str);
+    utl_free(item->reals);
+    item->str = nullptr;
+    item->reals = nullptr;
+  }
+}
+
+// Item records: kind, code, pen; then the point values of the kinds that
+// carry four floats. Enough for items of those kinds.
+int read_geo_itemIO(BkFile* file, GEOITEM* item) {
+  std::u16string line;
+  GEOITEM g{};
+  int pen = 0;
+  if (!item || !bk::get_line(file, line) || bk_sscanf(line.c_str(), "%d %d %d", &g.intgm, &g.kodgm, &pen) != 3)
+    return 0;
+  g.pen = int16_t(pen);
+  if (geo_is_pair_kind(g.intgm) || geo_is_text_kind(g.intgm)) return 0;
+  if (!bk::get_line(file, line) || bk_sscanf(line.c_str(), "%f %f %f %f", &g.p1x, &g.p1y, &g.p2x, &g.p2y) != 4)
+    return 0;
+  *item = g;
+  return 1;
+}
+
+int write_geo_itemIO(BkFile* file, const GEOITEM* item, int) {
+  if (!item) return 0;
+  int ok = FileWriteFormat(file, frmd3, item->intgm, item->kodgm, int(item->pen));
+  ok &= FileWriteFormat(file, frmf4, double(item->p1x), double(item->p1y), double(item->p2x), double(item->p2y));
+  return ok;
+}
+
+float geo_clock(const RealPoint* pts, int n) {
+  std::vector<RealPoint> p = plain_points(pts, n);
+  double a = 0;
+  for (size_t i = 0; i + 1 < p.size(); ++i) a += double(p[i].x) * p[i + 1].y - double(p[i + 1].x) * p[i].y;
+  if (p.size() > 2 && (p.front().x != p.back().x || p.front().y != p.back().y))
+    a += double(p.back().x) * p.front().y - double(p.front().x) * p.back().y;
+  return float(a / 2);
+}
+
+float geo_perim(const RealPoint* pts, int n) {
+  std::vector<RealPoint> p = plain_points(pts, n);
+  double l = 0;
+  for (size_t i = 0; i + 1 < p.size(); ++i) l += std::hypot(double(p[i + 1].x) - p[i].x, double(p[i + 1].y) - p[i].y);
+  return float(l);
+}
+
+void geo_partbox(const RealPoint* pts, int n, float* xmin, float* ymin, float* xmax, float* ymax) {
+  std::vector<RealPoint> p = plain_points(pts, n);
+  float a = 0, b = 0, c = 0, d = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (i == 0 || p[i].x < a) a = p[i].x;
+    if (i == 0 || p[i].y < b) b = p[i].y;
+    if (i == 0 || p[i].x > c) c = p[i].x;
+    if (i == 0 || p[i].y > d) d = p[i].y;
+  }
+  if (xmin) *xmin = a;
+  if (ymin) *ymin = b;
+  if (xmax) *xmax = c;
+  if (ymax) *ymax = d;
+}
+
+int geo_inpoly(float x, float y, const RealPoint* pts, int n) {
+  std::vector<RealPoint> p = plain_points(pts, n);
+  bool in = false;
+  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+    if ((p[i].y > y) != (p[j].y > y) &&
+        x < (p[j].x - p[i].x) * (double(y) - p[i].y) / (double(p[j].y) - p[i].y) + p[i].x)
+      in = !in;
+  }
+  return in ? 1 : 0;
+}
+
+RealPoint* geo_ucrtoor_tol(float tol, int, const float* x, const float* y, int n, int* m) {
+  std::vector<RealPoint> out;
+  for (int i = 0; i < n; ++i) {
+    if (vx_is_bevel_marker(x[i])) continue;
+    if (vx_is_arc_marker(x[i]) && i + 3 < n && !out.empty()) {
+      double r = std::fabs(x[i + 1]), dir = y[i + 1] < 0 ? -1 : 1;
+      double cx = x[i + 2], cy = y[i + 2], ex = x[i + 3], ey = y[i + 3];
+      RealPoint s = out.back();
+      double a0 = std::atan2(s.y - cy, s.x - cx), a1 = std::atan2(ey - cy, ex - cx);
+      double sweep = dir > 0 ? a1 - a0 : a0 - a1;
+      while (sweep <= 1e-9) sweep += 2 * M_PI;
+      double t = tol > 0 && r > tol ? tol : (r > 0 ? r / 10 : 1);
+      double step = 2 * std::acos(1 - t / (r > 0 ? r : 1));
+      int k = std::max(1, int(std::ceil(sweep / (step > 0 ? step : 0.1))));
+      for (int j = 1; j < k; ++j) {
+        double a = a0 + dir * sweep * j / k;
+        out.push_back(RealPoint{float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
+      }
+      out.push_back(RealPoint{float(ex), float(ey)});
+      i += 3;
+      continue;
+    }
+    out.push_back(RealPoint{x[i], y[i]});
+  }
+  if (m) *m = int(out.size());
+  if (out.empty()) return nullptr;
+  auto* r = static_cast<RealPoint*>(utl_malloc(sizeof(RealPoint) * out.size()));
+  if (r) std::memcpy(r, out.data(), sizeof(RealPoint) * out.size());
+  return r;
+}
+
+}  // extern "C"
