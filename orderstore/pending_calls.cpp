@@ -133,44 +133,6 @@ int ord_getdrv(RealPoint** pts) {
   return n;
 }
 
-void geo_free_item(GEOITEM* item) {
-  if (!item) return;
-  int k = std::abs(item->intgm);
-  if (geo_is_pair_kind(k)) {
-    if (item->npts > 0) utl_free(item->pts);
-    item->pts = nullptr;
-    item->npts = 0;
-  } else if (geo_is_text_kind(k)) {
-    if (item->len > 0) utl_free(item->str);
-    utl_free(item->reals);
-    item->str = nullptr;
-    item->reals = nullptr;
-  }
-}
-
-// Item records: kind, code, pen; then the point values of the kinds that
-// carry four floats. Enough for items of those kinds.
-int read_geo_itemIO(BkFile* file, GEOITEM* item) {
-  std::u16string line;
-  GEOITEM g{};
-  int pen = 0;
-  if (!item || !bk::get_line(file, line) || bk_sscanf(line.c_str(), "%d %d %d", &g.intgm, &g.kodgm, &pen) != 3)
-    return 0;
-  g.pen = int16_t(pen);
-  if (geo_is_pair_kind(g.intgm) || geo_is_text_kind(g.intgm)) return 0;
-  if (!bk::get_line(file, line) || bk_sscanf(line.c_str(), "%f %f %f %f", &g.p1x, &g.p1y, &g.p2x, &g.p2y) != 4)
-    return 0;
-  *item = g;
-  return 1;
-}
-
-int write_geo_itemIO(BkFile* file, const GEOITEM* item, int) {
-  if (!item) return 0;
-  int ok = FileWriteFormat(file, frmd3, item->intgm, item->kodgm, int(item->pen));
-  ok &= FileWriteFormat(file, frmf4, double(item->p1x), double(item->p1y), double(item->p2x), double(item->p2y));
-  return ok;
-}
-
 float geo_clock(const RealPoint* pts, int n) {
   std::vector<RealPoint> p = plain_points(pts, n);
   double a = 0;
@@ -185,21 +147,6 @@ float geo_perim(const RealPoint* pts, int n) {
   double l = 0;
   for (size_t i = 0; i + 1 < p.size(); ++i) l += std::hypot(double(p[i + 1].x) - p[i].x, double(p[i + 1].y) - p[i].y);
   return float(l);
-}
-
-void geo_partbox(const RealPoint* pts, int n, float* xmin, float* ymin, float* xmax, float* ymax) {
-  std::vector<RealPoint> p = plain_points(pts, n);
-  float a = 0, b = 0, c = 0, d = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    if (i == 0 || p[i].x < a) a = p[i].x;
-    if (i == 0 || p[i].y < b) b = p[i].y;
-    if (i == 0 || p[i].x > c) c = p[i].x;
-    if (i == 0 || p[i].y > d) d = p[i].y;
-  }
-  if (xmin) *xmin = a;
-  if (ymin) *ymin = b;
-  if (xmax) *xmax = c;
-  if (ymax) *ymax = d;
 }
 
 int geo_inpoly(float x, float y, const RealPoint* pts, int n) {

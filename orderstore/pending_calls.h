@@ -7,6 +7,8 @@
 #pragma once
 #include "basekit.h"
 #include "geoitem.h"
+#include "planekit.h"
+#include "shapestore.h"
 
 VX_BEGIN_C
 
@@ -38,18 +40,11 @@ int get_info_def(float* v, int mode, int* found, int inch);
 // (utl_malloc) and its count, 0 and no array when no part is driven.
 int ord_getdrv(RealPoint** pts);
 
-// ---- geometry store
-void geo_free_item(GEOITEM* item);
-int read_geo_itemIO(BkFile* file, GEOITEM* item);
-int write_geo_itemIO(BkFile* file, const GEOITEM* item, int tag);
-
 // ---- plane geometry
 // Signed area of a polygon (positive anticlockwise).
 float geo_clock(const RealPoint* pts, int n);
 // Length of a point list.
 float geo_perim(const RealPoint* pts, int n);
-// Box of a point list.
-void geo_partbox(const RealPoint* pts, int n, float* xmin, float* ymin, float* xmax, float* ymax);
 // 1 when (x, y) lies inside the polygon.
 int geo_inpoly(float x, float y, const RealPoint* pts, int n);
 // A contour with arcs turned into points within the tolerance; a new array

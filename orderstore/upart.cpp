@@ -224,7 +224,9 @@ int UPart::nHoles() const {
 
 int UPart::read_geo_item(BkFile* file, GEOITEM* item) { return read_geo_itemIO(file, item); }
 
-int UPart::write_geo_item(BkFile* file, const GEOITEM* item, int j) { return write_geo_itemIO(file, item, j); }
+int UPart::write_geo_item(BkFile* file, const GEOITEM* item, int j) {
+  return write_geo_itemIO(file, const_cast<GEOITEM*>(item), j);
+}
 
 int UPart::Write(BkFile* file) const {
   Writer w(file);
