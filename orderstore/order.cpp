@@ -166,6 +166,7 @@ void VexoOrder::setDateTime(std::u16string_view date, std::u16string_view time) 
 VexoAttribute* VexoOrder::getOrderAttr(int k) const { return at(attrs_, k); }
 
 void VexoOrder::setOrderAttr(int k, VexoAttribute* attr) {
+  if (!attr) return;
   std::unique_ptr<VexoAttribute> a(attr);
   if (k >= 0 && size_t(k) < attrs_.size())
     attrs_[size_t(k)] = std::move(a);
@@ -173,7 +174,9 @@ void VexoOrder::setOrderAttr(int k, VexoAttribute* attr) {
     attrs_.push_back(std::move(a));
 }
 
-void VexoOrder::addOrderAttrib(VexoAttribute* attr) { attrs_.push_back(std::unique_ptr<VexoAttribute>(attr)); }
+void VexoOrder::addOrderAttrib(VexoAttribute* attr) {
+  if (attr) attrs_.push_back(std::unique_ptr<VexoAttribute>(attr));
+}
 
 void VexoOrder::deleteOrdAttr(int k) {
   if (k >= 0 && size_t(k) < attrs_.size()) attrs_.erase(attrs_.begin() + k);
@@ -770,13 +773,16 @@ void infOrder::setNPartLocgin(int i, int v) {
 
 VexoAttribute* infOrder::getOrderAttr(int k) const { return at(attrs_, k); }
 void infOrder::setOrderAttr(int k, VexoAttribute* attr) {
+  if (!attr) return;
   std::unique_ptr<VexoAttribute> a(attr);
   if (k >= 0 && size_t(k) < attrs_.size())
     attrs_[size_t(k)] = std::move(a);
   else
     attrs_.push_back(std::move(a));
 }
-void infOrder::addOrderAttrib(VexoAttribute* attr) { attrs_.push_back(std::unique_ptr<VexoAttribute>(attr)); }
+void infOrder::addOrderAttrib(VexoAttribute* attr) {
+  if (attr) attrs_.push_back(std::unique_ptr<VexoAttribute>(attr));
+}
 void infOrder::deleteOrdAttr(int k) {
   if (k >= 0 && size_t(k) < attrs_.size()) attrs_.erase(attrs_.begin() + k);
 }

@@ -219,10 +219,15 @@ void ord_set_xynshead(float x, float y) {
 float ord_inq_areplt(void) { return cur() ? cur()->getAreplt() : 0.0f; }
 
 void ord_get_plate_area(float* a) {
-  if (a) *a = cur() ? cur()->getAreplt() : 0.0f;
+  VexoOrder* o = cur();
+  float v = o && o->getNopl() > 0 ? std::fabs(geo_clock(o->getFrame(), o->getNopl())) : 0.0f;
+  if (a) *a = v;
 }
 
-void ord_set_plate_area(float* a) { ord_get_plate_area(a); }
+void ord_set_plate_area(float* a) {
+  float v = cur() ? cur()->getAreplt() : 0.0f;
+  if (a) *a = v;
+}
 
 void ord_setAredrv(float v) {
   if (cur()) cur()->setAredrv(v);

@@ -60,6 +60,7 @@ VexoAttribute* PartAttributes::getUPartAttr(int k) const {
 }
 
 void PartAttributes::setUPartAttr(int k, VexoAttribute* attr) {
+  if (!attr) return;
   std::unique_ptr<VexoAttribute> a(attr);
   if (k >= 0 && size_t(k) < attrs_.size())
     attrs_[size_t(k)] = std::move(a);
@@ -67,7 +68,9 @@ void PartAttributes::setUPartAttr(int k, VexoAttribute* attr) {
     attrs_.push_back(std::move(a));
 }
 
-void PartAttributes::addUPartAttr(VexoAttribute* attr) { attrs_.push_back(std::unique_ptr<VexoAttribute>(attr)); }
+void PartAttributes::addUPartAttr(VexoAttribute* attr) {
+  if (attr) attrs_.push_back(std::unique_ptr<VexoAttribute>(attr));
+}
 
 void PartAttributes::addDefaultPartAttrib() {
   if (!attrs_.empty()) return;
