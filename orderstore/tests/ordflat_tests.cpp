@@ -99,6 +99,18 @@ TEST_F(FlatTest, NeutralAnswersWithoutAnOrder) {
   ord_reline(0);
   ord_add_ord_attr(new VexoAttribute);  // destroyed, not kept
   EXPECT_EQ(ord_is_order(), 0);
+  // Every generated accessor: its neutral answer, and setters leave it.
+#define CHECK_INT(get, set, mget, mset, neutral) \
+  set(5);                                        \
+  EXPECT_EQ(get(), neutral) << #get;
+  ORD_INT_VALUES(CHECK_INT)
+#undef CHECK_INT
+#define CHECK_FLOAT(get, set, mget, mset) \
+  set(5);                                 \
+  EXPECT_EQ(get(), 0.0f) << #get;
+  ORD_FLOAT_VALUES(CHECK_FLOAT)
+  ORD_FLOAT_INFO_VALUES(CHECK_FLOAT)
+#undef CHECK_FLOAT
 }
 
 TEST_F(FlatTest, PositionsAndStoredNumbers) {
@@ -202,6 +214,18 @@ TEST_F(FlatTest, OffsetsNamingInformationValues) {
   set_UserMilim(0);
   ord_set_offplt(ref);
   EXPECT_NEAR(ord_get_offplt(), 4.5 * 25.4001, 1e-3);
+  // Every offset of that kind resolves; the others keep what they get.
+  set_UserMilim(1);
+#define CHECK_INFO(get, set, mget, mset) \
+  set(ref);                              \
+  EXPECT_EQ(get(), 4.5f) << #get;
+  ORD_FLOAT_INFO_VALUES(CHECK_INFO)
+#undef CHECK_INFO
+#define CHECK_PLAIN(get, set, mget, mset) \
+  set(ref);                               \
+  EXPECT_EQ(get(), ref) << #get;
+  ORD_FLOAT_VALUES(CHECK_PLAIN)
+#undef CHECK_PLAIN
   float v = 2.5f;
   SET_OFFDRV(&v);
   EXPECT_EQ(GET_OFFDRV(), 2.5f);
