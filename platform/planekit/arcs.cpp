@@ -26,9 +26,9 @@ ArcPlan plan_arc(double r, int dir, double cx, double cy, double sx, double sy, 
   } else {
     sw = pk::sweep(p.a0, std::atan2(ey - cy, ex - cx), d);
   }
+  if (!(tol > 0) || !std::isfinite(tol)) tol = 0.01;
   double max_step = pk::kPi / 2;
-  if (tol > 0 && std::isfinite(tol) && tol < r) max_step = std::min(max_step, 2 * std::acos(1 - tol / r));
-  if (!(tol > 0) || !std::isfinite(tol)) max_step = 0;
+  if (tol < r) max_step = std::min(max_step, 2 * std::acos(1 - tol / r));
   int chords = max_step > 0 ? static_cast<int>(std::ceil(sw / max_step - 1e-9)) : kMaxChords;
   chords = std::clamp(chords, 1, kMaxChords);
   p.chords = chords;

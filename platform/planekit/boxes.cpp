@@ -25,6 +25,11 @@ Chain read_chain(const float* xs, const float* ys, int stride, int n) {
       e.y1 = ys[(i + 3) * stride];
       e.x0 = have ? px : e.x1;
       e.y0 = have ? py : e.y1;
+      if (!have) {
+        c.px0 = e.x1;
+        c.py0 = e.y1;
+        c.first = i + 3;
+      }
       e.first = have ? pidx : i + 3;
       e.last = i + 3;
       c.elems.push_back(e);
@@ -36,6 +41,11 @@ Chain read_chain(const float* xs, const float* ys, int stride, int n) {
       ++c.npoints;
       i += 3;
       continue;
+    }
+    if (!have) {
+      c.px0 = x;
+      c.py0 = y;
+      c.first = i;
     }
     if (have) {
       Elem e;

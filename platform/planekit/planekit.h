@@ -107,7 +107,7 @@ int geo_defarc(float r, float cx, float cy, double a1, double a2, float* sx, flo
 // and end coincide, is broken as a full circle from the start (counter-
 // clockwise for 0). The result is allocated (geo_ini_dll) as count pairs into
 // *pts; answers the count (at least 2), or -1 for r <= 0 or a failed
-// allocation (*pts null then). A tol that is not above 0 takes the 4096 limit.
+// allocation (*pts null then). A tol that is not above 0 takes 0.01.
 int geo_brkarc(float r, int dir, float cx, float cy, float sx, float sy, float ex, float ey,
                float tol, float** pts);
 // The count geo_brkarc gives for the same arc and tolerance: mode 0 counts
@@ -124,11 +124,246 @@ int geo_brkarc_pts(float r, int dir, float cx, float cy, float sx, float sy, flo
 // above 0.
 int geo_cutcir(int flag, float* x, float* y);
 
-// ---------------------------------------------------------------- vectors
+// ---------------------------------------------------------------- vectors and distances
 // Length of the vector from (x1, y1) to (x2, y2); writes its unit direction
 // (0, 0 for two equal points).
 double geo_vector(float x1, float y1, float x2, float y2, float* ux, float* uy);
 // Distance of two points.
 double geo_distan(float x1, float y1, float x2, float y2);
+
+// Parameters along an element run from 0 at its start to 1 at its end,
+// proportional to the length (for an arc, to the swept angle). A point beside
+// an element gets the parameter of its perpendicular foot (segments) or of its
+// radial projection (arcs); on an arc a projection outside the sweep gets a
+// negative parameter when it lies nearer the start (in angle) and one above 1
+// when nearer the end. A full circle (dir 0) runs counter-clockwise from its
+// start and gives parameters in [0, 1).
+
+// Parameter of (px, py) on the line through the segment (0 for a segment of
+// length 0), and the point at parameter t.
+float geo_useg(float x1, float y1, float x2, float y2, float px, float py);
+void geo_xyseg(float x1, float y1, float x2, float y2, float t, float* x, float* y);
+// Parameter of (px, py) on the arc (radius, direction, centre, start, end),
+// and the point at parameter t.
+float geo_uarc(float r, int dir, float cx, float cy, float x0, float y0, float x1, float y1,
+               float px, float py);
+void geo_xyarc(float r, int dir, float cx, float cy, float x0, float y0, float x1, float y1,
+               float t, float* x, float* y);
+// Unit tangent in the direction of travel at the arc's start (which 1) or end
+// (which 2).
+void geo_tanarc(int which, float cx, float cy, float r, int dir, float sx, float sy, float ex,
+                float ey, float* tx, float* ty);
+
+// Distance of (x, y) to the whole line through the segment, its perpendicular
+// foot and that foot's parameter (not limited to 0..1). Reflecting a point in
+// the line is 2·foot - point.
+double geo_dsptln(float x, float y, float x1, float y1, float x2, float y2, float* fx, float* fy,
+                  float* t);
+// Distance of (x, y) to the arc's whole circle, the radial foot on it and the
+// foot's parameter along the arc (see above). A point at the centre gets the
+// start as its foot.
+double geo_dsptar(float x, float y, float r, int dir, float cx, float cy, float sx, float sy,
+                  float ex, float ey, float* fx, float* fy, float* t);
+// Distance of (x, y) to the segment or the arc itself: the foot is the
+// nearest point of the element (an end when the perpendicular foot lies
+// beyond it), t the perpendicular foot's parameter (not limited), and out 1
+// when that foot lies farther than tol beyond an end, else 0.
+double geo_disseg(float x, float y, float x1, float y1, float x2, float y2, float tol, float* fx,
+                  float* fy, float* t, int* out);
+double geo_disarc(float x, float y, float r, int dir, float cx, float cy, float sx, float sy,
+                  float ex, float ey, float tol, float* fx, float* fy, float* t, int* out);
+// The same for a marker list (arrays, or pairs for _p): the nearest element
+// decides; t is the foot's parameter along the whole list by length (0 at the
+// first point, 1 at the last), k the 1-based number of the pair that ends
+// the nearest element (for plain points: segment from point k-1 to point k,
+// counted from 1; 2..n), out as above at the list's two ends only. An empty
+// list answers 1e25 and writes nothing.
+double geo_disstr(float x, float y, const float* xs, const float* ys, int n, float tol, float* fx,
+                  float* fy, float* t, int* k, int* out);
+double geo_disstr_p(float x, float y, const float* pts, int n, float tol, float* fx, float* fy,
+                    float* t, int* k, int* out);
+// Nearest point of a marker list to (x, y): answers the distance; seg is the
+// 0-based pair index where the nearest element starts (for plain points the
+// segment from point seg to seg + 1), t the parameter of the foot along that
+// element, limited to 0..1. An empty list answers 1e25, seg -1.
+double geo_closst(const float* pts, int n, float x, float y, int* seg, float* t, float* fx,
+                  float* fy);
+double geo_closst_2(const float* xs, const float* ys, int n, float x, float y, int* seg, float* t,
+                    float* fx, float* fy);
+
+// ---------------------------------------------------------------- lengths, areas, sense
+// Length of a marker list (arcs by their arc length; bevel markers skipped).
+double geo_lenst(const float* xs, const float* ys, int n);
+double geo_lenst_p(const float* pts, int n);
+// The point at fraction f (0..1) of the list's length; answers the 0-based
+// pair index where the element holding it starts (-1 for an empty list).
+int geo_divst(const float* pts, int n, float f, float* x, float* y);
+// Perimeter of a closed contour: its length plus the closing segment when the
+// last point differs from the first.
+double geo_perim(const float* pts, int n);
+double geo_perim_2(const float* xs, const float* ys, int n);
+// Signed area of a closed contour, arcs counted as arcs (the closing segment
+// is implied): positive counter-clockwise, negative clockwise. A single full
+// circle (start, marker, (r, 0), centre, end) is π·r², counter-clockwise.
+double geo_clock(const RealPoint* pts, int n);
+// Sense of a closed contour: 1 counter-clockwise (also for an area of 0), -1
+// clockwise; *area gets the absolute area.
+int geo_clock_2(const float* xs, const float* ys, int n, float* area);
+// Centre of gravity of the region inside a closed contour (arcs as arcs) and
+// its absolute area; answers 0, or -1 (outputs untouched) when the area is 0.
+int geo_cegrav(const float* xs, const float* ys, int n, float* cx, float* cy, float* area);
+
+// ---------------------------------------------------------------- intersections
+// tol: a crossing may lie up to tol beyond an element's end and still count,
+// and circles nearer than tol to touching count as tangent (one point).
+// Results go to the caller's arrays of two entries: points and the parameters
+// on the first (t1) and second (t2) element. Collinear overlapping segments,
+// and arcs of one circle that overlap, give the two ends of the overlap (one
+// point when they only touch). Answers the count 0, 1 or 2.
+int geo_lineline(float tol, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                 float y4, float* x, float* y, float* t1, float* t2);
+int geo_linearc(float tol, float x1, float y1, float x2, float y2, float r, int dir, float cx,
+                float cy, float sx, float sy, float ex, float ey, float* x, float* y, float* t1,
+                float* t2);
+int geo_arcarc(float tol, float r1, int dir1, float cx1, float cy1, float sx1, float sy1,
+               float ex1, float ey1, float r2, int dir2, float cx2, float cy2, float sx2,
+               float sy2, float ex2, float ey2, float* x, float* y, float* t1, float* t2);
+// Where two segments meet: 1 when they cross (the point lies on both, within
+// tol), 0 when the lines meet outside a segment (the point is still written),
+// -1 when they are parallel (nothing written).
+int geo_linex(float tol, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+              float y4, float* x, float* y);
+// Crossings with a marker list (parallel arrays): every crossing, in order
+// along the first curve, with t1 along the first curve and t2 along the
+// second (for a list: the fraction of its length). The four result arrays are
+// allocated (geo_ini_dll) with the count; all null when there is none or the
+// allocation fails (count 0 then too). A crossing at a shared vertex of the
+// list is given once.
+int geo_xlnst(float tol, float x1, float y1, float x2, float y2, const float* xs, const float* ys,
+              int n, float** x, float** y, float** t1, float** t2);
+int geo_xarst(float tol, float r, int dir, float cx, float cy, float sx, float sy, float ex,
+              float ey, const float* xs, const float* ys, int n, float** x, float** y, float** t1,
+              float** t2);
+int geo_xstst(float tol, const float* xs1, const float* ys1, int n1, const float* xs2,
+              const float* ys2, int n2, float** x, float** y, float** t1, float** t2);
+// Self-crossings of one list: elements that are not neighbours (and, for a
+// closed list, not the first and the last); t1 < t2 are the two places.
+int geo_xstit(float tol, const float* xs, const float* ys, int n, float** x, float** y, float** t1,
+              float** t2);
+// Crossings of two marker lists into the caller's arrays (room for cap
+// points), in order along the first; answers the full count (which may exceed
+// cap).
+int geo_xstasta(float tol, const float* xs1, const float* ys1, int n1, const float* xs2,
+                const float* ys2, int n2, float* x, float* y, int cap);
+// Crossings of the segment (x1, y1)-(x2, y2) with a closed outline: answers
+// their number and writes the one nearest to (x2, y2) with its parameter on
+// the segment.
+int geo_cutpar_2(float x1, float y1, float x2, float y2, const float* xs, const float* ys, int n,
+                 float* x, float* y, float* t);
+// The geocut forms: as above, and where a crossing lies within tol of an
+// element's end (before or beyond it), that end is moved onto the crossing,
+// so that items that nearly meet are joined. A line is 4 floats (x1, y1, x2,
+// y2), an arc 8 floats in the arc item's order (radius, direction, centre x,
+// y, start x, y, end x, y); they are changed in place. For lists, only the
+// list's first and last points move.
+int geocut_lineline(float tol, float* ln1, float* ln2, float* x, float* y, float* t1, float* t2);
+int geocut_linearc(float tol, float* ln, float* arc, float* x, float* y, float* t1, float* t2);
+int geocut_arcarc(float tol, float* arc1, float* arc2, float* x, float* y, float* t1, float* t2);
+int geocut_xlnst(float tol, float* ln, float* xs, float* ys, int n, float** x, float** y,
+                 float** t1, float** t2);
+int geocut_xarst(float tol, float* arc, float* xs, float* ys, int n, float** x, float** y,
+                 float** t1, float** t2);
+
+// ---------------------------------------------------------------- inside and touch
+// Point in a closed contour (arcs as arcs; the closing segment is implied):
+// 1 inside or on the boundary (within 1e-5), 0 outside.
+int geo_inpoly(float x, float y, const RealPoint* pts, int n);
+int geo_inpoly2(float x, float y, const float* xs, const float* ys, int n);
+// Two closed outlines: 1 when their boundaries touch or cross (within 1e-5),
+// -1 when one lies inside the other without touching, 0 when they are apart.
+int geo_touchP(const RealPoint* a, int na, const RealPoint* b, int nb);
+
+// ---------------------------------------------------------------- clean-up
+// Tolerance codes (SET_KODTOL, GET_KODTOL): 1 fine, 2 normal (at load), 3
+// coarse. The code sets the distance below which clean-up merges points:
+// 0.0001, 0.001, 0.01; and how the closed offsets TRYOFF/TRYIFF go round a
+// corner (see there). Every clean-up works in place on a marker list, keeps
+// arcs as arcs, updates the count, and drops bevel markers.
+// Removes each point that lies within the merge distance of the point
+// before it (an arc keeps its end and loses the point before it instead when
+// that is the doubled one).
+void geo_double2(float* xs, float* ys, int* n);
+void geo_double(float* pts, int* n);
+// geo_double2, and arcs that sweep nothing and are no full circle are
+// dropped (their end point stays as a plain point).
+void geo_double_a(float* xs, float* ys, int* n);
+// Removes the points in the middle of straight runs: a point whose two
+// segments continue each other's direction (within the merge distance from
+// the straight line) goes.
+void geo_strait(float* xs, float* ys, int* n);
+// For pairs: every arc becomes its chord, then as geo_strait.
+void geo_strait_p(float* pts, int* n);
+// Checks the arcs of a list: an arc's radius is made the distance of its
+// centre from its start; an arc whose radius or swept angle is too small to
+// matter (radius or arc height within the merge distance) becomes a segment.
+void geo_chkcir(float* xs, float* ys, int* n);
+// Turns a closed list (last point = first) so that it starts at the point at
+// parameter t of its element number seg1 (counted from 1: the element that
+// starts at pair seg1 - 1). With insert not 0 that point is inserted (an arc
+// is split in two; the arrays need room for 4 more entries), else the list
+// starts at the nearer end of that element. The list ends on its new start.
+// (px, py) gets the new start.
+void geo_shuffl(float* xs, float* ys, int* n, int seg1, int insert, float t, float* px, float* py);
+void geo_shuffl_p(float* pts, int* n, int seg1, int insert, float t, float* px, float* py);
+
+// ---------------------------------------------------------------- arcs into points
+// A marker list with every arc broken into points within tol (as geo_brkarc;
+// tol not above 0 takes 0.01). The module id is accepted for the callers'
+// sake and does not change the result. geo_ucrtoor_tol answers the count and
+// allocates the pairs into *out (count 0 and null for an empty list or a
+// failed allocation); geo_crtoor allocates two arrays.
+int geo_ucrtoor_tol(float tol, int module, const float* pts, int n, float** out);
+int geo_crtoor(float tol, int module, const float* xs, const float* ys, const int* n, float** ox,
+               float** oy, int* on);
+
+// ---------------------------------------------------------------- by-reference entries
+// For the numeric kernels: every argument by reference, polylines as parallel
+// arrays, directions as floats. A point whose x and y both lie below -998
+// separates the pieces of a kernel polyline; DOUBLED and STRAIT keep it.
+void GET_KODTOL(int* code);
+void SET_KODTOL(const int* code);  // codes outside 1..3 are ignored
+// The module a run of numeric work belongs to (the kernels' constants block
+// receives it); kept and answered by VALUES itself, no tolerance changes.
+void VALUES(int* module);
+void BOXARC(const float* cx, const float* cy, const float* r, const float* dir, const float* sx,
+            const float* sy, const float* ex, const float* ey, float* xmin, float* ymin,
+            float* xmax, float* ymax);  // writes the arc's box
+void XLNLN(const float* x1, const float* y1, const float* x2, const float* y2, const float* x3,
+           const float* y3, const float* x4, const float* y4, float* x, float* y, int* count);
+void XLNAR(const float* x1, const float* y1, const float* x2, const float* y2, const float* r,
+           const float* dir, const float* cx, const float* cy, const float* sx, const float* sy,
+           const float* ex, const float* ey, float* x, float* y, int* count);  // x, y: 2 entries
+// Every crossing of a segment with a polyline, at most 201 into x, y.
+void XLNST(const float* x1, const float* y1, const float* x2, const float* y2, const float* xs,
+           const float* ys, const int* n, float* x, float* y, int* count);
+// geo_linex with its tolerance: count 1 when the segments cross.
+void LINEX(const float* tol, const float* x1, const float* y1, const float* x2, const float* y2,
+           const float* x3, const float* y3, const float* x4, const float* y4, float* x, float* y,
+           int* count);
+void DOUBLED(float* xs, float* ys, int* n);
+void STRAIT(float* xs, float* ys, int* n);
+void FLIPO(float* xs, float* ys, const int* n);
+void PARBOX(const float* xs, const float* ys, const int* n, float* left, float* bottom,
+            float* right, float* top);
+void USEG(const float* x1, const float* y1, const float* x2, const float* y2, const float* px,
+          const float* py, float* t);
+void XYSEG(const float* x1, const float* y1, const float* x2, const float* y2, const float* t,
+           float* x, float* y);
+void INPOLY(const float* x, const float* y, const float* xs, const float* ys, const int* n,
+            int* inside);
+void VECTOR(const float* x1, const float* y1, const float* x2, const float* y2, float* ux,
+            float* uy, float* length);
+void DISTAN(const float* x1, const float* y1, const float* x2, const float* y2, float* d);
+void CEGRAV(const float* xs, const float* ys, const int* n, float* cx, float* cy, float* area);
 
 VX_END_C

@@ -50,6 +50,8 @@ struct Elem {
 struct Chain {
   std::vector<Elem> elems;
   int npoints = 0;
+  double px0 = 0, py0 = 0;  // the first point
+  int first = -1;           // its pair index
 };
 Chain read_chain(const float* xs, const float* ys, int stride, int n);
 
@@ -66,5 +68,120 @@ struct Box {
 };
 void box_arc(Box& b, double cx, double cy, double r, int dir, double sx, double sy, double ex,
              double ey);
+
+}  // namespace pk
+
+namespace pk {
+
+struct P2 {
+  double x = 0, y = 0;
+};
+inline P2 operator+(P2 a, P2 b) { return {a.x + b.x, a.y + b.y}; }
+inline P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.y - b.y}; }
+inline P2 operator*(P2 a, double k) { return {a.x * k, a.y * k}; }
+inline double dot(P2 a, P2 b) { return a.x * b.x + a.y * b.y; }
+inline double cross(P2 a, P2 b) { return a.x * b.y - a.y * b.x; }
+inline double len(P2 a) { return std::hypot(a.x, a.y); }
+inline double dist(P2 a, P2 b) { return len(a - b); }
+
+inline P2 p0(const Elem& e) { return {e.x0, e.y0}; }
+inline P2 p1(const Elem& e) { return {e.x1, e.y1}; }
+inline P2 ctr(const Elem& e) { return {e.cx, e.cy}; }
+
+// Arc helpers. The start angle, and the signed sweep (positive ccw); a full
+// circle (dir 0) sweeps 2π counter-clockwise; a +1/-1 arc with equal ends
+// sweeps nothing.
+double arc_a0(const Elem& e);
+double arc_sweep(const Elem& e);
+// Radius used for an arc's points: the distance of the centre from the start.
+double arc_r(const Elem& e);
+double elem_len(const Elem& e);
+// Point and unit tangent (direction of travel) at fraction t of the element.
+P2 elem_at(const Elem& e, double t);
+P2 elem_tangent(const Elem& e, double t);
+
+// Nearest point of an element to p: distance, foot (on the element), and the
+// parameter of the perpendicular foot (for a segment its projection on the
+// line, for an arc the radial projection's angle over the sweep; below 0
+// before the start, above 1 after the end). out: 1 when the perpendicular
+// foot lies farther than tol beyond an end.
+struct Near {
+  double d = 0;
+  P2 foot;
+  double t = 0;
+  int out = 0;
+};
+Near elem_near(const Elem& e, P2 p, double tol);
+// The parameter of a point of the element's line or circle (see elem_near).
+double elem_param(const Elem& e, P2 p);
+
+// Intersections of two elements: up to two points with parameters on each,
+// accepting points within tol beyond the elements' ends. Overlapping
+// collinear segments or arcs of one circle give the ends of the overlap.
+struct Hit {
+  P2 p;
+  double t1 = 0, t2 = 0;
+};
+int elem_cross(const Elem& a, const Elem& b, double tol, Hit out[2]);
+
+// Reads a chain from pairs or arrays.
+inline Chain chain_pairs(const float* p, int n) { return read_chain(p, p + 1, 2, n); }
+inline Chain chain_arrays(const float* x, const float* y, int n) { return read_chain(x, y, 1, n); }
+
+// Lengths of the elements and their sum.
+double chain_len(const Chain& c);
+
+// Builds a marker list from elements (segments and arcs, arcs with dir
+// +1/-1/0), as pairs.
+std::vector<float> to_pairs(const std::vector<Elem>& es);
+
+// Current tolerance code (1, 2, 3) and the point-merge distance it stands for.
+int kodtol();
+void set_kodtol(int code);
+double merge_tol();
+
+}  // namespace pk
+
+namespace pk {
+
+inline Elem make_seg(double x0, double y0, double x1, double y1) {
+  Elem e;
+  e.x0 = x0;
+  e.y0 = y0;
+  e.x1 = x1;
+  e.y1 = y1;
+  return e;
+}
+inline Elem make_arc(double r, int dir, double cx, double cy, double sx, double sy, double ex,
+                     double ey) {
+  Elem e = make_seg(sx, sy, ex, ey);
+  e.arc = true;
+  e.r = std::fabs(r);
+  e.dir = dir > 0 ? 1 : (dir < 0 ? -1 : 0);
+  e.cx = cx;
+  e.cy = cy;
+  return e;
+}
+
+// Nearest element of a chain to p: index, and the element's Near.
+struct ChainNear {
+  int idx = -1;
+  Near nr;
+};
+ChainNear chain_near(const Chain& c, P2 p, double tol);
+
+// Signed area (ccw positive) and area-weighted centre of a closed chain.
+double chain_area(const Chain& c, P2* centroid);
+
+// Winding test: 1 inside or on the boundary (within tol), 0 outside.
+int chain_inside(const Chain& c, P2 p, double tol);
+
+// Fills caller-owned output arrays from a pair vector; false when they do not hold it.
+bool put_arrays(const std::vector<float>& v, float* xs, float* ys, int* n, int cap);
+// A chain rebuilt into pairs replaces the list in place (count updated).
+void put_back(const std::vector<float>& v, float* xs, float* ys, int stride, int* n);
+
+// Allocates n floats through the planekit hooks; null for n <= 0 or failure.
+float* alloc_floats(size_t n);
 
 }  // namespace pk

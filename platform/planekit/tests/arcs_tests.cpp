@@ -96,7 +96,9 @@ TEST(Arcs, BrokenArcStaysWithinTheTolerance) {
   EXPECT_EQ(geo_brkarc(0, 1, 0, 0, 1, 0, 0, 1, 0.1f, &p), -1);
   EXPECT_EQ(p, nullptr);
   EXPECT_EQ(geo_brkarc_pts(-1, 1, 0, 0, 1, 0, 0, 1, 0.1f, 0), 0);
-  EXPECT_EQ(geo_brkarc_pts(10, 1, 0, 0, 10, 0, 0, 10, 0, 0), 4097) << "no tolerance: the chord limit";
+  EXPECT_EQ(geo_brkarc_pts(10, 1, 0, 0, 10, 0, 0, 10, 0, 0), geo_brkarc_pts(10, 1, 0, 0, 10, 0, 0, 10, 0.01f, 0))
+      << "no tolerance: 0.01";
+  EXPECT_EQ(geo_brkarc_pts(1e6f, 1, 0, 0, 1e6f, 0, -1e6f, 0, 1e-9f, 0), 4097) << "the chord limit";
 }
 
 TEST(Arcs, CutcirMakesASixteenSidedPolygon) {
