@@ -19,20 +19,6 @@ std::vector<RealPoint>& cut_list() {
 }
 bool g_has_list = false;
 
-// Plain corner points of a contour: arc groups by their end points, bevel
-// markers skipped.
-std::vector<RealPoint> plain_points(const RealPoint* pts, int n) {
-  std::vector<RealPoint> out;
-  for (int i = 0; pts && i < n; ++i) {
-    if (vx_is_arc_marker(pts[i].x)) {
-      i += 2;
-      continue;
-    }
-    if (vx_is_bevel_marker(pts[i].x)) continue;
-    out.push_back(pts[i]);
-  }
-  return out;
-}
 }  // namespace
 
 extern "C" {
@@ -131,64 +117,6 @@ int ord_getdrv(RealPoint** pts) {
     for (int i = 0, j = n - 1; i < j; ++i, --j) std::swap(out[i], out[j]);
   if (pts) *pts = out;
   return n;
-}
-
-float geo_clock(const RealPoint* pts, int n) {
-  std::vector<RealPoint> p = plain_points(pts, n);
-  double a = 0;
-  for (size_t i = 0; i + 1 < p.size(); ++i) a += double(p[i].x) * p[i + 1].y - double(p[i + 1].x) * p[i].y;
-  if (p.size() > 2 && (p.front().x != p.back().x || p.front().y != p.back().y))
-    a += double(p.back().x) * p.front().y - double(p.front().x) * p.back().y;
-  return float(a / 2);
-}
-
-float geo_perim(const RealPoint* pts, int n) {
-  std::vector<RealPoint> p = plain_points(pts, n);
-  double l = 0;
-  for (size_t i = 0; i + 1 < p.size(); ++i) l += std::hypot(double(p[i + 1].x) - p[i].x, double(p[i + 1].y) - p[i].y);
-  return float(l);
-}
-
-int geo_inpoly(float x, float y, const RealPoint* pts, int n) {
-  std::vector<RealPoint> p = plain_points(pts, n);
-  bool in = false;
-  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-    if ((p[i].y > y) != (p[j].y > y) &&
-        x < (p[j].x - p[i].x) * (double(y) - p[i].y) / (double(p[j].y) - p[i].y) + p[i].x)
-      in = !in;
-  }
-  return in ? 1 : 0;
-}
-
-RealPoint* geo_ucrtoor_tol(float tol, int, const float* x, const float* y, int n, int* m) {
-  std::vector<RealPoint> out;
-  for (int i = 0; i < n; ++i) {
-    if (vx_is_bevel_marker(x[i])) continue;
-    if (vx_is_arc_marker(x[i]) && i + 3 < n && !out.empty()) {
-      double r = std::fabs(x[i + 1]), dir = y[i + 1] < 0 ? -1 : 1;
-      double cx = x[i + 2], cy = y[i + 2], ex = x[i + 3], ey = y[i + 3];
-      RealPoint s = out.back();
-      double a0 = std::atan2(s.y - cy, s.x - cx), a1 = std::atan2(ey - cy, ex - cx);
-      double sweep = dir > 0 ? a1 - a0 : a0 - a1;
-      while (sweep <= 1e-9) sweep += 2 * M_PI;
-      double t = tol > 0 && r > tol ? tol : (r > 0 ? r / 10 : 1);
-      double step = 2 * std::acos(1 - t / (r > 0 ? r : 1));
-      int k = std::max(1, int(std::ceil(sweep / (step > 0 ? step : 0.1))));
-      for (int j = 1; j < k; ++j) {
-        double a = a0 + dir * sweep * j / k;
-        out.push_back(RealPoint{float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
-      }
-      out.push_back(RealPoint{float(ex), float(ey)});
-      i += 3;
-      continue;
-    }
-    out.push_back(RealPoint{x[i], y[i]});
-  }
-  if (m) *m = int(out.size());
-  if (out.empty()) return nullptr;
-  auto* r = static_cast<RealPoint*>(utl_malloc(sizeof(RealPoint) * out.size()));
-  if (r) std::memcpy(r, out.data(), sizeof(RealPoint) * out.size());
-  return r;
 }
 
 }  // extern "C"

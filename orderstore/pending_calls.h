@@ -40,15 +40,4 @@ int get_info_def(float* v, int mode, int* found, int inch);
 // (utl_malloc) and its count, 0 and no array when no part is driven.
 int ord_getdrv(RealPoint** pts);
 
-// ---- plane geometry
-// Signed area of a polygon (positive anticlockwise).
-float geo_clock(const RealPoint* pts, int n);
-// Length of a point list.
-float geo_perim(const RealPoint* pts, int n);
-// 1 when (x, y) lies inside the polygon.
-int geo_inpoly(float x, float y, const RealPoint* pts, int n);
-// A contour with arcs turned into points within the tolerance; a new array
-// (utl_malloc) and its count.
-RealPoint* geo_ucrtoor_tol(float tol, int module, const float* x, const float* y, int n, int* m);
-
 VX_END_C

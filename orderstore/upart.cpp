@@ -282,8 +282,10 @@ int UPart::Read(BkFile* file, int module) {
     if (n == 0) continue;
     std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
     stored->getXY(x.data(), y.data());
-    int m = 0;
-    RealPoint* pts = geo_ucrtoor_tol(tol, module, x.data(), y.data(), n, &m);
+    std::vector<RealPoint> in(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) in[static_cast<size_t>(i)] = RealPoint{x[static_cast<size_t>(i)], y[static_cast<size_t>(i)]};
+    RealPoint* pts = nullptr;
+    const int m = geo_ucrtoor_tol(tol, module, in.data(), n, &pts);
     auto nesting = std::make_unique<PartInternal>();
     for (int i = 0; pts && i < m; ++i) nesting->AddXY(pts[i].x, pts[i].y);
     utl_free(pts);

@@ -36,15 +36,17 @@ std::vector<float> points_of(const pk::Chain& c, float tol) {
 
 }  // namespace
 
-extern "C" int geo_ucrtoor_tol(float tol, int /*module*/, const float* pts, int n, float** out) {
+extern "C" int geo_ucrtoor_tol(float tol, int /*module*/, const RealPoint* pts, int n,
+                               RealPoint** out) {
   if (!out) return 0;
   *out = nullptr;
   if (!pts || n <= 0) return 0;
-  const std::vector<float> v = points_of(pk::chain_pairs(pts, n), tol);
+  const std::vector<float> v =
+      points_of(pk::chain_pairs(reinterpret_cast<const float*>(pts), n), tol);
   float* a = pk::alloc_floats(v.size());
   if (!a) return 0;
   std::copy(v.begin(), v.end(), a);
-  *out = a;
+  *out = reinterpret_cast<RealPoint*>(a);
   return static_cast<int>(v.size() / 2);
 }
 

@@ -98,9 +98,9 @@ extern "C" int geo_divst(const float* pts, int n, float f, float* x, float* y) {
   return -1;
 }
 
-extern "C" double geo_perim(const float* pts, int n) {
+extern "C" double geo_perim(const RealPoint* pts, int n) {
   if (!pts || n <= 0) return 0;
-  return perimeter(pk::chain_pairs(pts, n));
+  return perimeter(pk::chain_pairs(reinterpret_cast<const float*>(pts), n));
 }
 
 extern "C" double geo_perim_2(const float* xs, const float* ys, int n) {

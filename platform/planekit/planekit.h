@@ -200,7 +200,7 @@ double geo_lenst_p(const float* pts, int n);
 int geo_divst(const float* pts, int n, float f, float* x, float* y);
 // Perimeter of a closed contour: its length plus the closing segment when the
 // last point differs from the first.
-double geo_perim(const float* pts, int n);
+double geo_perim(const RealPoint* pts, int n);
 double geo_perim_2(const float* xs, const float* ys, int n);
 // Signed area of a closed contour, arcs counted as arcs (the closing segment
 // is implied): positive counter-clockwise, negative clockwise. A single full
@@ -320,9 +320,9 @@ void geo_shuffl_p(float* pts, int* n, int seg1, int insert, float t, float* px, 
 // A marker list with every arc broken into points within tol (as geo_brkarc;
 // tol not above 0 takes 0.01). The module id is accepted for the callers'
 // sake and does not change the result. geo_ucrtoor_tol answers the count and
-// allocates the pairs into *out (count 0 and null for an empty list or a
+// allocates the points into *out (count 0 and null for an empty list or a
 // failed allocation); geo_crtoor allocates two arrays.
-int geo_ucrtoor_tol(float tol, int module, const float* pts, int n, float** out);
+int geo_ucrtoor_tol(float tol, int module, const RealPoint* pts, int n, RealPoint** out);
 int geo_crtoor(float tol, int module, const float* xs, const float* ys, const int* n, float** ox,
                float** oy, int* on);
 

@@ -120,14 +120,14 @@ TEST(Clean, ShuffleStartsAClosedListAnywhere) {
 TEST(Clean, ArcsIntoPoints) {
   std::vector<float> v = pkt::slot(20, 5);
   const int n = int(v.size() / 2);
-  float* out = nullptr;
-  const int m = geo_ucrtoor_tol(0.01f, 2108, v.data(), n, &out);
+  RealPoint* out = nullptr;
+  const int m = geo_ucrtoor_tol(0.01f, 2108, pkt::rp(v), n, &out);
   ASSERT_GT(m, 10);
   ASSERT_NE(out, nullptr);
-  for (int i = 0; i < m; ++i) EXPECT_FALSE(out[2 * i] > 1e24f) << "no marker left";
-  EXPECT_EQ(out[0], out[2 * m - 2]) << "closed stays closed";
-  EXPECT_EQ(out[1], out[2 * m - 1]);
-  EXPECT_NEAR(geo_clock(reinterpret_cast<RealPoint*>(out), m), 200 + 25 * kPi, 0.01 * geo_perim(v.data(), n));
+  for (int i = 0; i < m; ++i) EXPECT_FALSE(out[i].x > 1e24f) << "no marker left";
+  EXPECT_EQ(out[0].x, out[m - 1].x) << "closed stays closed";
+  EXPECT_EQ(out[0].y, out[m - 1].y);
+  EXPECT_NEAR(geo_clock(out, m), 200 + 25 * kPi, 0.01 * geo_perim(pkt::rp(v), n));
   utl_free(out);
   pkt::XY a(v);
   float *ox, *oy;
@@ -136,7 +136,7 @@ TEST(Clean, ArcsIntoPoints) {
   EXPECT_EQ(on, m);
   utl_free(ox);
   utl_free(oy);
-  EXPECT_EQ(geo_ucrtoor_tol(0.01f, 2108, v.data(), 0, &out), 0);
+  EXPECT_EQ(geo_ucrtoor_tol(0.01f, 2108, pkt::rp(v), 0, &out), 0);
   EXPECT_EQ(out, nullptr);
 }
 

@@ -51,7 +51,7 @@ TEST(Measures, LengthAreaSenseAndCentreOfMixedChains) {
     pkt::XY a(c.pts);
     EXPECT_NEAR(geo_lenst_p(c.pts.data(), n), c.len, 1e-4) << c.name;
     EXPECT_NEAR(geo_lenst(a.x.data(), a.y.data(), n), c.len, 1e-4) << c.name;
-    EXPECT_NEAR(geo_perim(c.pts.data(), n), c.perim, 1e-4) << c.name;
+    EXPECT_NEAR(geo_perim(pkt::rp(c.pts), n), c.perim, 1e-4) << c.name;
     EXPECT_NEAR(geo_perim_2(a.x.data(), a.y.data(), n), c.perim, 1e-4) << c.name;
     EXPECT_NEAR(geo_clock(pkt::rp(c.pts), n), c.area, 1e-3) << c.name;
     float area = -1;
