@@ -6,34 +6,19 @@
 // to its own header (included below) and its minimal body is removed.
 #pragma once
 #include "basekit.h"
+#include "cutlist.h"
 #include "geoitem.h"
+#include "orddefaults.h"
 #include "planekit.h"
 #include "shapestore.h"
 
 VX_BEGIN_C
 
-// ---- cutting list
-// Appends one record; answers the record array.
-RealPoint* cut_listxy(float x, float y);
-// Number of records of the current cutting list (0 without one).
-int cut_inq_npct(void);
-// The record array itself (null without a list).
-RealPoint* cut_get_ct_list(void);
-// Frees the current cutting list.
-void cut_freect(void);
-// Starts a new list with its eight-record prologue at (x, y); a negative flag
-// takes the order's start point instead.
-void ini_cutlst(float x, float y, int flag);
-// Sets x (which 0) or y of record i; answers the array, null without a list.
-RealPoint* cut_cxyct(int i, int which, float v);
-// Replaces the nested part number old_n by new_n in every section.
-void cut_lincxy(int new_n, int old_n);
-// Last head block before record n: its index (0 none) and values.
-int cut_before_h(int flag, int n, int* heads, int* below, float* distance);
-
-// ---- information references of settings
-// Resolves a value above 10000 that names an application-information value.
-int get_info_def(float* v, int mode, int* found, int inch);
+// ---- automatic cutting support
+// The automatic cutting flag (0 interactive; 1 and 2 while the automatic
+// cutting runs, 2 forcing the fixed leads); the setter answers v.
+int get_auto_cut_flag(void);
+int set_auto_cut_flag(int v);
 
 // ---- placed outlines
 // The drive outline placed at the driven placement's pose; a new array

@@ -1,0 +1,357 @@
+// Lead descriptors: selection by class and module, values, kinds, checks,
+// the nesting allowance, the dialog layouts and the built-in lead builders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "basekit.h"
+#include "basekit_internal.h"
+#include "leads.h"
+#include "module_ids.h"
+#include "order.h"
+#include "ordflat.h"
+#include "pending_calls.h"
+#include "prefkit.h"
+#include "testsupport.h"
+
+namespace {
+
+CUTSETDSC desc(int kin, std::vector<float> in, int kout, std::vector<float> out, int kkw = 0) {
+  CUTSETDSC d{};
+  d.kin = kin;
+  for (size_t k = 0; k < in.size() && k < 3; ++k) d.pin[k] = in[k];
+  d.kout = kout;
+  for (size_t k = 0; k < out.size() && k < 4; ++k) d.pout[k] = out[k];
+  d.kkw = kkw;
+  return d;
+}
+
+class Leads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    user_defaults();
+    vxtest::host().shown.clear();
+    cut_set_extra(0);
+    set_auto_cut_flag(0);
+    n_set_cutinout_addr(nullptr, nullptr, nullptr);
+    std::u16string name = u"L1";
+    order_init(name.data());
+    o = getCurOrder();
+    CUTSETDSC ext = desc(3, {45, 8}, 2, {4}, 1), in = desc(4, {5, 10}, 2, {3}, -1), hol = desc(2, {1001.5f}, 1, {}, 0),
+              xtr = desc(5, {2}, 5, {1}, 0);
+    ord_setExtern(&ext);
+    ord_setIntern(&in);
+    ord_setHoles(&hol);
+    ord_setExtra(&xtr);
+    set_order_changed(0);
+  }
+  void TearDown() override {
+    cut_set_extra(0);
+    set_auto_cut_flag(0);
+    n_set_cutinout_addr(nullptr, nullptr, nullptr);
+    order_free();
+    user_defaults();
+  }
+  VexoOrder* o = nullptr;
+};
+
+// ---------------------------------------------------------------- selection
+
+TEST_F(Leads, EachClassSelectsItsDescriptorInTheOrderModules) {
+  struct Case {
+    int cls, module, kin;
+  };
+  for (Case c : {Case{1, APP_CUT, 3}, Case{2, APP_CUT, 4}, Case{3, APP_NEST, 2}, Case{4, APP_AUTORD, 5},
+                 Case{1, APP_USER, get_UserExtern()->kin}, Case{4, APP_USER, get_UserExtra()->kin}}) {
+    EXPECT_EQ(cut_inq_cutinout_type(c.cls, 0, c.module), c.kin) << c.cls << " " << c.module;
+  }
+  // Any other module reads the descriptor selected last.
+  cut_inq_cutinout_type(2, 0, APP_CUT);
+  EXPECT_EQ(cut_inq_cutinout_type(1, 0, APP_NC), 4);
+  EXPECT_EQ(cut_get_cutin(1, 0), 10.0f);
+  // While the Extra switch is set the Extra descriptor serves every class.
+  cut_set_extra(1);
+  for (int cls = 1; cls <= 4; ++cls) EXPECT_EQ(cut_inq_cutinout_type(cls, 1, APP_CUT), 5);
+  EXPECT_EQ(cut_inq_cutinout_type(1, 0, APP_USER), get_UserExtra()->kin);
+  // No order: nothing is selected.
+  order_free();
+  EXPECT_EQ(cut_get_cutinout_params(1, 0, APP_CUT), nullptr);
+  EXPECT_EQ(cut_inq_cutinout_type(1, 0, APP_NC), 0);
+  EXPECT_EQ(cut_get_cutin(0, 0), 0.0f);
+}
+
+TEST_F(Leads, InvalidDescriptorsAreReplacedByTheUserDefaults) {
+  CUTSETDSC bad = desc(1, {9}, 2, {9});
+  ord_setIntern(&bad);
+  EXPECT_EQ(cut_inq_cutinout_type(2, 0, APP_CUT), get_UserIntern()->kin);
+  EXPECT_EQ(o->getInternLead()->pin[0], get_UserIntern()->pin[0]);
+  EXPECT_EQ(get_order_changed(), 1);
+  // Holes carry the Intern direction word.
+  set_order_changed(0);
+  EXPECT_EQ(cut_inq_cutinout_type(3, 0, APP_CUT), 2);
+  EXPECT_EQ(o->getHolesLead()->kkw, o->getInternLead()->kkw);
+  // Class 4 with an invalid Extra takes the user's Extra defaults; the valid
+  // Extern descriptor stays as it was.
+  CUTSETDSC bad_extra = desc(5, {2}, 0, {});
+  ord_setExtra(&bad_extra);
+  CUTSETDSC ext_before = *o->getExternLead();
+  EXPECT_EQ(cut_inq_cutinout_type(4, 1, APP_CUT), get_UserExtra()->kout);
+  EXPECT_EQ(o->getExtraLead()->kin, get_UserExtra()->kin);
+  EXPECT_EQ(o->getExternLead()->kin, ext_before.kin);
+  EXPECT_EQ(o->getExternLead()->pin[0], ext_before.pin[0]);
+  // The settings module gives the user's Holes the Intern direction setting.
+  get_UserHoles()->kkw = 7;
+  cut_inq_cutinout_type(3, 0, APP_USER);
+  EXPECT_EQ(get_UserHoles()->kkw, get_InternKKW());
+}
+
+TEST_F(Leads, SelectionDoesNotOutliveTheOrder) {
+  cut_inq_cutinout_type(1, 0, APP_CUT);
+  order_free();
+  std::u16string name = u"L2";
+  order_init(name.data());  // a fresh order with all-zero descriptors
+  EXPECT_EQ(cut_inq_cutinout_type(1, 0, APP_NC), 0);
+  EXPECT_EQ(cut_get_cutin(0, 0), 0.0f);
+}
+
+TEST_F(Leads, AutomaticCuttingFlag2ForcesFixedLeads) {
+  set_auto_cut_flag(2);
+  float* p = cut_get_cutinout_params(1, 0, APP_CUT);
+  ASSERT_NE(p, nullptr);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(p[k], 0.0f);
+  EXPECT_EQ(cut_inq_cutinout_type(1, 0, APP_CUT), 2);
+  EXPECT_EQ(cut_inq_cutinout_type(1, 1, APP_CUT), 1);
+  EXPECT_EQ(cut_get_cutin(0, 0), 0.0f);
+  EXPECT_EQ(cut_get_cutout(0, 0), 0.0f);
+  set_auto_cut_flag(1);
+  EXPECT_EQ(cut_get_cutinout_params(1, 1, APP_CUT)[0], 4.0f);
+}
+
+TEST_F(Leads, KindsAreSetWithinTheirBounds) {
+  int in_kind = 0, out_kind = 0, dir = 0;
+  n_set_cutinout_addr(&in_kind, &out_kind, &dir);
+  cut_set_cutinout_type(1, 0, 0, APP_CUT);
+  EXPECT_EQ(o->getExternLead()->kin, 2);
+  EXPECT_EQ(in_kind, 2);
+  cut_set_cutinout_type(1, 1, -3, APP_CUT);
+  EXPECT_EQ(o->getExternLead()->kout, 1);
+  EXPECT_EQ(out_kind, 1);
+  cut_set_cutinout_type(1, 1, 12, APP_CUT);
+  EXPECT_EQ(out_kind, 12);
+  EXPECT_EQ(get_order_changed(), 1);
+  cut_set_cutinout_direct(2, 2, APP_CUT);
+  EXPECT_EQ(o->getInternLead()->kkw, 2);
+}
+
+// ---------------------------------------------------------------- direction word
+
+TEST_F(Leads, DirectionWordByModule) {
+  int in_kind = 0, out_kind = 0, dir = 5;
+  n_set_cutinout_addr(&in_kind, &out_kind, &dir);
+  // Cut module: a word of 0 becomes 1 (not for class 4).
+  CUTSETDSC ext = *o->getExternLead();
+  ext.kkw = 0;
+  ord_setExtern(&ext);
+  EXPECT_EQ(cut_inq_cutinout_direct(1, APP_CUT), 1);
+  EXPECT_EQ(o->getExternLead()->kkw, 1);
+  EXPECT_EQ(dir, 1);
+  EXPECT_EQ(cut_inq_cutinout_direct(4, APP_CUT), 0);
+  EXPECT_EQ(dir, -1);  // handed out as -1
+  EXPECT_EQ(cut_inq_cutinout_direct(2, APP_CUT), -1);
+  // Holes take the Intern word.
+  EXPECT_EQ(cut_inq_cutinout_direct(3, APP_CUT), -1);
+  // Querying a kind refreshes the registered words.
+  EXPECT_EQ(cut_inq_cutinout_type(1, 0, APP_CUT), 3);
+  EXPECT_EQ(in_kind, 3);
+  EXPECT_EQ(out_kind, 2);
+  EXPECT_EQ(dir, 1);
+  // Extra switch: the Extra word when set, else that of the class, and the
+  // Extra descriptor stays selected.
+  cut_set_extra(1);
+  EXPECT_EQ(cut_inq_cutinout_direct(2, APP_CUT), -1);
+  EXPECT_EQ(cut_get_cutin(0, 0), 2.0f);
+  CUTSETDSC xtr = *o->getExtraLead();
+  xtr.kkw = -1;
+  ord_setExtra(&xtr);
+  EXPECT_EQ(cut_inq_cutinout_direct(1, APP_CUT), -1);
+  // Nest and settings modules take the user's Extra word.
+  get_UserExtra()->kkw = 1;
+  EXPECT_EQ(cut_inq_cutinout_direct(2, APP_NEST), 1);
+  EXPECT_EQ(cut_inq_cutinout_direct(2, APP_NC), 0);
+}
+
+TEST_F(Leads, CutParametersFromTheOrder) {
+  int dir = 0, in = 0, out = 0;
+  n_get_cut_pars(0, &dir, &in, &out);
+  EXPECT_EQ(in, 3);
+  EXPECT_EQ(dir, 1);
+  n_get_cut_pars(1, &dir, &in, &out);
+  EXPECT_EQ(in, 4);
+  EXPECT_EQ(dir, -1);
+  EXPECT_EQ(cut_get_cutin(0, 0), 5.0f);  // Intern became the selected one
+  cut_set_extra(1);
+  n_get_cut_pars(0, &dir, &in, &out);  // Extra's word 0: Extern's
+  EXPECT_EQ(in, 5);
+  EXPECT_EQ(dir, 1);
+  CUTSETDSC ext = *o->getExternLead();
+  ext.kkw = 2;
+  ord_setExtern(&ext);
+  n_get_cut_pars(0, &dir, &in, &out);
+  EXPECT_EQ(dir, -1);
+  float m = 0;
+  n_get_CIO_sel_method(1, 1, &m);
+  EXPECT_EQ(m, 4.0f);
+  cut_set_extra(0);
+  struct Case {
+    int inner, hole;
+    float method;
+  };
+  for (Case c : {Case{0, 0, 1}, Case{1, 0, 2}, Case{0, 1, 3}, Case{1, 1, 3}}) {
+    n_get_CIO_sel_method(c.inner, c.hole, &m);
+    EXPECT_EQ(m, c.method);
+  }
+}
+
+// ---------------------------------------------------------------- values
+
+TEST_F(Leads, RelativeValuesAndReferencesAreNotConfused) {
+  utl_set_ai_float("MAT1", 3.0);
+  struct Case {
+    float stored, size, value;
+  };
+  for (Case c : {Case{-1000.5f, 10, -5}, Case{-1000.5f, 0, -1000.5f}, Case{999, 10, 999}, Case{1001.2f, 5, 6},
+                 Case{1000, 10, 1000}, Case{9999, 2, 17998},
+                 // a reference is resolved, never scaled
+                 Case{80001, 10, 3}, Case{80001, 0, 3}}) {
+    CUTSETDSC d = desc(2, {c.stored}, 1, {0, 0, 0, c.stored});
+    ord_setExtern(&d);
+    cut_inq_cutinout_type(1, 0, APP_CUT);
+    EXPECT_NEAR(cut_get_cutin(0, c.size), c.value, 1e-3) << c.stored << " " << c.size;
+    EXPECT_NEAR(cut_get_cutout(3, c.size), c.value, 1e-3) << c.stored << " " << c.size;
+  }
+  EXPECT_EQ(cut_get_cutin(3, 0), 0.0f);
+  EXPECT_EQ(cut_get_cutout(4, 0), 0.0f);
+  // The gap of a user lead-out is its fourth value.
+  CUTSETDSC user = desc(2, {}, 25, {1, 2, 3, 4});
+  ord_setExtern(&user);
+  cut_inq_cutinout_type(1, 0, APP_CUT);
+  EXPECT_EQ(cut_get_cutout_gap_value(1, 0), 4.0f);
+  CUTSETDSC plain = desc(2, {}, 5, {1, 2, 3, 4});
+  ord_setExtern(&plain);
+  cut_inq_cutinout_type(1, 0, APP_CUT);
+  EXPECT_EQ(cut_get_cutout_gap_value(1, 0), 2.0f);
+}
+
+TEST_F(Leads, CornerKindsAndShapeCodes) {
+  struct Case {
+    int kind;
+    float first;
+    int corner, gap_in, gap_out;
+  };
+  for (Case c : {Case{5, 0, 1, 0, 0}, Case{6, 0, 1, 1, 1}, Case{8, 0, 1, 0, 0}, Case{9, 0, 1, 1, 1},
+                 Case{16, 0, 1, 0, 1}, Case{17, 0, 1, 1, 1}, Case{2, 0, 0, 0, 0}, Case{25, 100.2f, 1, 0, 0},
+                 Case{25, 100.0f, 0, 0, 0}}) {
+    CUTSETDSC d = desc(c.kind, {c.first}, c.kind, {c.first});
+    ord_setExtern(&d);
+    cut_inq_cutinout_type(1, 0, APP_CUT);
+    EXPECT_EQ(cut_is_corner(1), c.corner) << c.kind;
+    EXPECT_EQ(cut_is_corner(0), c.corner) << c.kind;
+    EXPECT_EQ(cut_is_corner_gap(1), c.gap_in) << c.kind;
+    EXPECT_EQ(cut_is_corner_gap(0), c.gap_out) << c.kind;
+  }
+  const int codes[] = {0, 0, 3, 43, 23, 1, 35, 1, 1, 15, 31, 431, 231, 31, 431, 231, 41, 315, 0, 0, 0};
+  for (int k = 0; k <= 20; ++k) EXPECT_EQ(n_inq_kutkod(k), codes[k]) << k;
+  EXPECT_EQ(n_inq_kutkod(-1), 0);
+  EXPECT_EQ(n_inq_kutkod(30), 0);
+}
+
+// ---------------------------------------------------------------- checks
+
+TEST_F(Leads, KindPairsAgainstTheCutMode) {
+  struct Case {
+    int in, out, mode, refused;
+    long message;
+  };
+  for (Case c : {Case{5, 6, 1, 1, 11158}, Case{6, 2, 1, 0, 0}, Case{2, 5, 3, 1, 11157}, Case{25, 6, 1, 0, 0},
+                 Case{2, 2, 1, 0, 0}, Case{2, 5, 1, 1, 11158}, Case{18, 1, 1, 1, 11158}, Case{18, 19, 1, 0, 0},
+                 Case{2, 5, 2, 0, 0}, Case{9, 2, 3, 0, 0}, Case{2, 9, 2, 1, 11158}, Case{2, 5, 7, 0, 0}}) {
+    vxtest::host().shown.clear();
+    int refused = 0;
+    n_cutmat(c.in, c.out, c.mode, &refused);
+    EXPECT_EQ(refused, c.refused) << c.in << "," << c.out << " mode " << c.mode;
+    if (c.message) {
+      EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(c.message)));
+    } else {
+      EXPECT_TRUE(vxtest::host().shown.empty());
+    }
+  }
+}
+
+TEST_F(Leads, NestingAllowanceOfTheOuterLeadIn) {
+  set_order_autocut_pars(0, 2.5f, 0, 0, 0, 0, 0, 0, 0, 0);
+  struct Case {
+    int kind;
+    float p0, p1, length, entry;
+  };
+  for (Case c : {Case{4, 3, 10, 6, 2.5f}, Case{12, 8, 10, 10, 2.5f}, Case{3, 45, 7, 7, 2.5f}, Case{2, 5, 9, 5, 2.5f},
+                 Case{7, 5, 9, 0, 0}, Case{16, 5, 9, 0, 0}, Case{25, 5, 9, 0, 0}}) {
+    CUTSETDSC d = desc(c.kind, {c.p0, c.p1}, 2, {});
+    ord_setExtern(&d);
+    float len = -1, entry = -1;
+    n_get_offsets(&len, &entry);
+    EXPECT_EQ(len, c.length) << c.kind;
+    EXPECT_EQ(entry, c.entry) << c.kind;
+    GET_OFFSETS(&len, &entry);
+    EXPECT_EQ(len, c.length) << c.kind;
+  }
+}
+
+// ---------------------------------------------------------------- dialog layouts
+
+TEST(LeadDialogs, FieldLayoutOfEachKind) {
+  struct Case {
+    int side, kind;
+    std::vector<int> labels;
+  };
+  for (const Case& c : {Case{0, 4, {11064, 11065}}, Case{1, 4, {11064, 11065, 11068}}, Case{0, 17, {11065, 11063, 11067}},
+                        Case{0, 1, {}}, Case{1, 1, {11068}}, Case{0, 64, {9583, 9584}}, Case{1, 70, {9583, 9584, 9585}},
+                        Case{0, 30, {}}}) {
+    int labels[8], digits[8];
+    int n = cut_cutext(c.side, c.kind, labels, digits);
+    EXPECT_EQ(std::vector<int>(labels, labels + n), c.labels) << c.kind << " side " << c.side;
+  }
+}
+
+TEST(LeadDialogs, ParameterChecks) {
+  struct Case {
+    int kind, side;
+    std::vector<float> v;
+    int code;
+  };
+  for (const Case& c : {Case{4, 0, {5, 10}, 0}, Case{4, 0, {0, 10}, 2}, Case{4, 0, {5, -1}, 1}, Case{3, 0, {10, 5}, 3},
+                        Case{3, 0, {170, 5}, 0}, Case{3, 0, {171, 5}, 3}, Case{16, 0, {-120, 5}, 0},
+                        Case{16, 0, {-171, 5}, 3}, Case{4, 1, {5, 10, -1}, 4}, Case{4, 0, {10000, -5}, 0},
+                        Case{5, 1, {2, 0.5f}, 5}, Case{5, 1, {0, 0.5f}, 0}, Case{16, 1, {45, 2, 1}, 5}}) {
+    EXPECT_EQ(a_tinout(c.kind, c.side, c.v.data()), c.code) << c.kind << " side " << c.side;
+  }
+}
+
+TEST(LeadDialogs, ParametersFromTheFields) {
+  struct Case {
+    int side, kind;
+    std::vector<float> out;
+  };
+  // Fields: length 1, second length 2, radius 3, gap 4, angle 5.
+  for (const Case& c : {Case{0, 4, {3, 1, 0, 0}}, Case{1, 4, {3, 1, 4, 0}}, Case{0, 11, {5, 1, 2, 0}},
+                        Case{1, 1, {4, 0, 0, 0}}, Case{0, 6, {2, 4, 0, 0}}, Case{1, 17, {0, 0, 0, 0}},
+                        Case{0, 16, {5, 2, 0, 0}}, Case{0, 8, {2, 0, 0, 0}}}) {
+    float out[4] = {9, 9, 9, 9};
+    save_lead_values(0, c.side, c.kind, out, 1, 2, 3, 4, 5);
+    EXPECT_EQ(std::vector<float>(out, out + 4), c.out) << c.kind << " side " << c.side;
+  }
+}
+
+}  // namespace
