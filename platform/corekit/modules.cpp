@@ -1,0 +1,275 @@
+// Modules and their contract, the command table, the session and the screen
+// requests of the core.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "corekit.h"
+#include "prefkit.h"
+
+namespace {
+
+struct Core {
+  std::map<int, KrnAppCallback> callbacks;
+  std::vector<int> ids;
+  int exit_id = APP_EXIT;
+  int module = -1;
+  int last = 0;
+  std::map<int, KrnCmdHandler> commands;
+  krn::ScreenHost* host = nullptr;
+  void* status_bar = nullptr;
+  int wait_depth = 0;
+  // A module left by krn_do_app_cb that asked for another module instead:
+  // the id being entered and the id to go to.
+  int redirect_from = 0;
+  int redirect_to = 0;
+  // Nesting of switches asked by modules (appEnter/appExit answers).
+  int chain_depth = 0;
+  bool exited = false;
+};
+
+Core& core() {
+  static Core c;
+  return c;
+}
+
+guiSession& session() {
+  static guiSession s;
+  return s;
+}
+
+// A switch that a module asks for goes through the command table, exactly as
+// if the user had chosen the module. A chain of such answers is cut short so
+// that two modules that send the user to each other cannot loop for ever.
+void switch_by_module(int id) {
+  Core& c = core();
+  auto it = c.commands.find(id);
+  if (it == c.commands.end() || !it->second) {
+    printc_f_dbg("module switch to %d asked, but no handler is bound", id);
+    return;
+  }
+  if (c.chain_depth >= 8) {
+    printc_f_dbg("module switch to %d dropped: too many switches asked by modules in a row", id);
+    return;
+  }
+  ++c.chain_depth;
+  it->second(id);
+  --c.chain_depth;
+}
+
+bool is_module_index_id(int id) { return id >= APP_START && id <= APP_PRINTORD; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- AppModule defaults
+
+void AppModule::fullScreen() {}
+void AppModule::appSize(int, int) {}
+int AppModule::checkKey() { return 0; }
+guiAction* AppModule::act_add_action(guiTask*, const char*, int, long, int, int, int, int) { return nullptr; }
+int AppModule::retrAppFile() { return 0; }
+int AppModule::readFile(const wchar16*) { return 0; }
+int AppModule::undo(int) { return 0; }
+int AppModule::appFunction(void*, void*) { return 0; }
+void AppModule::setAppData(void* data) { app_data_ = data; }
+
+// ---------------------------------------------------------------- session
+
+void guiSession::changeCurApp(AppModule* app) { app_ = app; }
+
+void guiSession::reset() {
+  app_ = nullptr;
+  message_.clear();
+  sys_message_.clear();
+  for (auto& b : buttons_) b.clear();
+}
+
+guiSession* sessionMgr::GetCurrSession() { return &session(); }
+
+void sessionMgr::SetPaneText(int pane, const wchar16* text) {
+  if (krn::ScreenHost* h = core().host) h->setStatusText(pane, text ? text : u"");
+}
+
+void changeCurApp(AppModule* app) { session().changeCurApp(app); }
+
+void RegisterInGuiDll(krn::ScreenHost* frame, void* status_bar) {
+  core().host = frame;
+  core().status_bar = status_bar;
+}
+
+void* krn_get_status_bar(void) { return core().status_bar; }
+
+namespace krn {
+
+ScreenHost* screen_host() { return core().host; }
+
+void reset_for_tests() {
+  core() = Core{};
+  session().reset();
+  reload_menu_texts();
+}
+
+}  // namespace krn
+
+extern "C" {
+
+// ---------------------------------------------------------------- modules
+
+void krn_add_app_cb(int id, KrnAppCallback callback) {
+  if (callback)
+    core().callbacks[id] = callback;
+  else
+    core().callbacks.erase(id);
+}
+
+void gui_init_applications(int count, int exit_id, const int32_t* ids) {
+  Core& c = core();
+  c.ids.clear();
+  c.exit_id = exit_id;
+  for (int i = 0; ids && i < count; ++i) c.ids.push_back(ids[i]);
+}
+
+int krn_get_app_count(void) { return int(core().ids.size()); }
+
+int krn_do_app_cb(int id) {
+  Core& c = core();
+  auto it = c.callbacks.find(id);
+  if (it == c.callbacks.end()) return 0;
+  if (AppModule* prev = session().curApp()) {
+    int next = id;
+    prev->appExit(&next);
+    session().changeCurApp(nullptr);
+    if (next > 0 && next != id && c.commands.count(next)) {
+      // The module being left sends the user elsewhere: id is not entered.
+      c.redirect_from = id;
+      c.redirect_to = next;
+      return 1;
+    }
+  }
+  it->second();
+  c.last = c.module > 0 ? c.module : 0;
+  c.module = id;
+  return 1;
+}
+
+int krn_app_start(int id) {
+  Core& c = core();
+  if (c.redirect_from == id && c.redirect_to > 0) {
+    int to = c.redirect_to;
+    c.redirect_from = c.redirect_to = 0;
+    switch_by_module(to);
+    return session().curApp() ? 1 : 0;
+  }
+  AppModule* app = session().curApp();
+  if (!app) return 0;
+  app->setRC();
+  if (c.host) c.host->replaceMenu(id - APP_START, 0);
+  int go = app->appEnter(id);
+  if (go > 0 && go != id) switch_by_module(go);
+  return 1;
+}
+
+int get_module(void) { return core().module; }
+int krn_get_last_application_id(void) { return core().last; }
+
+void GuiDllOnExit(void) {
+  Core& c = core();
+  if (c.exited) return;
+  c.exited = true;
+  if (AppModule* app = session().curApp()) {
+    int next = 0;  // 0: the program ends
+    app->appExit(&next);
+    session().changeCurApp(nullptr);
+  }
+  delete_all_in_use();
+}
+
+void SendClose(int) {
+  if (krn::ScreenHost* h = core().host) h->closeFrame();
+}
+
+// ---------------------------------------------------------------- commands
+
+void mbm_add_item_to_table(int id, KrnCmdHandler handler) {
+  if (handler)
+    core().commands[id] = handler;
+  else
+    core().commands.erase(id);
+}
+
+int GuiDllOnCommand(int* id, int* menu_index) {
+  int dummy = -1;
+  if (!menu_index) menu_index = &dummy;
+  *menu_index = -1;
+  if (!id) return 0;
+  Core& c = core();
+  int handled = 0;
+  if (auto it = c.commands.find(*id); it != c.commands.end() && it->second) handled = it->second(*id) != 0;
+  if (handled) {
+    if ((is_module_index_id(*id) || *id == APP_AUTOINFO) && is_module_index_id(c.module))
+      *menu_index = c.module - APP_START;
+    return 1;
+  }
+  if (*id == c.exit_id) {
+    *menu_index = -2;
+    return 1;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- start-up and screen
+
+void krn_set_start_settings(void) {
+  get_UserMilim();  // reads the user settings on first use
+  guiSession& s = session();
+  s.SetCurrentMessage(GetVexoMessage(2370));
+  s.SetCurrentSysMessage(u"");
+  for (int i = 0; i < 3; ++i) s.SetCurrentButton(i, u"");
+  sessionMgr::SetPaneText(0, s.GetCurrentMessage());
+}
+
+int Init_Settings(void) {
+  // Millimetres unless the user answers no (a cancelled question keeps them).
+  int answer = krn_cdf_question(9640, 4, 1);
+  set_UserMilim(answer == 0 ? 0 : 1);
+  if (n_wruser(0) != 1) {
+    krn_cd_message(1, 9642);
+    return 0;
+  }
+  return 1;
+}
+
+void BeginWait(void) {
+  Core& c = core();
+  if (c.wait_depth++ == 0 && c.host) c.host->setWaitCursor(true);
+}
+
+void EndWait(void) {
+  Core& c = core();
+  if (c.wait_depth == 0) return;
+  if (--c.wait_depth == 0 && c.host) c.host->setWaitCursor(false);
+}
+
+void krn_update_screen(void) {
+  if (krn::ScreenHost* h = core().host) h->updateScreen();
+}
+
+void krn_set_curr_msg(const wchar16* text) {
+  session().SetCurrentMessage(text ? text : u"");
+  sessionMgr::SetPaneText(0, session().GetCurrentMessage());
+}
+
+void gui_sys_message(const wchar16* text) {
+  session().SetCurrentSysMessage(text ? text : u"");
+  sessionMgr::SetPaneText(1, session().GetCurrentSysMessage());
+}
+
+void gui_buttons(const wchar16* left, const wchar16* middle, const wchar16* right) {
+  const wchar16* t[3] = {left, middle, right};
+  for (int i = 0; i < 3; ++i) {
+    session().SetCurrentButton(i, t[i] ? t[i] : u"");
+    sessionMgr::SetPaneText(2 + i, session().GetCurrentButton(i));
+  }
+}
+
+}  // extern "C"

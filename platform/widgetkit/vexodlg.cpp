@@ -1,0 +1,180 @@
+#include "vexodlg.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+
+#include "basekit.h"
+
+namespace {
+struct Script {
+  std::deque<vxw::DialogStep> steps;
+  bool automatic = false;
+  std::vector<vxw::DialogOutcome> outcomes;
+};
+Script& script() {
+  static Script s;
+  return s;
+}
+}  // namespace
+
+namespace vxw {
+void DialogScript::push(DialogStep step) { script().steps.push_back(std::move(step)); }
+void DialogScript::clear() {
+  script().steps.clear();
+  script().outcomes.clear();
+}
+size_t DialogScript::pending() { return script().steps.size(); }
+void DialogScript::setAutomatic(bool on) { script().automatic = on; }
+bool DialogScript::automatic() { return script().automatic; }
+const std::vector<DialogOutcome>& DialogScript::outcomes() { return script().outcomes; }
+void DialogScript::record(DialogOutcome o) { script().outcomes.push_back(std::move(o)); }
+
+bool DialogScript::take(int dialog_id, DialogStep& step, std::string& problem) {
+  Script& s = script();
+  if (s.steps.empty()) return false;
+  step = s.steps.front();
+  s.steps.pop_front();
+  if (step.dialog_id != -1 && step.dialog_id != dialog_id) {
+    // A script that expected another dialog must not fill this one.
+    problem = "expected dialog " + std::to_string(step.dialog_id) + ", got " + std::to_string(dialog_id);
+    step.fields.clear();
+    step.ok = false;
+  }
+  return true;
+}
+}  // namespace vxw
+
+VexoDlg::VexoDlg(int dialog_id, QWidget* parent) : QDialog(parent), dialog_id_(dialog_id) { setModal(true); }
+
+void VexoDlg::setControlId(QWidget* w, int id) {
+  if (w) controls_[id] = w;
+}
+
+QWidget* VexoDlg::control(int id) const {
+  auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+bool VexoDlg::setControlText(int id, const QString& value) {
+  QWidget* w = control(id);
+  if (!w) return false;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    e->setText(value);
+    return true;
+  }
+  if (auto* c = qobject_cast<QComboBox*>(w)) {
+    int i = c->findText(value);
+    if (i >= 0) {
+      c->setCurrentIndex(i);
+      return true;
+    }
+    if (c->isEditable()) {
+      c->setEditText(value);
+      return true;
+    }
+    return false;
+  }
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    if (!b->isCheckable()) return false;
+    b->setChecked(value == QLatin1String("1"));
+    return true;
+  }
+  if (auto* s = qobject_cast<QSpinBox*>(w)) {
+    bool ok = false;
+    int v = value.toInt(&ok);
+    if (!ok || v < s->minimum() || v > s->maximum()) return false;
+    s->setValue(v);
+    return true;
+  }
+  if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) {
+    bool ok = false;
+    double v = value.toDouble(&ok);
+    if (!ok || v < s->minimum() || v > s->maximum()) return false;
+    s->setValue(v);
+    return true;
+  }
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+    t->setPlainText(value);
+    return true;
+  }
+  if (auto* t = qobject_cast<QTextEdit*>(w)) {
+    t->setPlainText(value);
+    return true;
+  }
+  return false;
+}
+
+QString VexoDlg::controlText(int id) const {
+  QWidget* w = control(id);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isCheckable() ? QString(b->isChecked() ? "1" : "0") : b->text();
+  if (auto* s = qobject_cast<QSpinBox*>(w)) return QString::number(s->value());
+  if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) return QString::number(s->value());
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
+  if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+  return {};
+}
+
+int VexoDlg::DoModal() {
+  vxw::DialogStep step;
+  std::string problem;
+  bool scripted = vxw::DialogScript::take(dialog_id_, step, problem);
+  if (!scripted && !vxw::DialogScript::automatic()) {
+    if (!OnInitDialog()) return IDCANCEL;
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+  }
+  int result = IDCANCEL;
+  if (OnInitDialog()) {
+    for (const auto& [id, value] : step.fields) {
+      if (!setControlText(id, value) && problem.empty())
+        problem = "field " + std::to_string(id) + " does not take \"" + value.toStdString() + "\"";
+    }
+    if (problem.empty() && step.ok) {
+      if (OnOK())
+        result = IDOK;
+      else
+        problem = "the dialog refused its values";
+    } else {
+      OnCancel();
+    }
+  } else {
+    problem = "the dialog did not open";
+  }
+  if (!problem.empty()) printc_f_dbg("scripted dialog %d: %s", dialog_id_, problem.c_str());
+  setResult(result == IDOK ? QDialog::Accepted : QDialog::Rejected);
+  vxw::DialogScript::record({dialog_id_, result, problem});
+  return result;
+}
+
+void VexoDlg::accept() {
+  if (OnOK()) QDialog::accept();
+}
+
+void VexoDlg::reject() {
+  OnCancel();
+  QDialog::reject();
+}
+
+void VexoDlg::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    QWidget* f = focusWidget();
+    bool button = qobject_cast<QPushButton*>(f) != nullptr;
+    bool multiline = qobject_cast<QPlainTextEdit*>(f) || qobject_cast<QTextEdit*>(f);
+    if (!button && !multiline) {
+      focusNextChild();
+      e->accept();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(e);
+}

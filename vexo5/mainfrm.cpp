@@ -1,0 +1,382 @@
+#include "mainfrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QToolTip>
+
+#include "lessonkit.h"
+#include "listlistview.h"
+#include "menus.h"
+#include "planekit.h"
+#include "shell.h"
+#include "splitter.h"
+#include "statusbar.h"
+#include "tlviewview.h"
+#include "vexodoc.h"
+#include "vexomenu.h"
+#include "vexoview.h"
+
+namespace {
+CMainFrame* g_frame = nullptr;
+
+// The frame's menu for the whole run.
+VexoMenu& frame_menu() {
+  static VexoMenu m;
+  return m;
+}
+
+// Status bar indicators and the strings that size them.
+const int kIndicators[7] = {0, 9006, 9001, 9002, 9003, 9004, 9005};
+
+// Keeps and restores basekit's resource selection around menu loading.
+class ResourceScope {
+ public:
+  ResourceScope() : saved_(get_RC()) { set_RC("vexo5"); }
+  ~ResourceScope() { set_RC(saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+}  // namespace
+
+std::u16string LoadStringRes(int id) {
+  std::u16string t;
+  krn::menu_texts().text(u"$$STRINGS", bk::format("%d", id), t);
+  return t;
+}
+
+CMainFrame* GetMainFrame() { return g_frame; }
+
+CMainFrame::CMainFrame(CVexoDoc* doc) : doc_(doc) { setAttribute(Qt::WA_DeleteOnClose, false); }
+
+CMainFrame::~CMainFrame() {
+  if (krn::screen_host() == this) RegisterInGuiDll(nullptr, nullptr);
+  if (g_frame == this) g_frame = nullptr;
+}
+
+VexoMenu& CMainFrame::menu() { return frame_menu(); }
+
+bool CMainFrame::OnCreate() {
+  // 1. The frame and its client area.
+  if (!OnCreateClient()) printc_f_dbg("splitter not created: the drawing view stands alone");
+  // 2.
+  g_frame = this;
+  // 3. Status bar with its seven indicators.
+  status_ = new CColoredStatusBar(this);
+  std::vector<QString> sizing;
+  for (int id : kIndicators) sizing.push_back(id ? QString::fromStdU16String(LoadStringRes(id)) : QString());
+  if (!status_->SetIndicators(kIndicators, 7, sizing)) {
+    printc_f_dbg("Failed to create status bar");
+    return false;
+  }
+  setStatusBar(status_);
+  // 4.
+  RegisterInGuiDll(this, status_);
+  // 5. The message language file must be usable.
+  wchar16 probe[64];
+  if (c_get_mess(2370, 64, probe) < 0) {
+    printc_f_dbg("message 2370 missing: the message file cannot be used");
+    bk::ui_host().message(2, u"The message file MESS_EN.VXO in the program folder is missing or damaged "
+                             u"(message 2370 cannot be read). The program cannot start.");
+    return false;
+  }
+  // 6.
+  RegisterJournalHooks();
+  // 7.
+  int32_t ids[VX_MODULE_COUNT];
+  for (int i = 0; i < VX_MODULE_COUNT; ++i) ids[i] = APP_START + i;
+  gui_init_applications(VX_MODULE_COUNT, APP_EXIT, ids);
+  // 8. Docking on all sides is the Qt main window's own.
+  // 9.
+  geo_ini_dll(utl_malloc, utl_realloc, utl_free);
+  // 10., 11.
+  RegisterModuleSwitch();
+  RegisterExeCallbacks();
+  // 12.
+  krn_read_buttons_text_file();
+  // 13.
+  OnReplaceMenu(0, 1);
+  // 14.
+  SwitchModule(APP_START);
+  return true;
+}
+
+bool CMainFrame::OnCreateClient() {
+  view_ = new CVexoView(doc_);
+  splitter_ = new CSplitterWndEx(this);
+  splitter_created_ = splitter_->CreateStatic(1, 3) ? 1 : 0;
+  if (!splitter_created_) {
+    delete splitter_;
+    splitter_ = nullptr;
+    setCentralWidget(view_);
+    return false;
+  }
+  tree_ = new CTLViewView;
+  left_list_ = new CListListView;
+  right_list_ = new CListListView;
+  tree_view_index_ = splitter_->AddView(0, tree_);
+  list_view_index_ = splitter_->AddView(0, left_list_);
+  splitter_->AddView(1, view_);
+  splitter_->AddView(2, right_list_);
+  left_list_->SetID(0, 0);
+  right_list_->SetID(0, 2);
+  setCentralWidget(splitter_);
+  active_column_ = 1;
+  splitter_->SetActivePane(0, 1);
+  return true;
+}
+
+void CMainFrame::set_columns(int c0i, int c0m, int c1i, int c1m, int c2i, int c2m) {
+  splitter_->SetColumnInfo(0, c0i, c0m);
+  splitter_->SetColumnInfo(1, c1i, c1m);
+  splitter_->SetColumnInfo(2, c2i, c2m);
+}
+
+// Columns keep their numbers when hidden: the drawing view is always column
+// 1, and it is the active pane whenever it stands alone.
+void CMainFrame::SetSplitterColumns(int index) {
+  if (!splitter_created_) return;
+  const int W = width();
+  splitter_->ReturnAllHided();
+  int active = 1;
+  switch (index) {
+    case 0:
+      splitter_->ShowView(list_view_index_);
+      set_columns(W / 4, 100, W / 2, 10, W / 4, 100);
+      left_list_->Clear(1);
+      right_list_->Clear(1);
+      if (krn_get_last_application_id() == 0) {
+        splitter_->RecalcLayout();
+        krn_update_screen();
+        BeginWait();
+        left_list_->FillListModels();
+        right_list_->FillListOrders();
+        EndWait();
+        krn_update_screen();
+      }
+      break;
+    case 3:
+    case 4:
+      splitter_->ShowView(tree_view_index_);
+      set_columns(W / 2, 10, W / 2, 10, 0, 0);
+      splitter_->HideColumn(2);
+      splitter_->RecalcLayout();
+      if (index == 3)
+        tree_->FillModels(1);
+      else
+        tree_->FillOrders(1);
+      break;
+    case 9:
+    case 14:
+      splitter_->ShowView(list_view_index_);
+      set_columns(W / 2, 10, W / 2, 10, 0, 0);
+      splitter_->HideColumn(2);
+      splitter_->RecalcLayout();
+      left_list_->Clear(1);
+      left_list_->SetID(0, 0);
+      BeginWait();
+      if (index == 9) left_list_->FillListPlates();
+      EndWait();
+      break;
+    case 13:
+      splitter_->ShowView(list_view_index_);
+      set_columns(W / 4, 100, W / 2, 10, W / 4, 100);
+      splitter_->RecalcLayout();
+      left_list_->Clear(1);
+      right_list_->Clear(1);
+      left_list_->SetID(0, 0);
+      right_list_->SetID(0, 2);
+      break;
+    default:
+      set_columns(0, 0, W, 10, 0, 0);
+      splitter_->HideColumn(2);
+      splitter_->HideColumn(0);
+      break;
+  }
+  splitter_->RecalcLayout();
+  active_column_ = active;
+  splitter_->SetActivePane(0, active);
+}
+
+void CMainFrame::SetSplitterColumnsWidth() {
+  if (!splitter_created_) return;
+  const int W = width();
+  switch (get_module()) {
+    case APP_START:
+      set_columns(W / 4, 100, W / 2, 10, W / 4, 100);
+      break;
+    case APP_MODEL:
+    case APP_ORDER:
+    case APP_PLATES:
+    case APP_QUERY:
+      splitter_->SetColumnInfo(0, W / 2, 10);
+      splitter_->SetColumnInfo(1, W / 2, 10);
+      break;
+    case APP_AUTORD:
+      set_columns(2 * W / 5, 100, W / 5, 10, 2 * W / 5, 100);
+      break;
+    default:
+      splitter_->SetColumnInfo(1, W, 10);
+      break;
+  }
+  splitter_->RecalcLayout();
+}
+
+void CMainFrame::OnSizing(int w) {
+  if (!splitter_created_) return;
+  set_columns(w / 4, 10, w / 2, 10, w / 4, 10);
+  splitter_->RecalcLayout();
+}
+
+void CMainFrame::OnReplaceMenu(unsigned index, int keep_layout) {
+  int menu_id = vx_menu_of_index(index);
+  if (menu_id == 0) return;
+  ResourceScope rc;
+  VexoMenu& m = frame_menu();
+  // The new menu is built first: when it cannot be loaded, the current menu
+  // and layout stay as they are.
+  if (!m.LoadMenu(menu_id)) {
+    printc_f_dbg("menu %d of module index %u cannot be loaded", menu_id, index);
+    return;
+  }
+  if (get_write_flag() == 1)
+    m.SaveMenuTextFile(menu_id);
+  else
+    m.SetMenuTextFile(menu_id);
+  m.onCommand = [this](int id) { doCommand(unsigned(id), nullptr, 0); };
+  m.onHover = [this](int id) { OnSetMessageString(id); };
+  setMenuBar(m.TakeMenu());
+  if (!keep_layout) SetSplitterColumns(int(index));
+}
+
+void CMainFrame::InitStatusBarInd() {
+  if (!status_) return;
+  guiSession* s = sessionMgr::GetCurrSession();
+  status_->setSBStrings({s->GetCurrentMessage(), s->GetCurrentSysMessage(), s->GetCurrentButton(0),
+                         s->GetCurrentButton(1), s->GetCurrentButton(2), u"    ", u"    "});
+  status_->initIndicators(7);
+}
+
+std::u16string CMainFrame::command_text(int id) const {
+  std::u16string text;
+  if (!get_write_flag()) {
+    wchar16 buf[256];
+    if (krn_get_app_tooltip(id, buf) > 0) text = buf;
+  }
+  if (text.empty()) {
+    text = LoadStringRes(id);
+    if (text.size() > 255) text.resize(255);
+  }
+  return text;
+}
+
+bool CMainFrame::OnSetMessageString(int id) {
+  if (id == 0) return false;
+  std::u16string text = command_text(id);
+  if (text.empty()) return false;
+  std::u16string line = text.substr(0, text.find(u'\n'));
+  if (line.empty()) line = text;
+  if (get_module() != APP_START && status_) status_->setPaneText(0, QString::fromStdU16String(line));
+  last_message_id_ = id;
+  return true;
+}
+
+bool CMainFrame::OnToolTipText(int id, QString& tip) {
+  if (id == 0) {
+    tip.clear();
+    return true;
+  }
+  std::u16string text = command_text(id);
+  if (text.empty()) return false;
+  size_t nl = text.find(u'\n');
+  std::u16string t = nl == std::u16string::npos ? text : text.substr(nl + 1);
+  if (t.size() > 80) t.resize(80);
+  tip = QString::fromStdU16String(t);
+  return true;
+}
+
+void CMainFrame::OnToolTipReset() { QToolTip::hideText(); }
+
+void CMainFrame::ActivateFrame(Qt::WindowState state) {
+  setGeometry(10, 10, 790, 590);
+  if (state == Qt::WindowMaximized)
+    showMaximized();
+  else
+    show();
+}
+
+bool CMainFrame::doCommand(unsigned id, GuiToolBar*, long) {
+  // Command routing: the core's dispatcher first, then the framework's own
+  // commands. Journal recording and menu changes join here later.
+  OnToolTipReset();
+  int cmd = int(id), menu_index = -1;
+  int handled = GuiDllOnCommand(&cmd, &menu_index);
+  if (handled && menu_index == -2) {
+    SendClose(0);
+    return true;
+  }
+  if (handled) return true;
+  switch (id) {
+    case 59393:  // status bar on or off
+      if (status_) status_->setVisible(!status_->isVisible());
+      return true;
+    case 57664:
+      RunAboutDialog(this);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CMainFrame::updateScreen() {
+  if (view_ && view_->isVisible()) view_->repaint();
+}
+
+void CMainFrame::setWaitCursor(bool on) {
+  if (on == wait_cursor_) return;
+  wait_cursor_ = on;
+  if (on)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::setStatusText(int pane, std::u16string_view text) {
+  if (status_) status_->setPaneText(pane, QString::fromUtf16(text.data(), qsizetype(text.size())));
+}
+
+void CMainFrame::replaceMenu(int index, int keep_layout) {
+  if (index >= 0) OnReplaceMenu(unsigned(index), keep_layout);
+}
+
+void CMainFrame::closeFrame() { close(); }
+
+void CMainFrame::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  // Only a resize by the user (from the window system) restores the
+  // quarter, half, quarter widths.
+  if (e->spontaneous()) OnSizing(e->size().width());
+}
+
+void CMainFrame::paintEvent(QPaintEvent* e) {
+  InitStatusBarInd();
+  QMainWindow::paintEvent(e);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+  GuiDllOnExit();
+  e->accept();
+}
+
+void CMainFrame::focusInEvent(QFocusEvent* e) {
+  QMainWindow::focusInEvent(e);
+  if (splitter_) {
+    if (QWidget* w = splitter_->GetPane(0, active_column_)) w->setFocus();
+  } else if (view_) {
+    view_->setFocus();
+  }
+}

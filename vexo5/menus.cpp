@@ -1,0 +1,118 @@
+// Menu tables. The texts here are the English defaults; the shown texts come
+// from the menu language file, section "$$MENU <menu id>" (see MENU_EN.VXO).
+#include "menus.h"
+
+#include "vexomenu.h"
+
+namespace {
+
+using E = MenuEntry;
+
+const int kMenuOfIndex[VX_MENU_TABLE_SIZE] = {
+    100,   // 0 Start: the main menu
+    5271,  // 1 Geometry
+    5284,  // 2 Dimension
+    5277,  // 3 Model
+    5279,  // 4 Order
+    5281,  // 5 Nest
+    5275,  // 6 Cut
+    5280,  // 7 NC
+    5285,  // 8 Print
+    5286,  // 9 Plates
+    5278,  // 10 Geocut
+    5276,  // 11 User
+    5282,  // 12 Post
+    5287,  // 13 Autord
+    5288,  // 14 Query
+    5283,  // 15 Info
+    5289,  // 16 Bevel
+    0,     // 17 Tubes: no menu of its own
+    5271,  // 18 Shapes: the Geometry menu
+    0,     // 19 Directions
+    5290,  // 20 order printing
+    5273,  // 21 no module; the program holds no menu 5273
+};
+
+std::vector<MenuEntry> module_popup(bool with_start) {
+  std::vector<MenuEntry> r{{E::Popup, 0, u"Module"}};
+  if (with_start) r.push_back({E::Item, 2102, u"Start"});
+  const std::vector<MenuEntry> items{
+      {E::Item, 2103, u"Geometry"}, {E::Item, 2104, u"Dimension"}, {E::Item, 2105, u"Model"},
+      {E::Item, 2106, u"Order"},    {E::Item, 2107, u"Nest"},      {E::Item, 2108, u"Cut"},
+      {E::Item, 2109, u"NC"},       {E::Item, 2110, u"Print"},     {E::Item, 2111, u"Plates"},
+      {E::Item, 2112, u"Geocut"},   {E::Item, 2113, u"User"},      {E::Item, 2114, u"Post"},
+      {E::Item, 2115, u"Autord"},   {E::Item, 2116, u"Query"},     {E::Item, 2117, u"Info"},
+      {E::Item, 2118, u"Bevel"},    {E::Item, 2119, u"Tubes"},     {E::Item, 2121, u"Directions"},
+  };
+  r.insert(r.end(), items.begin(), items.end());
+  r.push_back({E::End, 0, nullptr});
+  return r;
+}
+
+std::vector<MenuEntry> main_menu() {
+  std::vector<MenuEntry> m{
+      {E::Popup, 0, u"File"},        {E::Item, 11251, u"Config"}, {E::Item, 11252, u"Tutor"},
+      {E::Separator, 0, nullptr},    {E::Item, 2101, u"Exit"},    {E::End, 0, nullptr},
+  };
+  auto mod = module_popup(false);
+  m.insert(m.end(), mod.begin(), mod.end());
+  const std::vector<MenuEntry> rest{
+      {E::Popup, 0, u"&View"},
+      {E::Item, 59392, u"&Toolbar"},
+      {E::Item, 59393, u"&Status Bar"},
+      {E::End, 0, nullptr},
+      {E::Popup, 0, u"&Help"},
+      {E::Item, 501, u"Log file"},
+      {E::Item, 502, u"Explain\tF1"},
+      {E::Separator, 0, nullptr},
+      {E::Item, 57664, u"&About Vexo..."},
+      {E::End, 0, nullptr},
+      {E::Popup, 0, u"Preferences"},
+      {E::Popup, 0, u"Background color"},
+      {E::Item, 11256, u"White"},
+      {E::Item, 11257, u"Light Gray"},
+      {E::End, 0, nullptr},
+      {E::Popup, 0, u"Start Picture"},
+      {E::Item, 11258, u"Parts"},
+      {E::Item, 11259, u"Sea"},
+      {E::Item, 11260, u"Boat"},
+      {E::Item, 11261, u"Tank"},
+      {E::End, 0, nullptr},
+      {E::Popup, 0, u"Mouse Buttons"},
+      {E::Item, 1201, u"Midle for Pan"},
+      {E::Item, 1202, u"Middle for Functions"},
+      {E::End, 0, nullptr},
+      {E::End, 0, nullptr},
+  };
+  m.insert(m.end(), rest.begin(), rest.end());
+  return m;
+}
+
+// A module's menu: its commands come with the module; until then it offers
+// Exit, the way to the other modules and About.
+std::vector<MenuEntry> module_menu() {
+  std::vector<MenuEntry> m{{E::Popup, 0, u"File"}, {E::Item, 2101, u"Exit"}, {E::End, 0, nullptr}};
+  auto mod = module_popup(true);
+  m.insert(m.end(), mod.begin(), mod.end());
+  const std::vector<MenuEntry> help{
+      {E::Popup, 0, u"&Help"}, {E::Item, 57664, u"&About Vexo..."}, {E::End, 0, nullptr}};
+  m.insert(m.end(), help.begin(), help.end());
+  return m;
+}
+
+}  // namespace
+
+int vx_menu_of_index(unsigned index) { return index < VX_MENU_TABLE_SIZE ? kMenuOfIndex[index] : 0; }
+
+void vx_register_menus() {
+  VexoMenu::RegisterMenu(100, main_menu());
+  for (int id : {5271, 5275, 5276, 5277, 5278, 5279, 5280, 5281, 5282, 5283, 5284, 5285, 5286, 5287, 5288, 5289, 5290})
+    VexoMenu::RegisterMenu(id, module_menu());
+  // The pop-up menu of the side panes (loaded by no one yet).
+  VexoMenu::RegisterMenu(5272, {{E::Popup, 0, u"Pane"},
+                                {E::Item, 4001, u"Delete"},
+                                {E::Item, 4002, u"Display"},
+                                {E::Item, 4003, u"Rename"},
+                                {E::Item, 4004, u"Properties"},
+                                {E::End, 0, nullptr}});
+}

@@ -1,0 +1,107 @@
+// The program as a whole, started as its own process offscreen.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "testapp.h"
+
+namespace {
+
+// A fresh workspace, profile and runtime folder for one program run.
+struct Env {
+  QTemporaryDir dir{QString::fromStdString(vxtest::workspace() + "/run-XXXXXX")};
+  QString runtime() const { return dir.path() + "/runtime"; }
+  QProcessEnvironment env() const {
+    QDir().mkpath(runtime());
+    QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("VEXO5_HOME", dir.path() + "/home");
+    e.insert("XDG_CONFIG_HOME", dir.path() + "/config");
+    e.insert("XDG_RUNTIME_DIR", runtime());
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    e.insert("VEXO5_SCRIPTED_UI", "1");
+    return e;
+  }
+  QString lock() const { return runtime() + "/Vexo,V5.lock"; }
+};
+
+void start(QProcess& p, const Env& env, const QString& exe = VEXO5_EXE) {
+  p.setProcessEnvironment(env.env());
+  p.start(exe, {});
+  ASSERT_TRUE(p.waitForStarted(10000));
+}
+
+// Waits until the lock file names the process (it holds the single instance).
+bool holds_lock(const Env& env, const QProcess& p) {
+  QDeadlineTimer t(15000);
+  while (!t.hasExpired()) {
+    QFile f(env.lock());
+    if (f.open(QIODevice::ReadOnly) && f.readLine().trimmed().toLongLong() == p.processId()) return true;
+    if (p.state() != QProcess::Running) return false;
+    QThread::msleep(50);
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(Program, OneInstancePerUserAndACrashNeverBlocks) {
+  test_app();
+  Env env;
+  QProcess first;
+  start(first, env);
+  ASSERT_TRUE(holds_lock(env, first)) << first.readAllStandardError().toStdString();
+
+  QProcess second;
+  start(second, env);
+  ASSERT_TRUE(second.waitForFinished(15000));
+  EXPECT_NE(second.exitCode(), 0);
+  EXPECT_TRUE(second.readAllStandardError().contains("Already running"));
+  EXPECT_EQ(first.state(), QProcess::Running) << "the first program is untouched";
+
+  // The first program crashes; its lock stays behind but blocks nobody.
+  ::kill(pid_t(first.processId()), SIGKILL);
+  ASSERT_TRUE(first.waitForFinished(10000));
+  ASSERT_TRUE(QFile::exists(env.lock()));
+  QProcess third;
+  start(third, env);
+  ASSERT_TRUE(holds_lock(env, third)) << third.readAllStandardError().toStdString();
+
+  // Closing ends the program normally and frees the lock.
+  ::kill(pid_t(third.processId()), SIGTERM);
+  ASSERT_TRUE(third.waitForFinished(15000));
+  EXPECT_EQ(third.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(third.exitCode(), 0);
+  EXPECT_FALSE(QFile::exists(env.lock()));
+}
+
+TEST(Program, UnusableMessageFileStopsStartup) {
+  test_app();
+  Env env;
+  // A program folder whose message file lacks message 2370.
+  QString prog = env.dir.path() + "/program";
+  QDir().mkpath(prog);
+  QString bin = QFileInfo(QString(VEXO5_EXE)).absolutePath();
+  ASSERT_TRUE(QFile::copy(VEXO5_EXE, prog + "/vexo5"));
+  QFile::setPermissions(prog + "/vexo5", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  ASSERT_TRUE(QFile::copy(bin + "/MENU_EN.VXO", prog + "/MENU_EN.VXO"));
+  QFile in(bin + "/MESS_EN.VXO");
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray kept;
+  for (const QByteArray& line : in.readAll().split('\n'))
+    if (!line.contains("\t 2370\t") && !line.isEmpty()) kept += line + "\n";
+  vxtest::write_bytes((prog + "/MESS_EN.VXO").toStdString(), kept.toStdString());
+
+  QProcess p;
+  start(p, env, prog + "/vexo5");
+  ASSERT_TRUE(p.waitForFinished(15000));
+  EXPECT_NE(p.exitCode(), 0);
+  QByteArray err = p.readAllStandardError();
+  EXPECT_TRUE(err.contains("MESS_EN.VXO") && err.contains("2370")) << err.toStdString();
+  EXPECT_FALSE(QFile::exists(env.lock())) << "the lock is freed on the way out";
+}

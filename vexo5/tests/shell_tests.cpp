@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <filesystem>
+#include <set>
+
+#include "corekit.h"
+#include "listlistview.h"
+#include "mainfrm.h"
+#include "menus.h"
+#include "prefkit.h"
+#include "shell.h"
+#include "splitter.h"
+#include "statusbar.h"
+#include "testapp.h"
+#include "tlviewview.h"
+#include "vexoapp.h"
+#include "vexomenu.h"
+#include "vexoview.h"
+
+namespace {
+
+// A module that only becomes current, to leave the Start module.
+class PlainModule : public AppModule {
+ public:
+  int appEnter(int) override { return 0; }
+  void appArrange() override {}
+  void appFunctionInit(int) override {}
+  int appExit(int* next) override {
+    if (next) *next = -1;
+    return 0;
+  }
+  void appRefresh() override {}
+  void setRC() override {}
+  void getAppBars(int[], int* count) override { *count = 0; }
+  int saveWork() override { return 0; }
+  const char* getRC() override { return ""; }
+  void appDlgs() override {}
+};
+PlainModule g_plain;
+
+void enter(int id) {
+  krn_do_app_cb(id);
+  krn_app_start(id);
+}
+
+// One frame for the whole program, made the way start-up makes it.
+CMainFrame* frame() {
+  static CMainFrame* f = [] {
+    test_app();
+    vx_register_menus();
+    auto* fr = new CMainFrame;
+    EXPECT_TRUE(fr->OnCreate());
+    fr->show();
+    fr->resize(1200, 800);
+    QApplication::processEvents();
+    krn_add_app_cb(APP_NEST, [] { changeCurApp(&g_plain); });
+    return fr;
+  }();
+  return f;
+}
+
+std::set<int> shown_columns(CSplitterWndEx* s) {
+  std::set<int> r;
+  for (int c = 0; c < 3; ++c)
+    if (!s->IsColumnHidden(c) && s->widget(c)->isVisible()) r.insert(c);
+  return r;
+}
+
+void touch(int folder, const char* name) {
+  std::filesystem::path p = std::filesystem::path(bk::path8(get_global_path(folder))) / name;
+  std::filesystem::create_directories(p.parent_path());
+  vxtest::write_bytes(p.string(), "x");
+}
+
+}  // namespace
+
+TEST(Frame, MainMenuItemsAndIds) {
+  CMainFrame* f = frame();
+  f->OnReplaceMenu(0, 1);
+  using Rows = std::vector<std::pair<std::u16string, std::u16string>>;
+  Rows expected{{u"#0", u"File"},      {u"11251", u"Config"},       {u"11252", u"Tutor"},   {u"2101", u"Exit"},
+                {u"#1", u"Module"},    {u"2103", u"Geometry"},      {u"2104", u"Dimension"}, {u"2105", u"Model"},
+                {u"2106", u"Order"},   {u"2107", u"Nest"},          {u"2108", u"Cut"},      {u"2109", u"NC"},
+                {u"2110", u"Print"},   {u"2111", u"Plates"},        {u"2112", u"Geocut"},   {u"2113", u"User"},
+                {u"2114", u"Post"},    {u"2115", u"Autord"},        {u"2116", u"Query"},    {u"2117", u"Info"},
+                {u"2118", u"Bevel"},   {u"2119", u"Tubes"},         {u"2121", u"Directions"},
+                {u"#2", u"&View"},     {u"59392", u"&Toolbar"},     {u"59393", u"&Status Bar"},
+                {u"#3", u"&Help"},     {u"501", u"Log file"},       {u"502", u"Explain\tF1"},
+                {u"57664", u"&About Vexo..."},
+                {u"#4", u"Preferences"}, {u"#4.0", u"Background color"}, {u"11256", u"White"},
+                {u"11257", u"Light Gray"}, {u"#4.1", u"Start Picture"}, {u"11258", u"Parts"},
+                {u"11259", u"Sea"},    {u"11260", u"Boat"},         {u"11261", u"Tank"},
+                {u"#4.2", u"Mouse Buttons"}, {u"1201", u"Midle for Pan"}, {u"1202", u"Middle for Functions"}};
+  EXPECT_EQ(f->menu().Rows(), expected);
+  EXPECT_EQ(f->menu().GetMenu(), nullptr) << "the window owns the menu";
+  EXPECT_EQ(f->menu().GetMenuId(), 100);
+
+  // Every module index that has a menu loads it; the others leave it alone.
+  for (unsigned i = 0; i < VX_MENU_TABLE_SIZE; ++i) {
+    int id = vx_menu_of_index(i);
+    if (id == 0 || id == 5273) continue;
+    EXPECT_TRUE(VexoMenu::HasMenu(id)) << i;
+  }
+  EXPECT_FALSE(VexoMenu::HasMenu(5273));
+}
+
+TEST(Frame, MenuReplacementWithoutAMenuChangesNothing) {
+  CMainFrame* f = frame();
+  f->OnReplaceMenu(0, 0);
+  QMenuBar* bar = f->menuBar();
+  auto rows = f->menu().Rows();
+  QList<int> sizes = f->getSplitter()->sizes();
+  for (unsigned index : {17u, 19u, 21u, 22u, 4000000000u}) {
+    f->OnReplaceMenu(index, 0);
+    EXPECT_EQ(f->menuBar(), bar) << index;
+    EXPECT_EQ(f->menu().Rows(), rows) << index;
+    EXPECT_EQ(f->getSplitter()->sizes(), sizes) << index;
+    EXPECT_EQ(shown_columns(f->getSplitter()), (std::set<int>{0, 1, 2})) << index;
+  }
+  int bad = 21;
+  EXPECT_EQ(SvcReplaceMenu(&bad), 0);
+  EXPECT_EQ(f->menuBar(), bar);
+  f->OnReplaceMenu(5, 1);
+  EXPECT_NE(f->menuBar(), bar);
+  EXPECT_EQ(f->menu().GetMenuId(), 5281);
+  EXPECT_EQ(shown_columns(f->getSplitter()), (std::set<int>{0, 1, 2})) << "layout kept";
+  f->OnReplaceMenu(0, 1);
+}
+
+TEST(Frame, SplitterLayoutOfEveryModuleIndex) {
+  CMainFrame* f = frame();
+  CSplitterWndEx* s = f->getSplitter();
+  const int W = f->width(), hw = s->handleWidth();
+  ASSERT_EQ(W, 1200);
+  touch(VXF_MODELS, "BRACKET.mod");
+  touch(VXF_ORDERS, "JOB1.ORD");
+
+  // The Start layout fills the side lists only while no module ran yet.
+  ASSERT_EQ(krn_get_last_application_id(), 0);
+  f->SetSplitterColumns(0);
+  EXPECT_EQ(f->leftList()->list()->count(), 1);
+  EXPECT_EQ(f->rightList()->list()->count(), 1);
+  enter(APP_NEST);
+  enter(APP_START);
+  ASSERT_EQ(krn_get_last_application_id(), APP_NEST);
+  f->SetSplitterColumns(0);
+  EXPECT_EQ(f->leftList()->list()->count(), 0) << "later entries of Start only clear the lists";
+  EXPECT_EQ(f->rightList()->list()->count(), 0);
+
+  struct Layout {
+    std::set<int> columns;
+    QList<int> sizes;
+    QWidget* column0;
+  };
+  const Layout start{{0, 1, 2}, {W / 4, W / 2, W - W / 4 - W / 2 - 2 * hw}, f->leftList()};
+  const Layout tree{{0, 1}, {W / 2, W - W / 2 - hw, 0}, f->treeView()};
+  const Layout list{{0, 1}, {W / 2, W - W / 2 - hw, 0}, f->leftList()};
+  const Layout alone{{1}, {0, W, 0}, nullptr};
+  for (int index = 0; index < 22; ++index) {
+    const Layout& want = index == 0 || index == 13 ? start
+                         : index == 3 || index == 4 ? tree
+                         : index == 9 || index == 14 ? list
+                                                     : alone;
+    f->SetSplitterColumns(index);
+    EXPECT_EQ(shown_columns(s), want.columns) << index;
+    QList<int> got = s->sizes();
+    for (int c : want.columns) EXPECT_EQ(got[c], want.sizes[c]) << index << " column " << c;
+    if (want.column0) {
+      EXPECT_EQ(s->GetPane(0, 0), want.column0) << index;
+    }
+    EXPECT_EQ(f->activeColumn(), 1) << index;
+    EXPECT_EQ(s->GetActivePane(), f->drawingView()) << index;
+  }
+  f->SetSplitterColumns(3);
+  EXPECT_EQ(f->treeView()->tree()->topLevelItemCount(), 1) << "the Model layout lists the models";
+  f->SetSplitterColumns(4);
+  EXPECT_EQ(f->treeView()->kind(), 0) << "the Order layout lists the orders";
+
+  // Widths only: the views and hidden columns stay.
+  f->SetSplitterColumns(5);
+  f->OnSizing(1000);
+  int ideal, min;
+  s->GetColumnInfo(0, ideal, min);
+  EXPECT_EQ(ideal, 250);
+  EXPECT_EQ(min, 10);
+  EXPECT_EQ(shown_columns(s), (std::set<int>{1})) << "dragging the border keeps hidden columns hidden";
+  ASSERT_EQ(get_module(), APP_START);
+  f->SetSplitterColumnsWidth();
+  s->GetColumnInfo(1, ideal, min);
+  EXPECT_EQ(ideal, W / 2);
+  enter(APP_NEST);
+  f->SetSplitterColumnsWidth();
+  s->GetColumnInfo(1, ideal, min);
+  EXPECT_EQ(ideal, W);
+  EXPECT_EQ(s->sizes()[1], W);
+  enter(APP_START);
+  f->SetSplitterColumns(0);
+}
+
+TEST(Frame, StatusPanesPromptsAndTips) {
+  CMainFrame* f = frame();
+  CColoredStatusBar* bar = f->statusBarEx();
+  const int ids[] = {0, 9006, 9001, 9002, 9003, 9004, 9005};
+  ASSERT_EQ(bar->paneCount(), 7);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(bar->paneId(i), ids[i]);
+  krn_set_start_settings();
+  gui_buttons(u"1: Select", u"", u"3: End");
+  f->InitStatusBarInd();
+  EXPECT_EQ(bar->paneText(0).toStdU16String(), GetVexoMessage(2370));
+  EXPECT_EQ(bar->paneText(2), "1: Select");
+  EXPECT_EQ(bar->paneText(5), "    ");
+
+  ASSERT_EQ(get_module(), APP_START);
+  struct Prompt {
+    int id;
+    bool handled;
+    const char* pane0;  // in a module other than Start
+  } prompts[] = {
+      {0, false, "before"},
+      {APP_NEST, true, "Nest the parts of the order on its plate"},  // the core's tool tip, first line
+      {59393, true, "Show or hide the status bar"},                  // the string table
+      {57344, true, "Vexo,V5"},                                      // no second line: the whole text
+      {4242, false, "before"},
+  };
+  for (const Prompt& p : prompts) {
+    bar->setPaneText(0, "before");
+    EXPECT_EQ(f->OnSetMessageString(p.id), p.handled) << p.id;
+    EXPECT_EQ(bar->paneText(0), "before") << "the Start module keeps its message";
+  }
+  enter(APP_NEST);
+  for (const Prompt& p : prompts) {
+    bar->setPaneText(0, "before");
+    EXPECT_EQ(f->OnSetMessageString(p.id), p.handled) << p.id;
+    EXPECT_EQ(bar->paneText(0), p.pane0) << p.id;
+  }
+  EXPECT_EQ(f->lastMessageId(), 57344);
+  enter(APP_START);
+
+  struct Tip {
+    int id;
+    bool handled;
+    const char* tip;
+  } tips[] = {{0, true, ""}, {APP_NEST, true, "Nest"}, {59393, true, "Toggle Status Bar"}, {57344, true, "Vexo,V5"},
+              {4242, false, ""}};
+  for (const Tip& t : tips) {
+    QString tip;
+    EXPECT_EQ(f->OnToolTipText(t.id, tip), t.handled) << t.id;
+    EXPECT_EQ(tip, t.tip) << t.id;
+  }
+  // While texts are captured, the core's translated tips are not asked.
+  set_write_flag(1);
+  QString tip;
+  EXPECT_FALSE(f->OnToolTipText(APP_NEST, tip));
+  set_write_flag(0);
+
+  // A tip is at most 80 characters.
+  std::string file = vxtest::workspace() + "/MENU_LONG.VXO";
+  vxtest::write_bytes(file, "$$BUTTONS\r\n20261216\t 4243\t prompt\\n" + std::string(100, 'x') + "\r\n");
+  krn::load_menu_texts(bk::from_utf8(file));
+  EXPECT_TRUE(f->OnToolTipText(4243, tip));
+  EXPECT_EQ(tip, QString(80, 'x'));
+  krn::reload_menu_texts();
+}
+
+TEST(Startup, FirstSettingsRunOnceWhenNoUnitSystemWasChosen) {
+  CMainFrame* f = frame();
+  user_defaults();
+  ASSERT_LT(get_UserMilim(), 0);
+  vxtest::host().shown.clear();
+  vxtest::host().answers = {0};
+  CVexoApp::ApplyStartSettings(f);
+  EXPECT_EQ(get_UserMilim(), 0) << "the user chose inches";
+  EXPECT_EQ(vxtest::host().shown.size(), 1u);
+  CVexoApp::ApplyStartSettings(f);
+  EXPECT_EQ(vxtest::host().shown.size(), 1u) << "asked only once";
+}
+
+TEST(Startup, SingleInstanceAndRecentFiles) {
+  test_app();
+  SingleInstance a, b;
+  EXPECT_EQ(a.acquire("Vexo,V5 test"), 1);
+  EXPECT_EQ(b.acquire("Vexo,V5 test"), 0);
+  a.release();
+  EXPECT_EQ(b.acquire("Vexo,V5 test"), 1);
+  b.release();
+
+  RecentFiles r;
+  for (const char* p : {"a.ord", "b.ord", "c.ord", "a.ord", "d.ord", "e.ord"}) r.add(p);
+  EXPECT_EQ(r.files(), (QStringList{"e.ord", "d.ord", "a.ord", "c.ord"}));
+  r.save();
+  RecentFiles back;
+  back.load();
+  EXPECT_EQ(back.files(), r.files());
+}

@@ -1,0 +1,28 @@
+// The one QApplication of the test program, made after the environment that
+// keeps the profile and the runtime folder inside the test workspace.
+#pragma once
+#include <QApplication>
+#include <QDir>
+#include <cstdlib>
+
+#include "testsupport.h"
+
+inline QApplication* test_app() {
+  static QApplication* a = [] {
+    std::string ws = vxtest::workspace();
+    QDir().mkpath(QString::fromStdString(ws + "/config"));
+    QDir().mkpath(QString::fromStdString(ws + "/runtime"));
+    QFile::setPermissions(QString::fromStdString(ws + "/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv("XDG_CONFIG_HOME", (ws + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (ws + "/runtime").c_str(), 1);
+    static int argc = 1;
+    static char arg0[] = "vexo5_tests";
+    static char* argv[] = {arg0, nullptr};
+    auto* app = new QApplication(argc, argv);
+    app->setOrganizationName("VEXO2000 Setting");
+    app->setApplicationName("vexo5");
+    return app;
+  }();
+  return a;
+}
