@@ -197,6 +197,7 @@ void copy_geo_nodel(int mode, GEOMETRY* record) {
   free_undo();
   ss::undo() = ss::undo_copy();
   ss::undo_copy() = ss::UndoState{};
+  ss::undo_taken_over();
   ss::changed();
 }
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+#include <algorithm>
 
+#include "planekit.h"
 #include "prefkit.h"
 #include "shapestore_internal.h"
 
@@ -51,12 +53,10 @@ bool duplicates(const GEOITEM& i, const GEOITEM& j) {
         return true;
       }
       if (near2(af, bl) && near2(al, bf)) {
-        // Compared as if i ran the other way; i itself keeps its direction.
-        for (int k = h; k < n; ++k) {
-          int r = n - 1 - (k - h);
-          if (a[2 * r] != b[2 * k] || a[2 * r + 1] != b[2 * k + 1]) return false;
-        }
-        return true;
+        // Compared with a reversed copy of i; i itself keeps its direction.
+        std::vector<float> r(af, a + 2 * n);
+        geo_flipo(r.data(), n - h);
+        return std::equal(r.begin(), r.end(), bf);
       }
       return false;
     }

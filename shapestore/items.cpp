@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "corekit.h"
+#include "planekit.h"
 #include "prefkit.h"
 #include "shapestore_internal.h"
 
@@ -26,6 +27,17 @@ int g_last_count = -1;
 int g_kodadd = 0;
 void* g_lorgin = nullptr;
 int g_refresh = 0;
+
+// The array of a geometry just freed, kept for the next one: filling a large
+// drawing again then reuses memory the system has already handed out.
+GEOITEM* g_spare = nullptr;
+int g_spare_cap = 0;
+
+void drop_spare() {
+  utl_free(g_spare);
+  g_spare = nullptr;
+  g_spare_cap = 0;
+}
 
 int capacity() { return g_geo.items && g_geo.items == g_cap_items ? g_cap : g_geo.count; }
 
@@ -137,6 +149,7 @@ void changed() { g_changed = 1; }
 void items_replaced() {
   g_cap_items = nullptr;
   g_cap = 0;
+  drop_spare();
 }
 bool valid_index(int i) { return g_geo.items && i >= 0 && i < g_geo.count; }
 
@@ -199,6 +212,12 @@ extern "C" {
 
 int append_geo_item(int kind, int code, int pen, int undo) {
   GEOMETRY& g = g_geo;
+  if (!g.items && g_spare) {
+    g.items = g_cap_items = g_spare;
+    g_cap = g_spare_cap;
+    g_spare = nullptr;
+    g_spare_cap = 0;
+  }
   int cap = capacity();
   if (g.count >= cap) {
     size_t ncap = cap < 16 ? 16 : size_t(cap) * 2;
@@ -240,6 +259,24 @@ int n_dataln1(float x1, float y1, float x2, float y2, int undo) {
   return k;
 }
 
+int n_dataar1(float radius, int direction, float cx, float cy, float sx, float sy, float ex, float ey, int undo) {
+  bool ok = radius >= ss::arc_min();
+  if (ok) {
+    double lmin = ss::line_min();
+    double swept = std::fabs(geo_angle(direction, cx, cy, sx, sy, ex, ey));
+    ok = (swept > 0.0001 && swept > lmin / radius) || std::hypot(double(ex) - sx, double(ey) - sy) > lmin ||
+         direction == 0;
+  }
+  if (!ok) {
+    printc_f_dbg("loc = -1");
+    return -1;
+  }
+  const float src[8] = {radius, float(direction), cx, cy, sx, sy, ex, ey};
+  float* pts = copy_pairs(src, 4, "datage1");
+  if (!pts) return -1;
+  return append_pairs(GK_ARC, g_koges, ss::pen_of_code(g_koges), pts, 4, undo);
+}
+
 int n_datast1(const float* pairs, int n, int undo) {
   if (n < 1 || !pairs) return -1;
   if (n == 1) return n_datapt1(pairs[0], pairs[1], undo);
@@ -255,6 +292,78 @@ int n_datast1(const float* pairs, int n, int undo) {
 int n_datast1_2(const float* x, const float* y, int n, int undo) { return make_string(x, y, n, undo, true); }
 
 int n_datast_spline1(const float* x, const float* y, int n, int undo) { return make_string(x, y, n, undo, false); }
+
+// A path of exactly one full circle (start, marker, (radius, 0), centre, end)
+// becomes the 17 points of a polygon; false when pairs are no such circle.
+static bool full_circle(const float* pairs, int n, float* x, float* y) {
+  if (n != 5 || !vx_is_arc_marker(pairs[2]) || pairs[5] != 0.0f) return false;
+  for (int k = 0; k < 5; ++k) {
+    x[k] = pairs[2 * k];
+    y[k] = pairs[2 * k + 1];
+  }
+  return geo_cutcir(0, x, y) == 17;
+}
+
+int n_data_geocut1(int flag, const float* pairs, int n, int undo) {
+  if (n < 0 || (n > 0 && !pairs)) return -1;
+  float x[17], y[17];
+  bool circle = full_circle(pairs, n, x, y);
+  int count = 2 + (circle ? 17 : n);
+  auto* pts = static_cast<float*>(utl_calloc(size_t(count) * 2, sizeof(float)));
+  if (!pts) {
+    NoMem("datage3");
+    return -1;
+  }
+  if (circle) {
+    for (int k = 0; k < 17; ++k) {
+      pts[4 + 2 * k] = x[k];
+      pts[5 + 2 * k] = y[k];
+    }
+  } else if (n > 0) {
+    std::memcpy(pts + 4, pairs, sizeof(float) * 2 * size_t(n));
+  }
+  return flag == 0 ? append_pairs(GK_CUT, 18, 7, pts, count, undo) : append_pairs(GK_ORDCUT, 18, 12, pts, count, undo);
+}
+
+int n_data_geomark1(int type, const float* pairs, int n, int undo) {
+  if (n < 1 || !pairs) return -1;
+  int kind = GK_MARK, code = 10, pen = 3;
+  switch (type) {
+    case 0: code = 8; pen = 10; break;
+    case 1: kind = GK_ORDMARK; code = 11; pen = 13; break;
+    case 2: pen = 11; break;
+    case 3: pen = 2; break;
+    default: break;
+  }
+  float x[17], y[17];
+  if (full_circle(pairs, n, x, y)) {
+    auto* pts = static_cast<float*>(utl_malloc(sizeof(float) * 2 * 17));
+    if (!pts) {
+      NoMem("datage4");
+      return -1;
+    }
+    for (int k = 0; k < 17; ++k) {
+      pts[2 * k] = x[k];
+      pts[2 * k + 1] = y[k];
+    }
+    return append_pairs(kind, code, pen, pts, 17, undo);
+  }
+  float* pts = copy_pairs(pairs, n, "datage5");
+  if (!pts) return -1;
+  // A pair is kept when it lies farther than 0.001 from the last kept one.
+  int kept = 1;
+  for (int k = 1; k < n; ++k) {
+    double dx = double(pts[2 * k]) - pts[2 * (kept - 1)], dy = double(pts[2 * k + 1]) - pts[2 * (kept - 1) + 1];
+    if (std::sqrt(dx * dx + dy * dy) > 0.001) {
+      pts[2 * kept] = pts[2 * k];
+      pts[2 * kept + 1] = pts[2 * k + 1];
+      ++kept;
+    }
+  }
+  if (kept < n)
+    if (void* p = utl_realloc(pts, sizeof(float) * 2 * size_t(kept))) pts = static_cast<float*>(p);
+  return append_pairs(kind, code, pen, pts, kept, undo);
+}
 
 int n_data_bevelcut1(const float* pairs, int n, int undo) {
   // The list carries its own 2 header pairs; the second one tells the code.
@@ -472,6 +581,29 @@ int n_retst_p(int i, float* pairs) {
   return n;
 }
 
+int n_allgeo_pts(float tolerance, int mode) {
+  if (!g_geo.items) return 0;
+  int total = 0;
+  for (int i = 0; i < g_geo.count; ++i) {
+    const GEOITEM& it = g_geo.items[i];
+    switch (it.intgm) {
+      case GK_POINT: total += 1; break;
+      case GK_LINE: total += 2; break;
+      case GK_ARC:
+        if (it.pts && it.npts >= 4) {
+          const float* p = it.pts;
+          total += 4 + geo_brkarc_pts(p[0], int(p[1]), p[2], p[3], p[4], p[5], p[6], p[7], tolerance, mode);
+        }
+        break;
+      case 4: case 5: case 7: case 15: case 17: case 19:
+        if (it.pts) total += std::max(it.npts, 0);
+        break;
+      default: break;
+    }
+  }
+  return total;
+}
+
 void getCurLimits(float* xmin, float* ymin, float* xmax, float* ymax) {
   if (xmin) *xmin = g_geo.xmin;
   if (ymin) *ymin = g_geo.ymin;
@@ -598,7 +730,19 @@ void geo_free(GEOMETRY* geometry) {
 
 void n_geomet_free(void) {
   n_inundog();
-  geo_free(&g_geo);
+  if (g_geo.items && g_geo.items == g_cap_items) {
+    // The emptied array is kept as the spare of the next geometry.
+    for (int i = 0; i < g_geo.count; ++i) geo_free_item(&g_geo.items[i]);
+    drop_spare();
+    g_spare = g_geo.items;
+    g_spare_cap = g_cap;
+    g_geo.items = nullptr;
+    g_geo.count = 0;
+    g_cap_items = nullptr;
+    g_cap = 0;
+  } else {
+    geo_free(&g_geo);
+  }
   g_changed = 1;
 }
 

@@ -187,18 +187,33 @@ int write_symbols(GEOSYMLIB* library);
 void symbol_free(GEOSYMLIB* library);
 
 // ================================================================ point lists, extents, kernel entries
+// Marker lists made into lines, arcs and polylines (split at gaps above 50
+// and at corners above 30 degrees) as one undo step; a pen of 0 or more is
+// given to every item made. They answer the number of items made.
 int n_polgeo1(const float* pairs, int n, int undo, int pen);
 int n_polgeo1_2(const float* x, const float* y, int n, int undo, int pen);
+// Single lines and arcs (outlines of text characters), each with the undo step.
 int n_txt_polgeo1(const float* pairs, int n, int undo);
+// A cut (flag not 0) or mark path as one new undo step, with copies for the
+// other heads; the chosen code stays the current code.
 int n_store_string(const float* pairs, int n, int code, int flag, int heads, int heads_below, float spacing);
 
+// Drawing limits of the live items with their margins, stored as the
+// geometry's limits; 1 when any item counted.
 int n_limgeo(float* xmin, float* ymin, float* xmax, float* ymax);
+// The plain extent of the live items (all 0 when none counts).
 int n_get_limgeo(float* xmin, float* ymin, float* xmax, float* ymax);
+// Write the box (min[0], min[1])..(max[0], max[1]) of one marker list (the 2
+// header pairs of kinds 5, 15, 19 skipped), of a text of len characters, or
+// of text item i; the empty box (1e25 .. -1e25) when there is nothing.
 void n_boxstr(const float* pairs, int n, int kind, float* min, float* max);
 void n_boxtxt(const GEOITEM* text, int len, float* min, float* max);
 void geo_boxtxt(int i, int len, float* min, float* max);
+// The first live part name, blank-filled to 64 units and terminated at [64].
 int geo_get_part_name(wchar16* buffer /* 65 units */);
 
+// Kernel entries: item numbers from 1; a number outside 1..count reads as
+// no item (-1 for kinds and codes, nothing written otherwise).
 int INQ_INTGM(int* n);
 int INQ_KODGM(int* n);
 int NPGEO(void);

@@ -34,6 +34,8 @@ struct UndoState {
 };
 UndoState& undo();
 UndoState& undo_copy();
+// To be called after undo() was given other arrays (any of their entries may be set).
+void undo_taken_over();
 
 // Line and arc minima from the user settings, read on every call.
 float line_min();

@@ -1,6 +1,7 @@
 // The undo journal of the current geometry: two parallel arrays naming the
 // item (1-based) and the step of every create or delete, read by the
 // application core's undo through the accessors below.
+#include <algorithm>
 #include <cstring>
 
 #include "shapestore_internal.h"
@@ -19,12 +20,14 @@ void release(ss::UndoState& u) {
   u = ss::UndoState{};
 }
 
-// Grows both arrays by steps of 500 entries until `need` entries fit; new
-// entries read 0.
+// Grows both arrays in steps of 500 entries until `need` entries fit; new
+// entries read 0. A large journal takes many steps at once (half its size),
+// so that recording a million entries costs linear time.
 bool grow_to(ss::UndoState& u, int need) {
   if (need <= u.capacity) return true;
   int cap = u.capacity;
-  while (cap < need) cap += kGrowEntries;
+  int steps = std::max(1, cap / 2 / kGrowEntries);
+  while (cap < need) cap += steps * kGrowEntries;
   auto* a = static_cast<int*>(utl_realloc(u.kuloc, sizeof(int) * size_t(cap)));
   if (!a) {
     NoMem("undo1");
@@ -45,12 +48,17 @@ bool grow_to(ss::UndoState& u, int need) {
 
 bool exists(int k) { return g_undo.kuloc && k >= 1 && k <= g_undo.capacity; }
 
+// Highest entry written since the journal was last reset; entries above it read 0.
+int g_written = 0;
+void written(int k) { g_written = std::max(g_written, k); }
+
 }  // namespace
 
 namespace ss {
 
 UndoState& undo() { return g_undo; }
 UndoState& undo_copy() { return g_copy; }
+void undo_taken_over() { g_written = g_undo.capacity; }
 
 int record_undo(int item_number, int increment) {
   if (!g_undo.kuloc) n_inundog();
@@ -59,6 +67,7 @@ int record_undo(int item_number, int increment) {
   g_undo.kuloc[g_undo.count] = item_number;
   g_undo.kuseq[g_undo.count] = step;
   ++g_undo.count;
+  written(g_undo.count);
   g_undo.now = g_undo.count;
   changed();
   return g_undo.count;
@@ -69,11 +78,24 @@ int record_undo(int item_number, int increment) {
 extern "C" {
 
 void n_inundog(void) {
+  if (g_undo.kuloc && g_undo.capacity >= kInitialEntries) {
+    // A fresh journal in the arrays already there: every entry reads 0 again.
+    std::memset(g_undo.kuloc, 0, sizeof(int) * size_t(g_written));
+    std::memset(g_undo.kuseq, 0, sizeof(int) * size_t(g_written));
+    g_undo.count = 0;
+    g_undo.now = 0;
+    g_written = 0;
+    return;
+  }
   release(g_undo);
+  g_written = 0;
   if (!grow_to(g_undo, kInitialEntries)) release(g_undo);
 }
 
-void free_undo(void) { release(g_undo); }
+void free_undo(void) {
+  release(g_undo);
+  g_written = 0;
+}
 
 int n_prundo(int increment) { return ss::record_undo(ss::cur().count + 1, increment); }
 
@@ -106,6 +128,7 @@ int n_set_kuloc(int k, int value) {
     return -1;
   }
   g_undo.kuloc[k - 1] = value;
+  written(k);
   return k;
 }
 
@@ -116,6 +139,7 @@ int n_set_kuseq(int k, int value) {
     return -1;
   }
   g_undo.kuseq[k - 1] = value;
+  written(k);
   return k;
 }
 

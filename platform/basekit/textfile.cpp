@@ -23,8 +23,10 @@ struct BkFile {
   bool writing = false;
   bool failed = false;
   std::string path;   // file-system path
-  std::u16string text; // whole content when reading
+  std::u16string text; // decoded text not yet read (from pos on) when reading
   size_t pos = 0;
+  std::string pending; // bytes read but not yet decoded
+  bool eof = false;    // every byte of the file has been read
 };
 
 const char frml[] = "%ld\r\n";
@@ -106,37 +108,82 @@ BkFile* open_for_write(const std::string& path, bool plain, const char* mode) {
   return f;
 }
 
+// Bytes of pending that form whole UTF-8 sequences: a sequence cut by the end
+// of a chunk waits for the next chunk.
+size_t whole_utf8(const std::string& b) {
+  size_t n = b.size();
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    unsigned char c = (unsigned char)b[n - back];
+    if ((c & 0xC0) == 0x80) continue;
+    size_t need = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    return need > back ? n - back : n;
+  }
+  return n;
+}
+
+void decode_pending(BkFile* f) {
+  std::string& b = f->pending;
+  if (!f->plain) {
+    size_t units = b.size() / 2;
+    size_t old = f->text.size();
+    f->text.resize(old + units);
+    for (size_t i = 0; i < units; ++i)
+      f->text[old + i] = char16_t((unsigned char)b[2 * i] | ((unsigned char)b[2 * i + 1] << 8));
+    b.erase(0, units * 2);
+    if (f->eof) b.clear(); // a lone last byte is no character
+  } else {
+    size_t cut = f->eof ? b.size() : whole_utf8(b);
+    f->text += bk::from_utf8(std::string_view(b).substr(0, cut));
+    b.erase(0, cut);
+  }
+}
+
+// Reads and decodes the next piece of a file opened for reading: a file is
+// read in chunks, so that reading a large file needs little memory.
+void refill(BkFile* f) {
+  if (f->eof || !f->fp) return;
+  if (f->pos > 0) {
+    f->text.erase(0, f->pos);
+    f->pos = 0;
+  }
+  char buf[1 << 16];
+  size_t n = std::fread(buf, 1, sizeof buf, f->fp);
+  if (n < sizeof buf) f->eof = true;
+  f->pending.append(buf, n);
+  decode_pending(f);
+}
+
 BkFile* open_for_read(const std::string& path) {
   FILE* fp = std::fopen(path.c_str(), "rb");
   if (!fp) return nullptr;
-  std::string bytes;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) bytes.append(buf, n);
-  bool err = std::ferror(fp);
-  std::fclose(fp);
-  if (err) return nullptr;
+  // The encoding comes from the first bytes.
+  char head[3];
+  size_t h = std::fread(head, 1, sizeof head, fp);
+  if (std::ferror(fp)) {
+    std::fclose(fp);
+    return nullptr;
+  }
   auto* f = new BkFile;
+  f->fp = fp;
   f->path = path;
-  bool bom = bytes.size() >= 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xFE;
+  f->eof = h < sizeof head;
+  bool bom = h >= 2 && (unsigned char)head[0] == 0xFF && (unsigned char)head[1] == 0xFE;
   // UTF-16LE without a mark: its first character is ASCII with a zero high byte.
-  bool bare16 = !bom && bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0;
+  bool bare16 = !bom && h >= 2 && head[0] != 0 && head[1] == 0;
+  size_t skip = 0;
   if (bom || bare16) {
     f->plain = false;
-    size_t start = bom ? 2 : 0;
-    size_t units = (bytes.size() - start) / 2;
-    f->text.resize(units);
-    for (size_t i = 0; i < units; ++i)
-      f->text[i] =
-          char16_t((unsigned char)bytes[start + 2 * i] | ((unsigned char)bytes[start + 1 + 2 * i] << 8));
+    skip = bom ? 2 : 0;
   } else {
     f->plain = true;
-    size_t skip = (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xEF && (unsigned char)bytes[1] == 0xBB &&
-                   (unsigned char)bytes[2] == 0xBF)
-                      ? 3
-                      : 0;
-    f->text = bk::from_utf8(std::string_view(bytes).substr(skip));
+    skip = (h == 3 && (unsigned char)head[0] == 0xEF && (unsigned char)head[1] == 0xBB &&
+            (unsigned char)head[2] == 0xBF)
+               ? 3
+               : 0;
   }
+  f->pending.assign(head + skip, h - skip);
+  decode_pending(f);
+  refill(f);
   return f;
 }
 
@@ -162,9 +209,15 @@ bool write_fault_hit(size_t bytes) {
 
 bool get_line(BkFile* f, std::u16string& line) {
   line.clear();
-  if (!f || f->writing || f->pos >= f->text.size()) return false;
+  if (!f || f->writing) return false;
+  size_t end = f->text.find(u'\n', f->pos);
+  while (end == std::u16string::npos && !f->eof) {
+    size_t seen = f->text.size() - f->pos;
+    refill(f);
+    end = f->text.find(u'\n', f->pos + seen);
+  }
+  if (f->pos >= f->text.size()) return false;
   const std::u16string& t = f->text;
-  size_t end = t.find(u'\n', f->pos);
   size_t stop = end == std::u16string::npos ? t.size() : end;
   size_t last = stop;
   while (last > f->pos && (t[last - 1] == u'\r')) --last;
@@ -194,7 +247,7 @@ BkFile* FileOpenText(const wchar16* path, int mode) {
     BkFile* probe = open_for_read(p);
     bool plain = probe ? probe->plain : g_plain_files != 0;
     bool empty = !probe || probe->text.empty();
-    delete probe;
+    if (probe) FileClose(probe);
     BkFile* f = open_for_write(p, plain, "ab");
     if (f && empty && !plain) {
       struct stat st{};
@@ -302,6 +355,7 @@ int FileIsPlain(BkFile* file) { return file && file->plain ? 1 : 0; }
 int FileClose(BkFile* file) {
   if (!file) return -1;
   int result = 0;
+  if (!file->writing && file->fp) std::fclose(file->fp);
   if (file->writing) {
     if (std::fflush(file->fp) != 0) file->failed = true;
     if (!file->failed && fsync(fileno(file->fp)) != 0 && errno != EINVAL) file->failed = true;

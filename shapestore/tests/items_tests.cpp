@@ -1,9 +1,11 @@
 // Items of the current geometry: creators and their refusals, codes and pens,
 // accessors, deletion, squeeze and the flags.
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
 #include "fixture.h"
+#include "planekit.h"
 
 using Items = StoreTest;
 
@@ -321,4 +323,92 @@ TEST_F(ItemsDeathTest, FailedGrowthEndsTheProgram) {
         n_datapt1(1, 2, -1);
       },
       ::testing::ExitedWithCode(EXIT_FAILURE), "realloc for Geomet.items\\(1\\) failed");
+}
+
+TEST_F(Items, ArcAcceptance) {
+  struct Case {
+    const char* what;
+    float arc_setting;
+    float r;
+    int dir;
+    float sx, sy, ex, ey;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"setting below 0.01 keeps 0.05", 0.005f, 0.03f, 1, 0.03f, 0, -0.03f, 0, false},
+      {"setting of 0.02 counts", 0.02f, 0.03f, 1, 0.03f, 0, -0.03f, 0, true},
+      {"radius below the minimum", 0.05f, 0.04f, 1, 0.04f, 0, -0.04f, 0, false},
+      {"full circle with no chord", 0.05f, 5, 0, 5, 0, 5, 0, true},
+      {"closed arc with a direction", 0.05f, 5, 1, 5, 0, 5, 0, false},
+      {"tiny sweep", 0.05f, 100, 1, 100, 0, 100, 0.0004f, false},
+      {"tiny sweep but a long chord", 0.05f, 1000, 1, 1000, 0, 1000, 0.09f, true},
+      {"quarter circle", 0.05f, 5, 1, 5, 0, 0, 5, true},
+      {"clockwise the long way", 0.05f, 5, -1, 5, 0, 0, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    n_geomet_free();
+    set_UserReal(47, c.arc_setting);
+    int k = n_dataar1(c.r, c.dir, 0, 0, c.sx, c.sy, c.ex, c.ey, -1);
+    EXPECT_EQ(k >= 0, c.stored);
+    if (k < 0) continue;
+    float r, cx, cy, sx, sy, ex, ey;
+    EXPECT_EQ(n_retar(k, &r, &cx, &cy, &sx, &sy, &ex, &ey), float(c.dir));
+    EXPECT_EQ(r, c.r);
+    EXPECT_EQ(ex, c.ex);
+    EXPECT_EQ(n_inq_pen(k), 4);
+  }
+}
+
+TEST_F(Items, CutAndMarkPaths) {
+  const float circle[] = {10, 0, FLARC, 0, 10, 0, 0, 0, 10, 0};
+  const float path[] = {0, 0, 0, 0.0005f, 5, 0, 5, 5};
+  struct Case {
+    const char* what;
+    std::function<int()> make;
+    int kind, code, pen, npts;
+  };
+  const Case cases[] = {
+      {"part cut", [&] { return n_data_geocut1(0, path, 4, -1); }, 5, 18, 7, 6},
+      {"order cut", [&] { return n_data_geocut1(1, path, 4, -1); }, 15, 18, 12, 6},
+      {"cut of a full circle", [&] { return n_data_geocut1(0, circle, 5, -1); }, 5, 18, 7, 19},
+      {"mark type 0", [&] { return n_data_geomark1(0, path, 4, -1); }, 7, 8, 10, 3},
+      {"order mark", [&] { return n_data_geomark1(1, path, 4, -1); }, 17, 11, 13, 3},
+      {"mark type 2", [&] { return n_data_geomark1(2, path, 4, -1); }, 7, 10, 11, 3},
+      {"mark type 3", [&] { return n_data_geomark1(3, path, 4, -1); }, 7, 10, 2, 3},
+      {"mark of another type", [&] { return n_data_geomark1(9, path, 4, -1); }, 7, 10, 3, 3},
+      {"mark of a full circle", [&] { return n_data_geomark1(0, circle, 5, -1); }, 7, 8, 10, 17},
+      {"mark without points", [&] { return n_data_geomark1(0, path, 0, -1); }, -1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    n_geomet_free();
+    int k = c.make();
+    if (c.kind < 0) {
+      EXPECT_EQ(k, -1);
+      continue;
+    }
+    EXPECT_EQ(n_inq_intgm(k), c.kind);
+    EXPECT_EQ(n_inq_kodgm(k), c.code);
+    EXPECT_EQ(n_inq_pen(k), c.pen);
+    EXPECT_EQ(n_ret_len_st(k), c.npts);
+  }
+  n_geomet_free();
+  n_data_geocut1(0, circle, 5, -1);
+  auto p = pairs_of(0);
+  EXPECT_EQ(std::vector<float>(p.begin(), p.begin() + 4), std::vector<float>(4, 0)) << "two zero header pairs";
+  EXPECT_NEAR(p[4], 10, 1e-5);
+  EXPECT_NEAR(p[36], 10, 1e-5) << "the polygon closes at its start";
+  for (size_t k = 4; k < p.size(); k += 2) EXPECT_NEAR(std::hypot(p[k], p[k + 1]), 10, 1e-4);
+}
+
+TEST_F(Items, PointsOfAllItems) {
+  EXPECT_EQ(n_allgeo_pts(0.1f, 0), 0);
+  n_datapt1(0, 0, -1);
+  n_dataln1(0, 0, 5, 0, -1);
+  const float pl[] = {0, 0, 5, 0, 5, 5};
+  n_datast1(pl, 3, -1);
+  n_dataar1(5, 1, 0, 0, 5, 0, 0, 5, -1);
+  int arc = geo_brkarc_pts(5, 1, 0, 0, 5, 0, 0, 5, 0.1f, 0);
+  EXPECT_EQ(n_allgeo_pts(0.1f, 0), 1 + 2 + 3 + 4 + arc);
 }

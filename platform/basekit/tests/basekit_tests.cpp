@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "basekit.h"
 #include "basekit_internal.h"
@@ -54,6 +55,40 @@ TEST(TextFiles, RoundTripInBothEncodings) {
     EXPECT_EQ(y, -0.125f);
     EXPECT_EQ(FileGetString(buf, 260, r), 0);
     FileClose(r);
+  }
+}
+
+TEST(TextFiles, LargeFilesAreReadWhole) {
+  // Files are read in pieces: characters and lines cut by a piece's end
+  // come back whole, in both encodings.
+  const std::u16string pieces[] = {u"\u00e4", u"\u4e2d", u"\U0001F600", u" ", u"x"};
+  std::vector<std::u16string> lines;
+  for (int k = 0; k < 20000; ++k) {
+    std::u16string line;
+    for (int p = 0; p <= k % 5; ++p) line += pieces[p];
+    lines.push_back(line + u"|");
+  }
+  lines.push_back(u"last without line end");
+  for (int plain : {0, 1}) {
+    SCOPED_TRACE(plain);
+    BkFile* f = FileCreateText(ws_path("big.txt").c_str(), plain);
+    ASSERT_TRUE(f);
+    FileWriteBOM(f);
+    for (size_t k = 0; k < lines.size(); ++k)
+      FileWriteString(f, (lines[k] + (k + 1 < lines.size() ? u"\r\n" : u"")).c_str());
+    ASSERT_EQ(FileClose(f), 0);
+    f = FileOpenText(ws_path("big.txt").c_str(), 0);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(FileIsPlain(f), plain);
+    std::u16string got;
+    size_t k = 0;
+    while (bk::get_line(f, got)) {
+      ASSERT_LT(k, lines.size());
+      ASSERT_EQ(got, lines[k]) << "line " << k;
+      ++k;
+    }
+    EXPECT_EQ(k, lines.size());
+    FileClose(f);
   }
 }
 
