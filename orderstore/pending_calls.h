@@ -1,6 +1,5 @@
 // Calls of the order database into neighbouring pieces that are still being
-// built (the cutting list, the lead and default values, the placed
-// outlines, the geometry store's item records and plane geometry). Each is
+// built (the automatic cutting support, the placed outlines). Each is
 // declared here under its own name with a minimal body in
 // pending_calls.cpp; when the real function lands it takes the declaration
 // to its own header (included below) and its minimal body is removed.

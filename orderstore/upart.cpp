@@ -280,12 +280,8 @@ int UPart::Read(BkFile* file, int module) {
     if (stored->Read(file) != 1) return 1;
     int n = stored->getInternalSize();
     if (n == 0) continue;
-    std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
-    stored->getXY(x.data(), y.data());
-    std::vector<RealPoint> in(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) in[static_cast<size_t>(i)] = RealPoint{x[static_cast<size_t>(i)], y[static_cast<size_t>(i)]};
     RealPoint* pts = nullptr;
-    const int m = geo_ucrtoor_tol(tol, module, in.data(), n, &pts);
+    const int m = geo_ucrtoor_tol(tol, module, stored->points().data(), n, &pts);
     auto nesting = std::make_unique<PartInternal>();
     for (int i = 0; pts && i < m; ++i) nesting->AddXY(pts[i].x, pts[i].y);
     utl_free(pts);

@@ -221,6 +221,24 @@ TEST_F(OrderObjectTest, TakingPlacementsOut) {
   EXPECT_EQ(o.getNPartAngin(0), 0.5f);
 }
 
+TEST_F(OrderObjectTest, TakingPlacementsOutRenumbersTheCuttingList) {
+  VexoOrder* o = new_order();
+  for (int k = 1; k <= 3; ++k) o->addNPart(placement(k));
+  ini_cutlst(0, 0, 0);
+  const int section = cut_inq_npct();
+  cut_listxy(CUT23, 5);  // the outer contour of placement 3
+  cut_listxy(3, 0);
+  cut_listxy(1, 1);
+  cut_listxy(10, 10);
+  o->linest(0, 0);
+  EXPECT_EQ(cut_xct(section + 1), 2);
+  o->linest(1, 1);  // moved to the end, still the last
+  EXPECT_EQ(cut_xct(section + 1), 2);
+  o->linest(1, 0);
+  EXPECT_EQ(cut_xct(section + 1), 1);
+  EXPECT_EQ(o->getNPartLocin(0), 3);
+}
+
 TEST_F(OrderObjectTest, ContainersComeFirst) {
   struct Case {
     const char* what;
