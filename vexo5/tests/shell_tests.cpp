@@ -7,6 +7,8 @@
 #include <set>
 
 #include "corekit.h"
+#include "lessonkit.h"
+#include "viewkit.h"
 #include "listlistview.h"
 #include "mainfrm.h"
 #include "menus.h"
@@ -19,6 +21,10 @@
 #include "vexoapp.h"
 #include "vexomenu.h"
 #include "vexoview.h"
+
+// The font library keeps a cache for the whole run; with the leak checker of
+// sanitizer builds it is not counted as a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
 
@@ -98,13 +104,31 @@ TEST(Frame, MainMenuItemsAndIds) {
   EXPECT_EQ(f->menu().GetMenu(), nullptr) << "the window owns the menu";
   EXPECT_EQ(f->menu().GetMenuId(), 100);
 
-  // Every module index that has a menu loads it; the others leave it alone.
+  // Every menu of a module index exists, and each of its rows has its text
+  // in the menu language file.
   for (unsigned i = 0; i < VX_MENU_TABLE_SIZE; ++i) {
     int id = vx_menu_of_index(i);
     if (id == 0 || id == 5273) continue;
-    EXPECT_TRUE(VexoMenu::HasMenu(id)) << i;
+    VexoMenu m;
+    ASSERT_TRUE(m.LoadMenu(id)) << i;
+    for (const auto& [key, text] : m.Rows()) {
+      std::u16string t;
+      EXPECT_TRUE(krn::menu_texts().text(bk::format("$$MENU %d", id), key, t)) << id << " " << bk::to_utf8(key);
+    }
   }
   EXPECT_FALSE(VexoMenu::HasMenu(5273));
+}
+
+TEST(Frame, CreationRegistersTheShellWithTheCore) {
+  frame();
+  EXPECT_EQ(krn_get_app_count(), 21);
+  EXPECT_EQ(get_module(), APP_START) << "start-up ends in the Start module";
+  for (int i = 0; i < 20; ++i) EXPECT_NE(JournApiGetHook(i), nullptr) << i;
+  EXPECT_EQ(JournApiGetHook(7), reinterpret_cast<JournHook>(&cg_findwf));
+  EXPECT_EQ(JournApiGetHook(8), reinterpret_cast<JournHook>(&cg_scrnxyf));
+  EXPECT_NE(utl_get_cb_item(202), nullptr);
+  EXPECT_NE(utl_get_cb_item(203), nullptr);
+  EXPECT_EQ(krn::screen_host(), frame());
 }
 
 TEST(Frame, MenuReplacementWithoutAMenuChangesNothing) {

@@ -17,6 +17,10 @@
 #include "vexodlg.h"
 #include "vexomenu.h"
 
+// The font library keeps a cache for the whole run; with the leak checker of
+// sanitizer builds it is not counted as a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 QApplication* app() {
   static int argc = 1;
