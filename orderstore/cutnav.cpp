@@ -369,13 +369,12 @@ void cut_dupxy(float x0, float y0, float ay, float ax, int mirror, float sx, flo
     double px = x, py = y;
     if (mirror == 1) {
       // Mirror about the line through (x0, y0) and (x0, y0) + (l1 - l0) * (ax, ay).
-      double lx = double(l1 - l0) * ax, ly = double(l1 - l0) * ay;
-      double len2 = lx * lx + ly * ly;
-      if (len2 > 0) {
-        double t = ((px - x0) * lx + (py - y0) * ly) / len2;
-        double fx = x0 + t * lx, fy = y0 + t * ly;
-        px = 2 * fx - px;
-        py = 2 * fy - py;
+      float x2 = x0 + (l1 - l0) * ax, y2 = y0 + (l1 - l0) * ay;
+      if (x2 != x0 || y2 != y0) {
+        float fx, fy, t;
+        geo_dsptln(x, y, x0, y0, x2, y2, &fx, &fy, &t);
+        px = 2.0 * fx - px;
+        py = 2.0 * fy - py;
       }
     }
     double ddx = px - x0, ddy = py - y0;
@@ -518,16 +517,6 @@ struct Path {
       a = kTwoPi;
     return radius(e) * a;
   }
-  double perimeter() const {
-    double p = 0;
-    for (int e = 0; e < n - 1; e = next(e)) {
-      if (arc(e))
-        p += arc_len(e, x[e], y[e], x[e + 4], y[e + 4], true);
-      else
-        p += std::hypot(double(x[e + 1]) - x[e], double(y[e + 1]) - y[e]);
-    }
-    return p;
-  }
 };
 
 }  // namespace
@@ -549,7 +538,7 @@ void n_togap(const float* xs, const float* ys, int n, int i, float x, float y, f
     return;
   }
   Path p{xs, ys, n};
-  double perim = p.perimeter();
+  double perim = geo_perim_2(xs, ys, n);
   double remaining = std::fabs(double(dist));
   // Compared as the caller's floats: a walk of exactly the perimeter fails.
   if (float(remaining) >= float(perim)) {

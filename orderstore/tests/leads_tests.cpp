@@ -354,4 +354,156 @@ TEST(LeadDialogs, ParametersFromTheFields) {
   }
 }
 
+// ---------------------------------------------------------------- builders
+
+// Builds a lead of a kind with the Extern descriptor selected; answers its
+// points (x, y pairs) and the error word.
+struct Built {
+  std::vector<RealPoint> pts;
+  int error = 0;
+};
+
+Built build(int kind, int side, int d, int c, float size = 0, const float* segx = nullptr,
+            const float* segy = nullptr, int silent = 0) {
+  cut_inq_cutinout_type(1, 0, APP_CUT);
+  float xs[12] = {}, ys[12] = {};
+  int n = -1, err = 0;
+  const float x = 10, y = 20, dx = 1, dy = 0;
+  static const float flat[3] = {10, 11, 12};
+  if (!segx) segx = flat;
+  if (!segy) segy = flat;
+  switch (kind) {
+    case 1: cut_piO01(x, y, xs, ys, &n); break;
+    case 2: cut_piO02(d, side, c, x, y, dx, dy, xs, ys, &n, size); break;
+    case 3: cut_piO03(d, side, c, x, y, dx, dy, segx, segy, &err, xs, ys, &n, size); break;
+    case 4: cut_piO04(d, side, c, x, y, dx, dy, segx, segy, silent, &err, xs, ys, &n, size); break;
+    case 5: cut_piO05(d, side, x, y, dx, dy, xs, ys, &n, size); break;
+    case 6: cut_piO06(d, side, c, x, y, dx, dy, xs, ys, &n, size); break;
+    case 10: cut_piO10(d, side, c, x, y, dx, dy, xs, ys, &n, size); break;
+    case 11: cut_piO11(d, side, c, x, y, dx, dy, segx, segy, &err, xs, ys, &n, size); break;
+    case 12: cut_piO12(d, side, c, x, y, dx, dy, segx, segy, silent, &err, xs, ys, &n, size); break;
+    case 14: cut_piO14(d, side, c, x, y, dx, dy, segx, segy, &err, xs, ys, &n, size); break;
+    case 15: cut_piO15(d, side, c, x, y, dx, dy, segx, segy, silent, &err, xs, ys, &n, size); break;
+    case 16: cut_piO16(d, side, c, x, y, dx, dy, xs, ys, &n, size); break;
+    case 17: cut_piO17(d, side, c, x, y, dx, dy, xs, ys, &n, size); break;
+    default: ADD_FAILURE() << "no builder " << kind;
+  }
+  Built b;
+  for (int k = 0; k < n; ++k) b.pts.push_back(RealPoint{xs[k], ys[k]});
+  b.error = err;
+  return b;
+}
+
+void expect_points(const Built& b, const std::vector<RealPoint>& want, const std::string& what) {
+  ASSERT_EQ(b.pts.size(), want.size()) << what;
+  for (size_t k = 0; k < want.size(); ++k) {
+    EXPECT_NEAR(b.pts[k].x, want[k].x, 1e-3) << what << " point " << k;
+    EXPECT_NEAR(b.pts[k].y, want[k].y, 1e-3) << what << " point " << k;
+  }
+}
+
+// The contour runs along +x through (10, 20); cutting direction 1 on an outer
+// contour puts the scrap side to the right, below the contour.
+TEST_F(Leads, EveryBuiltInKindAgainstHandComputedPoints) {
+  const float r3 = 0.8660254f, q = 7.0710678f;
+  const float quarter = float(5 * M_PI / 2);
+  struct Case {
+    const char* name;
+    int kind;
+    std::vector<float> p;
+    int side, d, c;
+    std::vector<RealPoint> want;
+  };
+  std::vector<Case> cases = {
+      {"1", 1, {}, 1, 1, 0, {{10, 20}}},
+      {"2 in", 2, {5}, 1, 1, 0, {{10, 20}, {10, 15}}},
+      {"2 out, other side", 2, {5}, 0, -1, 0, {{10, 20}, {10, 25}}},
+      {"2 in, hole cut backwards", 2, {5}, 1, -1, 1, {{10, 20}, {10, 15}}},
+      {"6", 6, {5}, 1, 1, 0, {{10, 20}, {10, 15}}},
+      {"3 in", 3, {30, 10}, 1, 1, 0, {{10, 20}, {10 - 10 * r3, 15}}},
+      {"3 out", 3, {30, 10}, 0, 1, 0, {{10, 20}, {10 + 10 * r3, 15}}},
+      {"5 in", 5, {4}, 1, 1, 0, {{10, 20}, {6, 20}}},
+      {"5 out", 5, {4}, 0, 1, 0, {{10, 20}, {14, 20}}},
+      {"5 without length", 5, {0}, 1, 1, 0, {{10, 20}}},
+      {"10 in", 10, {5, 4}, 1, 1, 0, {{10, 20}, {10, 15}, {6, 15}}},
+      {"10 out", 10, {5, 4}, 0, 1, 0, {{10, 20}, {10, 15}, {14, 15}}},
+      {"17", 17, {5, 4}, 1, 1, 0, {{10, 20}, {10, 15}, {6, 15}}},
+      {"11 in", 11, {30, 10, 3}, 1, 1, 0, {{10, 20}, {10 - 10 * r3, 15}, {7 - 10 * r3, 15}}},
+      {"14 in", 14, {30, 10, 3}, 1, 1, 0, {{10, 20}, {10 - 10 * r3, 15}, {10 - 10 * r3, 12}}},
+      {"14 in, hole", 14, {30, 10, 3}, 1, -1, 1, {{10, 20}, {10 - 10 * r3, 15}, {10 - 10 * r3, 12}}},
+      {"16 in", 16, {45, 10}, 1, 1, 0, {{10, 20}, {10 - q, 20 - q}}},
+      {"16 out", 16, {45, 10}, 0, 1, 0, {{10, 20}, {10 + q, 20 - q}}},
+      {"16 in, other side", 16, {45, 10}, 1, -1, 0, {{10, 20}, {10 - q, 20 + q}}},
+      {"16 square", 16, {90, 10}, 1, 1, 0, {{10, 20}, {10, 10}}},
+      {"4 in", 4, {5, quarter}, 1, 1, 0, {{10, 20}, {FLARC, 0}, {5, 1}, {10, 15}, {5, 15}}},
+      {"4 out", 4, {5, quarter}, 0, 1, 0, {{10, 20}, {FLARC, 0}, {5, -1}, {10, 15}, {15, 15}}},
+      {"4 half circle at most", 4, {5, 100}, 1, 1, 0, {{10, 20}, {FLARC, 0}, {5, 1}, {10, 15}, {10, 10}}},
+      {"12 in", 12, {5, quarter, 2}, 1, 1, 0, {{10, 20}, {FLARC, 0}, {5, 1}, {10, 15}, {5, 15}, {5, 13}}},
+      {"15 in", 15, {5, quarter, 2}, 1, 1, 0, {{10, 20}, {FLARC, 0}, {5, 1}, {10, 15}, {5, 15}, {7, 15}}},
+  };
+  for (const Case& c : cases) {
+    CUTSETDSC dsc = desc(c.kind, c.p, c.kind, c.p);
+    ord_setExtern(&dsc);
+    Built b = build(c.kind, c.side, c.d, c.c);
+    EXPECT_EQ(b.error, 0) << c.name;
+    expect_points(b, c.want, c.name);
+  }
+  // Relative parameters are scaled by the size given.
+  CUTSETDSC rel = desc(2, {1001.5f}, 1, {});
+  ord_setExtern(&rel);
+  expect_points(build(2, 1, 1, 0, 4), {{10, 20}, {10, 14}}, "relative");
+}
+
+TEST_F(Leads, LeadsThatCannotBePlaced) {
+  CUTSETDSC arc = desc(4, {5, 8}, 4, {5, 8});
+  ord_setExtern(&arc);
+  // A hole's arc of radius 4 leaves no room for a lead of radius 5.
+  const float segx[3] = {10, FLARC, 4}, segy[3] = {20, 0, 1};
+  Built b = build(4, 1, -1, 1, 0, segx, segy);
+  EXPECT_EQ(b.error, 1);
+  EXPECT_TRUE(b.pts.empty());
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(11033)));
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(11035)));
+  vxtest::host().shown.clear();
+  b = build(4, 0, -1, 1, 0, segx, segy, 1);  // silent
+  EXPECT_EQ(b.error, 1);
+  EXPECT_TRUE(vxtest::host().shown.empty());
+  // A larger arc of the contour takes it.
+  const float wide[3] = {10, FLARC, 6};
+  EXPECT_EQ(build(4, 1, -1, 1, 0, wide, segy).pts.size(), 5u);
+  // Too short a lead.
+  CUTSETDSC shortarc = desc(4, {5, 0.05f}, 4, {5, 0.05f});
+  ord_setExtern(&shortarc);
+  EXPECT_EQ(build(4, 1, 1, 0).error, 1);
+  // An arc just before the point: a second arc follows the lead.
+  ord_setExtern(&arc);
+  const float before[3] = {FLARC, 3, 4}, beforey[3] = {0, 5, 6};
+  b = build(4, 1, 1, 0, 0, before, beforey);
+  ASSERT_EQ(b.pts.size(), 9u);
+  EXPECT_EQ(b.pts[5].x, FLARC);
+  EXPECT_EQ(b.pts[6].x, 2.5f);
+  EXPECT_EQ(b.pts[7].x, 3.0f);
+  EXPECT_EQ(b.pts[8].y, 6.0f);
+  // A straight lead without a direction.
+  vxtest::host().shown.clear();
+  CUTSETDSC str = desc(3, {30, 5}, 3, {30, 5});
+  ord_setExtern(&str);
+  cut_inq_cutinout_type(1, 0, APP_CUT);
+  float xs[4], ys[4], segs[3] = {};
+  int n = 9, err = 0;
+  cut_piO03(1, 1, 0, 0, 0, 0, 0, segs, segs, &err, xs, ys, &n, 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(err, 1);
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(11112)));
+}
+
+TEST(LeadBuilders, TurningAPointBack) {
+  float x = 1, y = 0;
+  int flag = 5;
+  au_appdir(0, 0, 0, float(M_PI / 2), &x, &y, &flag);
+  EXPECT_NEAR(x, 0, 1e-6);
+  EXPECT_NEAR(y, -1, 1e-6);
+  EXPECT_EQ(flag, 0);
+}
+
 }  // namespace

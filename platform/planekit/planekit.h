@@ -124,6 +124,29 @@ int geo_brkarc_pts(float r, int dir, float cx, float cy, float sx, float sy, flo
 // above 0.
 int geo_cutcir(int flag, float* x, float* y);
 
+// ---------------------------------------------------------------- leads
+// Leads of a cutting path at the contour point (x, y), where the contour runs
+// along the unit direction (dx, dy) in the direction of cutting. side 1 is a
+// lead-in, any other value a lead-out. The lead lies on the scrap side of the
+// contour: to the right of (dx, dy) when c is 0 (outer contour) and d is 1, or
+// when c is not 0 (inner contour) and d is -1; to the left otherwise.
+// Straight lead of the given length at the angle (degrees, 90 square) to the
+// contour: a lead-in ends behind the point (it meets the contour in the
+// direction of cutting), a lead-out ahead of it. Its far end goes to (px, py)
+// and, when xs and ys are given, (x, y) and the far end to xs[0..1], ys[0..1].
+// *error is 1 (nothing written) for a direction of zero length, a negative
+// length or an angle outside 0 to 180.
+void geo_appstr(int side, float x, float y, float dx, float dy, float angle, float length, int d, int c,
+                float* xs, float* ys, float* px, float* py, int* error);
+// Arc lead of radius r tangent to the contour at the point, swept over the
+// arc length given (at most a half circle): it leaves the point along the
+// contour (backwards for a lead-in) and bends away to the scrap side. Its
+// direction (+1 counter-clockwise, -1 clockwise from the contour point),
+// centre and far end go to the outputs; *error is 1 (nothing written) for a
+// radius or length not above 0 or a direction of zero length.
+void geo_apparc(int side, float x, float y, float dx, float dy, float r, float length, int d, int c, int* dir,
+                float* cx, float* cy, float* ex, float* ey, int* error);
+
 // ---------------------------------------------------------------- vectors and distances
 // Length of the vector from (x1, y1) to (x2, y2); writes its unit direction
 // (0, 0 for two equal points).
