@@ -42,26 +42,6 @@ void replace_items(GEOMETRY* target, GEOITEM* items, int count) {
   if (target == &ss::cur()) ss::items_replaced();
 }
 
-void copy_undo(const ss::UndoState& from, ss::UndoState& to) {
-  to = ss::UndoState{};
-  if (!from.kuloc || from.capacity <= 0) return;
-  auto* a = static_cast<int*>(utl_malloc(sizeof(int) * size_t(from.capacity)));
-  auto* b = static_cast<int*>(utl_malloc(sizeof(int) * size_t(from.capacity)));
-  if (!a || !b) {
-    NoMem("Letter util3");
-    utl_free(a);
-    utl_free(b);
-    return;
-  }
-  std::memcpy(a, from.kuloc, sizeof(int) * size_t(from.capacity));
-  std::memcpy(b, from.kuseq, sizeof(int) * size_t(from.capacity));
-  to.kuloc = a;
-  to.kuseq = b;
-  to.capacity = from.capacity;
-  to.count = from.count;
-  to.now = from.now;
-}
-
 }  // namespace
 
 extern "C" {
@@ -177,8 +157,7 @@ void copy_geo_nodel(int mode, GEOMETRY* record) {
     record->ymin = cur.ymin;
     record->xmax = cur.xmax;
     record->ymax = cur.ymax;
-    free_undo_copy();
-    copy_undo(ss::undo(), ss::undo_copy());
+    ss::save_undo_copy();
     return;
   }
   int count;
@@ -194,10 +173,7 @@ void copy_geo_nodel(int mode, GEOMETRY* record) {
   cur.xmax = lim[2];
   cur.ymax = lim[3];
   // The journal saved with the geometry comes back; the saved copy is handed over.
-  free_undo();
-  ss::undo() = ss::undo_copy();
-  ss::undo_copy() = ss::UndoState{};
-  ss::undo_taken_over();
+  ss::restore_undo_copy();
   ss::changed();
 }
 

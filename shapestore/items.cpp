@@ -702,11 +702,11 @@ void geo_free_item(GEOITEM* item) {
   if (!item) return;
   if (item->intgm < 0) item->intgm = -item->intgm;
   if (geo_is_pair_kind(item->intgm)) {
-    if (item->npts > 0 && item->pts) utl_free(item->pts);
+    if (item->pts) utl_free(item->pts);
     item->pts = nullptr;
     item->npts = 0;
   } else if (geo_is_text_kind(item->intgm)) {
-    if (item->len > 0 && item->str) utl_free(item->str);
+    if (item->str) utl_free(item->str);
     if (item->reals) utl_free(item->reals);
     item->str = nullptr;
     item->reals = nullptr;

@@ -24,18 +24,9 @@ void changed();              // raises the change flag
 void items_replaced();
 // Records an undo entry for the 1-based item number with the increment.
 int record_undo(int item_number, int increment);
-// The undo journal and its saved copy (copy_geo_nodel).
-struct UndoState {
-  int* kuloc = nullptr;
-  int* kuseq = nullptr;
-  int capacity = 0;
-  int count = 0;
-  int now = 0;
-};
-UndoState& undo();
-UndoState& undo_copy();
-// To be called after undo() was given other arrays (any of their entries may be set).
-void undo_taken_over();
+// The undo journal; copy_geo_nodel saves it beside and brings it back.
+void save_undo_copy();    // the saved copy becomes a copy of the journal
+void restore_undo_copy(); // the journal becomes the saved copy, which is then empty
 
 // Line and arc minima from the user settings, read on every call.
 float line_min();

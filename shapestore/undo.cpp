@@ -8,22 +8,30 @@
 
 namespace {
 
+struct UndoState {
+  int* kuloc = nullptr;
+  int* kuseq = nullptr;
+  int capacity = 0;
+  int count = 0;
+  int now = 0;
+};
+
 constexpr int kInitialEntries = 1417;
 constexpr int kGrowEntries = 500;
 
-ss::UndoState g_undo;
-ss::UndoState g_copy;
+UndoState g_undo;
+UndoState g_copy;
 
-void release(ss::UndoState& u) {
+void release(UndoState& u) {
   utl_free(u.kuloc);
   utl_free(u.kuseq);
-  u = ss::UndoState{};
+  u = UndoState{};
 }
 
 // Grows both arrays in steps of 500 entries until `need` entries fit; new
 // entries read 0. A large journal takes many steps at once (half its size),
 // so that recording a million entries costs linear time.
-bool grow_to(ss::UndoState& u, int need) {
+bool grow_to(UndoState& u, int need) {
   if (need <= u.capacity) return true;
   int cap = u.capacity;
   int steps = std::max(1, cap / 2 / kGrowEntries);
@@ -50,15 +58,40 @@ bool exists(int k) { return g_undo.kuloc && k >= 1 && k <= g_undo.capacity; }
 
 // Highest entry written since the journal was last reset; entries above it read 0.
 int g_written = 0;
+int g_copy_written = 0;
 void written(int k) { g_written = std::max(g_written, k); }
 
 }  // namespace
 
 namespace ss {
 
-UndoState& undo() { return g_undo; }
-UndoState& undo_copy() { return g_copy; }
-void undo_taken_over() { g_written = g_undo.capacity; }
+void save_undo_copy() {
+  release(g_copy);
+  g_copy_written = 0;
+  if (!g_undo.kuloc || g_undo.capacity <= 0) return;
+  auto* a = static_cast<int*>(utl_calloc(size_t(g_undo.capacity), sizeof(int)));
+  auto* b = static_cast<int*>(utl_calloc(size_t(g_undo.capacity), sizeof(int)));
+  if (!a || !b) {
+    NoMem("Letter util3");
+    utl_free(a);
+    utl_free(b);
+    return;
+  }
+  std::memcpy(a, g_undo.kuloc, sizeof(int) * size_t(g_written));
+  std::memcpy(b, g_undo.kuseq, sizeof(int) * size_t(g_written));
+  g_copy = g_undo;
+  g_copy.kuloc = a;
+  g_copy.kuseq = b;
+  g_copy_written = g_written;
+}
+
+void restore_undo_copy() {
+  release(g_undo);
+  g_undo = g_copy;
+  g_written = g_copy_written;
+  g_copy = UndoState{};
+  g_copy_written = 0;
+}
 
 int record_undo(int item_number, int increment) {
   if (!g_undo.kuloc) n_inundog();
@@ -152,6 +185,9 @@ void n_set_kuall(int n) {
 
 int n_set_kunow(int value) { return g_undo.now = value; }
 
-void free_undo_copy(void) { release(g_copy); }
+void free_undo_copy(void) {
+  release(g_copy);
+  g_copy_written = 0;
+}
 
 }  // extern "C"

@@ -84,6 +84,7 @@ TEST_F(Copies, CopyDropsDeletedItemsAndNodelKeepsThem) {
   geo_free(&g);
 
   n_datapt1(5, 5, 1);
+  for (int k = 0; k < 2000; ++k) n_prundo(k % 3 == 0);
   auto saved_journal = journal();
   GEOMETRY rec{};
   copy_geo_nodel(0, &rec);

@@ -25,6 +25,9 @@ TEST_F(Undo, StepsAcrossCreateAndDelete) {
 
   n_sqzgeo();
   EXPECT_TRUE(journal().empty());
+  n_set_kuall(3);
+  EXPECT_EQ(journal(), (Journal{{0, 0}, {0, 0}, {0, 0}})) << "a fresh journal holds nothing of the old one";
+  n_inundog();
   n_datapt1(9, 9, 0);
   EXPECT_EQ(journal(), (Journal{{4, 1}})) << "after a squeeze the items are numbered afresh";
 }
