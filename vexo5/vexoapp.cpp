@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <clocale>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -119,6 +120,9 @@ void RecentFiles::save() const {
 }
 
 CVexoApp::CVexoApp(int& argc, char** argv) : QApplication(argc, argv) {
+  // Qt takes the user's locale for everything; numbers in files and key-ins
+  // are always written and read with a decimal point.
+  std::setlocale(LC_NUMERIC, "C");
   setOrganizationName(QStringLiteral("VEXO2000 Setting"));
   setApplicationName(QStringLiteral("vexo5"));
   // Automatic runs and tests answer from a script: messages go to the error
