@@ -389,4 +389,45 @@ void VECTOR(const float* x1, const float* y1, const float* x2, const float* y2, 
 void DISTAN(const float* x1, const float* y1, const float* x2, const float* y2, float* d);
 void CEGRAV(const float* xs, const float* ys, const int* n, float* cx, float* cy, float* area);
 
+// ---------------------------------------------------------------- offsets
+// Offsets of chains of segments and arcs (parallel arrays, marker lists). The
+// result keeps arcs as arcs (an arc's offset is the concentric arc), keeps
+// the chain's sense and the order of its elements, and is free of the loops
+// a plain offset makes at inner corners and across narrow places: only what
+// lies at the full distance from the chain remains. A closed chain (its
+// closing segment is implied when the last point differs from the first)
+// gives one closed chain that ends on its start; when the offset falls apart
+// into several regions the largest one is given. The result starts at the
+// offset of the chain's first vertex where that survives.
+// Corners: where the offsets of two neighbours leave a gap they are joined
+// either by an arc of the offset distance about the vertex ("round") or by
+// extending both to where they meet ("sharp"; a turn of more than 120
+// degrees is cut off square at the distance beyond the vertex, so that no
+// point lies nearer than the distance). Sharp corners keep a polygon a
+// polygon; only where a sharp corner would reach nearer than the distance to
+// another part of the chain, or cross the result, does that corner stay
+// round, as points on its arc (within 0.001). A turn of less than 0.01
+// radians counts as no corner.
+// On entry *on holds the capacity of the result arrays (points); on return
+// the result's count (0 on error). A distance of 0 copies the chain; a
+// negative distance offsets to the other side.
+// Error codes: 0 done; 1 bad input (no element, capacity not above 0, a
+// distance that is not a number); 1521 nothing is left (an inward offset
+// wider than the region); 1522 the result holds more points than the
+// capacity. Codes above 1 are message numbers, for callers that show them.
+
+// The drawing offset of an open (closed 0) or closed chain: side +1 to the
+// right of the direction of travel, -1 to the left; corner 1 round, 0
+// sharp. Its error word is only 0 or 1 (any failure is 1).
+void OFFSET(const float* xs, const float* ys, const int* n, const int* closed, const int* corner,
+            const int* side, const float* dist, float* ox, float* oy, int* on, int* err);
+// Closed chains: TRYOFF grows the region by the distance, TRYIFF shrinks it,
+// whatever the chain's sense. Tolerance code 1 makes round corners, codes 2
+// and 3 sharp ones (polygons stay polygons: what the remnant and nesting
+// kernels need).
+void TRYOFF(const float* dist, const float* xs, const float* ys, const int* n, float* ox,
+            float* oy, int* on, int* err);
+void TRYIFF(const float* dist, const float* xs, const float* ys, const int* n, float* ox,
+            float* oy, int* on, int* err);
+
 VX_END_C

@@ -1,0 +1,734 @@
+// Offsets of open and closed chains of segments and arcs. The offset keeps
+// arcs as arcs: it offsets every element, joins the neighbours at each vertex,
+// splits the raw curve where it crosses itself and keeps the pieces that lie
+// at the full distance from the chain (and, for a closed chain, on the
+// wanted side); the pieces are then chained again in their original order.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "planekit_internal.h"
+
+using pk::Elem;
+using pk::P2;
+
+namespace {
+
+constexpr int kNothingLeft = 1521;  // message: the offset leaves nothing
+constexpr int kTooLong = 1522;      // message: the result does not fit
+
+struct Piece {
+  Elem e;
+  int src = 0;       // raw element it comes from
+  double ta = 0;     // its stretch on that raw element
+  bool keep = false;
+  bool used = false;
+};
+
+pk::Box elem_box(const Elem& e) {
+  pk::Box b;
+  if (e.arc) {
+    pk::box_arc(b, e.cx, e.cy, pk::arc_r(e), e.dir, e.x0, e.y0, e.x1, e.y1);
+  } else {
+    b.add(e.x0, e.y0);
+    b.add(e.x1, e.y1);
+  }
+  return b;
+}
+
+// Uniform grid of element boxes for the distance queries.
+class Grid {
+ public:
+  Grid(const std::vector<Elem>& es, double reach) : es_(es) {
+    for (const Elem& e : es) {
+      boxes_.push_back(elem_box(e));
+      all_.add(boxes_.back().xmin, boxes_.back().ymin);
+      all_.add(boxes_.back().xmax, boxes_.back().ymax);
+    }
+    const double w = std::max(all_.xmax - all_.xmin, 1e-9), h = std::max(all_.ymax - all_.ymin, 1e-9);
+    cell_ = std::max({reach, w / 128, h / 128, 1e-9});
+    nx_ = std::min(512, static_cast<int>(w / cell_) + 1);
+    ny_ = std::min(512, static_cast<int>(h / cell_) + 1);
+    cell_ = std::max(cell_, std::max(w / nx_, h / ny_));
+    cells_.assign(static_cast<size_t>(nx_) * ny_, {});
+    for (size_t i = 0; i < es.size(); ++i) {
+      const pk::Box& b = boxes_[i];
+      for (int ix = cx(b.xmin); ix <= cx(b.xmax); ++ix)
+        for (int iy = cy(b.ymin); iy <= cy(b.ymax); ++iy)
+          cells_[static_cast<size_t>(iy) * nx_ + ix].push_back(static_cast<int>(i));
+    }
+    mark_.assign(es.size(), 0);
+  }
+  // Smallest distance from p to the elements, looked for within reach.
+  double nearest(P2 p, double reach, int* idx = nullptr, pk::Near* nr = nullptr) {
+    ++stamp_;
+    double best = std::numeric_limits<double>::infinity();
+    for (int ix = cx(p.x - reach); ix <= cx(p.x + reach); ++ix)
+      for (int iy = cy(p.y - reach); iy <= cy(p.y + reach); ++iy)
+        for (int i : cells_[static_cast<size_t>(iy) * nx_ + ix]) {
+          if (mark_[i] == stamp_) continue;
+          mark_[i] = stamp_;
+          const pk::Near n = pk::elem_near(es_[i], p, 0);
+          if (n.d < best) {
+            best = n.d;
+            if (idx) *idx = i;
+            if (nr) *nr = n;
+          }
+        }
+    return best;
+  }
+
+ private:
+  int cx(double x) const { return std::clamp(static_cast<int>((x - all_.xmin) / cell_), 0, nx_ - 1); }
+  int cy(double y) const { return std::clamp(static_cast<int>((y - all_.ymin) / cell_), 0, ny_ - 1); }
+  const std::vector<Elem>& es_;
+  std::vector<pk::Box> boxes_;
+  pk::Box all_;
+  double cell_ = 1;
+  int nx_ = 1, ny_ = 1;
+  std::vector<std::vector<int>> cells_;
+  std::vector<int> mark_;
+  int stamp_ = 0;
+};
+
+// Boxes in a uniform grid: which of them may meet a given box.
+class BoxGrid {
+ public:
+  BoxGrid(const pk::Box& all, double cell) : all_(all) {
+    const double w = std::max(all.xmax - all.xmin, 1e-9), h = std::max(all.ymax - all.ymin, 1e-9);
+    cell_ = std::max({cell, w / 256, h / 256, 1e-9});
+    nx_ = std::min(256, static_cast<int>(w / cell_) + 1);
+    ny_ = std::min(256, static_cast<int>(h / cell_) + 1);
+    cell_ = std::max(cell_, std::max(w / nx_, h / ny_));
+    cells_.assign(static_cast<size_t>(nx_) * ny_, {});
+  }
+  void add(const pk::Box& b, int id) {
+    for (int ix = cx(b.xmin); ix <= cx(b.xmax); ++ix)
+      for (int iy = cy(b.ymin); iy <= cy(b.ymax); ++iy) cells_[static_cast<size_t>(iy) * nx_ + ix].push_back(id);
+  }
+  template <class F>
+  void each(const pk::Box& b, F f) {
+    ++stamp_;
+    for (int ix = cx(b.xmin); ix <= cx(b.xmax); ++ix)
+      for (int iy = cy(b.ymin); iy <= cy(b.ymax); ++iy)
+        for (int id : cells_[static_cast<size_t>(iy) * nx_ + ix]) {
+          if (static_cast<size_t>(id) >= seen_.size()) seen_.resize(static_cast<size_t>(id) + 1, 0);
+          if (seen_[static_cast<size_t>(id)] == stamp_) continue;
+          seen_[static_cast<size_t>(id)] = stamp_;
+          if (f(id)) return;
+        }
+  }
+
+ private:
+  int cx(double x) const { return std::clamp(static_cast<int>((x - all_.xmin) / cell_), 0, nx_ - 1); }
+  int cy(double y) const { return std::clamp(static_cast<int>((y - all_.ymin) / cell_), 0, ny_ - 1); }
+  pk::Box all_;
+  double cell_ = 1;
+  int nx_ = 1, ny_ = 1;
+  std::vector<std::vector<int>> cells_;
+  std::vector<int> seen_;
+  int stamp_ = 0;
+};
+
+// The offset of one element to the side s (+1 right of travel) by d; false
+// when an arc shrinks to its centre.
+bool offset_elem(const Elem& e, int s, double d, Elem* out) {
+  *out = e;
+  if (!e.arc) {
+    const P2 t = pk::elem_tangent(e, 0);
+    const P2 n{t.y * s * d, -t.x * s * d};
+    out->x0 += n.x;
+    out->y0 += n.y;
+    out->x1 += n.x;
+    out->y1 += n.y;
+    return true;
+  }
+  const double r = pk::arc_r(e);
+  const int sg = e.dir < 0 ? -1 : 1;  // a full circle runs counter-clockwise
+  const double nr = r + s * sg * d;
+  if (std::fabs(nr) <= 1e-9 * std::max(1.0, r)) return false;
+  const double k = nr / r;
+  out->x0 = e.cx + (e.x0 - e.cx) * k;
+  out->y0 = e.cy + (e.y0 - e.cy) * k;
+  out->x1 = e.cx + (e.x1 - e.cx) * k;
+  out->y1 = e.cy + (e.y1 - e.cy) * k;
+  out->r = std::fabs(nr);
+  return true;
+}
+
+bool line_meet(P2 a, P2 ta, P2 b, P2 tb, P2* m) {
+  const double den = pk::cross(ta, tb);
+  if (std::fabs(den) < 1e-12) return false;
+  const double s = pk::cross(b - a, tb) / den;
+  *m = a + ta * s;
+  return true;
+}
+
+struct Raw {
+  std::vector<Elem> es;
+  std::vector<bool> join;   // an arc that joins two offsets round a vertex
+  std::vector<bool> force;  // kept whatever its distance
+};
+
+// Adds what joins the offset elements before and after vertex v. Where the
+// two offsets cross near the vertex they are cut back to the crossing. In
+// every case the whole circle of the offset distance about the vertex is
+// laid in, as two arcs turning the way the offset side turns: the round
+// corner where the offsets leave a gap is one of them, and wherever arcs bend
+// away the result may need another part of it. Whatever of it comes nearer
+// to the chain than the distance is taken away later.
+void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, double d,
+              bool inverted) {
+  const P2 a = pk::p1(*prev), b = pk::p0(*next);
+  const double scale = std::max(1.0, d);
+  if (pk::dist(a, b) <= 1e-9 * scale) {
+    next->x0 = a.x;
+    next->y0 = a.y;
+    if (!inverted) return;
+    // A smooth joint into an arc turned inside out: the circle is offered.
+    const P2 m = v * 2 - a;
+    raw.es.push_back(pk::make_arc(d, s, v.x, v.y, a.x, a.y, m.x, m.y));
+    raw.join.push_back(true);
+    raw.force.push_back(false);
+    raw.es.push_back(pk::make_arc(d, s, v.x, v.y, m.x, m.y, a.x, a.y));
+    raw.join.push_back(true);
+    raw.force.push_back(false);
+    return;
+  }
+  const double cr = pk::cross(t1, t2), dt = pk::dot(t1, t2);
+  const bool gap = s * cr > 1e-12 || (std::fabs(cr) <= 1e-12 && dt < 0);
+  if (gap) {  // the round corner
+    raw.es.push_back(pk::make_arc(d, s, v.x, v.y, a.x, a.y, b.x, b.y));
+    raw.join.push_back(true);
+    raw.force.push_back(false);
+    return;
+  }
+  pk::Hit h[2];
+  const int n = pk::elem_cross(*prev, *next, 1e-9 * scale, h);
+  int best = -1;
+  for (int k = 0; k < n; ++k)
+    if (best < 0 || (1 - h[k].t1) + h[k].t2 < (1 - h[best].t1) + h[best].t2) best = k;
+  if (best >= 0 && h[best].t1 > 0 && h[best].t2 < 1) {
+    prev->x1 = next->x0 = h[best].p.x;
+    prev->y1 = next->y0 = h[best].p.y;
+    return;
+  }
+  if (!inverted && pk::dist(a, b) <= 0.01 * d) {
+    // A turn of less than a hundredth of a radian that found no crossing is
+    // no corner: a bridge that is always kept.
+    raw.es.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
+    raw.join.push_back(false);
+    raw.force.push_back(true);
+    return;
+  }
+  // They do not cross (an arc bends away, or one offset is eaten up): both
+  // ways round the vertex are offered.
+  raw.es.push_back(pk::make_arc(d, s, v.x, v.y, a.x, a.y, b.x, b.y));
+  raw.join.push_back(true);
+  raw.force.push_back(false);
+  raw.es.push_back(pk::make_arc(d, s, v.x, v.y, b.x, b.y, a.x, a.y));
+  raw.join.push_back(true);
+  raw.force.push_back(false);
+}
+
+// A piece of raw element e between parameters u0 and u1.
+Elem sub(const Elem& e, double u0, double u1) {
+  Elem p = e;
+  const P2 q0 = pk::elem_at(e, u0), q1 = pk::elem_at(e, u1);
+  p.x0 = q0.x;
+  p.y0 = q0.y;
+  p.x1 = q1.x;
+  p.y1 = q1.y;
+  if (e.arc && e.dir == 0) p.dir = 1;
+  return p;
+}
+
+bool mergeable(const Elem& a, const Elem& b, double snap) {
+  if (a.arc || b.arc || pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
+  const P2 u = pk::p1(a) - pk::p0(a), v = pk::p1(b) - pk::p0(b);
+  const double lu = pk::len(u), lv = pk::len(v);
+  return lu > 0 && lv > 0 && pk::dot(u, v) > 0 && std::fabs(pk::cross(u, v)) <= 1e-9 * lu * lv;
+}
+
+// Sharp corners: every join arc of the result becomes the meeting point of
+// the tangents at its ends (a turn of more than 120 degrees is cut off
+// square at the distance). Where that point or its sides would come nearer
+// than the distance to the chain, or cross the result, the arc stays as
+// points on it instead.
+void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d, Grid& grid,
+             double ftol, double snap) {
+  std::vector<Elem> out;
+  std::vector<bool> outj;
+  // The result's elements (ids from 0) and the sides made (ids from es.size())
+  // in one grid, for finding what a new side might cross.
+  pk::Box all;
+  std::vector<pk::Box> eb;
+  for (const Elem& e : es) {
+    eb.push_back(elem_box(e));
+    all.add(eb.back().xmin - 3 * d, eb.back().ymin - 3 * d);
+    all.add(eb.back().xmax + 3 * d, eb.back().ymax + 3 * d);
+  }
+  BoxGrid bg(all, d);
+  for (size_t k = 0; k < es.size(); ++k) bg.add(eb[k], static_cast<int>(k));
+  const size_t base = es.size();
+  // Whether a new side from a to b would cross the result: the elements not
+  // next to join i, and the sides already made (but the last, which it
+  // continues).
+  auto crosses = [&](P2 a, P2 b, size_t skip, bool first_side) {
+    const Elem sg = pk::make_seg(a.x, a.y, b.x, b.y);
+    const pk::Box bs = elem_box(sg);
+    const size_t last_out = out.empty() ? static_cast<size_t>(-1) : out.size() - 1;
+    bool hit = false;
+    bg.each(bs, [&](int id) {
+      const size_t k = static_cast<size_t>(id);
+      const Elem* o;
+      if (k < base) {
+        if (k == skip || k + 1 == skip || k == skip + 1) return false;
+        if (closed && ((skip == 0 && k + 1 == base) || (k == 0 && skip + 1 == base))) return false;
+        o = &es[k];
+      } else {
+        const size_t q = k - base;
+        if (first_side && q == last_out) return false;
+        if (closed && q == 0 && skip + 1 == base) return false;  // the start it closes on
+        o = &out[q];
+      }
+      pk::Hit h[2];
+      hit = pk::elem_cross(sg, *o, 0, h) > 0;
+      return hit;
+    });
+    return hit;
+  };
+  auto push_seg = [&](P2 a, P2 b) {
+    if (pk::dist(a, b) <= snap) return;
+    out.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
+    outj.push_back(true);
+    bg.add(elem_box(out.back()), static_cast<int>(base + out.size() - 1));
+  };
+  for (size_t i = 0; i < es.size(); ++i) {
+    const Elem& e = es[i];
+    if (!jn[i] || !e.arc) {
+      out.push_back(e);
+      outj.push_back(false);
+      bg.add(eb[i], static_cast<int>(base + out.size() - 1));
+      continue;
+    }
+    const P2 a = pk::p0(e), b = pk::p1(e);
+    const P2 ta = pk::elem_tangent(e, 0), tb = pk::elem_tangent(e, 1);
+    const double sw = std::fabs(pk::arc_sweep(e));
+    std::vector<P2> via;
+    P2 m;
+    if (sw <= 2 * pk::kPi / 3 + 1e-12 && line_meet(a, ta, b, tb, &m))
+      via = {m};
+    else
+      via = {a + ta * d, b - tb * d};
+    bool ok = true;
+    P2 from = a;
+    for (size_t k = 0; k <= via.size() && ok; ++k) {
+      const P2 to = k < via.size() ? via[k] : b;
+      if (k < via.size() && grid.nearest(to, d) < d - ftol) ok = false;
+      if (ok && crosses(from, to, i, k == 0)) ok = false;
+      from = to;
+    }
+    if (ok) {
+      from = a;
+      for (const P2& q : via) {
+        push_seg(from, q);
+        from = q;
+      }
+      push_seg(from, b);
+      continue;
+    }
+    const double tol = std::min(1e-3, 0.01 * d);
+    const int steps = std::max(1, static_cast<int>(std::ceil(sw / (2 * std::acos(1 - tol / d)))));
+    from = a;
+    for (int k = 1; k <= steps; ++k) {
+      const P2 q = k == steps ? b : pk::elem_at(e, static_cast<double>(k) / steps);
+      push_seg(from, q);
+      from = q;
+    }
+  }
+  // Sides that continue each other become one (a corner's side with the
+  // offset it extends), also across the start of a closed result, which
+  // then starts at its first corner.
+  std::vector<Elem> merged;
+  std::vector<bool> mj;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (!merged.empty() && (outj[i] || mj.back()) && mergeable(merged.back(), out[i], snap)) {
+      merged.back().x1 = out[i].x1;
+      merged.back().y1 = out[i].y1;
+      mj.back() = mj.back() || outj[i];
+      continue;
+    }
+    merged.push_back(out[i]);
+    mj.push_back(outj[i]);
+  }
+  while (closed && merged.size() > 2 && (mj.front() || mj.back()) &&
+         mergeable(merged.back(), merged.front(), snap)) {
+    merged.back().x1 = merged.front().x1;
+    merged.back().y1 = merged.front().y1;
+    mj.back() = true;
+    merged.erase(merged.begin());
+    mj.erase(mj.begin());
+  }
+  es = merged;
+  jn = mj;
+}
+
+// Offsets a chain; answers 0 or an error code, the result as pairs.
+int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
+               std::vector<float>* result) {
+  std::vector<Elem> es;
+  for (const Elem& e : in.elems)
+    if (pk::elem_len(e) > 1e-9) es.push_back(e);
+  if (es.empty()) return 1;
+  if (closed && pk::dist(pk::p1(es.back()), pk::p0(es.front())) > 1e-9) {
+    const P2 a = pk::p1(es.back()), b = pk::p0(es.front());
+    es.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
+  }
+  const size_t m = es.size();
+  const pk::Chain whole{es, 0, 0, 0, -1};
+
+  // A closed chain that is one full circle.
+  if (closed && m == 1 && es[0].arc && es[0].dir == 0) {
+    Elem o;
+    if (!offset_elem(es[0], s, d, &o) || (pk::arc_r(es[0]) + s * d <= 1e-9)) return kNothingLeft;
+    *result = pk::to_pairs({o});
+    return 0;
+  }
+
+  // Offset elements and the joins.
+  std::vector<Elem> off(m);
+  std::vector<bool> alive(m);
+  std::vector<bool> inv(m, false);
+  for (size_t i = 0; i < m; ++i) {
+    alive[i] = offset_elem(es[i], s, d, &off[i]);
+    if (es[i].arc) inv[i] = pk::arc_r(es[i]) + s * (es[i].dir < 0 ? -1 : 1) * d < 0;
+  }
+  std::vector<size_t> live;
+  for (size_t i = 0; i < m; ++i)
+    if (alive[i]) live.push_back(i);
+  if (live.empty()) return kNothingLeft;
+  // Each join touches only the end of the element before it and the start of
+  // the one after it, so the joins are made one by one and laid in order: the
+  // join before the first element first, so that a closed result starts at
+  // the offset of the first vertex.
+  const size_t nl = live.size();
+  std::vector<Raw> joins(nl);
+  for (size_t k = closed ? 0 : 1; k < nl; ++k) {
+    const size_t i = live[k], j = live[(k + nl - 1) % nl];
+    const P2 v = pk::p0(es[i]);
+    const P2 t1 = pk::elem_tangent(es[(i + m - 1) % m], 1), t2 = pk::elem_tangent(es[i], 0);
+    add_join(joins[k], &off[j], &off[i], v, t1, t2, s, d, inv[i] || inv[j]);
+  }
+  Raw raw;
+  for (size_t k = 0; k < nl; ++k) {
+    raw.es.insert(raw.es.end(), joins[k].es.begin(), joins[k].es.end());
+    raw.join.insert(raw.join.end(), joins[k].join.begin(), joins[k].join.end());
+    raw.force.insert(raw.force.end(), joins[k].force.begin(), joins[k].force.end());
+    raw.es.push_back(off[live[k]]);
+    raw.join.push_back(false);
+    raw.force.push_back(false);
+  }
+  const size_t nr = raw.es.size();
+
+  // Cuts of the raw curve with itself.
+  std::vector<std::vector<double>> cuts(nr);
+  std::vector<pk::Box> boxes(nr);
+  for (size_t i = 0; i < nr; ++i) boxes[i] = elem_box(raw.es[i]);
+  std::vector<size_t> order(nr);
+  for (size_t i = 0; i < nr; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].xmin < boxes[b].xmin; });
+  const double tol = 1e-9 * std::max(1.0, d);
+  for (size_t oi = 0; oi < nr; ++oi) {
+    const size_t i = order[oi];
+    for (size_t oj = oi + 1; oj < nr && boxes[order[oj]].xmin <= boxes[i].xmax + tol; ++oj) {
+      const size_t j = order[oj];
+      if (boxes[j].ymin > boxes[i].ymax + tol || boxes[i].ymin > boxes[j].ymax + tol) continue;
+      const size_t a = std::min(i, j), b = std::max(i, j);
+      pk::Hit h[2];
+      const int n = pk::elem_cross(raw.es[a], raw.es[b], tol, h);
+      for (int k = 0; k < n; ++k) {
+        const bool next_to = b == a + 1 || (closed && a == 0 && b == nr - 1);
+        if (next_to) {
+          const bool shared = (b == a + 1) ? (h[k].t1 > 1 - 1e-9 && h[k].t2 < 1e-9)
+                                           : (h[k].t1 < 1e-9 && h[k].t2 > 1 - 1e-9);
+          if (shared) continue;
+        }
+        cuts[a].push_back(std::clamp(h[k].t1, 0.0, 1.0));
+        cuts[b].push_back(std::clamp(h[k].t2, 0.0, 1.0));
+      }
+    }
+  }
+
+  // Pieces, and the ones at the full distance on the wanted side.
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < nr; ++i) {
+    std::vector<double>& c = cuts[i];
+    c.push_back(0);
+    c.push_back(1);
+    std::sort(c.begin(), c.end());
+    const double L = pk::elem_len(raw.es[i]);
+    for (size_t k = 0; k + 1 < c.size(); ++k) {
+      if ((c[k + 1] - c[k]) * L <= 1e-9 * std::max(1.0, d)) continue;
+      Piece p;
+      p.e = sub(raw.es[i], c[k], c[k + 1]);
+      p.src = static_cast<int>(i);
+      p.ta = c[k];
+      pieces.push_back(p);
+    }
+  }
+  Grid grid(es, d);
+  const double ftol = 1e-7 * std::max(1.0, d);
+  const double scale = std::max(1.0, d);
+  // The side of a point at the full distance, from the element nearest to it:
+  // +1 left of the chain's direction, -1 right. At a vertex the two
+  // elements' normals together decide.
+  auto side_of = [&](P2 q, int idx, const pk::Near& nr) {
+    const Elem& e = es[static_cast<size_t>(idx)];
+    const double u = std::clamp(nr.t, 0.0, 1.0);
+    const double L = pk::elem_len(e);
+    const bool at_start = u * L <= 1e-9 * scale, at_end = (1 - u) * L <= 1e-9 * scale;
+    auto left = [](P2 t) { return P2{-t.y, t.x}; };
+    P2 n = left(pk::elem_tangent(e, u));
+    P2 base = nr.foot;
+    if (at_start && (closed || idx > 0)) {
+      const Elem& o = es[(static_cast<size_t>(idx) + m - 1) % m];
+      n = n + left(pk::elem_tangent(o, 1));
+      base = pk::p0(e);
+    } else if (at_end && (closed || static_cast<size_t>(idx) + 1 < m)) {
+      const Elem& o = es[(static_cast<size_t>(idx) + 1) % m];
+      n = n + left(pk::elem_tangent(o, 0));
+      base = pk::p1(e);
+    }
+    return pk::dot(q - base, n) > 0 ? 1 : -1;
+  };
+  for (Piece& p : pieces) {
+    if (raw.force[static_cast<size_t>(p.src)]) {
+      p.keep = true;
+      continue;
+    }
+    const P2 mid = pk::elem_at(p.e, 0.5);
+    int idx = -1;
+    pk::Near nr;
+    const double dist = grid.nearest(mid, d, &idx, &nr);
+    if (dist < d - ftol) continue;
+    if (closed && idx >= 0 && side_of(mid, idx, nr) != -s) continue;
+    p.keep = true;
+  }
+
+  // Chain the kept pieces.
+  const double snap = 1e-7 * std::max(1.0, d) + 1e-9;
+  const double jump = 1e-4 * d;
+  // Starts of the kept pieces, by x, for finding where a piece goes on.
+  std::vector<size_t> starts;
+  for (size_t k = 0; k < pieces.size(); ++k)
+    if (pieces[k].keep) starts.push_back(k);
+  std::sort(starts.begin(), starts.end(), [&](size_t a, size_t b) { return pieces[a].e.x0 < pieces[b].e.x0; });
+  auto next_of = [&](size_t cur) -> long {
+    const P2 end = pk::p1(pieces[cur].e);
+    if (cur + 1 < pieces.size() && pieces[cur + 1].keep && !pieces[cur + 1].used &&
+        pk::dist(pk::p0(pieces[cur + 1].e), end) <= snap)
+      return static_cast<long>(cur + 1);
+    const double reach = std::max(snap, jump);
+    auto it = std::lower_bound(starts.begin(), starts.end(), end.x - reach,
+                               [&](size_t a, double x) { return pieces[a].e.x0 < x; });
+    long exact = -1, near = -1;
+    size_t exact_off = pieces.size();
+    double near_d = jump;
+    for (; it != starts.end() && pieces[*it].e.x0 <= end.x + reach; ++it) {
+      const size_t q = *it;
+      if (pieces[q].used) continue;
+      const double g = pk::dist(pk::p0(pieces[q].e), end);
+      const size_t off = (q + pieces.size() - cur) % pieces.size();
+      if (g <= snap) {
+        if (off < exact_off) {  // the first after this one in the raw order
+          exact_off = off;
+          exact = static_cast<long>(q);
+        }
+      } else if (g < near_d) {  // a gap left by crossings found a hair apart
+        near_d = g;
+        near = static_cast<long>(q);
+      }
+    }
+    if (exact >= 0) return exact;
+    if (near >= 0) {
+      pieces[static_cast<size_t>(near)].e.x0 = end.x;
+      pieces[static_cast<size_t>(near)].e.y0 = end.y;
+    }
+    return near;
+  };
+  std::vector<std::vector<size_t>> loops;
+  for (size_t f = 0; f < pieces.size(); ++f) {
+    if (!pieces[f].keep || pieces[f].used) continue;
+    std::vector<size_t> loop{f};
+    pieces[f].used = true;
+    size_t cur = f;
+    bool shut = false;
+    for (;;) {
+      if (closed && loop.size() > 1 && pk::dist(pk::p1(pieces[cur].e), pk::p0(pieces[f].e)) <= snap) {
+        shut = true;
+        break;
+      }
+      const long nx = next_of(cur);
+      if (nx < 0) {
+        shut = closed && pk::dist(pk::p1(pieces[cur].e), pk::p0(pieces[f].e)) <= snap;
+        break;
+      }
+      pieces[static_cast<size_t>(nx)].used = true;
+      loop.push_back(static_cast<size_t>(nx));
+      cur = static_cast<size_t>(nx);
+    }
+    if (closed && !shut) continue;
+    loops.push_back(loop);
+    if (!closed) break;
+  }
+  if (loops.empty()) return kNothingLeft;
+  size_t pick = 0;
+  if (closed) {
+    double best = -1;
+    for (size_t k = 0; k < loops.size(); ++k) {
+      std::vector<Elem> le;
+      for (size_t q : loops[k]) le.push_back(pieces[q].e);
+      const double a = std::fabs(pk::chain_area(pk::Chain{le, 0, 0, 0, -1}, nullptr));
+      if (a > best) {
+        best = a;
+        pick = k;
+      }
+    }
+    // Start at the piece that comes first in the raw order.
+    std::vector<size_t>& lp = loops[pick];
+    const auto first = std::min_element(lp.begin(), lp.end());
+    std::rotate(lp.begin(), first, lp.end());
+  }
+
+  // Pieces of one raw element that follow each other become one again.
+  std::vector<Elem> outl;
+  std::vector<bool> outj;
+  int last_src = -1;
+  auto continues = [&](const Elem& a, const Elem& b) {
+    if (a.arc != b.arc || pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
+    if (!a.arc) {
+      const P2 u = pk::p1(a) - pk::p0(a), v = pk::p1(b) - pk::p0(b);
+      const double lu = pk::len(u), lv = pk::len(v);
+      return lu > 0 && lv > 0 && pk::dot(u, v) > 0 && std::fabs(pk::cross(u, v)) <= 1e-12 * lu * lv;
+    }
+    return a.dir == b.dir && a.dir != 0 && pk::dist(pk::ctr(a), pk::ctr(b)) <= snap &&
+           std::fabs(a.r - b.r) <= snap;
+  };
+  for (size_t q : loops[pick]) {
+    const Piece& p = pieces[q];
+    // Pieces of one raw element join again; pieces of two elements join when
+    // what stood between them was taken away and they continue each other.
+    const bool neighbours = p.src == last_src + 1 || (last_src == static_cast<int>(nr) - 1 && p.src == 0);
+    if (!outl.empty() && (p.src == last_src ? pk::dist(pk::p1(outl.back()), pk::p0(p.e)) <= snap
+                                            : (!neighbours && continues(outl.back(), p.e)))) {
+      outl.back().x1 = p.e.x1;
+      outl.back().y1 = p.e.y1;
+      if (outl.back().arc && p.src == last_src && raw.es[p.src].dir == 0 &&
+          pk::dist(pk::p0(outl.back()), pk::p1(outl.back())) <= snap)
+        outl.back().dir = 0;  // a whole circle again
+      last_src = p.src;
+      continue;
+    }
+    outl.push_back(p.e);
+    outj.push_back(raw.join[static_cast<size_t>(p.src)]);
+    last_src = p.src;
+  }
+  // Crumbs of crossings that nearly coincide are dropped; their neighbours
+  // close the gap.
+  double span = 1;
+  for (const Elem& e : outl) span = std::max({span, std::fabs(e.x0), std::fabs(e.y0), std::fabs(e.x1), std::fabs(e.y1)});
+  // Below this length the stored floats of an element's two ends coincide.
+  const double crumb = std::max(1e-6 * std::max(1.0, d), 4 * 1.1920929e-7 * span);
+  for (size_t k = 0; k < outl.size() && outl.size() > 1;) {
+    const Elem& e = outl[k];
+    if (pk::elem_len(e) > crumb || (e.arc && e.dir == 0)) {
+      ++k;
+      continue;
+    }
+    if (k + 1 < outl.size()) {
+      outl[k + 1].x0 = e.x0;
+      outl[k + 1].y0 = e.y0;
+    } else {
+      outl[k - 1].x1 = e.x1;
+      outl[k - 1].y1 = e.y1;
+    }
+    outl.erase(outl.begin() + static_cast<long>(k));
+    outj.erase(outj.begin() + static_cast<long>(k));
+  }
+  if (!round) sharpen(outl, outj, closed, d, grid, ftol, snap);
+  if (closed) {  // close exactly on the start
+    outl.back().x1 = outl.front().x0;
+    outl.back().y1 = outl.front().y0;
+    // A region squeezed to a line (there and back) is nothing.
+    const double a = std::fabs(pk::chain_area(pk::Chain{outl, 0, 0, 0, -1}, nullptr));
+    double per = 0;
+    for (const Elem& e : outl) per += pk::elem_len(e);
+    if (a <= ftol * per) return kNothingLeft;
+  }
+  *result = pk::to_pairs(outl);
+  return 0;
+}
+
+int offset_arrays(const float* xs, const float* ys, int n, bool closed, int s, double d, bool round,
+                  float* ox, float* oy, int* on) {
+  if (!xs || !ys || !ox || !oy || !on || n <= 0) return 1;
+  const int cap = *on;
+  if (cap <= 0 || !std::isfinite(d)) return 1;
+  const pk::Chain c = pk::chain_arrays(xs, ys, n);
+  if (c.elems.empty()) return 1;
+  std::vector<float> out;
+  if (std::fabs(d) <= 1e-9) {
+    out = pk::to_pairs(c.elems);
+  } else {
+    if (d < 0) {
+      s = -s;
+      d = -d;
+    }
+    const int err = run_offset(c, closed, s, d, round, &out);
+    if (err) return err;
+  }
+  if (!pk::put_arrays(out, ox, oy, on, cap)) return kTooLong;
+  return 0;
+}
+
+// TRYOFF grows (outward = 1) or TRYIFF shrinks the region of a closed chain.
+void try_offset(int outward, const float* dist, const float* xs, const float* ys, const int* n,
+                float* ox, float* oy, int* on, int* err) {
+  int e = 1;
+  if (dist && xs && ys && n && *n > 0 && on) {
+    const pk::Chain c = pk::chain_arrays(xs, ys, *n);
+    const double a = pk::chain_area(c, nullptr);
+    // Outward is to the right of a counter-clockwise chain.
+    const int s = ((a >= 0) == (outward == 1)) ? 1 : -1;
+    e = offset_arrays(xs, ys, *n, true, s, *dist, pk::kodtol() == 1, ox, oy, on);
+  }
+  if (e != 0 && on) *on = 0;
+  if (err) *err = e;
+}
+
+}  // namespace
+
+extern "C" void OFFSET(const float* xs, const float* ys, const int* n, const int* closed,
+                       const int* corner, const int* side, const float* dist, float* ox, float* oy,
+                       int* on, int* err) {
+  int e = 1;
+  if (n && closed && corner && side && dist && *side != 0)
+    e = offset_arrays(xs, ys, *n, *closed != 0, *side > 0 ? 1 : -1, *dist, *corner != 0, ox, oy, on);
+  if (e != 0) {
+    e = 1;
+    if (on) *on = 0;
+  }
+  if (err) *err = e;
+}
+
+extern "C" void TRYOFF(const float* dist, const float* xs, const float* ys, const int* n, float* ox,
+                       float* oy, int* on, int* err) {
+  try_offset(1, dist, xs, ys, n, ox, oy, on, err);
+}
+
+extern "C" void TRYIFF(const float* dist, const float* xs, const float* ys, const int* n, float* ox,
+                       float* oy, int* on, int* err) {
+  try_offset(0, dist, xs, ys, n, ox, oy, on, err);
+}

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "pk_test_util.h"
+
+using pkt::arc_to;
+using pkt::kPi;
+
+namespace {
+
+struct Result {
+  int err = -1;
+  std::vector<float> pts;  // pairs
+  int n() const { return int(pts.size() / 2); }
+  double area() const { return geo_clock(pkt::rp(pts), n()); }
+  double len() const { return geo_lenst_p(pts.data(), n()); }
+  int arcs() const {
+    int k = 0;
+    for (int i = 0; i < n(); ++i) k += pts[2 * i] > 1e24f;
+    return k;
+  }
+};
+
+Result to_result(int err, const std::vector<float>& ox, const std::vector<float>& oy, int on) {
+  Result r;
+  r.err = err;
+  for (int i = 0; i < on; ++i) r.pts.insert(r.pts.end(), {ox[i], oy[i]});
+  return r;
+}
+
+// TRYOFF (grow) or TRYIFF (shrink) with the tolerance code in force.
+Result tryoff(bool grow, const std::vector<float>& pairs, float d, int code = 2, int cap = 1000) {
+  pkt::XY a(pairs);
+  int n = a.n(), on = cap, err = -1;
+  std::vector<float> ox(1000), oy(1000);
+  int old;
+  GET_KODTOL(&old);
+  SET_KODTOL(&code);
+  (grow ? TRYOFF : TRYIFF)(&d, a.x.data(), a.y.data(), &n, ox.data(), oy.data(), &on, &err);
+  SET_KODTOL(&old);
+  return to_result(err, ox, oy, on);
+}
+
+Result offset(const std::vector<float>& pairs, int closed, int corner, int side, float d) {
+  pkt::XY a(pairs);
+  int n = a.n(), on = 1000, err = -1;
+  std::vector<float> ox(1000), oy(1000);
+  OFFSET(a.x.data(), a.y.data(), &n, &closed, &corner, &side, &d, ox.data(), oy.data(), &on, &err);
+  return to_result(err, ox, oy, on);
+}
+
+std::vector<float> reversed(std::vector<float> v) {
+  geo_flipo(v.data(), int(v.size() / 2));
+  return v;
+}
+
+void expect_pts(const Result& r, const std::vector<float>& want, const char* name) {
+  ASSERT_EQ(r.pts.size(), want.size()) << name;
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(r.pts[i], want[i], 1e-4) << name << " value " << i;
+}
+
+}  // namespace
+
+TEST(Offsets, ClosedContoursGrowAndShrink) {
+  // L: 20 wide, 20 high, arms 10 wide; its reflex corner at (10,10).
+  const std::vector<float> ell = {0, 0, 20, 0, 20, 10, 10, 10, 10, 20, 0, 20, 0, 0};
+  std::vector<float> quarters = {10, 0};  // a circle of radius 10 as four quarter arcs
+  arc_to(quarters, 10, 1, 0, 0, 0, 10);
+  arc_to(quarters, 10, 1, 0, 0, -10, 0);
+  arc_to(quarters, 10, 1, 0, 0, 0, -10);
+  arc_to(quarters, 10, 1, 0, 0, 10, 0);
+  std::vector<float> circle = {10, 0};
+  arc_to(circle, 10, 0, 0, 0, 10, 0);
+  struct Case {
+    const char* name;
+    bool grow;
+    std::vector<float> in;
+    float d;
+    int code;
+    double area;  // signed
+    int arcs;
+  };
+  const Case cases[] = {
+      {"square grows, sharp", true, pkt::square(0, 0, 10), 1, 2, 144, 0},
+      {"square shrinks", false, pkt::square(0, 0, 10), 1, 2, 64, 0},
+      {"clockwise square grows and stays clockwise", true, reversed(pkt::square(0, 0, 10)), 1, 2, -144, 0},
+      {"clockwise square shrinks", false, reversed(pkt::square(0, 0, 10)), 1, 2, -64, 0},
+      {"square grows, round corners", true, pkt::square(0, 0, 10), 1, 1, 140 + kPi, 4},
+      {"square shrinks to almost nothing", false, pkt::square(0, 0, 10), 4.9f, 2, 0.04, 0},
+      {"L grows: the reflex corner is trimmed", true, ell, 1, 2, 384, 0},
+      {"L shrinks: the reflex corner is extended", false, ell, 1, 2, 224, 0},
+      {"L shrinks: round corner keeps what lies at the distance", false, ell, 1, 1, 224 + (1 - kPi / 4), 1},
+      {"slot grows: arcs stay arcs", true, pkt::slot(20, 5), 2, 2, 20 * 14 + 49 * kPi, 2},
+      {"slot shrinks", false, pkt::slot(20, 5), 2, 2, 20 * 6 + 9 * kPi, 2},
+      {"four quarter arcs grow", true, quarters, 2, 2, 144 * kPi, 4},
+      {"full circle grows", true, circle, 2, 2, 144 * kPi, 1},
+      {"full circle shrinks", false, circle, 2, 2, 64 * kPi, 1},
+  };
+  for (const Case& c : cases) {
+    const Result r = tryoff(c.grow, c.in, c.d, c.code);
+    ASSERT_EQ(r.err, 0) << c.name;
+    EXPECT_NEAR(r.area(), c.area, 1e-3 * std::max(1.0, std::fabs(c.area))) << c.name;
+    EXPECT_EQ(r.arcs(), c.arcs) << c.name;
+    EXPECT_NEAR(r.pts[0], r.pts[r.pts.size() - 2], 1e-5) << c.name << ": ends on its start";
+    EXPECT_NEAR(r.pts[1], r.pts[r.pts.size() - 1], 1e-5) << c.name;
+  }
+  // Point order: the result starts at the offset of the first vertex.
+  expect_pts(tryoff(false, pkt::square(0, 0, 10), 1), {1, 1, 9, 1, 9, 9, 1, 9, 1, 1}, "square shrinks");
+  expect_pts(tryoff(true, ell, 1), {-1, -1, 21, -1, 21, 11, 11, 11, 11, 21, -1, 21, -1, -1}, "L grows");
+  expect_pts(tryoff(false, reversed(ell), 1), {1, 1, 1, 19, 9, 19, 9, 9, 19, 9, 19, 1, 1, 1}, "clockwise L shrinks");
+}
+
+TEST(Offsets, ErrorCodes) {
+  struct Case {
+    const char* name;
+    bool grow;
+    std::vector<float> in;
+    float d;
+    int cap, err;
+  };
+  std::vector<float> circle = {10, 0};
+  arc_to(circle, 10, 0, 0, 0, 10, 0);
+  const Case cases[] = {
+      {"shrinking a square by half its side", false, pkt::square(0, 0, 10), 5, 1000, 1521},
+      {"shrinking a square by more", false, pkt::square(0, 0, 10), 6, 1000, 1521},
+      {"shrinking a slot to its centre line", false, pkt::slot(20, 5), 5, 1000, 1521},
+      {"shrinking a circle by its radius", false, circle, 10, 1000, 1521},
+      {"no room for the result", true, pkt::square(0, 0, 10), 1, 4, 1522},
+      {"no capacity given", true, pkt::square(0, 0, 10), 1, 0, 1},
+      {"one point", true, {1, 1}, 1, 1000, 1},
+  };
+  for (const Case& c : cases) {
+    const Result r = tryoff(c.grow, c.in, c.d, 2, c.cap);
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.n(), 0) << c.name;
+  }
+  const Result copy = tryoff(true, pkt::square(0, 0, 10), 0);
+  EXPECT_EQ(copy.err, 0);
+  expect_pts(copy, pkt::square(0, 0, 10), "distance 0 copies");
+}
+
+TEST(Offsets, SelfIntersectingRawOffsetsAreCleaned) {
+  // Two squares joined by a channel 2 wide: shrinking by 1.5 closes the
+  // channel; the larger square remains (with a little bulge into the mouth
+  // of the channel, where the corners are farther than 1.5).
+  const std::vector<float> dumbbell = {0, 0, 10, 0, 10, 4, 20, 4, 20, -5, 40, -5, 40, 15,
+                                       20, 15, 20, 6, 10, 6, 10, 10, 0, 10, 0, 0};
+  for (int code : {1, 2}) {
+    const Result r = tryoff(false, dumbbell, 1.5f, code);
+    ASSERT_EQ(r.err, 0) << code;
+    EXPECT_GT(r.area(), 17 * 17) << code;
+    EXPECT_LT(r.area(), 17 * 17 + 1) << code;
+    float b[4];
+    geo_parbox_p(r.pts.data(), r.n(), &b[0], &b[1], &b[2], &b[3]);
+    EXPECT_GT(b[0], 20.5f) << code;
+    EXPECT_LE(b[0], 21.5f) << code;
+    EXPECT_NEAR(b[2], 38.5, 1e-4) << code;
+    EXPECT_NEAR(b[3], 13.5, 1e-4) << code;
+    // Nothing of it comes nearer to the outline than the distance, and it
+    // does not cross itself.
+    pkt::XY in(dumbbell), a(r.pts);
+    for (int i = 0; i < a.n(); ++i) {
+      if (a.x[i] > 1e24f) {
+        i += 2;
+        continue;
+      }
+      float fx, fy, t;
+      int k, out;
+      EXPECT_GT(geo_disstr(a.x[i], a.y[i], in.x.data(), in.y.data(), in.n(), 0, &fx, &fy, &t, &k, &out), 1.5 - 1e-4);
+    }
+    float *x, *y, *t1, *t2;
+    EXPECT_EQ(geo_xstit(1e-6f, a.x.data(), a.y.data(), a.n(), &x, &y, &t1, &t2), 0) << code;
+  }
+
+  // Shrinking, then growing a little more, takes a narrow strip away (the
+  // remnant kernel's way): where no strip was, the result lies 0.1 outside.
+  const std::vector<float> strip = {0, 0, 100, 0, 100, 20, 200, 20, 200, 22, 100, 22, 100, 50, 0, 50, 0, 0};
+  const Result in = tryoff(false, strip, 1.5f);
+  ASSERT_EQ(in.err, 0);
+  const Result out = tryoff(true, in.pts, 1.6f);
+  ASSERT_EQ(out.err, 0);
+  float b[4];
+  geo_parbox_p(out.pts.data(), out.n(), &b[0], &b[1], &b[2], &b[3]);
+  EXPECT_NEAR(b[0], -0.1, 1e-4);
+  EXPECT_NEAR(b[1], -0.1, 1e-4);
+  EXPECT_NEAR(b[3], 50.1, 1e-4);
+  EXPECT_LT(b[2], 101) << "the strip is gone";
+  EXPECT_NEAR(out.pts[0], -0.1, 1e-4) << "starts at the first corner";
+  EXPECT_NEAR(out.pts[1], -0.1, 1e-4);
+  EXPECT_NEAR(out.area(), 100.2 * 50.2, 2);
+}
+
+TEST(Offsets, OpenChains) {
+  std::vector<float> u = {0, 0, 10, 0};
+  arc_to(u, 5, 1, 10, 5, 10, 10);
+  u.insert(u.end(), {0, 10});
+  std::vector<float> u_left = {0, 1, 10, 1};
+  arc_to(u_left, 4, 1, 10, 5, 10, 9);
+  u_left.insert(u_left.end(), {0, 9});
+  std::vector<float> u_right = {0, -1, 10, -1};
+  arc_to(u_right, 6, 1, 10, 5, 10, 11);
+  u_right.insert(u_right.end(), {0, 11});
+  std::vector<float> bend_round = {0, -1, 10, -1};
+  arc_to(bend_round, 1, 1, 10, 0, 11, 0);
+  bend_round.insert(bend_round.end(), {11, 10});
+  struct Case {
+    const char* name;
+    std::vector<float> in;
+    int corner, side;
+    float d;
+    std::vector<float> want;
+  };
+  const std::vector<float> bend = {0, 0, 10, 0, 10, 10};
+  const Case cases[] = {
+      {"outside of a bend, sharp", bend, 0, 1, 1, {0, -1, 11, -1, 11, 10}},
+      {"outside of a bend, round", bend, 1, 1, 1, bend_round},
+      {"inside of a bend", bend, 1, -1, 1, {0, 1, 9, 1, 9, 10}},
+      {"negative distance: the other side", bend, 0, 1, -1, {0, 1, 9, 1, 9, 10}},
+      {"into a U with an arc", u, 1, -1, 1, u_left},
+      {"around a U with an arc", u, 1, 1, 1, u_right},
+  };
+  for (const Case& c : cases) {
+    const Result r = offset(c.in, 0, c.corner, c.side, c.d);
+    ASSERT_EQ(r.err, 0) << c.name;
+    expect_pts(r, c.want, c.name);
+  }
+  EXPECT_EQ(offset(u, 0, 1, -1, 6).err, 1) << "wider than the U: nothing at the full distance";
+  EXPECT_EQ(offset(bend, 0, 1, 0, 1).err, 1) << "side 0 is no side";
+  EXPECT_EQ(offset(pkt::square(0, 0, 10), 1, 0, -1, 6).err, 1) << "closed, inward, too far";
+}
