@@ -167,3 +167,10 @@ TEST_F(Symbols, DamagedAndNewerFiles) {
     }
   }
 }
+
+TEST(SymbolSeeds, ANewWorkspaceHasBothLibrariesEmpty) {
+  ASSERT_NE(get_leadsdraw(), nullptr);
+  EXPECT_EQ(get_symbols_number(get_leadsdraw()), 0);
+  ASSERT_NE(get_userdraw(), nullptr);
+  EXPECT_EQ(get_symbols_number(get_userdraw()), 0);
+}
