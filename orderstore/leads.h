@@ -103,25 +103,36 @@ void cut_piO17(int d, int side, int c, float x, float y, float dx, float dy, flo
 void au_appdir(float xc, float yc, float ignored, float angle, float* x, float* y, int* flag);
 
 // ---------------------------------------------------------------- lead parameter dialogs
+// In these functions side 1 is the lead-out and 0 the lead-in. A dialog shows
+// up to five fields; check_leads_params numbers them 0 radius, 1 angle,
+// 2 second length, 3 length, 4 gap (their defaults are the real settings 7,
+// 8, 6, 9 and 10).
 // Field layout of a kind: label message and digit of each field; answers the
 // field count.
 int cut_cutext(int side, int kind, int* labels, int* digits);
-// Parameters of a lead database entry (side 1: lead-out) into params[4].
+// Parameters of a lead database entry into params[4]: entries below 64 are
+// the built-in kinds with the user's default field values, 64 and above the
+// user lead entries 0, 1, ... (values 1, 90, 0).
 void a_defcio(int entry, float* params, int side);
 // Checks the parameters of a kind: 0 valid, else an error code 1 to 5.
 int a_tinout(int kind, int side, const float* values);
-// Takes one typed parameter text into values[field]; 0, or -1 refused.
+// Takes one typed parameter text of dialog field `field` into values[index]
+// (input_kind 0 a built-in kind, else a user lead). *value holds the field's
+// value before and receives the field's value after. 0, or -1 refused (the
+// field restored or reset, a message shown).
 int check_leads_params(int module, int input_kind, int side, int kind, float* values, int index,
                        const wchar16* text, int field, float* value);
-// Texts of a dialog's five fields, 32 units each (length, second length,
-// radius, gap, angle).
+// Texts of a dialog's five fields, 32 units each, in the order length,
+// second length, radius, gap, angle.
 typedef wchar16 LeadFieldText[32];
 // Places a kind's parameters into the dialog's fields (value -100000, angle
-// 1000, index -1 for a field the kind lacks); answers the field count.
+// 1000, index -1 for a field the kind lacks); answers the field count. With
+// fresh 1 the small-holes class (cls 3) starts from relative defaults.
 int get_lead_values(int module, int flag, int fresh, int cls, int side, int kind, int entry, float* values,
                     LeadFieldText* texts, float* length, float* length2, float* radius, float* gap, float* angle,
                     int* i_length, int* i_length2, int* i_radius, int* i_gap, int* i_angle);
-// The three values of a user lead entry (defaults 1, 90, 0) and its number.
+// The three values of a user lead entry (defaults 1, 90, 0) and its number
+// (first value - 100); answers the field count.
 int get_user_lead_values(int module, int flag, int b, int cls, int kind, int entry, float* values,
                          LeadFieldText* texts, float* first, float* second, float* third, int* user_no);
 // The parameter array of a kind from the dialog's field values.

@@ -506,4 +506,117 @@ TEST(LeadBuilders, TurningAPointBack) {
   EXPECT_EQ(flag, 0);
 }
 
+TEST(LeadDialogs, TypedParameters) {
+  user_defaults();
+  struct Case {
+    const char* text;
+    int kind, index, field, input_kind;
+    float result;  // the value in values[index] afterwards
+    long message;  // 0: taken
+  };
+  const float before = 3;
+  const float length_default = get_UserReal(9);
+  for (const Case& c : {Case{"5", 2, 0, 3, 0, 5, 0}, Case{" 1.2 * R", 2, 0, 3, 0, 1001.2f, 0},
+                        Case{"R", 2, 0, 3, 0, 1001, 0}, Case{"1\u30025", 2, 0, 3, 0, 1.5f, 0},
+                        Case{"0.00001r", 2, 0, 3, 0, 0.00001f, 0},
+                        // texts that are refused: the field's default
+                        Case{"abc", 2, 0, 3, 0, length_default, 11320},
+                        Case{"1.2.3", 2, 0, 3, 0, length_default, 11320},
+                        Case{"-2", 2, 0, 3, 0, length_default, 11320},
+                        Case{"[MAT1]", 2, 0, 3, 0, length_default, 11320},
+                        // values the kind refuses: the previous value
+                        Case{"0", 4, 0, 0, 0, before, 11142}, Case{"5", 3, 0, 1, 0, before, 11143},
+                        Case{"171", 16, 0, 1, 0, before, 11140},
+                        // user leads
+                        Case{"170", 25, 2, 1, 1, 0, 11320}, Case{"0", 25, 0, 0, 1, 1, 11320},
+                        Case{"120", 25, 2, 1, 1, 120, 0}}) {
+    vxtest::host().shown.clear();
+    float values[4] = {before, 10, 10, 0};
+    if (c.kind == 3 || c.kind == 16) values[1] = 5;
+    values[c.index] = before;
+    float value = before;
+    std::u16string t = bk::from_utf8(c.text);
+    int r = check_leads_params(APP_CUT, c.input_kind, 0, c.kind, values, c.index, t.c_str(), c.field, &value);
+    EXPECT_EQ(r, c.message ? -1 : 0) << c.text;
+    EXPECT_NEAR(values[c.index], c.result, 1e-4) << c.text;
+    EXPECT_EQ(value, values[c.index]) << c.text;
+    if (c.message) {
+      EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(c.message))) << c.text;
+    }
+  }
+  // A refused value that was already in the field: the field's default.
+  float values[4] = {0, 5, 0, 0};
+  float value = 5;
+  check_leads_params(APP_CUT, 0, 0, 3, values, 0, u"5", 1, &value);
+  EXPECT_EQ(value, get_UserReal(8));
+  // In inches lengths are taken in millimetres, angles as they are.
+  set_UserMilim(0);
+  float v2[4] = {0, 0, 0, 0};
+  check_leads_params(APP_CUT, 0, 0, 2, v2, 0, u"1", 3, &value);
+  EXPECT_FLOAT_EQ(v2[0], 25.400099f);
+  float v3[4] = {0, 5, 0, 0};
+  check_leads_params(APP_CUT, 0, 0, 3, v3, 0, u"45", 1, &value);
+  EXPECT_EQ(v3[0], 45.0f);
+  user_defaults();
+}
+
+TEST(LeadDialogs, ValuesAndTextsOfTheFields) {
+  user_defaults();
+  float values[4] = {5, 10, 2, 0};
+  float len, len2, rad, gap, ang;
+  int il, il2, ir, ig, ia;
+  LeadFieldText texts[5];
+  EXPECT_EQ(get_lead_values(APP_CUT, 0, 0, 1, 0, 4, 4, values, texts, &len, &len2, &rad, &gap, &ang, &il, &il2, &ir,
+                            &ig, &ia),
+            2);
+  EXPECT_EQ(rad, 5.0f);
+  EXPECT_EQ(ir, 0);
+  EXPECT_EQ(len, 10.0f);
+  EXPECT_EQ(il, 1);
+  EXPECT_EQ(len2, -100000.0f);
+  EXPECT_EQ(il2, -1);
+  EXPECT_EQ(ang, 1000.0f);
+  EXPECT_EQ(std::u16string(texts[0]), u"   10.0000");
+  EXPECT_EQ(get_lead_values(APP_CUT, 0, 0, 1, 1, 4, 4, values, texts, &len, &len2, &rad, &gap, &ang, &il, &il2, &ir,
+                            &ig, &ia),
+            3);
+  EXPECT_EQ(gap, 2.0f);
+  EXPECT_EQ(ig, 2);
+  // Small holes start from values relative to the hole's radius.
+  get_lead_values(APP_CUT, 0, 1, 3, 0, 4, 4, values, texts, &len, &len2, &rad, &gap, &ang, &il, &il2, &ir, &ig, &ia);
+  EXPECT_FLOAT_EQ(rad, 1000.6f);
+  EXPECT_FLOAT_EQ(len, 1001.2f);
+  EXPECT_EQ(std::u16string(texts[2]), u"   0.600 * R");
+  EXPECT_EQ(std::u16string(texts[0]), u"   1.200 * R");
+  // A reference shows the value it names.
+  utl_set_ai_float("MAT4", 7.5);
+  float ref[4] = {80004, 0, 0, 0};
+  get_lead_values(APP_USER, 0, 0, 1, 0, 2, 2, ref, texts, &len, &len2, &rad, &gap, &ang, &il, &il2, &ir, &ig, &ia);
+  EXPECT_EQ(std::u16string(texts[0]), u"   7.500");
+  float user[3] = {105, 45, 2}, a, b, c;
+  int no;
+  EXPECT_EQ(get_user_lead_values(APP_CUT, 0, 0, 1, 70, 6, user, texts, &a, &b, &c, &no), 3);
+  EXPECT_EQ(no, 5);
+  EXPECT_EQ(b, 45.0f);
+  get_user_lead_values(APP_CUT, 0, 0, 1, 70, 6, nullptr, texts, &a, &b, &c, &no);
+  EXPECT_EQ(a, 1.0f);
+  EXPECT_EQ(b, 90.0f);
+}
+
+TEST(LeadDialogs, DatabaseEntries) {
+  user_defaults();
+  set_UserReal(10, 1.5f);
+  struct Case {
+    int entry, side;
+    std::vector<float> params;
+  };
+  for (const Case& c : {Case{4, 0, {get_UserReal(7), get_UserReal(9), 1.5f, 0}}, Case{5, 0, {get_UserReal(6), 0, 0, 0}},
+                        Case{3, 0, {get_UserReal(8), get_UserReal(9), 1.5f, 0}}, Case{64, 0, {1, 90, 0, 0}}}) {
+    float p[4] = {9, 9, 9, 9};
+    a_defcio(c.entry, p, c.side);
+    EXPECT_EQ(std::vector<float>(p, p + 4), c.params) << c.entry;
+  }
+  user_defaults();
+}
+
 }  // namespace
