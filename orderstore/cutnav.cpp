@@ -147,10 +147,6 @@ int get_cut_start_last(float* sx, float* sy, float* lx, float* ly) {
   if (sy) *sy = y;
   float ex = x, ey = y;
   int k = cut_before_p(0, count, &ex, &ey);
-  if (k <= 0 && count > 0 && !has_order()) {
-    ex = x;
-    ey = y;
-  }
   if (lx) *lx = ex;
   if (ly) *ly = ey;
   return k;

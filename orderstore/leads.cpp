@@ -197,7 +197,11 @@ const int kShapeCodes[21] = {0, 0, 3, 43, 23, 1, 35, 1, 1, 15, 31, 431, 231, 31,
 extern "C" {
 
 float* cut_get_cutinout_params(int cls, int side, int module) {
-  if (auto_fixed()) return g_zero_params;
+  if (auto_fixed()) {
+    // Zero again on every call, whatever a caller wrote into it.
+    for (float& v : g_zero_params) v = 0;
+    return g_zero_params;
+  }
   CUTSETDSC* d = select(cls, module);
   if (!d) return nullptr;
   // Lead-in: words 1 to 4 (the three parameters and the spare word after

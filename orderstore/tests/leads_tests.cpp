@@ -122,6 +122,8 @@ TEST_F(Leads, AutomaticCuttingFlag2ForcesFixedLeads) {
   float* p = cut_get_cutinout_params(1, 0, APP_CUT);
   ASSERT_NE(p, nullptr);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(p[k], 0.0f);
+  p[0] = 7;  // a caller that writes into the block does not change it
+  EXPECT_EQ(cut_get_cutinout_params(2, 1, APP_CUT)[0], 0.0f);
   EXPECT_EQ(cut_inq_cutinout_type(1, 0, APP_CUT), 2);
   EXPECT_EQ(cut_inq_cutinout_type(1, 1, APP_CUT), 1);
   EXPECT_EQ(cut_get_cutin(0, 0), 0.0f);
