@@ -226,4 +226,198 @@ void CHNCOL(int* n, int* code);
 void RET_TEXT(int* n, wchar16* text, int text_cap, float* x, float* y, float* angle, float* height, int* length);
 void STRING_SL(int* n, float* fx, float* fy, float* lx, float* ly, float* b1, float* b2, float* b3, float* b4);
 
+// ================================================================ curve operations
+// Chains, offsets, cut and mark paths; intersections and splitting; curve
+// queries, measurements, division and picking. Curves are lines (kind 2),
+// arcs (3) and polylines (4); a polyline may hold arcs as marker lists. A
+// parameter along a curve runs from 0 at its start to 1 at its end in
+// proportion to the length (a full circle from its start counter-clockwise,
+// in 0..1). Where a function takes the kind of an item as well as its index,
+// the item's own kind decides.
+//
+// Side: +1 right of an item's direction of travel (or on it), -1 left. A line
+// by the sign of (y2 - y1)(x - x1) - (x2 - x1)(y - y1); an arc: outside its
+// circle +1 counter-clockwise and -1 clockwise, inside the reverse; a full
+// circle -1; a polyline by its element nearest to the point. planekit's
+// OFFSET takes the same sign (+1 offsets to the right).
+//
+// Crossing tolerance: a crossing may lie this far beyond an item's end, and
+// ends this near are shared; it follows the current module (get_module, read
+// on every call): the geocut module (2112) uses the gap of set_min_gap (0.001
+// until set), the cutting-path module (2108) 0.0001, every other module
+// 0.00001. Tangency: a line or circle that touches a circle within the
+// tolerance meets it once, at the touching point; overlapping collinear lines
+// and overlapping arcs of one circle meet at the two ends of the overlap.
+
+// Swept angle (radians, 0..2π) of the arc about (cx, cy) from (sx, sy) to
+// (ex, ey): counter-clockwise for any direction but -1, clockwise for -1; 0
+// when the start or the end lies within 0.01 of the centre.
+double m_angle(int direction, float cx, float cy, float sx, float sy, float ex, float ey);
+// Side of (x, y) against item i (see above); other kinds +1. The tolerance
+// goes to planekit's geo_disstr for polylines.
+int n_leside(float tolerance, int i, float x, float y);
+// The parallel of line i at the distance on the side of (x, y); 1 done, 0
+// when i is no line (outputs untouched).
+int n_parlof(int i, float x, float y, float distance, float* x1, float* y1, float* x2, float* y2);
+// The concentric circle of arc i through the offset: the radius grows when
+// (x, y) lies outside the circle (or on it), else shrinks. 0 done; 1 refused
+// (a distance below 0.01, a new radius below 0.1, or i no arc).
+int n_offarc(float distance, int i, float x, float y, float* radius, float* cx, float* cy);
+// Number of live points.
+int how_many_pts(void);
+
+// Picks the live line, arc or polyline nearest to (x, y) within the
+// tolerance (ties: the earlier item): 1 and its index, or 0 and -1. (Picking
+// and chain building read the store's items, so they live here rather than
+// in the core below the store.)
+int c_pikent(float x, float y, float tolerance, int* item);
+// The chain through curve `item`: the live lines, arcs (no full circles) and
+// polylines whose ends meet within `capture` (0 or less: 0.2), followed from
+// the item's end and then from its start; where several meet, the nearest end
+// is taken (an item's end before another's start). The chain runs in the
+// item's direction. A full circle or a closed item stands alone. When the
+// chain holds more than the item, its members are deleted and one polyline
+// of the whole chain is made in their place with the picked item's code and
+// pen (undo: the usual step argument, -1 no journal); *chain is that
+// polyline, else the item itself. The chain's points go to *x, *y, *n as a
+// marker list (allocated; the caller frees them; null pointers: not wanted).
+// `mode` is accepted for the callers and changes nothing. Answers the number
+// of items in the chain (0 when item is no curve).
+int build_chain(int item, int* chain, float capture, int undo, float** x, float** y, int* n, int mode);
+// The chain through the entity at (x, y) as two allocated arrays (the caller
+// frees them); the geometry is left as it was. *closed stays 1 only when it
+// was 1 and the ends agree within 0.1 in x and y; *side is the side of (x, y)
+// against the chain. 0 done, -1 empty geometry or nothing picked (message
+// 1506).
+int n_chain(float tolerance, float x, float y, float** xs, float** ys, int* n, int* closed, int* side, int* found);
+
+// A path of the given kind (5, 15 cut; 7, 17 mark) from the items connected
+// at (x, y), which are deleted. 0 made or converted; 1 nothing usable (message
+// 99600), or the user cancelled the question for points (nothing changes).
+int n_addcus(int kind, float x, float y, float tolerance, int all_points);
+// Turns path item i back into plain items and deletes it; filter 0, 1, 2 as
+// the kinds it accepts. 1 done, 0 refused.
+int delete_mark_cut_chain1(int i, int undo, int filter);
+int n_delcug(float x, float y, int* not_found, int filter, float tolerance);
+// Deletes the picked curve and everything connected to it (one undo step).
+// 1 a chain, 0 nothing picked or the picked item stood alone (a point, a
+// full circle or a closed polyline: then it alone is deleted).
+int n_delchain(float x, float y, float tolerance);
+// Live item i replaced by points (count made into *count); 1 done, 0 refused.
+// A polyline's arcs are broken within the tolerance like arcs; a full circle
+// gives its start point once.
+int n_brkpts(int i, float tolerance, int* count);
+// Live polyline i replaced by one item per element (lines, and arcs for its
+// arcs); 1 done, 0 refused.
+int n_brk_str_to_liness(int i);
+
+// Sets the geocut module's crossing tolerance.
+void set_min_gap(double gap);
+// Crossings of items i and j: new arrays (the caller frees them) of the
+// points and their parameters on i (t1) and on j (t2); nothing allocated
+// when they do not meet. The same item twice meets only as a polyline that
+// crosses itself. In the geocut module ends within the tolerance of a
+// crossing are moved onto it (the items change); in the NC output module
+// crossings of neighbouring items within 0.1 of the first item's ends are
+// dropped. The tolerance argument is not used (see the crossing tolerance).
+// Answers the count.
+int n_xcucu(float tolerance, int i, int ki, int j, int kj, float** x, float** y, float** t1, float** t2, int* n);
+// Nearest point of item i and its parameter (0..1); *hit 1 when it lies
+// within 0.01 and on the item. Other kinds leave the outputs as they are.
+void n_xptcu(float x, float y, int i, float tolerance, float* fx, float* fy, float* t, int* hit);
+// Every cut of item i with the live items first..last-1 (points lying on it
+// and crossings), into new arrays that the caller frees (null when none).
+// With sort, cuts within 0.0001 of an earlier one go and the rest are in
+// parameter order. Answers the count.
+int n_curcuts_t(int i, int first, int last, int kind, float** x, float** y, float** t, int** kinds, int** items,
+                int* n, int sort, float tolerance);
+int n_cucuts_t(int i, int first, int last, int kind, float** x, float** y, float** t, int** kinds, int** items,
+               int* n, float tolerance);
+// Splits item i at cut points (parameters t may be null) into new items; the
+// item itself stays. *broken -1 when pieces were made, else 0. A full circle
+// cut more than once is cut in the order of the points round it.
+void break_entity(int i, const float* x, const float* y, const float* t, int n, int* broken);
+void break_entity1(int i, float x, float y, int* broken);
+// These three delete every item they split in the undo step of its pieces.
+int create_new_geo_items(int i, const float* x, const float* y, int n);
+void create_new_geo1(int i, float tolerance);
+void create_new_geo(void);
+
+// Length of a curve (0 for other kinds), the point at parameter t, and
+// equal divisions: x[], y[] hold floor(count) + 1 points (n_equdis) or parts
+// + 2 (EquPoints); both answer the number of points written. A full circle's
+// start counts once.
+double n_curlen(int i, int kind);
+void n_curuxy(int i, int kind, float t, float* x, float* y);
+int n_equdis(int i, int kind, float count, float* x, float* y, int* n);
+int EquPoints(int i, int parts, float* x, float* y, int* n, float start, float end);
+// Reference points of curve i; 0 done, 1 when i is no curve.
+int n_endcu_1(int i, int kind, float x, float y, float* ex, float* ey, float tolerance);
+int n_nearno_1(int i, int kind, float x, float y, float* nx, float* ny, float tolerance);
+int n_midcu(int i, int kind, float* x, float* y);
+int n_center(int i, float* cx, float* cy);
+int n_nearcu_1(int i, int kind, float x, float y, float* fx, float* fy, float tolerance);
+// The node nearest to the cursor on the curve there (ends, cuts); 0 found,
+// 1 none (error 1, message 99600 unless *error was 2).
+int n_lenode_1(float tolerance, float x, float y, float* px, float* py, int* error);
+// The point at a distance (an angle, for arcs, in radians) along curve i from
+// the cut or end nearest to the pick (px, py), towards the pick; its
+// parameter into *t. 0 done, 1 refused (*error 1).
+int n_atdist_1(int i, int kind, float distance, float px, float py, float tolerance, float* x, float* y, float* t,
+               int* error);
+int n_atangl_1(int i, float angle, float px, float py, float tolerance, float* x, float* y, float* t, int* error);
+// On a closed curve: from the cut nearest to the pick parameter, a step
+// towards the pick, wrapped into 0..1. 0 done, 1 no cuts.
+int n_circlu(float pick, const float* cuts, int n, float step, float* t);
+
+// Dimension data: each sets *done to 1 and gives the two points a dimension
+// is drawn between. Results: the measured value, or 0/1 where said.
+int n_verpt(float x, float y, float* px, float* py, int* done);
+double n_veptpt(float x1, float y1, float x2, float y2, float* ox1, float* oy1, float* ox2, float* oy2, int* done);
+double n_veptcu(float x, float y, int i, int kind, int* done, float* px, float* py, float* fx, float* fy);
+// Gap between two curves: 0 with the gap, 1 when they meet (no gap). Lines
+// are taken as whole lines.
+int n_vecucu(int i, int ki, int j, int kj, float* distance, float* x1, float* y1, float* x2, float* y2, int* done);
+double n_verad(int i, float x, float y, int* done, float* cx, float* cy, float* px, float* py);
+// Angles: 0 with the angle and the dimension arc (its ends on the two legs at
+// half the shorter leg); 1 no angle (message 1077 with the flag set).
+int n_ang3pt(float x1, float y1, float x2, float y2, float x3, float y3, int flag, float* angle, float* sx, float* sy,
+             float* ex, float* ey, float* radius);
+int n_anglns(int i, int j, float px1, float py1, float px2, float py2, int flag, float* angle, float* cx, float* cy,
+             float* sx, float* sy, float* ex, float* ey, float* radius);
+int n_delpts(float x1, float y1, float x2, float y2, float* dx, float* dy, float* px, float* py, int* n);
+double n_velent_t(float tolerance, int i, float x, float y, float* x1, float* y1, float* x2, float* y2, int* done);
+// Area of a full circle, a closed polyline or the closed chain at the
+// cursor (0 when open), with its centre of gravity.
+double n_vearea_t(float tolerance, int i, float x, float y, float* cx, float* cy, int* done);
+
+// Characters laid along curve i (code 32 is a gap). x[], y[] hold 2·count + 5
+// points. 0 done, -1 refused (CurveDivW: nothing fits, message 1356).
+int CurveDiv(int i, const wchar16* chars, int count, const float* widths, float* x, float* y, int* n, float start,
+             float end, float spacing, int mode);
+// The relative widths are written back into widths; with a height below 0.01
+// a character's step is scale × its entry of widths2 over the widest entry.
+int CurveDivW(int i, int* count, const wchar16* chars, float height, float scale, float spacing, float blank_width,
+              float* widths, const float* widths2, float* x, float* y, int* n, float start);
+// The n points moved across curve i by the distance (positive: left of the
+// direction of travel) and along it by tan(angle)·distance.
+int CurveDivNew(int i, float distance, float angle, const float* x, const float* y, float* ox, float* oy, int n);
+
+// Picking: the nearest live item within the tolerance whose foot lies on it
+// (ties: the earlier item). n_pickcu and the pick_curve family answer 0
+// picked, 1 none (*i -1); c_pikent_1 answers 1 picked, 0 none.
+int n_pickcu(float x, float y, float tolerance, int* i, int* kind, float* fx, float* fy, float* t);
+int c_pikent_1(float* x, float* y, float tolerance, int* i, int* kind);
+int c_pikentP_1(RealPoint* p, float tolerance, int* i, int* kind);
+// *kind filters and is updated: an arc counts only while it is 3, a line only
+// while it is 2, a polyline whenever it is not 3.
+int pick_curve_1(float x, float y, float x2, float y2, int mode, int* i, int* kind, float* fx, float* fy, float* t,
+                 float tolerance);
+int pick_curve_pt_1(float x, float y, float x2, float y2, int mode, float x3, float y3, int* i, int* kind, float* fx,
+                    float* fy, float* t, float tolerance);
+int pick_curveP_1(RealPoint p, int* i, int* kind, float* fx, float* fy, float* t, float tolerance);
+int n_findpt_1(float x, float y, float* px, float* py, int* i, float tolerance);
+// Ties: the smaller parameter.
+int n_pick_start(float* x, float* y, float tolerance, int* i, int* kind, float* t);
+
 VX_END_C
