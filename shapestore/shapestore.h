@@ -290,6 +290,23 @@ int build_chain(int item, int* chain, float capture, int undo, float** x, float*
 // against the chain. 0 done, -1 empty geometry or nothing picked (message
 // 1506).
 int n_chain(float tolerance, float x, float y, float** xs, float** ys, int* n, int* closed, int* side, int* found);
+// Offsets. string_offset draws the offset of the chain at (x, y) on the
+// side of the point: a line's parallel, an arc's concentric arc (a full
+// circle's concentric circle), else the chain's offset made into items; it
+// answers the index made, -2 when the chain's offset was made into items, or
+// -1. n_offcha offsets a chain given as arrays (planekit's OFFSET with round
+// corners; side as above); mode 1 makes items and answers -2, any other mode
+// one polyline and answers its index; -1 and message 1510 when the offset
+// fails. The offset may hold up to 12·n + 10 points.
+int string_offset(float tolerance, int unused, float x, float y, float distance);
+int n_offcha(float distance, int side, float* x, float* y, int n, int* closed, int mode);
+// Offset of item i with a slant (radians, at most 60 degrees either way),
+// which moves the result back against the direction of travel by
+// tan(angle)·distance. Side >= 0 is right of the direction of travel: inside
+// a clockwise arc, outside a counter-clockwise one; a full circle shrinks for
+// side >= 0 and grows below. Answers the index made; -2 with *closed 1 for a
+// closed polyline (its offset is a chain's: n_offcha); -1 refused.
+int string_off(float distance, float angle, int i, int side, int* closed);
 
 // A path of the given kind (5, 15 cut; 7, 17 mark) from the items connected
 // at (x, y), which are deleted. 0 made or converted; 1 nothing usable (message

@@ -344,3 +344,154 @@ TEST_F(Chains, ChainThroughAPick) {
   EXPECT_EQ(build_chain(4, &chain, 0, 1, nullptr, nullptr, nullptr, 0), 1);
   EXPECT_EQ(chain, 4) << "an item alone is its own chain";
 }
+
+namespace {
+
+// Kinds and total length of the live items made after `first`.
+std::pair<std::vector<int>, double> made_after(int first) {
+  std::vector<int> kinds;
+  double length = 0;
+  for (int i = first; i < npgeo(); ++i) {
+    if (n_inq_kodgm(i) <= 0) continue;
+    kinds.push_back(n_inq_intgm(i));
+    length += n_curlen(i, n_inq_intgm(i));
+  }
+  std::sort(kinds.begin(), kinds.end());
+  return {kinds, length};
+}
+
+}  // namespace
+
+TEST_F(Chains, OffsetsOfChainsAtAPick) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    float x, y, distance;
+    int result;
+    std::vector<int> kinds;
+    double length;
+  } cases[] = {
+      {"a square inwards", square_lines, 5, 0.05f, 1, -2, {2, 2, 2, 2}, 32},
+      {"a square outwards, round corners", square_lines, 5, -0.05f, 1, -2, {2, 2, 2, 2, 3, 3, 3, 3},
+       40 + 2 * kPi},
+      {"a slot inwards", slot_items, 10, 0.05f, 1, -2, {2, 2, 3, 3}, 40 + 8 * kPi},
+      {"a slot outwards", slot_items, 10, -0.05f, 1, -2, {2, 2, 3, 3}, 40 + 12 * kPi},
+      {"a circle inwards", [] { circle(5, 0, 0); }, 4.95f, 0, 1, 1, {3}, 8 * kPi},
+      {"a circle outwards", [] { circle(5, 0, 0); }, 5.05f, 0, 1, 1, {3}, 12 * kPi},
+      {"a line", [] { line(0, 0, 10, 0); }, 5, 0.05f, 2, 1, {2}, 10},
+      {"an open arc keeps its sweep", [] { arc(5, 1, 0, 0, 5, 0, -5, 0); }, 0, 5.05f, 1, 1, {3}, 6 * kPi},
+      {"an open chain with an arc", [] { line(0, 0, 10, 0), arc(5, 1, 10, 5, 10, 0, 10, 10); }, 5, -0.05f, 1, -2,
+       {2, 3}, 10 + 6 * kPi},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    n_geomet_free();
+    c.make();
+    int first = npgeo();
+    int r = string_offset(0.1f, 0, c.x, c.y, c.distance);
+    EXPECT_EQ(r, c.result == 1 ? first : c.result);
+    auto [kinds, length] = made_after(first);
+    EXPECT_EQ(kinds, c.kinds);
+    EXPECT_NEAR(length, c.length, 1e-3);
+    for (int i = 0; i < first; ++i) EXPECT_GT(n_inq_kodgm(i), 0) << "the chain stays";
+  }
+
+  // An inward offset wider than the region fails with a message.
+  n_geomet_free();
+  square_lines();
+  EXPECT_EQ(string_offset(0.1f, 0, 5, 0.05f, 6), -1);
+  EXPECT_EQ(npgeo(), 4);
+  EXPECT_TRUE(vxtest::host().saw(u"The offset could not be made."));
+  EXPECT_EQ(string_offset(0.1f, 0, 50, 50, 1), -1) << "nothing at the point";
+  // A circle shrunk below 0.1 is refused.
+  n_geomet_free();
+  circle(1, 0, 0);
+  EXPECT_EQ(string_offset(0.1f, 0, 0.95f, 0, 0.95f), -1);
+}
+
+TEST_F(Chains, OffsetsOfChainsGivenAsArrays) {
+  // A closed square, one polyline to the right (outside of its counter-clockwise sense).
+  std::vector<float> x{0, 10, 10, 0, 0}, y{0, 0, 10, 10, 0};
+  int closed = 0;
+  int i = n_offcha(1, 1, x.data(), y.data(), 5, &closed, 0);
+  EXPECT_EQ(closed, 1);
+  ASSERT_EQ(n_inq_intgm(i), 4);
+  EXPECT_NEAR(n_curlen(i, 4), 40 + 2 * kPi, 1e-3);
+  // Distance 0 copies the chain.
+  i = n_offcha(0, 1, x.data(), y.data(), 5, &closed, 0);
+  EXPECT_EQ(pairs_of(i), (std::vector<float>{0, 0, 10, 0, 10, 10, 0, 10, 0, 0}));
+
+  // A zigzag whose offset holds more points than a fixed room of 7884 would
+  // take: every outer corner gains an arc.
+  n_geomet_free();
+  std::vector<float> zx, zy;
+  for (int k = 0; k < 3000; ++k) {
+    zx.push_back(float(k));
+    zy.push_back(float(k % 2));
+  }
+  i = n_offcha(0.1f, 1, zx.data(), zy.data(), 3000, &closed, 0);
+  ASSERT_GE(i, 0);
+  EXPECT_GT(n_ret_len_st(i), 7884);
+  EXPECT_EQ(closed, 0);
+}
+
+TEST_F(Chains, SlantedOffsetsOfOneItem) {
+  const double slant = kPi / 4;
+  struct Case {
+    const char* what;
+    std::function<int()> make;
+    float distance, angle;
+    int side;
+    int result;  // 1: an item is made
+    std::vector<float> want;  // a line's ends, or an arc's radius, direction, centre, start, end
+  } cases[] = {
+      {"a line to the right", [] { return line(0, 0, 10, 0); }, 2, 0, 1, 1, {0, -2, 10, -2}},
+      {"a line to the left, slanted", [] { return line(0, 0, 10, 0); }, 2, float(slant), -1, 1, {-2, 2, 8, 2}},
+      {"a slant of 61 degrees", [] { return line(0, 0, 10, 0); }, 2, float(61 * kPi / 180), 1, -1, {}},
+      {"too small a distance", [] { return line(0, 0, 10, 0); }, 0.005f, 0, 1, -1, {}},
+      {"a clockwise arc outwards", [] { return arc(5, -1, 0, 0, 0, 5, 5, 0); }, 1, 0, -1, 1,
+       {6, -1, 0, 0, 0, 6, 6, 0}},
+      {"a clockwise arc inwards", [] { return arc(5, -1, 0, 0, 0, 5, 5, 0); }, 1, 0, 1, 1, {4, -1, 0, 0, 0, 4, 4, 0}},
+      {"a counter-clockwise arc to the right", [] { return arc(5, 1, 0, 0, 5, 0, 0, 5); }, 1, 0, 1, 1,
+       {6, 1, 0, 0, 6, 0, 0, 6}},
+      {"a full circle grows below side 0", [] { return circle(5, 0, 0); }, 1, 0, -1, 1, {6, 0, 0, 0, 6, 0, 6, 0}},
+      {"an open polyline", [] { return polyline({0, 0, 10, 0, 20, 0}); }, 1, 0, 1, 1, {0, -1, 20, -1}},
+      {"a point", [] { return point(0, 0); }, 1, 0, 1, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    n_geomet_free();
+    int i = c.make();
+    int closed = 7;
+    int r = string_off(c.distance, c.angle, i, c.side, &closed);
+    EXPECT_EQ(closed, 0);
+    if (c.result < 0) {
+      EXPECT_EQ(r, c.result);
+      EXPECT_EQ(npgeo(), 1);
+      continue;
+    }
+    ASSERT_EQ(r, 1);
+    std::vector<float> got;
+    GEOITEM* it = n_get_geoitem(r);
+    if (it->intgm == GK_LINE) got = {it->p1x, it->p1y, it->p2x, it->p2y};
+    if (it->intgm == GK_ARC) got = pairs_of(r);
+    if (it->intgm == GK_STRING) got = {it->pts[0], it->pts[1], it->pts[2 * it->npts - 2], it->pts[2 * it->npts - 1]};
+    ASSERT_EQ(got.size(), c.want.size());
+    for (size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], c.want[k], 1e-4) << k;
+  }
+  // A slanted clockwise arc turns its ends back against its travel.
+  n_geomet_free();
+  int a = arc(5, -1, 0, 0, 0, 5, 5, 0);
+  int r = string_off(1, float(kPi / 6), a, -1, nullptr);
+  float sx, sy, ex, ey;
+  n_retar(r, nullptr, nullptr, nullptr, &sx, &sy, &ex, &ey);
+  EXPECT_NEAR(std::atan2(sy, sx), kPi / 2 + kPi / 6, 1e-5);
+  EXPECT_NEAR(std::atan2(ey, ex), kPi / 6, 1e-5);
+  // A closed polyline is the chain offset's business.
+  n_geomet_free();
+  int sq = polyline({0, 0, 10, 0, 10, 10, 0, 10, 0, 0});
+  int closed = 0;
+  EXPECT_EQ(string_off(1, 0, sq, 1, &closed), -2);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(string_off(1, 0, 5, 1, &closed), -1) << "no such item";
+}
