@@ -365,6 +365,7 @@ int n_chain(float tolerance, float x, float y, float** xs, float** ys, int* n, i
 // ================================================================ cut and mark paths
 
 int n_addcus(int kind, float x, float y, float tolerance, int all_points) {
+  if (kind != 5 && kind != 15 && kind != 7 && kind != 17) return 1;
   // A path is never made from the members of a symbol reference.
   bool member = false;
   int symbol = -1;
@@ -376,7 +377,6 @@ int n_addcus(int kind, float x, float y, float tolerance, int all_points) {
 
   // The start: the first plain item that begins or ends at the point, else a
   // path that does.
-  if (kind != 5 && kind != 15 && kind != 7 && kind != 17) return 1;
   int start = -1, dir = 0, path = -1;
   bool stop = false;
   for (int i = 0; i < npgeo() && start < 0 && !stop; ++i) {

@@ -169,8 +169,10 @@ GEOITEM* live(int i) {
   return it && it->kodgm > 0 ? it : nullptr;
 }
 
-int curve_kind(int i) {
-  GEOITEM* it = live(i);
+int curve_kind(int i) { return live(i) ? shape_kind(i) : 0; }
+
+int shape_kind(int i) {
+  GEOITEM* it = n_get_geoitem(i);
   if (!it) return 0;
   switch (it->intgm) {
     case GK_LINE: return GK_LINE;

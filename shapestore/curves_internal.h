@@ -43,8 +43,9 @@ bool has_arcs(const float* pairs, int n);
 
 // The live item i, or null (deleted, or out of range).
 GEOITEM* live(int i);
-// Kind of item i when it is a live line, arc or polyline with its points,
-// else 0.
+// Kind of item i when it is a line, arc or polyline with its points, else 0;
+// curve_kind asks for a live one.
+int shape_kind(int i);
 int curve_kind(int i);
 bool is_full_circle(int i);
 // Start and end point of a line, arc or polyline item (first and last plain

@@ -295,7 +295,7 @@ int n_xcucu(float tolerance, int i, int ki, int j, int kj, float** x, float** y,
   if (t1) *t1 = nullptr;
   if (t2) *t2 = nullptr;
   if (n) *n = 0;
-  int ka = cv::curve_kind(i) ? n_inq_intgm(i) : 0, kb = cv::curve_kind(j) ? n_inq_intgm(j) : 0;
+  int ka = cv::shape_kind(i), kb = cv::shape_kind(j);
   if (!ka || !kb) return 0;
   if (i == j && ka != GK_STRING) return 0;
   int module = get_module();
@@ -464,7 +464,7 @@ int n_cucuts_t(int i, int first, int last, int kind, float** x, float** y, float
 
 void break_entity(int i, const float* x, const float* y, const float* t, int n, int* broken) {
   if (broken) *broken = 0;
-  int kind = cv::curve_kind(i) ? n_inq_intgm(i) : 0;
+  int kind = cv::shape_kind(i);
   if (!kind || n <= 0 || !x || !y) return;
   GEOITEM* it = n_get_geoitem(i);
   float sx, sy, ex, ey;
@@ -556,7 +556,7 @@ void break_entity(int i, const float* x, const float* y, const float* t, int n, 
 
 void break_entity1(int i, float x, float y, int* broken) {
   if (broken) *broken = 0;
-  int kind = cv::curve_kind(i) ? n_inq_intgm(i) : 0;
+  int kind = cv::curve_kind(i);
   if (!kind || !point_far_from_ends(i, x, y)) return;
   GEOITEM* it = n_get_geoitem(i);
   cv::Steps steps(1);

@@ -14,14 +14,7 @@ double dist(double x1, double y1, double x2, double y2) { return std::hypot(x2 -
 
 // Kind of a curve item (line, arc, polyline with its points), else 0. The
 // kind arguments of the flat functions are the callers'; the item decides.
-int kind_of(int i) {
-  GEOITEM* it = n_get_geoitem(i);
-  if (!it) return 0;
-  if (it->intgm == GK_LINE) return GK_LINE;
-  if (it->intgm == GK_ARC && it->pts && it->npts >= 4) return GK_ARC;
-  if (it->intgm == GK_STRING && it->pts && it->npts >= 1) return GK_STRING;
-  return 0;
-}
+int kind_of(int i) { return cv::shape_kind(i); }
 
 // Swept angle of arc item i (2π for a full circle).
 double arc_sweep(const float* p) {
