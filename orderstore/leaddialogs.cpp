@@ -122,6 +122,18 @@ void save_lead_values(int, int side, int kind, float* out, float length, float l
 void a_defcio(int entry, float* params, int side) {
   if (!params) return;
   for (int k = 0; k < 4; ++k) params[k] = 0;
+  // An entry of the user's lead database wins over the field defaults.
+  const bool out = side != 0;
+  const bool user = entry >= 64;
+  const int e = user ? entry - 64 : entry;
+  int n = user ? (out ? get_UserKaroutUser(e) : get_UserKarinUser(e)) : (out ? get_UserKarout(e) : get_UserKarin(e));
+  const float* v =
+      user ? (out ? get_UserDecoutUser(e) : get_UserDecinUser(e)) : (out ? get_UserDecout(e) : get_UserDecin(e));
+  if (n > 0 && v) {
+    int limit = user ? (out ? 4 : 3) : 4;
+    for (int k = 0; k < n && k < limit; ++k) params[k] = v[k];
+    return;
+  }
   if (entry >= 64) {
     const float user[4] = {1, 90, 0, 0};
     for (int k = 0; k < (side != 0 ? 4 : 3); ++k) params[k] = user[k];

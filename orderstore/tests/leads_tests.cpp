@@ -618,6 +618,24 @@ TEST(LeadDialogs, DatabaseEntries) {
     a_defcio(c.entry, p, c.side);
     EXPECT_EQ(std::vector<float>(p, p + 4), c.params) << c.entry;
   }
+  // Stored entries of the lead database win; a user lead-in keeps three values.
+  const float arc[2] = {7, 12};
+  const float user_in[4] = {103, 30, 2, 99};
+  set_UserDBLead(1, 0, 4, 2, arc);
+  set_UserDBLead(1, 1, 0, 4, user_in);
+  for (const Case& c : {Case{4, 0, {7, 12, 0, 0}}, Case{4, 1, {get_UserReal(7), get_UserReal(9), 1.5f, 0}},
+                        Case{64, 0, {103, 30, 2, 0}}, Case{64, 1, {1, 90, 0, 0}}}) {
+    float p[4] = {9, 9, 9, 9};
+    a_defcio(c.entry, p, c.side);
+    EXPECT_EQ(std::vector<float>(p, p + 4), c.params) << c.entry << " side " << c.side;
+  }
+  // The database survives a restart of the settings store.
+  ASSERT_EQ(n_wruser(0), 1);
+  user_free();
+  ASSERT_EQ(get_UserKarin(4), 2);
+  EXPECT_EQ(get_UserDecin(4)[1], 12.0f);
+  EXPECT_EQ(get_UserKarinUser(0), 4);
+  EXPECT_EQ(get_UserDecin(64), nullptr);
   user_defaults();
 }
 

@@ -33,6 +33,12 @@ struct Store {
   int intern_kkw = 0;
   std::vector<Machine> machines;
   bool has_machine_list = false;
+  // Lead database: [lead-in, lead-out] x [built-in, user] x entries.
+  struct LeadEntry {
+    int count = 0;
+    float v[4] = {0, 0, 0, 0};
+  };
+  LeadEntry leaddb[2][2][PK_LEAD_ENTRIES];
   std::vector<VexoAttribute> part_attrs;
   std::vector<VexoAttribute> order_attrs;
 };
@@ -96,6 +102,9 @@ void set_defaults(Store& s) {
   s.intern_kkw = 0;
   s.machines.clear();
   s.has_machine_list = false;
+  for (auto& side : s.leaddb)
+    for (auto& kind : side)
+      for (auto& e : kind) e = Store::LeadEntry{};
   s.part_attrs = {VexoAttribute(u"Model Assembly", u"*", 101, -1), VexoAttribute(u"Due Date", u"*", 100, 0),
                   VexoAttribute(u"Drawing Number", u"*", 102, -1), VexoAttribute(u"ID Number", u"*", 103, -1),
                   VexoAttribute(u"Created By", u"*", 104, -1),     VexoAttribute(u"Key Word", u"*", 105, -1)};
@@ -158,6 +167,21 @@ std::u16string lock_path(const wchar16* local_name, int kind) {
   return bk::global_name(n + u".LCK", folder);
 }
 }  // namespace pk
+
+namespace {
+Store::LeadEntry* lead_entry(int side, int user, int entry) {
+  if (entry < 0 || entry >= PK_LEAD_ENTRIES) return nullptr;
+  return &ensure().leaddb[side][user][entry];
+}
+int lead_count(int side, int user, int entry) {
+  Store::LeadEntry* e = lead_entry(side, user, entry);
+  return e ? e->count : 0;
+}
+float* lead_values(int side, int user, int entry) {
+  Store::LeadEntry* e = lead_entry(side, user, entry);
+  return e ? e->v : nullptr;
+}
+}  // namespace
 
 extern "C" {
 
@@ -229,6 +253,18 @@ int n_reuser(int) {
       std::sscanf(u.c_str(), "KKW %d", &r.intern_kkw);
     } else if (t.size() == 5 && t.compare(0, 4, "LEAD") == 0 && t[4] >= '0' && t[4] <= '3') {
       ok = read_lead(bk::from_utf8(u.substr(6)), r.leads[t[4] - '0']);
+    } else if (t == "LEADDB") {
+      int side = 0, user = 0, entry = 0, count = 0;
+      float v[4] = {0, 0, 0, 0};
+      ok = std::sscanf(u.c_str(), "LEADDB %d %d %d %d %f %f %f %f", &side, &user, &entry, &count, &v[0], &v[1], &v[2],
+                       &v[3]) == 8 &&
+           side >= 0 && side <= 1 && user >= 0 && user <= 1 && entry >= 0 && entry < PK_LEAD_ENTRIES && count >= 0 &&
+           count <= 4;
+      if (ok) {
+        auto& e = r.leaddb[side][user][entry];
+        e.count = count;
+        for (int k = 0; k < 4; ++k) e.v[k] = v[k];
+      }
     } else if (t == "MACHINES") {
       int n = 0;
       ok = std::sscanf(u.c_str(), "MACHINES %d", &n) == 1 && n >= 0 && n <= 10000;
@@ -269,6 +305,14 @@ int n_wruser(int) {
   for (int i = 0; i < PK_INT_COUNT; ++i) FileWriteFormat(f, "I %d %d\r\n", i, s.ints[i]);
   for (int i = 0; i < PK_REAL_COUNT; ++i) FileWriteFormat(f, "R %d %.9g\r\n", i, double(s.reals[i]));
   for (int j = 0; j < 4; ++j) write_lead(f, (std::string("LEAD") + char('0' + j)).c_str(), s.leads[j]);
+  for (int side = 0; side < 2; ++side)
+    for (int user = 0; user < 2; ++user)
+      for (int entry = 0; entry < PK_LEAD_ENTRIES; ++entry) {
+        const auto& e = s.leaddb[side][user][entry];
+        if (e.count > 0)
+          FileWriteFormat(f, "LEADDB %d %d %d %d %.9g %.9g %.9g %.9g\r\n", side, user, entry, e.count, e.v[0], e.v[1],
+                          e.v[2], e.v[3]);
+      }
   if (s.has_machine_list) {
     FileWriteFormat(f, "MACHINES %d\r\n", int(s.machines.size()));
     for (const Machine& m : s.machines) {
@@ -304,6 +348,23 @@ CUTSETDSC* get_UserIntern(void) { return &ensure().leads[1]; }
 CUTSETDSC* get_UserHoles(void) { return &ensure().leads[2]; }
 CUTSETDSC* get_UserExtra(void) { return &ensure().leads[3]; }
 int get_InternKKW(void) { return ensure().intern_kkw; }
+
+int get_UserKarin(int entry) { return lead_count(0, 0, entry); }
+float* get_UserDecin(int entry) { return lead_values(0, 0, entry); }
+int get_UserKarout(int entry) { return lead_count(1, 0, entry); }
+float* get_UserDecout(int entry) { return lead_values(1, 0, entry); }
+int get_UserKarinUser(int entry) { return lead_count(0, 1, entry); }
+float* get_UserDecinUser(int entry) { return lead_values(0, 1, entry); }
+int get_UserKaroutUser(int entry) { return lead_count(1, 1, entry); }
+float* get_UserDecoutUser(int entry) { return lead_values(1, 1, entry); }
+
+void set_UserDBLead(int side, int user, int entry, int count, const float* values) {
+  Store::LeadEntry* e = lead_entry(side == 1 ? 0 : 1, user ? 1 : 0, entry);
+  if (!e) return;
+  int n = count < 0 ? 0 : count > 4 ? 4 : count;
+  e->count = values ? n : 0;
+  for (int k = 0; k < 4; ++k) e->v[k] = values && k < n ? values[k] : 0.0f;
+}
 
 int get_UserMachu(void) {
   Store& s = ensure();

@@ -45,6 +45,24 @@ CUTSETDSC* get_UserHoles(void);
 CUTSETDSC* get_UserExtra(void);
 int get_InternKKW(void);
 
+// Lead database: the user's parameter values of each built-in lead kind
+// (entries 0..63), for lead-ins and lead-outs, and of the user lead entries
+// (three values for a lead-in, four for a lead-out). The count functions
+// answer how many values an entry holds (0: none stored, the field defaults
+// apply); the value functions answer the entry's four values (null out of
+// range). set_UserDBLead stores an entry: side 1 lead-in, else lead-out;
+// user 1 for a user lead entry.
+#define PK_LEAD_ENTRIES 64
+int get_UserKarin(int entry);
+float* get_UserDecin(int entry);
+int get_UserKarout(int entry);
+float* get_UserDecout(int entry);
+int get_UserKarinUser(int entry);
+float* get_UserDecinUser(int entry);
+int get_UserKaroutUser(int entry);
+float* get_UserDecoutUser(int entry);
+void set_UserDBLead(int side, int user, int entry, int count, const float* values);
+
 // Machines: the named sets of lead descriptors. get_UserMachu answers the
 // count (negative when there is no list).
 int get_UserMachu(void);
