@@ -430,4 +430,77 @@ void TRYOFF(const float* dist, const float* xs, const float* ys, const int* n, f
 void TRYIFF(const float* dist, const float* xs, const float* ys, const int* n, float* ox,
             float* oy, int* on, int* err);
 
+// ---------------------------------------------------------------- constructions
+// Items are handed as the store keeps them: a line as 4 floats (x1, y1, x2,
+// y2), an arc as 8 (radius, direction, centre x, y, start x, y, end x, y).
+// Tangent circles treat lines as whole lines and arcs as whole circles; where
+// several circles fit, a pick point (px, py) chooses. They answer 0, or -1
+// when no circle fits.
+// The circle tangent to three lines whose centre lies nearest the pick.
+int geo_ar3lin(const float* l1, const float* l2, const float* l3, float px, float py, float* r,
+               float* cx, float* cy);
+// The circle tangent to three circles whose centre lies nearest the pick.
+int geo_ta3cir(const float* a1, const float* a2, const float* a3, float px, float py, float* r,
+               float* cx, float* cy);
+// The circle of radius r tangent to two circles (geo_ta2cir) or to a line
+// and a circle (geo_talncr) whose centre lies nearest the pick; (t1x, t1y)
+// and (t2x, t2y) are where it touches the first and the second.
+int geo_ta2cir(const float* a1, const float* a2, float r, float px, float py, float* cx, float* cy,
+               float* t1x, float* t1y, float* t2x, float* t2y);
+int geo_talncr(const float* ln, const float* arc, float r, float px, float py, float* cx, float* cy,
+               float* t1x, float* t1y, float* t2x, float* t2y);
+// The circle of radius r through (px, py) tangent to a line or a circle,
+// the one whose centre lies nearest (qx, qy); (tx, ty) where it touches.
+int geo_arptln(float r, const float* ln, float px, float py, float qx, float qy, float* cx,
+               float* cy, float* tx, float* ty);
+int geo_arptar(float r, const float* arc, float px, float py, float qx, float qy, float* cx,
+               float* cy, float* tx, float* ty);
+
+// Fillets of radius r between two items, each given with a pick point on the
+// part of it that stays. The fillet arc (8 floats, from the first item's
+// touching point to the second's) and the first and second items cut at (or
+// lengthened to) their touching points, in their own direction, go to the
+// caller's records. A polyline (parallel arrays, its segment nearest the pick
+// takes part) comes back in new arrays (geo_ini_dll), cut at the touching
+// point on the pick's side. The fillet runs smoothly from the first kept
+// part into the second (at most half a turn). The "a" forms (geo_alntst, geo_afstst) fillet at
+// the polyline's end nearest to the other item (the ends nearest each other
+// for two polylines) whatever the pick. A full circle cannot be filleted.
+// They answer 0, or -1 when no fillet of that radius fits (nothing written).
+int geo_flnln(const float* l1, float p1x, float p1y, const float* l2, float p2x, float p2y,
+              float r, float* arc, float* l1_out, float* l2_out);
+int geo_flnar(const float* ln, float p1x, float p1y, const float* a, float p2x, float p2y, float r,
+              float* arc, float* ln_out, float* a_out);
+int geo_farar(const float* a1, float p1x, float p1y, const float* a2, float p2x, float p2y,
+              float r, float* arc, float* a1_out, float* a2_out);
+int geo_alntst(const float* ln, float p1x, float p1y, const float* xs, const float* ys, int n,
+               float p2x, float p2y, float r, float* arc, float* ln_out, float** ox, float** oy,
+               int* on);
+int geo_flnst(const float* ln, float p1x, float p1y, const float* xs, const float* ys, int n,
+              float p2x, float p2y, float r, float* arc, float* ln_out, float** ox, float** oy,
+              int* on);
+int geo_farst(const float* a, float p1x, float p1y, const float* xs, const float* ys, int n,
+              float p2x, float p2y, float r, float* arc, float* a_out, float** ox, float** oy,
+              int* on);
+int geo_afstst(const float* x1, const float* y1, int n1, float p1x, float p1y, const float* x2,
+               const float* y2, int n2, float p2x, float p2y, float r, float* arc, float** ox1,
+               float** oy1, int* on1, float** ox2, float** oy2, int* on2);
+int geo_fstst(const float* x1, const float* y1, int n1, float p1x, float p1y, const float* x2,
+              const float* y2, int n2, float p2x, float p2y, float r, float* arc, float** ox1,
+              float** oy1, int* on1, float** ox2, float** oy2, int* on2);
+// Corners of two lines (picks on the parts that stay): a chamfer from the
+// point d1 along the first line from the corner to the point d2 along the
+// second (geo_chamfd), or d1 along the first at the angle (radians) between
+// the chamfer and the first line (geo_chamfa); a notch is the arc of radius
+// r about the corner between the points r along each line (the corner cut
+// out round). The chamfer line (4 floats) or notch arc (8) and both lines cut
+// there go to the caller's records. 0, or -1 for parallel lines or a cut
+// that does not fit on the lines.
+int geo_chamfd(const float* l1, float p1x, float p1y, const float* l2, float p2x, float p2y,
+               float d1, float d2, float* chamfer, float* l1_out, float* l2_out);
+int geo_chamfa(const float* l1, float p1x, float p1y, const float* l2, float p2x, float p2y,
+               float d1, float angle, float* chamfer, float* l1_out, float* l2_out);
+int geo_notch(const float* l1, float p1x, float p1y, const float* l2, float p2x, float p2y, float r,
+              float* arc, float* l1_out, float* l2_out);
+
 VX_END_C
