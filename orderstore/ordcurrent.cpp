@@ -1,5 +1,6 @@
 // The one current order of the process.
 #include "ordflat.h"
+#include "ordlife.h"
 #include "pending_calls.h"
 
 namespace {
@@ -33,6 +34,7 @@ void order_init(wchar16* name) {
 
 int order_free(void) {
   if (!g_order) return 0;
+  ordlife::release_lock(*g_order);
   VexoOrder* o = g_order;
   g_order = nullptr;
   delete o;

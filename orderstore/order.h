@@ -29,6 +29,9 @@ using AttrValueArray = std::vector<std::u16string>;
 
 // Result of a writer whose file write failed.
 constexpr int ORD_WRITE_FAILED = -102;
+// Result of an order-file writer whose written file could not take the
+// order file's name (the old order file and the written copy stay).
+constexpr int ORD_RENAME_FAILED = -103;
 // Largest count a reader accepts before a list.
 constexpr int ORD_MAX_COUNT = 1000000;
 
@@ -652,6 +655,32 @@ class VexoOrder {
   void setInfo(int flag);
   // Values of default part attribute k over all parts, each once.
   int getAllUPartAttrValues(int k, AttrValueArray* array);
+
+  // ---- the order file (ordfile.cpp)
+  // Writes the order to the file name (the order's name with ".ORD") of the
+  // Orders folder: first to the copy "<name>_TEMP.ORD" there, which then
+  // takes the file's name. 0 written, or nothing to write (a plate outline of
+  // 3 points or fewer); -1 the copy cannot be created or the name would leave
+  // the Orders folder; ORD_WRITE_FAILED a write failed (the old file stays);
+  // ORD_RENAME_FAILED the copy could not take the name (both files stay).
+  int Write(const wchar16* name, int module);
+  // Writes the whole file tempPath (finalPath names it in messages). 0;
+  // -1 when it cannot be created; ORD_WRITE_FAILED when a write failed.
+  int WrOrder(const wchar16* tempPath, const wchar16* finalPath);
+  // The summary at the head of the file. 0; ORD_WRITE_FAILED; -1 (after the
+  // order attributes) for a plate without outline and form code.
+  int WriteInf(BkFile* file);
+  // Reads an order file into this order. 0 read; 1 bad content, a version
+  // this reader does not know or a damaged record (what was read stays);
+  // -1 the file does not open.
+  int Read(const wchar16* path, int module);
+  int ReadOrderU(const wchar16* path, int module);
+  // Material (at most cap - 1 characters and a terminating 0) and thickness
+  // of an order file, from its head. 0; -1 when it does not open or is no
+  // order file.
+  static int ReadMatTik(const wchar16* path, wchar16* material, int cap, float* thickness);
+  static int read_geo_item(BkFile* file, GEOITEM* item);
+  static int write_geo_item(BkFile* file, const GEOITEM* item, int j);
 
  private:
   void setLead(int k, const CUTSETDSC* d) {

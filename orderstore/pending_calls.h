@@ -1,5 +1,5 @@
 // Calls of the order database into neighbouring pieces that are still being
-// built (the automatic cutting support, the placed outlines). Each is
+// built (the automatic cutting support). Each is
 // declared here under its own name with a minimal body in
 // pending_calls.cpp; when the real function lands it takes the declaration
 // to its own header (included below) and its minimal body is removed.
@@ -8,6 +8,7 @@
 #include "cutlist.h"
 #include "geoitem.h"
 #include "orddefaults.h"
+#include "outlines.h"
 #include "planekit.h"
 #include "shapestore.h"
 
@@ -18,10 +19,5 @@ VX_BEGIN_C
 // cutting runs, 2 forcing the fixed leads); the setter answers v.
 int get_auto_cut_flag(void);
 int set_auto_cut_flag(int v);
-
-// ---- placed outlines
-// The drive outline placed at the driven placement's pose; a new array
-// (utl_malloc) and its count, 0 and no array when no part is driven.
-int ord_getdrv(RealPoint** pts);
 
 VX_END_C
