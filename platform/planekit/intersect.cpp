@@ -329,3 +329,15 @@ extern "C" int geocut_xarst(float tol, float* arc, float* xs, float* ys, int n, 
   }
   return give(cs, x, y, t1, t2);
 }
+
+extern "C" int geo_circir(float cx1, float cy1, float r1, float cx2, float cy2, float r2, float tol,
+                          float* x, float* y) {
+  if (std::fabs(std::fabs(r1) - std::fabs(r2)) <= tol &&
+      pk::dist({cx1, cy1}, {cx2, cy2}) <= std::max(static_cast<double>(tol), 1e-12))
+    return -1;  // one circle twice
+  const float a1 = cx1 + std::fabs(r1), a2 = cx2 + std::fabs(r2);
+  Hit h[2];
+  const int n = pk::elem_cross(pk::make_arc(r1, 0, cx1, cy1, a1, cy1, a1, cy1),
+                               pk::make_arc(r2, 0, cx2, cy2, a2, cy2, a2, cy2), tol, h);
+  return put_two(h, n, x, y, nullptr, nullptr);
+}

@@ -14,3 +14,9 @@ extern "C" void geo_ini_dll(PkMalloc m, PkRealloc r, PkFree f) {
   if (r) pk_mem::g_realloc = r;
   if (f) pk_mem::g_free = f;
 }
+
+extern "C" void geo_exit_dll(void) {
+  pk_mem::g_malloc = utl_malloc;
+  pk_mem::g_realloc = utl_realloc;
+  pk_mem::g_free = utl_free;
+}

@@ -31,6 +31,8 @@ typedef void* (*PkRealloc)(void*, size_t);
 typedef void (*PkFree)(void*);
 // The allocation functions of every array planekit hands out.
 void geo_ini_dll(PkMalloc m, PkRealloc r, PkFree f);
+// Goes back to basekit's allocation functions.
+void geo_exit_dll(void);
 
 // ---------------------------------------------------------------- transforms
 // All transforms change the pairs in place and understand marker lists: the
@@ -57,6 +59,14 @@ void geo_rotat_string(float* pts, int n, float xc, float yc, float sn, float cs)
 void geo_flipo(float* pts, int n);
 // geo_flipo on two parallel arrays.
 void geo_flipo_2(float* x, float* y, int n);
+// Reflects the point (*x, *y) in the line through (x1, y1) and (x2, y2).
+void geo_mirrpt(float x1, float y1, float x2, float y2, float* x, float* y);
+// Turns a marker list (arrays) into the frame with its origin at (px, py)
+// and its +x axis along the direction (ux, uy) (note the order uy, ux):
+// x' = (x - px)·ux + (y - py)·uy, y' = -(x - px)·uy + (y - py)·ux for the
+// unit direction. Output arrays of n entries; markers and radii are copied.
+void geo_rotate(float px, float py, float uy, float ux, const float* xs, const float* ys, int n,
+                float* ox, float* oy);
 
 // ---------------------------------------------------------------- boxes
 // Widens the extent (min[0], min[1])..(max[0], max[1]) by a point given as a
@@ -251,6 +261,10 @@ int geo_linearc(float tol, float x1, float y1, float x2, float y2, float r, int 
 int geo_arcarc(float tol, float r1, int dir1, float cx1, float cy1, float sx1, float sy1,
                float ex1, float ey1, float r2, int dir2, float cx2, float cy2, float sx2,
                float sy2, float ex2, float ey2, float* x, float* y, float* t1, float* t2);
+// Where two whole circles meet: 0, 1 (touching within tol) or 2 points into
+// x[2], y[2]; -1 for one circle given twice.
+int geo_circir(float cx1, float cy1, float r1, float cx2, float cy2, float r2, float tol, float* x,
+               float* y);
 // Where two segments meet: 1 when they cross (the point lies on both, within
 // tol), 0 when the lines meet outside a segment (the point is still written),
 // -1 when they are parallel (nothing written).

@@ -102,3 +102,33 @@ extern "C" void geo_flipo(float* pts, int n) {
 extern "C" void geo_flipo_2(float* x, float* y, int n) {
   if (x && y) flip(x, y, 1, n);
 }
+
+extern "C" void geo_mirrpt(float x1, float y1, float x2, float y2, float* x, float* y) {
+  if (!x || !y) return;
+  float fx, fy, t;
+  geo_dsptln(*x, *y, x1, y1, x2, y2, &fx, &fy, &t);
+  *x = 2 * fx - *x;
+  *y = 2 * fy - *y;
+}
+
+extern "C" void geo_rotate(float px, float py, float uy, float ux, const float* xs, const float* ys,
+                           int n, float* ox, float* oy) {
+  if (!xs || !ys || !ox || !oy) return;
+  const double l = std::hypot(static_cast<double>(ux), static_cast<double>(uy));
+  const double c = l > 0 ? ux / l : 1, s = l > 0 ? uy / l : 0;
+  for (int i = 0; i < n; ++i) {
+    if (pk::is_marker(xs[i])) {  // markers and the (radius, direction) pair stay
+      ox[i] = xs[i];
+      oy[i] = ys[i];
+      if (pk::is_arc(xs[i]) && i + 1 < n) {
+        ox[i + 1] = xs[i + 1];
+        oy[i + 1] = ys[i + 1];
+        ++i;
+      }
+      continue;
+    }
+    const double dx = static_cast<double>(xs[i]) - px, dy = static_cast<double>(ys[i]) - py;
+    ox[i] = static_cast<float>(dx * c + dy * s);
+    oy[i] = static_cast<float>(-dx * s + dy * c);
+  }
+}

@@ -160,3 +160,13 @@ TEST(Intersections, GeocutFormsJoinItemsThatNearlyMeet) {
   EXPECT_FLOAT_EQ(arc[7], 0);
   EXPECT_FLOAT_EQ(ln3[0], 5) << "the line is crossed in its middle: unchanged";
 }
+
+TEST(Intersections, WholeCircles) {
+  float x[2], y[2];
+  EXPECT_EQ(geo_circir(0, 0, 10, 10, 0, 10, 1e-5f, x, y), 2);
+  EXPECT_NEAR(x[0], 5, 1e-4);
+  EXPECT_NEAR(std::fabs(y[0]), 8.660254, 1e-4);
+  EXPECT_EQ(geo_circir(0, 0, 5, 10, 0, 5, 1e-5f, x, y), 1);
+  EXPECT_EQ(geo_circir(0, 0, 5, 20, 0, 5, 1e-5f, x, y), 0);
+  EXPECT_EQ(geo_circir(0, 0, 5, 0, 0, 5, 1e-5f, x, y), -1);
+}

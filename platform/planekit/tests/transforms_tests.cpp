@@ -104,3 +104,22 @@ TEST(Transforms, FlipReversesAndKeepsArcsValid) {
     }
   }
 }
+
+TEST(Transforms, MirrorAndTurnIntoAFrame) {
+  float x = 3, y = 1;
+  geo_mirrpt(0, 0, 10, 10, &x, &y);
+  EXPECT_NEAR(x, 1, 1e-6);
+  EXPECT_NEAR(y, 3, 1e-6);
+  // The direction (0, 2) becomes +x; the pivot (1, 1) the origin.
+  std::vector<float> xs = {1, 1, FLARC, 2, 3}, ys = {1, 4, 0, -1, 1};
+  std::vector<float> ox(5), oy(5);
+  geo_rotate(1, 1, 2, 0, xs.data(), ys.data(), 5, ox.data(), oy.data());
+  EXPECT_NEAR(ox[0], 0, 1e-6);
+  EXPECT_NEAR(ox[1], 3, 1e-6);
+  EXPECT_NEAR(oy[1], 0, 1e-6);
+  EXPECT_EQ(ox[2], FLARC);
+  EXPECT_EQ(ox[3], 2) << "a radius is no point";
+  EXPECT_EQ(oy[3], -1);
+  EXPECT_NEAR(ox[4], 0, 1e-6);
+  EXPECT_NEAR(oy[4], -2, 1e-6);
+}
