@@ -345,6 +345,7 @@ void n_xptcu(float x, float y, int i, float tolerance, float* fx, float* fy, flo
 int n_curcuts_t(int i, int first, int last, int kind, float** x, float** y, float** t, int** kinds, int** items,
                 int* n, int sort, float tolerance) {
   (void)kind;
+  if (!x || !y || !t || !kinds || !items || !n) return 0;
   *x = *y = *t = nullptr;
   *kinds = *items = nullptr;
   *n = 0;
