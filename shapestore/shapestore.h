@@ -360,6 +360,38 @@ int create_new_geo_items(int i, const float* x, const float* y, int n);
 void create_new_geo1(int i, float tolerance);
 void create_new_geo(void);
 
+// Constructions: the items are read by index (lines and arcs as planekit
+// takes them) and handed to planekit's routines, whose answers they return
+// (0, or -1 when nothing fits or an item is not of the kind named); they
+// make no items. n_ar3lin: three lines; n_ta2cir, n_ta3cir: arcs as whole
+// circles; n_talncr: a line and an arc; n_arptln, n_arptar: the radius, then
+// a line or an arc.
+int n_ar3lin(int i, int j, int k, float px, float py, float* r, float* cx, float* cy);
+int n_ta2cir(int i, int j, float r, float px, float py, float* cx, float* cy, float* t1x, float* t1y, float* t2x,
+             float* t2y);
+int n_ta3cir(int i, int j, int k, float px, float py, float* r, float* cx, float* cy);
+int n_talncr(int i, int j, float r, float px, float py, float* cx, float* cy, float* t1x, float* t1y, float* t2x,
+             float* t2y);
+int n_arptln(float r, int i, float px, float py, float qx, float qy, float* cx, float* cy, float* tx, float* ty);
+int n_arptar(float r, int i, float px, float py, float qx, float qy, float* cx, float* cy, float* tx, float* ty);
+// Fillet of radius r between items i and j, each picked on the part that
+// stays. The fillet arc (8 floats, from i's touching point to j's) and the
+// items cut at their touching points (lines 4 floats, arcs 8, into item1 and
+// item2; polylines in new arrays x1, y1, n1 or x2, y2, n2 that the caller
+// frees) come back in the caller's order; no item is made. 0 done, 1 no
+// fillet (it does not fit, the same item twice, a radius not above 0.01
+// between a line or an arc and an arc or a polyline, or no curves).
+int n_fillet(int i, int ki, float p1x, float p1y, int j, int kj, float p2x, float p2y, float r, float* arc,
+             float* item1, float* item2, float** x1, float** y1, int* n1, float** x2, float** y2, int* n2);
+// Corner of two lines: mode 1 a notch of radius v1 (an arc), mode 2 a
+// chamfer v1 along the first line and v2 along the second, mode 3 a chamfer
+// v1 along the first at the angle v2 (radians); made with undo step 1. With
+// trim both lines are deleted and remade in their trimmed form (code and pen
+// kept) in the same step. *error 0 done, else 1 (nothing changes); answers
+// the index made or -1. Items that are not both lines are refused.
+int n_chamfr1(int mode, int i, int ki, float p1x, float p1y, int j, int kj, float p2x, float p2y, float v1, float v2,
+              int trim, int* error);
+
 // Length of a curve (0 for other kinds), the point at parameter t, and
 // equal divisions: x[], y[] hold floor(count) + 1 points (n_equdis) or parts
 // + 2 (EquPoints); both answer the number of points written. A full circle's

@@ -1,6 +1,7 @@
 // Intersections of items, cut collections, splitting and the whole-geometry
 // split.
 #include <algorithm>
+#include <tuple>
 
 #include "curves_fixture.h"
 
@@ -336,4 +337,175 @@ TEST_F(Intersect, SplittingOneItemAndWhatItCrosses) {
   for (auto [item, step] : journal()) EXPECT_EQ(step, 1);
   EXPECT_EQ(journal().size(), 3u);
   EXPECT_EQ(create_new_geo_items(ln, x, y, 1), -1) << "no longer live";
+}
+
+TEST_F(Intersect, TangentCircles) {
+  int l1 = line(0, 0, 10, 0), l2 = line(0, 0, 0, 10), l3 = line(10, 0, 0, 10);
+  float r = 0, cx = 0, cy = 0;
+  EXPECT_EQ(n_ar3lin(l1, l2, l3, 3, 3, &r, &cx, &cy), 0);
+  const double in = 10 - 5 * std::sqrt(2.0);  // the inscribed circle of the triangle
+  EXPECT_NEAR(r, in, 1e-4);
+  EXPECT_NEAR(cx, in, 1e-4);
+  EXPECT_NEAR(cy, in, 1e-4);
+
+  int c1 = circle(2, 0, 0), c2 = circle(2, 10, 0);
+  float t1x, t1y, t2x, t2y;
+  EXPECT_EQ(n_ta2cir(c1, c2, 4, 5, 3, &cx, &cy, &t1x, &t1y, &t2x, &t2y), 0);
+  EXPECT_NEAR(cx, 5, 1e-4);
+  EXPECT_NEAR(cy, std::sqrt(11.0), 1e-4);
+  EXPECT_NEAR(std::hypot(t1x, t1y), 2, 1e-4);
+
+  int c3 = circle(1, 20, 0), c4 = circle(1, 24, 0), c5 = circle(1.5f, 22, 5);
+  ASSERT_EQ(n_ta3cir(c3, c4, c5, 22, 1.5f, &r, &cx, &cy), 0);
+  for (auto [x, y, rr] : {std::tuple{20.0, 0.0, 1.0}, {24.0, 0.0, 1.0}, {22.0, 5.0, 1.5}}) {
+    double d = std::hypot(cx - x, cy - y);
+    EXPECT_TRUE(std::fabs(d - (r + rr)) < 1e-3 || std::fabs(d - std::fabs(r - rr)) < 1e-3) << x;
+  }
+
+  int base = line(-10, 0, 10, 0), top = circle(2, 0, 4);
+  EXPECT_EQ(n_talncr(base, top, 1, 0.5f, 1, &cx, &cy, &t1x, &t1y, &t2x, &t2y), 0);
+  EXPECT_NEAR(cx, 0, 1e-4);
+  EXPECT_NEAR(cy, 1, 1e-4);
+  EXPECT_NEAR(t2y, 2, 1e-4);
+
+  float tx, ty;
+  EXPECT_EQ(n_arptln(2, base, 1, 2, 3, 3, &cx, &cy, &tx, &ty), 0);
+  EXPECT_NEAR(cx, 3, 1e-4);
+  EXPECT_NEAR(cy, 2, 1e-4);
+  EXPECT_NEAR(tx, 3, 1e-4);
+  EXPECT_NEAR(ty, 0, 1e-4);
+  EXPECT_EQ(n_arptar(1, c1, 3, 0, 3, 1, &cx, &cy, &tx, &ty), 0);
+  EXPECT_NEAR(cx, 17.0 / 6, 1e-4);
+  EXPECT_NEAR(std::hypot(tx, ty), 2, 1e-4);
+
+  // Items of the wrong kind, and circles that cannot be.
+  EXPECT_EQ(n_ar3lin(l1, l2, c1, 3, 3, &r, &cx, &cy), -1);
+  EXPECT_EQ(n_ta2cir(c1, l1, 4, 5, 3, &cx, &cy, &t1x, &t1y, &t2x, &t2y), -1);
+  EXPECT_EQ(n_arptln(2, c1, 1, 2, 3, 3, &cx, &cy, &tx, &ty), -1);
+  EXPECT_EQ(n_ta2cir(c1, c2, 1, 5, 3, &cx, &cy, &t1x, &t1y, &t2x, &t2y), -1) << "too small to reach both";
+}
+
+TEST_F(Intersect, Fillets) {
+  int h = line(0, 0, 10, 0), v = line(10, 0, 10, 10);
+  float fa[8], a[8], b[8];
+  float *x1, *y1, *x2, *y2;
+  int n1, n2;
+  ASSERT_EQ(n_fillet(h, 2, 5, 0, v, 2, 10, 5, 2, fa, a, b, &x1, &y1, &n1, &x2, &y2, &n2), 0);
+  EXPECT_EQ(std::vector<float>(fa, fa + 8), (std::vector<float>{2, 1, 8, 2, 8, 0, 10, 2}));
+  EXPECT_EQ(std::vector<float>(a, a + 4), (std::vector<float>{0, 0, 8, 0}));
+  EXPECT_EQ(std::vector<float>(b, b + 4), (std::vector<float>{10, 2, 10, 10}));
+  EXPECT_EQ(npgeo(), 2) << "no item is made";
+  // Asked the other way round, the answers follow the caller's order.
+  ASSERT_EQ(n_fillet(v, 2, 10, 5, h, 2, 5, 0, 2, fa, a, b, &x1, &y1, &n1, &x2, &y2, &n2), 0);
+  EXPECT_EQ(std::vector<float>(fa, fa + 8), (std::vector<float>{2, -1, 8, 2, 10, 2, 8, 0}));
+  EXPECT_EQ(std::vector<float>(a, a + 4), (std::vector<float>{10, 2, 10, 10}));
+
+  // A polyline comes back in new arrays, in the caller's place.
+  int p = polyline({10, 0, 10, 10, 20, 10});
+  ASSERT_EQ(n_fillet(p, 4, 10, 5, h, 2, 5, 0, 2, fa, a, b, &x1, &y1, &n1, &x2, &y2, &n2), 0);
+  ASSERT_EQ(n1, 3);
+  EXPECT_EQ(std::vector<float>({x1[0], y1[0], x1[2], y1[2]}), (std::vector<float>{10, 2, 20, 10}));
+  EXPECT_EQ(x2, nullptr);
+  EXPECT_EQ(std::vector<float>(b, b + 4), (std::vector<float>{0, 0, 8, 0}));
+  utl_free(x1);
+  utl_free(y1);
+
+  // Between a line and an fa: the fillet touches both.
+  n_geomet_free();
+  int ln = line(-10, 0, 10, 0);
+  int ar = arc(3, 1, 0, 5, 3, 5, -3, 5);  // the upper half of a circle about (0, 5)
+  ASSERT_EQ(n_fillet(ln, 2, -8, 0, ar, 3, -2.1f, 7.1f, 1, fa, a, b, &x1, &y1, &n1, &x2, &y2, &n2), 0);
+  EXPECT_NEAR(fa[0], 1, 1e-6);
+  EXPECT_NEAR(fa[3], 1, 1e-4) << "one radius off the line";
+  EXPECT_NEAR(std::hypot(fa[2], fa[3] - 5), 4, 1e-4) << "touching the circle from outside";
+
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    float r;
+  } failures[] = {
+      {"parallel lines too far apart", [] { line(0, 0, 10, 0), line(0, 5, 10, 5); }, 1},
+      {"the radius does not fit", [] { line(0, 0, 2, 0), line(2, 0, 2, 2); }, 5},
+      {"a line and an fa with a tiny radius", [] { line(-10, 0, 10, 0), arc(3, 1, 0, 5, 3, 5, -3, 5); }, 0.005f},
+      {"a full circle", [] { line(-10, 0, 10, 0), circle(3, 0, 5); }, 1},
+      {"a point", [] { line(-10, 0, 10, 0), point(0, 5); }, 1},
+  };
+  for (const Case& c : failures) {
+    SCOPED_TRACE(c.what);
+    n_geomet_free();
+    c.make();
+    EXPECT_EQ(n_fillet(0, 0, 1, 0, 1, 0, 1, 1, c.r, fa, a, b, &x1, &y1, &n1, &x2, &y2, &n2), 1);
+  }
+  n_geomet_free();
+  line(0, 0, 10, 0);
+  EXPECT_EQ(n_fillet(0, 2, 1, 0, 0, 2, 9, 0, 1, fa, a, b, &x1, &y1, &n1, &x2, &y2, &n2), 1) << "the same item";
+}
+
+TEST_F(Intersect, ChamfersAndNotches) {
+  struct Case {
+    const char* what;
+    int mode;
+    float v1, v2;
+    int kind;
+    std::vector<float> cut;  // a chamfer's ends, or a notch's radius, direction, centre, start, end
+    std::vector<float> first, second;
+  } cases[] = {
+      {"a chamfer by distances", 2, 2, 3, 2, {8, 0, 10, 3}, {0, 0, 8, 0}, {10, 3, 10, 10}},
+      {"a chamfer by angle", 3, 2, float(kPi / 4), 2, {8, 0, 10, 2}, {0, 0, 8, 0}, {10, 2, 10, 10}},
+      {"a notch", 1, 2, 0, 3, {2, -1, 10, 0, 8, 0, 10, 2}, {0, 0, 8, 0}, {10, 2, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int trim : {1, 0}) {
+      n_geomet_free();
+      free_undo();
+      int h = line(0, 0, 10, 0), v = line(10, 0, 10, 10);
+      n_set_kodgm(h, 5);
+      int error = 7;
+      int k = n_chamfr1(c.mode, h, 2, 5, 0, v, 2, 10, 5, c.v1, c.v2, trim, &error);
+      ASSERT_EQ(error, 0);
+      ASSERT_EQ(k, 2);
+      EXPECT_EQ(n_inq_intgm(k), c.kind);
+      std::vector<float> got = c.kind == 2 ? std::vector<float>{} : pairs_of(k);
+      if (c.kind == 2) {
+        got.resize(4);
+        n_retln(k, &got[0], &got[1], &got[2], &got[3]);
+      }
+      for (size_t q = 0; q < c.cut.size(); ++q) EXPECT_NEAR(got[q], c.cut[q], 1e-4) << q;
+      if (!trim) {
+        EXPECT_EQ(live_items(), (std::vector<int>{0, 1, 2}));
+        continue;
+      }
+      EXPECT_EQ(live_items(), (std::vector<int>{2, 3, 4}));
+      std::vector<float> f(4), s(4);
+      n_retln(3, &f[0], &f[1], &f[2], &f[3]);
+      n_retln(4, &s[0], &s[1], &s[2], &s[3]);
+      EXPECT_EQ(f, c.first);
+      EXPECT_EQ(s, c.second);
+      EXPECT_EQ(n_inq_kodgm(3), 5) << "the trimmed line keeps its code";
+      for (auto [item, step] : journal()) EXPECT_EQ(step, 1) << "one undo step";
+    }
+  }
+  struct Refusal {
+    const char* what;
+    std::function<void()> make;
+    int mode;
+    float v1;
+  } refusals[] = {
+      {"parallel lines", [] { line(0, 0, 10, 0), line(0, 5, 10, 5); }, 2, 1},
+      {"a chamfer longer than a line", [] { line(0, 0, 10, 0), line(10, 0, 10, 10); }, 2, 20},
+      {"an arc", [] { line(0, 0, 10, 0), arc(5, 1, 10, 5, 10, 0, 10, 10); }, 1, 1},
+      {"an arc first", [] { arc(5, 1, 10, 5, 10, 0, 10, 10), line(0, 0, 10, 0); }, 2, 1},
+      {"an unknown mode", [] { line(0, 0, 10, 0), line(10, 0, 10, 10); }, 4, 1},
+  };
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.what);
+    n_geomet_free();
+    c.make();
+    int error = 0;
+    EXPECT_EQ(n_chamfr1(c.mode, 0, n_inq_intgm(0), 5, 0, 1, n_inq_intgm(1), 10, 5, c.v1, c.v1, 1, &error), -1);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(npgeo(), 2);
+    EXPECT_EQ(live_items(), (std::vector<int>{0, 1}));
+  }
 }
