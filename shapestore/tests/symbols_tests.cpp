@@ -169,8 +169,12 @@ TEST_F(Symbols, DamagedAndNewerFiles) {
 }
 
 TEST(SymbolSeeds, ANewWorkspaceHasBothLibrariesEmpty) {
-  ASSERT_NE(get_leadsdraw(), nullptr);
-  EXPECT_EQ(get_symbols_number(get_leadsdraw()), 0);
-  ASSERT_NE(get_userdraw(), nullptr);
-  EXPECT_EQ(get_symbols_number(get_userdraw()), 0);
+  // Making the workspace ready seeds the libraries that are missing.
+  std::filesystem::remove(symbols_path("SYMBOLS.VXO"));
+  ASSERT_EQ(bk_init_workspace(), 1);
+  for (GEOSYMLIB* lib : {get_leadsdraw(), get_userdraw()}) {
+    ASSERT_NE(lib, nullptr);
+    symbol_free(lib);
+    EXPECT_EQ(get_symbols_number(lib), 0);
+  }
 }
