@@ -10,152 +10,45 @@
 
 namespace cv {
 
-namespace {
-
-double norm_angle(double a) {
-  a = std::fmod(a, kTwoPi);
-  if (a < 0) a += kTwoPi;
-  if (a >= kTwoPi) a -= kTwoPi;
-  return a;
-}
-
-double radius(const Elem& e) {
-  double r = std::fabs(e.r);
-  return r > 0 ? r : std::hypot(e.x0 - e.cx, e.y0 - e.cy);
-}
-
-}  // namespace
-
 std::vector<Elem> elements(const float* pairs, int n) {
-  std::vector<Elem> out;
-  if (!pairs || n <= 0) return out;
-  int prev = -1;  // pair index of the last plain point
-  for (int k = 0; k < n; ++k) {
-    float x = pairs[2 * k];
-    if (vx_is_bevel_marker(x)) continue;
-    if (vx_is_arc_marker(x)) {
-      if (prev < 0 || k + 3 >= n) break;
-      Elem e;
-      e.arc = true;
-      e.x0 = pairs[2 * prev];
-      e.y0 = pairs[2 * prev + 1];
-      e.r = std::fabs(pairs[2 * k + 2]);
-      float d = pairs[2 * k + 3];
-      e.dir = d > 0 ? 1 : (d < 0 ? -1 : 0);
-      e.cx = pairs[2 * k + 4];
-      e.cy = pairs[2 * k + 5];
-      e.x1 = pairs[2 * k + 6];
-      e.y1 = pairs[2 * k + 7];
-      e.first = prev;
-      e.last = k + 3;
-      out.push_back(e);
-      prev = k + 3;
-      k += 3;
-      continue;
-    }
-    if (prev >= 0) {
-      Elem e;
-      e.x0 = pairs[2 * prev];
-      e.y0 = pairs[2 * prev + 1];
-      e.x1 = x;
-      e.y1 = pairs[2 * k + 1];
-      e.first = prev;
-      e.last = k;
-      out.push_back(e);
-    }
-    prev = k;
-  }
-  return out;
-}
-
-double sweep(const Elem& e) {
-  if (!e.arc) return 0;
-  if (e.dir == 0) return kTwoPi;
-  if (e.x0 == e.x1 && e.y0 == e.y1) return 0;
-  double a0 = std::atan2(e.y0 - e.cy, e.x0 - e.cx), a1 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
-  return e.dir > 0 ? norm_angle(a1 - a0) : -norm_angle(a0 - a1);
-}
-
-double length(const Elem& e) {
-  if (!e.arc) return std::hypot(e.x1 - e.x0, e.y1 - e.y0);
-  return radius(e) * std::fabs(sweep(e));
-}
-
-double length(const std::vector<Elem>& es) {
-  double s = 0;
-  for (const Elem& e : es) s += length(e);
-  return s;
-}
-
-void point_at(const Elem& e, double t, double* x, double* y) {
-  if (t <= 0) {
-    *x = e.x0;
-    *y = e.y0;
-    return;
-  }
-  if (t >= 1 && !(e.arc && e.dir == 0)) {
-    *x = e.x1;
-    *y = e.y1;
-    return;
-  }
-  if (!e.arc) {
-    *x = e.x0 + (e.x1 - e.x0) * t;
-    *y = e.y0 + (e.y1 - e.y0) * t;
-    return;
-  }
-  double a = std::atan2(e.y0 - e.cy, e.x0 - e.cx) + t * sweep(e), r = radius(e);
-  *x = e.cx + r * std::cos(a);
-  *y = e.cy + r * std::sin(a);
+  if (!pairs || n <= 0) return {};
+  pk::Chain c = pk::chain_pairs(pairs, n);
+  // An arc read before any plain point starts at its own end.
+  if (!c.elems.empty() && c.elems.front().first == c.elems.front().last) return {};
+  for (Elem& e : c.elems) e.r = std::fabs(e.r);
+  return std::move(c.elems);
 }
 
 void tangent_at(const Elem& e, double t, double* tx, double* ty) {
-  if (!e.arc) {
-    double l = std::hypot(e.x1 - e.x0, e.y1 - e.y0);
-    *tx = l > 0 ? (e.x1 - e.x0) / l : 0;
-    *ty = l > 0 ? (e.y1 - e.y0) / l : 0;
-    return;
-  }
-  double a = std::atan2(e.y0 - e.cy, e.x0 - e.cx) + t * sweep(e);
-  double s = e.dir < 0 ? -1.0 : 1.0;
-  *tx = -std::sin(a) * s;
-  *ty = std::cos(a) * s;
-}
-
-std::vector<float> to_pairs(const std::vector<Elem>& es) {
-  std::vector<float> v;
-  if (es.empty()) return v;
-  v.push_back(float(es[0].x0));
-  v.push_back(float(es[0].y0));
-  for (const Elem& e : es) {
-    if (e.arc)
-      v.insert(v.end(), {FLARC, 0.0f, float(radius(e)), float(e.dir), float(e.cx), float(e.cy)});
-    v.push_back(float(e.x1));
-    v.push_back(float(e.y1));
-  }
-  return v;
+  const pk::P2 d = pk::elem_tangent(e, t);
+  *tx = d.x;
+  *ty = d.y;
 }
 
 std::vector<float> sub_chain(const std::vector<Elem>& es, double a, double b) {
   std::vector<Elem> part;
   double run = 0;
   for (const Elem& e : es) {
-    double l = length(e), from = run, to = run + l;
+    double l = pk::elem_len(e), from = run, to = run + l;
     run = to;
     if (l <= 0 || to <= a || from >= b) continue;
     double t0 = std::max(0.0, (a - from) / l), t1 = std::min(1.0, (b - from) / l);
     if (t1 <= t0) continue;
     Elem p = e;
-    point_at(e, t0, &p.x0, &p.y0);
-    point_at(e, t1, &p.x1, &p.y1);
+    const pk::P2 s = pk::elem_at(e, t0), f = pk::elem_at(e, t1);
+    p.x0 = s.x;
+    p.y0 = s.y;
+    p.x1 = f.x;
+    p.y1 = f.y;
     if (e.arc) {
-      p.r = radius(e);
+      p.r = pk::arc_r(e);
       // A piece of a full circle runs counter-clockwise like the circle.
       if (p.dir == 0) p.dir = 1;
       if (t0 == 0 && t1 == 1 && e.dir == 0) p.dir = 0;
     }
     part.push_back(p);
   }
-  return to_pairs(part);
+  return pk::to_pairs(part);
 }
 
 bool has_arcs(const float* pairs, int n) {

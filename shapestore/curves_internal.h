@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "elements.h"
 #include "shapestore_internal.h"
 
 namespace cv {
@@ -12,32 +13,17 @@ namespace cv {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 
-// One element of a marker list: a segment from (x0, y0) to (x1, y1), or an
-// arc about (cx, cy) with radius r and direction +1, -1 or 0 (full circle).
-// first/last are the pair indices of its start and end point.
-struct Elem {
-  bool arc = false;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  double cx = 0, cy = 0, r = 0;
-  int dir = 0;
-  int first = 0, last = 0;
-};
-
-// Elements of a marker list (bevel markers skipped; an arc cut short by the
-// end of the list is dropped). A list of one point gives no element.
+// Elements of a marker list, as planekit reads them, with two rules of the
+// store: a list that opens with an arc (no start for it) gives no element,
+// and radii are taken as their absolute values. A list of one point gives no
+// element.
+using Elem = pk::Elem;
 std::vector<Elem> elements(const float* pairs, int n);
-// Signed sweep of an arc (positive counter-clockwise; 2π for a full circle).
-double sweep(const Elem& e);
-double length(const Elem& e);
-double length(const std::vector<Elem>& es);
-// The point at fraction t of an element, and its unit direction of travel.
-void point_at(const Elem& e, double t, double* x, double* y);
+// The unit direction of travel at fraction t of an element.
 void tangent_at(const Elem& e, double t, double* tx, double* ty);
 // The part of a chain between the lengths a and b (a < b) from its start, as
 // a marker list; arcs stay arcs.
 std::vector<float> sub_chain(const std::vector<Elem>& es, double a, double b);
-// A marker list of elements (the first element's start, then each element).
-std::vector<float> to_pairs(const std::vector<Elem>& es);
 // True when the list holds an arc marker.
 bool has_arcs(const float* pairs, int n);
 

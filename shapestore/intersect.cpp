@@ -226,7 +226,7 @@ double position(const float* pts, int n, const std::vector<cv::Elem>& es, float 
   if (seg < 0) return 0;
   double before = geo_lenst_p(pts, seg + 1);
   for (const cv::Elem& e : es)
-    if (e.first == seg) return before + t * cv::length(e);
+    if (e.first == seg) return before + t * pk::elem_len(e);
   return before;
 }
 
@@ -538,7 +538,7 @@ void break_entity(int i, const float* x, const float* y, const float* t, int n, 
     for (auto [px, py] : split) at.push_back(position(pts, np, es, px, py));
     // The two ends are the ends, however near they lie to each other.
     at.front() = 0;
-    if (split.size() > 1 && split.back() == std::make_pair(ex, ey)) at.back() = cv::length(es);
+    if (split.size() > 1 && split.back() == std::make_pair(ex, ey)) at.back() = pk::elems_len(es);
     if (dist(sx, sy, ex, ey) < 0.01 && np > 2 && n == 1) {
       // A closed polyline cut once is also cut at its middle vertex.
       int mid = np / 2 - 1, vertex = -1;
@@ -548,7 +548,7 @@ void break_entity(int i, const float* x, const float* y, const float* t, int n, 
           break;
         }
       if (vertex >= 0) at.push_back(position(pts, np, es, pts[2 * vertex], pts[2 * vertex + 1]));
-      at.push_back(cv::length(es));
+      at.push_back(pk::elems_len(es));
     }
     split_polyline(i, at, steps);
   }
@@ -579,7 +579,7 @@ void break_entity1(int i, float x, float y, int* broken) {
   } else {
     std::vector<cv::Elem> es = cv::elements(it->pts, it->npts);
     double at = position(it->pts, it->npts, es, x, y);
-    split_polyline(i, {0.0, at, cv::length(es)}, steps);
+    split_polyline(i, {0.0, at, pk::elems_len(es)}, steps);
   }
   if (broken && steps.made()) *broken = -1;
 }

@@ -245,9 +245,9 @@ int elem_cross(const Elem& a, const Elem& b, double tol, Hit out[2]) {
   return n;
 }
 
-double chain_len(const Chain& c) {
+double elems_len(const std::vector<Elem>& es) {
   double s = 0;
-  for (const Elem& e : c.elems) s += elem_len(e);
+  for (const Elem& e : es) s += elem_len(e);
   return s;
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "elements.h"
 #include "planekit.h"
 
 namespace pk_mem {
@@ -33,28 +34,6 @@ inline double sweep(double a1, double a2, int dir) {
   return dir >= 0 ? norm_angle(a2 - a1) : norm_angle(a1 - a2);
 }
 
-// One element of a marker list: a segment from (x0, y0) to (x1, y1), or an
-// arc (dir +1/-1/0) about (cx, cy) with radius r. first/last are the pair
-// indices of the element's start point and end point.
-struct Elem {
-  bool arc = false;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  double cx = 0, cy = 0, r = 0;
-  int dir = 0;
-  int first = 0, last = 0;
-};
-
-// Reads a pair list (x at xs[i*stride], y at ys[i*stride]) into its points
-// and elements. Bevel markers are skipped; an arc whose pairs run past the
-// end is dropped. Points holds the plain points in order (arc ends included).
-struct Chain {
-  std::vector<Elem> elems;
-  int npoints = 0;
-  double px0 = 0, py0 = 0;  // the first point
-  int first = -1;           // its pair index
-};
-Chain read_chain(const float* xs, const float* ys, int stride, int n);
-
 // Box helpers on doubles.
 struct Box {
   double xmin = 1e25, ymin = 1e25, xmax = -1e25, ymax = -1e25;
@@ -68,37 +47,6 @@ struct Box {
 };
 void box_arc(Box& b, double cx, double cy, double r, int dir, double sx, double sy, double ex,
              double ey);
-
-}  // namespace pk
-
-namespace pk {
-
-struct P2 {
-  double x = 0, y = 0;
-};
-inline P2 operator+(P2 a, P2 b) { return {a.x + b.x, a.y + b.y}; }
-inline P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.y - b.y}; }
-inline P2 operator*(P2 a, double k) { return {a.x * k, a.y * k}; }
-inline double dot(P2 a, P2 b) { return a.x * b.x + a.y * b.y; }
-inline double cross(P2 a, P2 b) { return a.x * b.y - a.y * b.x; }
-inline double len(P2 a) { return std::hypot(a.x, a.y); }
-inline double dist(P2 a, P2 b) { return len(a - b); }
-
-inline P2 p0(const Elem& e) { return {e.x0, e.y0}; }
-inline P2 p1(const Elem& e) { return {e.x1, e.y1}; }
-inline P2 ctr(const Elem& e) { return {e.cx, e.cy}; }
-
-// Arc helpers. The start angle, and the signed sweep (positive ccw); a full
-// circle (dir 0) sweeps 2π counter-clockwise; a +1/-1 arc with equal ends
-// sweeps nothing.
-double arc_a0(const Elem& e);
-double arc_sweep(const Elem& e);
-// Radius used for an arc's points: the distance of the centre from the start.
-double arc_r(const Elem& e);
-double elem_len(const Elem& e);
-// Point and unit tangent (direction of travel) at fraction t of the element.
-P2 elem_at(const Elem& e, double t);
-P2 elem_tangent(const Elem& e, double t);
 
 // Nearest point of an element to p: distance, foot (on the element), and the
 // parameter of the perpendicular foot (for a segment its projection on the
@@ -124,25 +72,10 @@ struct Hit {
 };
 int elem_cross(const Elem& a, const Elem& b, double tol, Hit out[2]);
 
-// Reads a chain from pairs or arrays.
-inline Chain chain_pairs(const float* p, int n) { return read_chain(p, p + 1, 2, n); }
-inline Chain chain_arrays(const float* x, const float* y, int n) { return read_chain(x, y, 1, n); }
-
-// Lengths of the elements and their sum.
-double chain_len(const Chain& c);
-
-// Builds a marker list from elements (segments and arcs, arcs with dir
-// +1/-1/0), as pairs.
-std::vector<float> to_pairs(const std::vector<Elem>& es);
-
 // Current tolerance code (1, 2, 3) and the point-merge distance it stands for.
 int kodtol();
 void set_kodtol(int code);
 double merge_tol();
-
-}  // namespace pk
-
-namespace pk {
 
 inline Elem make_seg(double x0, double y0, double x1, double y1) {
   Elem e;
