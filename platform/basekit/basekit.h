@@ -256,6 +256,30 @@ std::u16string global_name(std::u16string_view name, int folder);
 std::u16string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string path8(std::u16string_view p); // file-system form of a wide path
 
+// The fields of a record line of a language file: "date<blank> key<blank>
+// text", blanks being spaces and tabs. With `commas` a comma also ends a word
+// and is taken with it (the older layout "number, length, ...").
+class RecordFields {
+ public:
+  explicit RecordFields(std::u16string_view line, bool commas = false) : line_(line), commas_(commas) {}
+  // The next word after blanks; empty at the end of the line.
+  std::u16string word();
+  // The rest of the line after blanks: the text, without the translators'
+  // mark "\t <<<" of an untranslated text and without trailing tabs and
+  // carriage returns.
+  std::u16string text();
+  // Where reading stands in the line.
+  size_t pos() const { return i_; }
+
+ private:
+  void skip_blanks();
+  std::u16string_view line_;
+  bool commas_;
+  size_t i_ = 0;
+};
+// A record's text with its escapes "\n" and "\t" made into the characters.
+std::u16string unescape_text(std::u16string_view s);
+
 // The user-interface host: everything that shows a text to the user or asks
 // for an answer goes through it. The screen installs a host that opens real
 // boxes; tests and automatic runs install one that answers from a script.

@@ -24,53 +24,28 @@ Messages& msgs() {
   return m;
 }
 
+bool digit_first(const std::u16string& w) { return !w.empty() && w[0] >= u'0' && w[0] <= u'9'; }
+
 // Parses one record "date<tab> number<tab> text" (the current layout) or the
 // older "number, length, "text", digit, date" layout.
 bool parse_record(const std::u16string& line, long format_date, long& number, std::u16string& text) {
-  size_t i = 0;
-  auto skip_ws = [&] {
-    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
-  };
-  auto token = [&](std::u16string& out) {
-    skip_ws();
-    out.clear();
-    while (i < line.size() && line[i] != u' ' && line[i] != u'\t' && line[i] != u',') out += line[i++];
-    if (i < line.size() && line[i] == u',') ++i;
-    return !out.empty() && out[0] >= u'0' && out[0] <= u'9';
-  };
-  std::u16string a, b;
+  bk::RecordFields r(line, true);
+  const std::u16string a = r.word();
+  if (!digit_first(a)) return false;
+  const std::u16string b = r.word();
+  if (!digit_first(b)) return false;
   if (format_date > 20070706) {
-    if (!token(a) || !token(b)) return false;
     number = std::stol(bk::to_utf8(b));
-    skip_ws();
-    text = line.substr(i);
-    // The work copies of translators mark untranslated texts; drop the mark.
-    if (text.size() >= 5 && text.compare(text.size() - 5, 5, u"\t <<<") == 0) text.resize(text.size() - 5);
-    while (!text.empty() && (text.back() == u'\t' || text.back() == u'\r')) text.pop_back();
+    text = r.text();
     return true;
   }
-  if (!token(a) || !token(b)) return false;
-  size_t q1 = line.find(u'"', i);
+  size_t q1 = line.find(u'"', r.pos());
   if (q1 == std::u16string::npos) return false;
   size_t q2 = line.find(u'"', q1 + 1);
   if (q2 == std::u16string::npos) return false;
   number = std::stol(bk::to_utf8(a));
   text = line.substr(q1 + 1, q2 - q1 - 1);
   return true;
-}
-
-// Turns the escapes "\n" and "\t" of a record into the characters.
-std::u16string unescape(const std::u16string& s) {
-  std::u16string r;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == u'\\' && i + 1 < s.size() && (s[i + 1] == u'n' || s[i + 1] == u't')) {
-      r += s[i + 1] == u'n' ? u'\n' : u'\t';
-      ++i;
-    } else {
-      r += s[i];
-    }
-  }
-  return r;
 }
 
 void ensure_loaded() {
@@ -169,7 +144,7 @@ int bk_load_messages(const wchar16* path) {
     std::u16string text;
     try {
       if (parse_record(line, format_date, number, text)) {
-        m.text[number] = unescape(text);
+        m.text[number] = bk::unescape_text(text);
         ++n;
       }
     } catch (...) {

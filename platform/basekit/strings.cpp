@@ -102,6 +102,45 @@ std::u16string format(const char* fmt, ...) {
 
 std::string path8(std::u16string_view p) { return to_utf8(p); }
 
+namespace {
+bool blank(char16_t c) { return c == u' ' || c == u'\t'; }
+}  // namespace
+
+void RecordFields::skip_blanks() {
+  while (i_ < line_.size() && blank(line_[i_])) ++i_;
+}
+
+std::u16string RecordFields::word() {
+  skip_blanks();
+  const size_t from = i_;
+  while (i_ < line_.size() && !blank(line_[i_]) && !(commas_ && line_[i_] == u',')) ++i_;
+  std::u16string w(line_.substr(from, i_ - from));
+  if (commas_ && i_ < line_.size() && line_[i_] == u',') ++i_;
+  return w;
+}
+
+std::u16string RecordFields::text() {
+  skip_blanks();
+  std::u16string t(line_.substr(i_));
+  i_ = line_.size();
+  if (t.size() >= 5 && t.compare(t.size() - 5, 5, u"\t <<<") == 0) t.resize(t.size() - 5);
+  while (!t.empty() && (t.back() == u'\t' || t.back() == u'\r')) t.pop_back();
+  return t;
+}
+
+std::u16string unescape_text(std::u16string_view s) {
+  std::u16string r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == u'\\' && i + 1 < s.size() && (s[i + 1] == u'n' || s[i + 1] == u't')) {
+      r += s[i + 1] == u'n' ? u'\n' : u'\t';
+      ++i;
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
 }  // namespace bk
 
 extern "C" {

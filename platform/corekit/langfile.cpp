@@ -17,19 +17,6 @@ std::u16string fold(std::u16string_view s) {
 
 bool blank(char16_t c) { return c == u' ' || c == u'\t'; }
 
-std::u16string unescape(const std::u16string& s) {
-  std::u16string r;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == u'\\' && i + 1 < s.size() && (s[i + 1] == u'n' || s[i + 1] == u't')) {
-      r += s[i + 1] == u'n' ? u'\n' : u'\t';
-      ++i;
-    } else {
-      r += s[i];
-    }
-  }
-  return r;
-}
-
 const char16_t* const kButtons = u"$$BUTTONS";
 
 }  // namespace
@@ -62,21 +49,12 @@ int LangFile::read(const std::u16string& path) {
     if (!cur) continue;  // lines before the first section are comments
     size_t i = 0;
     while (i < line.size() && (blank(line[i]) || line[i] == u'0')) ++i;
-    // date
-    if (i >= line.size() || line[i] < u'0' || line[i] > u'9') continue;
-    while (i < line.size() && !blank(line[i])) ++i;
-    while (i < line.size() && blank(line[i])) ++i;
-    // key
-    size_t k = i;
-    while (i < line.size() && !blank(line[i])) ++i;
-    if (i == k) continue;
-    std::u16string key = line.substr(k, i - k);
-    while (i < line.size() && blank(line[i])) ++i;
-    std::u16string text = line.substr(i);
-    // Work copies of translators mark untranslated texts; drop the mark.
-    if (text.size() >= 5 && text.compare(text.size() - 5, 5, u"\t <<<") == 0) text.resize(text.size() - 5);
-    while (!text.empty() && text.back() == u'\t') text.pop_back();
-    (*cur)[key] = unescape(text);
+    bk::RecordFields r(std::u16string_view(line).substr(i));
+    const std::u16string date = r.word();
+    if (date.empty() || date[0] < u'0' || date[0] > u'9') continue;
+    const std::u16string key = r.word();
+    if (key.empty()) continue;
+    (*cur)[key] = bk::unescape_text(r.text());
     ++n;
   }
   FileClose(f);
