@@ -11,6 +11,7 @@
 
 namespace {
 
+using ordrec::at;
 using ordrec::next_line;
 using ordrec::read_count;
 
@@ -87,11 +88,6 @@ void set_first_pair(float x, float y) {
   cut_cxyct(0, 1, y);
 }
 
-template <class T>
-T* at(const std::vector<std::unique_ptr<T>>& v, int i) {
-  return i >= 0 && size_t(i) < v.size() ? v[size_t(i)].get() : nullptr;
-}
-
 // The attribute-value collection shared by the order and its summary.
 template <class PartList>
 int collect_attr_values(const PartList& parts, int k, AttrValueArray* array) {
@@ -165,22 +161,9 @@ void VexoOrder::setDateTime(std::u16string_view date, std::u16string_view time) 
 
 VexoAttribute* VexoOrder::getOrderAttr(int k) const { return at(attrs_, k); }
 
-void VexoOrder::setOrderAttr(int k, VexoAttribute* attr) {
-  if (!attr) return;
-  std::unique_ptr<VexoAttribute> a(attr);
-  if (k >= 0 && size_t(k) < attrs_.size())
-    attrs_[size_t(k)] = std::move(a);
-  else
-    attrs_.push_back(std::move(a));
-}
-
-void VexoOrder::addOrderAttrib(VexoAttribute* attr) {
-  if (attr) attrs_.push_back(std::unique_ptr<VexoAttribute>(attr));
-}
-
-void VexoOrder::deleteOrdAttr(int k) {
-  if (k >= 0 && size_t(k) < attrs_.size()) attrs_.erase(attrs_.begin() + k);
-}
+void VexoOrder::setOrderAttr(int k, VexoAttribute* attr) { ordrec::put_at(attrs_, k, attr); }
+void VexoOrder::addOrderAttrib(VexoAttribute* attr) { ordrec::append(attrs_, attr); }
+void VexoOrder::deleteOrdAttr(int k) { ordrec::erase_at(attrs_, k); }
 
 void VexoOrder::getCheckSum(float* x, float* y, int* n) const {
   if (x) *x = csX_;
@@ -772,20 +755,9 @@ void infOrder::setNPartLocgin(int i, int v) {
 }
 
 VexoAttribute* infOrder::getOrderAttr(int k) const { return at(attrs_, k); }
-void infOrder::setOrderAttr(int k, VexoAttribute* attr) {
-  if (!attr) return;
-  std::unique_ptr<VexoAttribute> a(attr);
-  if (k >= 0 && size_t(k) < attrs_.size())
-    attrs_[size_t(k)] = std::move(a);
-  else
-    attrs_.push_back(std::move(a));
-}
-void infOrder::addOrderAttrib(VexoAttribute* attr) {
-  if (attr) attrs_.push_back(std::unique_ptr<VexoAttribute>(attr));
-}
-void infOrder::deleteOrdAttr(int k) {
-  if (k >= 0 && size_t(k) < attrs_.size()) attrs_.erase(attrs_.begin() + k);
-}
+void infOrder::setOrderAttr(int k, VexoAttribute* attr) { ordrec::put_at(attrs_, k, attr); }
+void infOrder::addOrderAttrib(VexoAttribute* attr) { ordrec::append(attrs_, attr); }
+void infOrder::deleteOrdAttr(int k) { ordrec::erase_at(attrs_, k); }
 
 int infOrder::getAllUPartAttrValues(int k, AttrValueArray* array) { return collect_attr_values(uparts_, k, array); }
 
@@ -796,17 +768,6 @@ struct FileCloser {
     if (f) FileClose(f);
   }
 };
-
-bool read_attr_list(BkFile* file, infOrder& o) {
-  int n = 0;
-  if (!read_count(file, n)) return false;
-  for (int k = 0; k < n; ++k) {
-    auto a = std::make_unique<VexoAttribute>();
-    if (a->Read(file) != 1) return false;
-    o.setOrderAttr(k, a.release());
-  }
-  return true;
-}
 
 // Skips a count line and that many lines of points.
 bool skip_points(BkFile* file, int* count, int which) {
@@ -832,7 +793,7 @@ int infOrder::Read(const wchar16* path, int) {
   if (!next_line(f, line) || bk_sscanf(line.c_str(), frmf1_r, &thickness_) != 1) return 1;
   if (version < 20030819) return ReadOld(f, version);
 
-  if (!next_line(f, macType_) || !ordrec::skip_lines(f, 1) || !read_attr_list(f, *this)) return 1;
+  if (!next_line(f, macType_) || !ordrec::skip_lines(f, 1) || !ordrec::read_attr_list(f, attrs_)) return 1;
   if (!ordrec::skip_lines(f, 1)) return 1;
   if (!next_line(f, line) || bk_sscanf(line.c_str(), frmd2f_r, &nesplt_, &kodfrm_, &discut_) != 3) return 1;
   if (discut_ > 1e20f) discut_ = 100;
@@ -877,7 +838,7 @@ int infOrder::ReadOld(BkFile* file, long) {
   // B22, B23, the eight lead lines of B24, B25 to B27; the machine name.
   if (!ordrec::skip_lines(file, 13) || !next_line(file, macnam_)) return 1;
   // B29 to B36 and the attribute title; the order attributes.
-  if (!ordrec::skip_lines(file, 9) || !read_attr_list(file, *this)) return 1;
+  if (!ordrec::skip_lines(file, 9) || !ordrec::read_attr_list(file, attrs_)) return 1;
   int n = 0;
   if (!ordrec::skip_lines(file, 1) || !read_count(file, n)) return 1;
   for (int i = 0; i < n; ++i) {

@@ -346,8 +346,7 @@ int VexoOrder::WriteInf(BkFile* file) {
   const float util = ordfig::nest_util_of(*this);
   if (nopl_ > 0 && kodfrm_ < 0) kodfrm_ = 1;
   w.line(frms, "Order_Attributes");
-  w.line(frmd, int(attrs_.size()));
-  for (const auto& a : attrs_) w.check(a->Write(file) == 1);
+  ordrec::write_attr_list(w, attrs_);
   if (nopl_ <= 0 && kodfrm_ < 0) return -1;
   w.line(frms, "Plate Info");
   w.line(frmd2f, nesplt_, kodfrm_, double(dis_[0]));
@@ -490,13 +489,7 @@ int VexoOrder::ReadOrderU(const wchar16* path, int module) {
   setOrderThickness(thick);
   auto read_attributes = [&]() -> bool {
     int a = 0;
-    if (!in.count(a)) return false;
-    for (int k = 0; k < a; ++k) {
-      auto at = std::make_unique<VexoAttribute>();
-      if (at->Read(f) != 1) return false;
-      setOrderAttr(k, at.release());
-    }
-    return true;
+    return in.count(a) && ordrec::read_attrs(f, a, attrs_);
   };
   if (v > 20030810) {
     if (!in.text(macType_) || !in.skip() || !read_attributes()) return 1;
@@ -582,19 +575,7 @@ int VexoOrder::ReadOrderU(const wchar16* path, int module) {
     if (g->Read(f) != 0) return 1;
     groups_.push_back(std::move(g));
   }
-  if (!in.skip() || !in.count(n)) return 1;
-  for (int j = 0; j < n; ++j) {
-    GEOITEM* g = ordrec::new_item();
-    if (!g) {
-      NoMem("order,readgeo");
-      return 1;
-    }
-    if (read_geo_item(f, g) != 1) {
-      ordrec::free_item(g);
-      return 1;
-    }
-    geo_.push_back(g);
-  }
+  if (!in.skip() || !in.count(n) || !ordrec::read_items(f, n, geo_, "order,readgeo")) return 1;
   if (!in.skip() || !in.scan(2, frmf2_r, &lastPoint_.x, &lastPoint_.y)) return 1;
   int P = 0;
   if (!in.count(P)) return 1;

@@ -1,7 +1,9 @@
 // Helpers of the order's text records (inside the library only).
 #pragma once
 #include <cstdarg>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "basekit.h"
 #include "order.h"
@@ -55,10 +57,60 @@ inline bool skip_lines(BkFile* file, int k) {
   return true;
 }
 
+// Owned lists (parts, placements, groups, attributes): the entry at i, or
+// null outside the list.
+template <class T>
+T* at(const std::vector<std::unique_ptr<T>>& v, int i) {
+  return i >= 0 && size_t(i) < v.size() ? v[size_t(i)].get() : nullptr;
+}
+// Takes x over into slot i, or appends it when i lies outside the list; a
+// null x changes nothing.
+template <class T>
+void put_at(std::vector<std::unique_ptr<T>>& v, int i, T* x) {
+  if (!x) return;
+  std::unique_ptr<T> owned(x);
+  if (i >= 0 && size_t(i) < v.size())
+    v[size_t(i)] = std::move(owned);
+  else
+    v.push_back(std::move(owned));
+}
+// Takes x over at the end; a null x changes nothing.
+template <class T>
+void append(std::vector<std::unique_ptr<T>>& v, T* x) {
+  if (x) v.push_back(std::unique_ptr<T>(x));
+}
+// Removes (and frees) the entry at i; nothing outside the list.
+template <class T>
+void erase_at(std::vector<std::unique_ptr<T>>& v, int i) {
+  if (i >= 0 && size_t(i) < v.size()) v.erase(v.begin() + i);
+}
+
+// Reads n attribute records into slots 0 .. n-1 of a list; false on a fault.
+inline bool read_attrs(BkFile* file, int n, AttribArray& v) {
+  for (int k = 0; k < n; ++k) {
+    auto a = std::make_unique<VexoAttribute>();
+    if (a->Read(file) != 1) return false;
+    put_at(v, k, a.release());
+  }
+  return true;
+}
+// An attribute list as the files hold it: a count line, then the records.
+inline bool read_attr_list(BkFile* file, AttribArray& v) {
+  int n = 0;
+  return read_count(file, n) && read_attrs(file, n, v);
+}
+inline void write_attr_list(Writer& w, const AttribArray& v) {
+  w.line(frmd, int(v.size()));
+  for (const auto& a : v) w.check(a->Write(w.file) == 1);
+}
+
 // A new zeroed item record from utl_malloc (null when memory is short).
 GEOITEM* new_item();
 // Releases an item record and what it owns.
 void free_item(GEOITEM* item);
+// Reads n item records onto the end of items; false on a fault (a shortage
+// of memory reported under `tag`). The items read stay in the list.
+bool read_items(BkFile* file, int n, std::vector<GEOITEM*>& items, const char* tag);
 
 // Dummy parts: names beginning "##dumm".
 inline bool is_dummy_name(const std::u16string& name) { return name.compare(0, 6, u"##dumm") == 0; }

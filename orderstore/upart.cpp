@@ -22,6 +22,22 @@ void free_item(GEOITEM* item) {
   utl_free(item);
 }
 
+bool read_items(BkFile* file, int n, std::vector<GEOITEM*>& items, const char* tag) {
+  for (int j = 0; j < n; ++j) {
+    GEOITEM* g = new_item();
+    if (!g) {
+      NoMem(tag);
+      return false;
+    }
+    if (read_geo_itemIO(file, g) != 1) {
+      free_item(g);
+      return false;
+    }
+    items.push_back(g);
+  }
+  return true;
+}
+
 }  // namespace ordrec
 
 namespace {
@@ -55,43 +71,20 @@ PartAttributes::PartAttributes() {
   for (int k = 0; k < 6; ++k) attrs_.push_back(default_part_attr(k));
 }
 
-VexoAttribute* PartAttributes::getUPartAttr(int k) const {
-  return k >= 0 && size_t(k) < attrs_.size() ? attrs_[size_t(k)].get() : nullptr;
-}
-
-void PartAttributes::setUPartAttr(int k, VexoAttribute* attr) {
-  if (!attr) return;
-  std::unique_ptr<VexoAttribute> a(attr);
-  if (k >= 0 && size_t(k) < attrs_.size())
-    attrs_[size_t(k)] = std::move(a);
-  else
-    attrs_.push_back(std::move(a));
-}
-
-void PartAttributes::addUPartAttr(VexoAttribute* attr) {
-  if (attr) attrs_.push_back(std::unique_ptr<VexoAttribute>(attr));
-}
+VexoAttribute* PartAttributes::getUPartAttr(int k) const { return ordrec::at(attrs_, k); }
+void PartAttributes::setUPartAttr(int k, VexoAttribute* attr) { ordrec::put_at(attrs_, k, attr); }
+void PartAttributes::addUPartAttr(VexoAttribute* attr) { ordrec::append(attrs_, attr); }
 
 void PartAttributes::addDefaultPartAttrib() {
   if (!attrs_.empty()) return;
   for (int k = 0; k < 6; ++k) attrs_.push_back(default_part_attr(k));
 }
 
-int PartAttributes::readAttributes(BkFile* file) {
-  int n = 0;
-  if (!read_count(file, n)) return 1;
-  for (int k = 0; k < n; ++k) {
-    auto a = std::make_unique<VexoAttribute>();
-    if (a->Read(file) != 1) return 1;
-    setUPartAttr(k, a.release());
-  }
-  return 0;
-}
+int PartAttributes::readAttributes(BkFile* file) { return ordrec::read_attr_list(file, attrs_) ? 0 : 1; }
 
 int PartAttributes::writeAttributes(BkFile* file) const {
   Writer w(file);
-  w.line("%d\r\n", int(attrs_.size()));
-  for (const auto& a : attrs_) w.check(a->Write(file) == 1);
+  ordrec::write_attr_list(w, attrs_);
   return w.ok ? 0 : ORD_WRITE_FAILED;
 }
 
@@ -290,19 +283,7 @@ int UPart::Read(BkFile* file, int module) {
 
   int nitems = 0;
   if (!read_count(file, nitems)) return 1;
-  for (int j = 0; j < nitems; ++j) {
-    GEOITEM* g = ordrec::new_item();
-    if (!g) {
-      NoMem("upart,read");
-      return 1;
-    }
-    if (read_geo_item(file, g) != 1) {
-      ordrec::free_item(g);
-      return 1;
-    }
-    items_.push_back(g);
-  }
-  return 0;
+  return ordrec::read_items(file, nitems, items_, "upart,read") ? 0 : 1;
 }
 
 // ---------------------------------------------------------------- infUPart
