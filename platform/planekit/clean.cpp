@@ -43,6 +43,25 @@ bool put_arrays(const std::vector<float>& v, float* xs, float* ys, int* n, int c
   return true;
 }
 
+bool new_arrays(const std::vector<float>& v, float** xs, float** ys, int* n) {
+  const size_t m = v.size() / 2;
+  float* a = alloc_floats(m);
+  float* b = alloc_floats(m);
+  if (!a || !b) {
+    if (a) pk_mem::g_free(a);
+    if (b) pk_mem::g_free(b);
+    return false;
+  }
+  for (size_t i = 0; i < m; ++i) {
+    a[i] = v[2 * i];
+    b[i] = v[2 * i + 1];
+  }
+  *xs = a;
+  *ys = b;
+  *n = static_cast<int>(m);
+  return true;
+}
+
 }  // namespace pk
 
 namespace {

@@ -21,6 +21,16 @@ void put_pt(P2 p, float* x, float* y) {
   if (y) *y = static_cast<float>(p.y);
 }
 
+// Index of the candidate nearest to the pick (the first of equals; -1 for
+// none); at(i) is where candidate i lies.
+template <class At>
+int nearest_to(size_t n, P2 pick, At at) {
+  int best = -1;
+  for (size_t i = 0; i < n; ++i)
+    if (best < 0 || pk::dist(at(i), pick) < pk::dist(at(static_cast<size_t>(best)), pick)) best = static_cast<int>(i);
+  return best;
+}
+
 // A curve of a construction: a whole line or a whole circle.
 struct Curve {
   bool circle = false;
@@ -206,23 +216,7 @@ bool cut_list(const pk::Chain& c, int k, const Elem& kept, P2 pick, float** ox, 
     es.push_back(kept);
     es.insert(es.end(), c.elems.begin() + k + 1, c.elems.end());
   }
-  const std::vector<float> v = pk::to_pairs(es);
-  const size_t m = v.size() / 2;
-  float* a = pk::alloc_floats(m);
-  float* b = pk::alloc_floats(m);
-  if (!a || !b) {
-    if (a) pk_mem::g_free(a);
-    if (b) pk_mem::g_free(b);
-    return false;
-  }
-  for (size_t i = 0; i < m; ++i) {
-    a[i] = v[2 * i];
-    b[i] = v[2 * i + 1];
-  }
-  *ox = a;
-  *oy = b;
-  *on = static_cast<int>(m);
-  return true;
+  return pk::new_arrays(pk::to_pairs(es), ox, oy, on);
 }
 
 int fillet_items(const Elem& a, float pax, float pay, const Elem& b, float pbx, float pby, float r,
@@ -374,6 +368,17 @@ void tangent3(const Curve* k, std::vector<std::pair<P2, double>>* out) {
   }
 }
 
+// The circle tangent to three curves whose centre lies nearest the pick.
+int tangent3_nearest(const Curve k[3], float px, float py, float* r, float* cx, float* cy) {
+  std::vector<std::pair<P2, double>> sol;
+  tangent3(k, &sol);
+  const int best = nearest_to(sol.size(), P2{px, py}, [&](size_t i) { return sol[i].first; });
+  if (best < 0) return -1;
+  put_pt(sol[static_cast<size_t>(best)].first, cx, cy);
+  if (r) *r = static_cast<float>(sol[static_cast<size_t>(best)].second);
+  return 0;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ tangent circles
@@ -382,34 +387,14 @@ extern "C" int geo_ar3lin(const float* l1, const float* l2, const float* l3, flo
                           float* r, float* cx, float* cy) {
   if (!l1 || !l2 || !l3) return -1;
   const Curve k[3] = {curve_of(line_of(l1)), curve_of(line_of(l2)), curve_of(line_of(l3))};
-  std::vector<std::pair<P2, double>> sol;
-  tangent3(k, &sol);
-  const P2 pick{px, py};
-  int best = -1;
-  for (size_t i = 0; i < sol.size(); ++i)
-    if (best < 0 || pk::dist(sol[i].first, pick) < pk::dist(sol[static_cast<size_t>(best)].first, pick))
-      best = static_cast<int>(i);
-  if (best < 0) return -1;
-  put_pt(sol[static_cast<size_t>(best)].first, cx, cy);
-  if (r) *r = static_cast<float>(sol[static_cast<size_t>(best)].second);
-  return 0;
+  return tangent3_nearest(k, px, py, r, cx, cy);
 }
 
 extern "C" int geo_ta3cir(const float* a1, const float* a2, const float* a3, float px, float py,
                           float* r, float* cx, float* cy) {
   if (!a1 || !a2 || !a3) return -1;
   const Curve k[3] = {curve_of(arc_of(a1)), curve_of(arc_of(a2)), curve_of(arc_of(a3))};
-  std::vector<std::pair<P2, double>> sol;
-  tangent3(k, &sol);
-  const P2 pick{px, py};
-  int best = -1;
-  for (size_t i = 0; i < sol.size(); ++i)
-    if (best < 0 || pk::dist(sol[i].first, pick) < pk::dist(sol[static_cast<size_t>(best)].first, pick))
-      best = static_cast<int>(i);
-  if (best < 0) return -1;
-  put_pt(sol[static_cast<size_t>(best)].first, cx, cy);
-  if (r) *r = static_cast<float>(sol[static_cast<size_t>(best)].second);
-  return 0;
+  return tangent3_nearest(k, px, py, r, cx, cy);
 }
 
 namespace {
@@ -419,11 +404,8 @@ namespace {
 int tangent2(const Curve& a, const Curve& b, float r, float px, float py, float* cx, float* cy,
              float* t1x, float* t1y, float* t2x, float* t2y) {
   if (!(r > 0)) return -1;
-  const P2 pick{px, py};
-  int best = -1;
   const std::vector<P2> cs = centres(a, b, r);
-  for (size_t i = 0; i < cs.size(); ++i)
-    if (best < 0 || pk::dist(cs[i], pick) < pk::dist(cs[static_cast<size_t>(best)], pick)) best = static_cast<int>(i);
+  const int best = nearest_to(cs.size(), P2{px, py}, [&](size_t i) { return cs[i]; });
   if (best < 0) return -1;
   const P2 c = cs[static_cast<size_t>(best)];
   put_pt(c, cx, cy);
@@ -447,10 +429,7 @@ int through(const Curve& k, float r, float px, float py, float qx, float qy, flo
   Curve zero = around;
   zero.r = 0;  // a centre at distance r from p is at distance r from a circle of radius 0
   const std::vector<P2> all = centres(k, zero, r);
-  const P2 pick{qx, qy};
-  int best = -1;
-  for (size_t i = 0; i < all.size(); ++i)
-    if (best < 0 || pk::dist(all[i], pick) < pk::dist(all[static_cast<size_t>(best)], pick)) best = static_cast<int>(i);
+  const int best = nearest_to(all.size(), P2{qx, qy}, [&](size_t i) { return all[i]; });
   if (best < 0) return -1;
   const P2 c = all[static_cast<size_t>(best)];
   put_pt(c, cx, cy);

@@ -56,21 +56,5 @@ extern "C" int geo_crtoor(float tol, int /*module*/, const float* xs, const floa
   if (oy) *oy = nullptr;
   if (on) *on = 0;
   if (!xs || !ys || !n || *n <= 0 || !ox || !oy || !on) return 0;
-  const std::vector<float> v = points_of(pk::chain_arrays(xs, ys, *n), tol);
-  const size_t m = v.size() / 2;
-  float* a = pk::alloc_floats(m);
-  float* b = pk::alloc_floats(m);
-  if (!a || !b) {
-    if (a) pk_mem::g_free(a);
-    if (b) pk_mem::g_free(b);
-    return 0;
-  }
-  for (size_t i = 0; i < m; ++i) {
-    a[i] = v[2 * i];
-    b[i] = v[2 * i + 1];
-  }
-  *ox = a;
-  *oy = b;
-  *on = static_cast<int>(m);
-  return *on;
+  return pk::new_arrays(points_of(pk::chain_arrays(xs, ys, *n), tol), ox, oy, on) ? *on : 0;
 }

@@ -37,83 +37,31 @@ pk::Box elem_box(const Elem& e) {
   return b;
 }
 
-// Uniform grid of element boxes for the distance queries.
-class Grid {
- public:
-  Grid(const std::vector<Elem>& es, double reach) : es_(es) {
-    for (const Elem& e : es) {
-      boxes_.push_back(elem_box(e));
-      all_.add(boxes_.back().xmin, boxes_.back().ymin);
-      all_.add(boxes_.back().xmax, boxes_.back().ymax);
-    }
-    const double w = std::max(all_.xmax - all_.xmin, 1e-9), h = std::max(all_.ymax - all_.ymin, 1e-9);
-    cell_ = std::max({reach, w / 128, h / 128, 1e-9});
-    nx_ = std::min(512, static_cast<int>(w / cell_) + 1);
-    ny_ = std::min(512, static_cast<int>(h / cell_) + 1);
-    cell_ = std::max(cell_, std::max(w / nx_, h / ny_));
-    cells_.assign(static_cast<size_t>(nx_) * ny_, {});
-    for (size_t i = 0; i < es.size(); ++i) {
-      const pk::Box& b = boxes_[i];
-      for (int ix = cx(b.xmin); ix <= cx(b.xmax); ++ix)
-        for (int iy = cy(b.ymin); iy <= cy(b.ymax); ++iy)
-          cells_[static_cast<size_t>(iy) * nx_ + ix].push_back(static_cast<int>(i));
-    }
-    mark_.assign(es.size(), 0);
-  }
-  // Smallest distance from p to the elements, looked for within reach.
-  double nearest(P2 p, double reach, int* idx = nullptr, pk::Near* nr = nullptr) {
-    ++stamp_;
-    double best = std::numeric_limits<double>::infinity();
-    for (int ix = cx(p.x - reach); ix <= cx(p.x + reach); ++ix)
-      for (int iy = cy(p.y - reach); iy <= cy(p.y + reach); ++iy)
-        for (int i : cells_[static_cast<size_t>(iy) * nx_ + ix]) {
-          if (mark_[i] == stamp_) continue;
-          mark_[i] = stamp_;
-          const pk::Near n = pk::elem_near(es_[i], p, 0);
-          if (n.d < best) {
-            best = n.d;
-            if (idx) *idx = i;
-            if (nr) *nr = n;
-          }
-        }
-    return best;
-  }
-
- private:
-  int cx(double x) const { return std::clamp(static_cast<int>((x - all_.xmin) / cell_), 0, nx_ - 1); }
-  int cy(double y) const { return std::clamp(static_cast<int>((y - all_.ymin) / cell_), 0, ny_ - 1); }
-  const std::vector<Elem>& es_;
-  std::vector<pk::Box> boxes_;
-  pk::Box all_;
-  double cell_ = 1;
-  int nx_ = 1, ny_ = 1;
-  std::vector<std::vector<int>> cells_;
-  std::vector<int> mark_;
-  int stamp_ = 0;
-};
-
-// Boxes in a uniform grid: which of them may meet a given box.
+// Boxes in a uniform grid over `all`: which of them may meet a given box.
+// Cells are at least `cell` wide and at least 1/`parts` of the extent, at
+// most `most` a side.
 class BoxGrid {
  public:
-  BoxGrid(const pk::Box& all, double cell) : all_(all) {
+  BoxGrid(const pk::Box& all, double cell, int parts = 256, int most = 256) : all_(all) {
     const double w = std::max(all.xmax - all.xmin, 1e-9), h = std::max(all.ymax - all.ymin, 1e-9);
-    cell_ = std::max({cell, w / 256, h / 256, 1e-9});
-    nx_ = std::min(256, static_cast<int>(w / cell_) + 1);
-    ny_ = std::min(256, static_cast<int>(h / cell_) + 1);
+    cell_ = std::max({cell, w / parts, h / parts, 1e-9});
+    nx_ = std::min(most, static_cast<int>(w / cell_) + 1);
+    ny_ = std::min(most, static_cast<int>(h / cell_) + 1);
     cell_ = std::max(cell_, std::max(w / nx_, h / ny_));
     cells_.assign(static_cast<size_t>(nx_) * ny_, {});
   }
   void add(const pk::Box& b, int id) {
     for (int ix = cx(b.xmin); ix <= cx(b.xmax); ++ix)
       for (int iy = cy(b.ymin); iy <= cy(b.ymax); ++iy) cells_[static_cast<size_t>(iy) * nx_ + ix].push_back(id);
+    if (static_cast<size_t>(id) >= seen_.size()) seen_.resize(static_cast<size_t>(id) + 1, 0);
   }
+  // Calls f once for each box in the cells that b covers, until f answers true.
   template <class F>
   void each(const pk::Box& b, F f) {
     ++stamp_;
     for (int ix = cx(b.xmin); ix <= cx(b.xmax); ++ix)
       for (int iy = cy(b.ymin); iy <= cy(b.ymax); ++iy)
         for (int id : cells_[static_cast<size_t>(iy) * nx_ + ix]) {
-          if (static_cast<size_t>(id) >= seen_.size()) seen_.resize(static_cast<size_t>(id) + 1, 0);
           if (seen_[static_cast<size_t>(id)] == stamp_) continue;
           seen_[static_cast<size_t>(id)] = stamp_;
           if (f(id)) return;
@@ -129,6 +77,50 @@ class BoxGrid {
   std::vector<std::vector<int>> cells_;
   std::vector<int> seen_;
   int stamp_ = 0;
+};
+
+pk::Box boxes_extent(const std::vector<pk::Box>& boxes) {
+  pk::Box all;
+  for (const pk::Box& b : boxes) {
+    all.add(b.xmin, b.ymin);
+    all.add(b.xmax, b.ymax);
+  }
+  return all;
+}
+
+std::vector<pk::Box> elem_boxes(const std::vector<Elem>& es) {
+  std::vector<pk::Box> r;
+  for (const Elem& e : es) r.push_back(elem_box(e));
+  return r;
+}
+
+// Uniform grid of element boxes for the distance queries.
+class Grid {
+ public:
+  Grid(const std::vector<Elem>& es, double reach) : Grid(es, elem_boxes(es), reach) {}
+  // Smallest distance from p to the elements, looked for within reach.
+  double nearest(P2 p, double reach, int* idx = nullptr, pk::Near* nr = nullptr) {
+    double best = std::numeric_limits<double>::infinity();
+    const pk::Box around{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
+    grid_.each(around, [&](int i) {
+      const pk::Near n = pk::elem_near(es_[i], p, 0);
+      if (n.d < best) {
+        best = n.d;
+        if (idx) *idx = i;
+        if (nr) *nr = n;
+      }
+      return false;
+    });
+    return best;
+  }
+
+ private:
+  Grid(const std::vector<Elem>& es, const std::vector<pk::Box>& boxes, double reach)
+      : es_(es), grid_(boxes_extent(boxes), reach, 128, 512) {
+    for (size_t i = 0; i < boxes.size(); ++i) grid_.add(boxes[i], static_cast<int>(i));
+  }
+  const std::vector<Elem>& es_;
+  BoxGrid grid_;
 };
 
 // The offset of one element to the side s (+1 right of travel) by d; false

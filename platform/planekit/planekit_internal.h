@@ -116,5 +116,8 @@ void put_back(const std::vector<float>& v, float* xs, float* ys, int stride, int
 
 // Allocates n floats through the planekit hooks; null for n <= 0 or failure.
 float* alloc_floats(size_t n);
+// A pair vector into two new arrays (planekit hooks) with their count; false,
+// with nothing set, when it is empty or memory is short.
+bool new_arrays(const std::vector<float>& v, float** xs, float** ys, int* n);
 
 }  // namespace pk
