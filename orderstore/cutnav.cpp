@@ -63,6 +63,19 @@ int before_p(const RealPoint* recs, int count, int n, float* x, float* y) {
   return 0;
 }
 
+// A value of record i of the insertion list (flag set and the list there), or
+// of the cutting list.
+float ins_value(int flag, int i, float RealPoint::*field, float (*of_list)(int)) {
+  const RecordArray& a = ins_list();
+  if (flag && a.recs) {
+    if (i >= 0 && i < a.count) return a.recs[i].*field;
+    printc_f_dbg("Invalid index: NUM=%ld npct=%ld", long(i), long(a.count));
+    c_trace_err();
+    return -1.0f;
+  }
+  return of_list(i);
+}
+
 }  // namespace
 
 extern "C" {
@@ -268,27 +281,8 @@ int cut_inq_npct_ins(void) { return ins_list().recs ? ins_list().count : 0; }
 
 RealPoint* cut_get_ins_list(void) { return ins_list().recs; }
 
-float cut_xctI(int flag, int i) {
-  const RecordArray& a = ins_list();
-  if (flag && a.recs) {
-    if (i >= 0 && i < a.count) return a.recs[i].x;
-    printc_f_dbg("Invalid index: NUM=%ld npct=%ld", long(i), long(a.count));
-    c_trace_err();
-    return -1.0f;
-  }
-  return cut_xct(i);
-}
-
-float cut_yctI(int flag, int i) {
-  const RecordArray& a = ins_list();
-  if (flag && a.recs) {
-    if (i >= 0 && i < a.count) return a.recs[i].y;
-    printc_f_dbg("Invalid index: NUM=%ld npct=%ld", long(i), long(a.count));
-    c_trace_err();
-    return -1.0f;
-  }
-  return cut_yct(i);
-}
+float cut_xctI(int flag, int i) { return ins_value(flag, i, &RealPoint::x, cut_xct); }
+float cut_yctI(int flag, int i) { return ins_value(flag, i, &RealPoint::y, cut_yct); }
 
 // ---------------------------------------------------------------- renumbering
 

@@ -286,6 +286,20 @@ void list_out(const RealPoint* pts, int n, float* x, float* y, RealPoint* out, i
   if (count) *count = pts ? n : 0;
 }
 
+// The current order's plate outline into the caller's arrays (x and y, or
+// pts) with its box; no order: no points and the box untouched.
+void plate_outline_out(float* x, float* y, RealPoint* pts, int* n, float* xmin, float* ymin, float* xmax,
+                       float* ymax) {
+  VexoOrder* o = cur();
+  if (!o) {
+    if (n) *n = 0;
+    return;
+  }
+  list_out(o->getFrame(), o->getNopl(), x, y, pts, n);
+  Points p(o->getFrame(), o->getFrame() + (o->getFrame() ? o->getNopl() : 0));
+  box_of(p, xmin, ymin, xmax, ymax);
+}
+
 void set_frame(VexoOrder* o, const Points& p) {
   std::vector<float> x(p.size()), y(p.size());
   for (size_t i = 0; i < p.size(); ++i) x[i] = p[i].x, y[i] = p[i].y;
@@ -515,25 +529,11 @@ int n_get_maxns(int i, int* total, int* inner) {
 // ---------------------------------------------------------------- plate outline and frame
 
 void ord_getopl(float* x, float* y, int* n, float* xmin, float* ymin, float* xmax, float* ymax) {
-  VexoOrder* o = cur();
-  if (!o) {
-    if (n) *n = 0;
-    return;
-  }
-  list_out(o->getFrame(), o->getNopl(), x, y, nullptr, n);
-  Points p(o->getFrame(), o->getFrame() + (o->getFrame() ? o->getNopl() : 0));
-  box_of(p, xmin, ymin, xmax, ymax);
+  plate_outline_out(x, y, nullptr, n, xmin, ymin, xmax, ymax);
 }
 
 void ord_getoplP(RealPoint* pts, int* n, float* xmin, float* ymin, float* xmax, float* ymax) {
-  VexoOrder* o = cur();
-  if (!o) {
-    if (n) *n = 0;
-    return;
-  }
-  list_out(o->getFrame(), o->getNopl(), nullptr, nullptr, pts, n);
-  Points p(o->getFrame(), o->getFrame() + (o->getFrame() ? o->getNopl() : 0));
-  box_of(p, xmin, ymin, xmax, ymax);
+  plate_outline_out(nullptr, nullptr, pts, n, xmin, ymin, xmax, ymax);
 }
 
 void ord_getopl_lim(float* xmin, float* ymin, float* xmax, float* ymax) {
