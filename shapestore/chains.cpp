@@ -70,6 +70,20 @@ int next_connected(float x, float y, float capture, const std::vector<char>& tak
   return best;
 }
 
+// One step of a walk along connected items: takes the item met at (x, y)
+// (see next_connected) and moves (x, y) to its far end. Answers the item or
+// -1 with whether it was met at its end.
+int walk_on(float& x, float& y, float capture, std::vector<char>& taken, bool* at_end) {
+  int k = next_connected(x, y, capture, taken, at_end);
+  if (k < 0) return -1;
+  taken[size_t(k)] = 1;
+  float a, b, c, d;
+  cv::ends(k, &a, &b, &c, &d);
+  x = *at_end ? a : c;
+  y = *at_end ? b : d;
+  return k;
+}
+
 // Deletes item i joining the steps, or without a journal entry for undo -1.
 void delete_item(int i, cv::Steps& steps) {
   int step = steps.next();
@@ -266,29 +280,19 @@ int build_chain(int item, int* chain, float capture, int undo, float** x, float*
   float cx = ex, cy = ey;
   while (!closed) {
     bool at_end = false;
-    int k = next_connected(cx, cy, capture, taken, &at_end);
+    int k = walk_on(cx, cy, capture, taken, &at_end);
     if (k < 0) break;
-    taken[size_t(k)] = 1;
     members.push_back({k, at_end ? -1 : 1});
-    float a, b, c, d;
-    cv::ends(k, &a, &b, &c, &d);
-    cx = at_end ? a : c;
-    cy = at_end ? b : d;
     closed = dist(cx, cy, sx, sy) < capture;
   }
   cx = sx;
   cy = sy;
   while (!closed) {
     bool at_end = false;
-    int k = next_connected(cx, cy, capture, taken, &at_end);
+    int k = walk_on(cx, cy, capture, taken, &at_end);
     if (k < 0) break;
-    taken[size_t(k)] = 1;
     // Met at its end, it runs towards the chain's start: forwards.
     members.insert(members.begin(), {k, at_end ? 1 : -1});
-    float a, b, c, d;
-    cv::ends(k, &a, &b, &c, &d);
-    cx = at_end ? a : c;
-    cy = at_end ? b : d;
   }
 
   std::vector<float> pts;
@@ -486,14 +490,9 @@ int n_addcus(int kind, float x, float y, float tolerance, int all_points) {
   float cx = dir > 0 ? ex : sx, cy = dir > 0 ? ey : sy;
   for (;;) {
     bool at_end = false;
-    int k = next_connected(cx, cy, kCapture, taken, &at_end);
+    int k = walk_on(cx, cy, kCapture, taken, &at_end);
     if (k < 0) break;
-    taken[size_t(k)] = 1;
     order.push_back({k, at_end ? -1 : 1});
-    float a, b, c, d;
-    cv::ends(k, &a, &b, &c, &d);
-    cx = at_end ? a : c;
-    cy = at_end ? b : d;
   }
   std::vector<float> pts;
   cv::Steps steps(1);
@@ -571,13 +570,8 @@ int n_delchain(float x, float y, float tolerance) {
     float cx = f[0], cy = f[1];
     for (;;) {
       bool at_end = false;
-      int k = next_connected(cx, cy, kCapture, taken, &at_end);
+      int k = walk_on(cx, cy, kCapture, taken, &at_end);
       if (k < 0) break;
-      taken[size_t(k)] = 1;
-      float a, b, c, d;
-      cv::ends(k, &a, &b, &c, &d);
-      cx = at_end ? a : c;
-      cy = at_end ? b : d;
       n_delent1(k, 0);
     }
   }

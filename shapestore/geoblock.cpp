@@ -240,6 +240,24 @@ int damaged(GEOITEM* item) {
   return 0;
 }
 
+// The pair list of an item: `field` pairs, each read by pair(x, y). 0 for a
+// count out of range or a shortage of memory (reported under `tag`), and a
+// damaged item when a pair does not read.
+template <class Pair>
+int read_pair_list(GEOITEM* item, long field, const char* tag, Pair pair) {
+  if (field < 1 || field > ss::kMaxFileCount) return 0;
+  auto* pts = static_cast<float*>(utl_malloc(sizeof(float) * 2 * size_t(field)));
+  if (!pts) {
+    NoMem(tag);
+    return 0;
+  }
+  item->pts = pts;
+  item->npts = int32_t(field);
+  for (long k = 0; k < field; ++k)
+    if (!pair(pts[2 * k], pts[2 * k + 1])) return damaged(item);
+  return 1;
+}
+
 bool alloc_text(GEOITEM* item, int len) {
   item->str = static_cast<wchar16*>(utl_calloc(size_t(len) + 1, sizeof(wchar16)));
   item->reals = static_cast<float*>(utl_calloc(4, sizeof(float)));
@@ -274,19 +292,8 @@ int read_item(BkFile* file, long version, GEOITEM* item) {
       return in.pair(item->p1x, item->p1y) ? 1 : 0;
     case GK_POINT:
       return in.pair(item->p1x, item->p1y) ? 1 : 0;
-    case 3: case 4: case 5: case 7: case 9: case 15: case 17: case 19: case 21: {
-      if (field < 1 || field > ss::kMaxFileCount) return 0;
-      auto* pts = static_cast<float*>(utl_malloc(sizeof(float) * 2 * size_t(field)));
-      if (!pts) {
-        NoMem("geo_read2");
-        return 0;
-      }
-      item->pts = pts;
-      item->npts = int32_t(field);
-      for (long k = 0; k < field; ++k)
-        if (!in.pair(pts[2 * k], pts[2 * k + 1])) return damaged(item);
-      return 1;
-    }
+    case 3: case 4: case 5: case 7: case 9: case 15: case 17: case 19: case 21:
+      return read_pair_list(item, field, "geo_read2", [&](float& x, float& y) { return in.pair(x, y); });
     case 8: case 10: case 18: case 20: case 28:
       break;
     default:
@@ -414,19 +421,8 @@ int read_item_io(BkFile* file, GEOITEM* item) {
       return pair(item->p2x, item->p2y) && pair(item->p1x, item->p1y) ? 1 : 0;
     case GK_POINT:
       return pair(item->p1x, item->p1y) ? 1 : 0;
-    case 3: case 4: case 5: case 7: case 9: case 15: case 17: case 19: case 21: {
-      if (field < 1 || field > ss::kMaxFileCount) return 0;
-      auto* pts = static_cast<float*>(utl_malloc(sizeof(float) * 2 * size_t(field)));
-      if (!pts) {
-        NoMem("geo_read3");
-        return 0;
-      }
-      item->pts = pts;
-      item->npts = field;
-      for (int k = 0; k < field; ++k)
-        if (!pair(pts[2 * k], pts[2 * k + 1])) return damaged(item);
-      return 1;
-    }
+    case 3: case 4: case 5: case 7: case 9: case 15: case 17: case 19: case 21:
+      return read_pair_list(item, field, "geo_read3", pair);
     case 8: case 10: case 18: case 20: case 28: {
       int len, shown, mirror;
       if (!next() || bk_sscanf(line.c_str(), frmd3_r, &len, &shown, &mirror) != 3) return 0;

@@ -54,6 +54,28 @@ GEOITEM* item_at(int i) { return ss::valid_index(i) ? &g_geo.items[i] : nullptr;
 bool is_pair_kind(const GEOITEM& it) { return geo_is_pair_kind(it.intgm); }
 bool is_text_kind(const GEOITEM& it) { return geo_is_text_kind(it.intgm); }
 
+// The points of item i (see n_ret_len_st) into xs and ys, stride floats
+// apart; answers their number.
+int points_out(int i, float* xs, float* ys, int stride) {
+  GEOITEM* it = item_at(i);
+  int n = n_ret_len_st(i);
+  if (n <= 0 || !xs || !ys) return 0;
+  if (it->intgm == GK_POINT || it->intgm == GK_LINE) {
+    xs[0] = it->p1x;
+    ys[0] = it->p1y;
+    if (n == 2) {
+      xs[stride] = it->p2x;
+      ys[stride] = it->p2y;
+    }
+    return n;
+  }
+  for (int k = 0; k < n; ++k) {
+    xs[k * stride] = it->pts[2 * k];
+    ys[k * stride] = it->pts[2 * k + 1];
+  }
+  return n;
+}
+
 // Allocates a copy of n pairs; null for n <= 0 or when memory fails (reported).
 float* copy_pairs(const float* pairs, int n, const char* tag) {
   if (n <= 0) return nullptr;
@@ -544,42 +566,9 @@ int n_ret_len_st(int i) {
   return is_pair_kind(*it) && it->pts ? std::max(it->npts, 0) : 0;
 }
 
-int n_retst(int i, float* x, float* y) {
-  GEOITEM* it = item_at(i);
-  int n = n_ret_len_st(i);
-  if (n <= 0 || !x || !y) return 0;
-  if (it->intgm == GK_POINT || it->intgm == GK_LINE) {
-    x[0] = it->p1x;
-    y[0] = it->p1y;
-    if (n == 2) {
-      x[1] = it->p2x;
-      y[1] = it->p2y;
-    }
-    return n;
-  }
-  for (int k = 0; k < n; ++k) {
-    x[k] = it->pts[2 * k];
-    y[k] = it->pts[2 * k + 1];
-  }
-  return n;
-}
+int n_retst(int i, float* x, float* y) { return points_out(i, x, y, 1); }
 
-int n_retst_p(int i, float* pairs) {
-  GEOITEM* it = item_at(i);
-  int n = n_ret_len_st(i);
-  if (n <= 0 || !pairs) return 0;
-  if (it->intgm == GK_POINT || it->intgm == GK_LINE) {
-    pairs[0] = it->p1x;
-    pairs[1] = it->p1y;
-    if (n == 2) {
-      pairs[2] = it->p2x;
-      pairs[3] = it->p2y;
-    }
-    return n;
-  }
-  std::memcpy(pairs, it->pts, sizeof(float) * 2 * size_t(n));
-  return n;
-}
+int n_retst_p(int i, float* pairs) { return points_out(i, pairs, pairs ? pairs + 1 : nullptr, 2); }
 
 int n_allgeo_pts(float tolerance, int mode) {
   if (!g_geo.items) return 0;

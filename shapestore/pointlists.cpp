@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "curves_internal.h"
 #include "planekit.h"
-#include "shapestore_internal.h"
 
 namespace {
 
@@ -29,20 +29,6 @@ double turn(Pt a, Pt b, Pt c) {
   return std::fabs(std::atan2(cross, dot));
 }
 
-// Hands out the undo step: the caller's for the first item made, then 0.
-class Steps {
- public:
-  explicit Steps(int first) : first_(first) {}
-  int next() const { return made_ ? 0 : first_; }
-  void made(int k) {
-    if (k >= 0) made_ = true;
-  }
-
- private:
-  int first_;
-  bool made_ = false;
-};
-
 // Splits a marker list; `arrays` selects the form of parallel arrays, which
 // keeps bevel markers, makes arcs above 0.1, tests every corner and deletes a
 // run that came out as a polyline of fewer than 2 points.
@@ -50,10 +36,10 @@ int split(std::vector<Pt> p, int undo, int pen, bool arrays) {
   const double lmin = ss::line_min();
   const double amin = arrays ? kSmall : ss::arc_min();
   int m = int(p.size());
-  Steps steps(undo);
+  cv::Steps steps(undo);
   int made = 0;
   auto keep = [&](int k) {
-    steps.made(k);
+    steps.take(k);
     if (k < 0) return;
     ++made;
     if (pen >= 0) n_set_geopen(k, pen);
@@ -73,7 +59,7 @@ int split(std::vector<Pt> p, int undo, int pen, bool arrays) {
       y[size_t(k)] = p[size_t(from + k)].y;
     }
     int k = n_datast1_2(x.data(), y.data(), count, step);
-    steps.made(k);
+    steps.take(k);
     if (k >= 0 && n_inq_intgm(k) == GK_STRING && n_ret_len_st(k) < 2) {
       // Filtered down to one point: deleted again, in the same undo step.
       if (step >= 0) {

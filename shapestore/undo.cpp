@@ -61,6 +61,19 @@ int g_written = 0;
 int g_copy_written = 0;
 void written(int k) { g_written = std::max(g_written, k); }
 
+// Sets entry k of one column of the journal (kuloc or kuseq); -1 for an entry
+// that does not exist.
+int set_entry(int* column, const char* name, int k, int value) {
+  if (!exists(k)) {
+    printc_f_dbg("Invalid c_%s (%d, %d)", name, k, value);
+    c_trace_err();
+    return -1;
+  }
+  column[k - 1] = value;
+  written(k);
+  return k;
+}
+
 }  // namespace
 
 namespace ss {
@@ -154,27 +167,8 @@ int n_get_kuseq(int k) {
   return g_undo.kuseq[k - 1];
 }
 
-int n_set_kuloc(int k, int value) {
-  if (!exists(k)) {
-    printc_f_dbg("Invalid c_kuloc (%d, %d)", k, value);
-    c_trace_err();
-    return -1;
-  }
-  g_undo.kuloc[k - 1] = value;
-  written(k);
-  return k;
-}
-
-int n_set_kuseq(int k, int value) {
-  if (!exists(k)) {
-    printc_f_dbg("Invalid c_kuseq (%d, %d)", k, value);
-    c_trace_err();
-    return -1;
-  }
-  g_undo.kuseq[k - 1] = value;
-  written(k);
-  return k;
-}
+int n_set_kuloc(int k, int value) { return set_entry(g_undo.kuloc, "kuloc", k, value); }
+int n_set_kuseq(int k, int value) { return set_entry(g_undo.kuseq, "kuseq", k, value); }
 
 void n_set_kuall(int n) {
   if (n < 0) n = 0;
