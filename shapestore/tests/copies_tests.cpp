@@ -9,18 +9,8 @@ namespace {
 void fill_every_payload() {
   n_datapt1(1, 2, -1);
   n_dataln1(0, 0, 10, 0, -1);
-  int lh = append_geo_item(GK_LITTLEHOLE, 8, 3, -1);
-  GEOITEM* it = n_get_geoitem(lh);
-  it->p1x = 4;
-  it->p1y = 0.5f;
-  it->p2x = 20;
-  it->p2y = 30;
-  int arc = append_geo_item(GK_ARC, 15, 4, -1);
-  it = n_get_geoitem(arc);
-  it->pts = static_cast<float*>(utl_malloc(8 * sizeof(float)));
-  const float a[] = {5, 1, 0, 0, 5, 0, 0, 5};
-  std::copy(a, a + 8, it->pts);
-  it->npts = 4;
+  stored_little_hole(4, 0.5f, 20, 30);
+  stored_arc({5, 1, 0, 0, 5, 0, 0, 5});
   const float pl[] = {0, 0, 5, 0, 5, 5};
   n_datast1(pl, 3, -1);
   const float bev[] = {0, 0, 0, 1, 1, 1, 2, 2};

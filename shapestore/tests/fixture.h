@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,28 @@
 #include "prefkit.h"
 #include "shapestore_internal.h"
 #include "testsupport.h"
+
+// Items stored as they stand, past the checks of the data calls: a
+// little-hole mark (code 8, pen 3) from (x1, y1) to (x2, y2), and an arc
+// (code 15, pen 4) holding its eight values (radius, direction, centre,
+// start, end). Answer the item's index.
+inline int stored_little_hole(float x1, float y1, float x2, float y2) {
+  int k = append_geo_item(GK_LITTLEHOLE, 8, 3, -1);
+  GEOITEM* it = n_get_geoitem(k);
+  it->p1x = x1;
+  it->p1y = y1;
+  it->p2x = x2;
+  it->p2y = y2;
+  return k;
+}
+inline int stored_arc(const float (&values)[8]) {
+  int k = append_geo_item(GK_ARC, 15, 4, -1);
+  GEOITEM* it = n_get_geoitem(k);
+  it->pts = static_cast<float*>(utl_malloc(8 * sizeof(float)));
+  std::copy(values, values + 8, it->pts);
+  it->npts = 4;
+  return k;
+}
 
 class StoreTest : public ::testing::Test {
  protected:

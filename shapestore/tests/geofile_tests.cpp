@@ -13,23 +13,13 @@ std::u16string u16(const std::string& s) { return bk::from_utf8(s); }
 void fill_every_kind() {
   n_datapt1(1.5f, -2.25f, -1);
   n_dataln1(0, 0, 10, 20, -1);
-  int lh = append_geo_item(GK_LITTLEHOLE, 8, 3, -1);
-  GEOITEM* it = n_get_geoitem(lh);
-  it->p1x = 4;
-  it->p1y = 0.5f;
-  it->p2x = 20;
-  it->p2y = 30;
-  int arc = append_geo_item(GK_ARC, 15, 4, -1);
-  it = n_get_geoitem(arc);
-  it->pts = static_cast<float*>(utl_malloc(8 * sizeof(float)));
-  const float a[] = {5, -1, 0, 0, 5, 0, 0, 5};
-  std::copy(a, a + 8, it->pts);
-  it->npts = 4;
+  stored_little_hole(4, 0.5f, 20, 30);
+  stored_arc({5, -1, 0, 0, 5, 0, 0, 5});
   const float pl[] = {0, 0, 5, 0, 5, 5, 1e25f, 0, 2, 1, 5, 7, 5, 9};
   n_datast_spline1(std::vector<float>{0, 5, 5}.data(), std::vector<float>{0, 0, 5}.data(), 3, -1);
   n_data_bevelcut1(pl, 7, -1);
   int cut = append_geo_item(GK_ORDCUT, 18, 12, -1);
-  it = n_get_geoitem(cut);
+  GEOITEM* it = n_get_geoitem(cut);
   it->pts = static_cast<float*>(utl_malloc(14 * sizeof(float)));
   std::copy(pl, pl + 14, it->pts);
   it->npts = 7;
@@ -147,9 +137,7 @@ TEST_F(GeoLayout, LinesOfEachKind) {
   it->str = static_cast<wchar16*>(utl_malloc(8 * sizeof(wchar16)));
   std::copy_n(u"AB\0XYZ\0", 8, it->str);
   it->len = 7;
-  int lh = append_geo_item(GK_LITTLEHOLE, 8, 3, -1);
-  n_get_geoitem(lh)->p2x = 20;
-  n_get_geoitem(lh)->p2y = 30;
+  stored_little_hole(0, 0, 20, 30);
   write_current_geo(1, f);
   FileClose(f);
   EXPECT_EQ(n_get_geoitem(t)->len, 3) << "the text's length follows its string";
@@ -327,14 +315,7 @@ TEST_F(GeoLayout, DuplicatesAreRemovedBeforeWriting) {
   const float poly[] = {0, 0, 5, 0, 5, 5};
   const float back[] = {5, 5, 5, 0, 0, 0};
   const float other[] = {5, 5, 4, 1, 0, 0};
-  auto arc = [](float dir, float sx, float sy, float ex, float ey) {
-    int k = append_geo_item(GK_ARC, 15, 4, -1);
-    GEOITEM* it = n_get_geoitem(k);
-    it->pts = static_cast<float*>(utl_malloc(8 * sizeof(float)));
-    const float a[] = {5, dir, 0, 0, sx, sy, ex, ey};
-    std::copy(a, a + 8, it->pts);
-    it->npts = 4;
-  };
+  auto arc = [](float dir, float sx, float sy, float ex, float ey) { stored_arc({5, dir, 0, 0, sx, sy, ex, ey}); };
   const Case cases[] = {
       {"points within the tolerance", [] { n_datapt1(1, 1, -1); n_datapt1(1.009f, 0.995f, -1); }, true},
       {"points apart", [] { n_datapt1(1, 1, -1); n_datapt1(1.02f, 1, -1); }, false},

@@ -20,12 +20,7 @@ void fill() {
   n_data_part_text1(0, 1, 2, 0.25f, 3, 0, 0, u"T", -1);                       // 5
   n_data_part_text1(0, 1, 2, 0.25f, 3, 0, 19, u"T19", -1);                    // 6
   n_data_symbol(4, 0, 1, 2, 0.5f, 3, -1);                                     // 7
-  int lh = append_geo_item(GK_LITTLEHOLE, 8, 3, -1);                          // 8
-  GEOITEM* it = n_get_geoitem(lh);
-  it->p1x = 4;
-  it->p1y = 0.5f;
-  it->p2x = 1;
-  it->p2y = 2;
+  stored_little_hole(4, 0.5f, 1, 2);                                          // 8
   int sp = n_data_part_text1(0, 1, 2, 0.25f, 3, 0, 0, u"S", -1);               // 9
   n_get_geoitem(sp)->intgm = GK_SPECTEXT;
   n_data_bmark1(pl, -1);                                                      // 10
@@ -43,6 +38,17 @@ std::vector<float> values(int i) {
 void expect_near(const std::vector<float>& a, const std::vector<float>& b) {
   ASSERT_EQ(a.size(), b.size());
   for (size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(a[k], b[k], 1e-5) << "value " << k;
+}
+
+// The values of items 0, 1, ... against the expected ones; item 0 is a
+// point, whose second pair means nothing.
+void expect_items(const std::vector<std::vector<float>>& expect) {
+  for (size_t i = 0; i < expect.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto v = values(int(i));
+    if (i == 0) v[2] = v[3] = 0;
+    expect_near(v, expect[i]);
+  }
 }
 
 }  // namespace
@@ -67,12 +73,7 @@ TEST_F(Transforms, ScaleByTwo) {
       {2, 2},
       {2, 2, 4, 4, 6, 2},
   };
-  for (size_t i = 0; i < expect.size(); ++i) {
-    SCOPED_TRACE(i);
-    auto v = values(int(i));
-    if (i == 0) v[2] = v[3] = 0;
-    expect_near(v, expect[i]);
-  }
+  expect_items(expect);
 }
 
 TEST_F(Transforms, MoveByTheNegatedOffset) {
@@ -92,12 +93,7 @@ TEST_F(Transforms, MoveByTheNegatedOffset) {
       {0, -1},
       {0, -1, 1, 0, 2, -1},
   };
-  for (size_t i = 0; i < expect.size(); ++i) {
-    SCOPED_TRACE(i);
-    auto v = values(int(i));
-    if (i == 0) v[2] = v[3] = 0;
-    expect_near(v, expect[i]);
-  }
+  expect_items(expect);
 }
 
 TEST_F(Transforms, QuarterTurnCounterClockwise) {
@@ -118,12 +114,7 @@ TEST_F(Transforms, QuarterTurnCounterClockwise) {
       {-1, 1},
       {-1, 1, -2, 2, -1, 3},
   };
-  for (size_t i = 0; i < expect.size(); ++i) {
-    SCOPED_TRACE(i);
-    auto v = values(int(i));
-    if (i == 0) v[2] = v[3] = 0;
-    expect_near(v, expect[i]);
-  }
+  expect_items(expect);
 }
 
 TEST_F(Transforms, ChangeDirection) {
