@@ -1,25 +1,19 @@
 #include "listlistview.h"
 
-#include <QDir>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 #include "basekit.h"
+#include "panes.h"
 
 CListListView::CListListView(QWidget* parent) : QWidget(parent), list_(new QListWidget(this)) {
   setObjectName(QStringLiteral("CListListView"));
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(list_);
+  fill_pane(this, list_);
 }
 
 void CListListView::fill_from(int folder, const char* ext, int kind) {
   list_->clear();
   kind_ = kind;
-  QDir dir(QString::fromStdU16String(get_global_path(folder)));
-  const QString suffix = QString::fromLatin1(ext);
-  for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-    if (fi.suffix().compare(suffix, Qt::CaseInsensitive) == 0) list_->addItem(fi.completeBaseName());
+  list_->addItems(folder_file_names(folder, ext));
 }
 
 void CListListView::FillListModels() { fill_from(VXF_MODELS, "mod", 1); }

@@ -143,6 +143,13 @@ void CMainFrame::SetSplitterColumns(int index) {
   const int W = width();
   splitter_->ReturnAllHided();
   int active = 1;
+  // A list view in column 0 beside the drawing, each half the width.
+  auto show_halves = [&](int view) {
+    splitter_->ShowView(view);
+    set_columns(W / 2, 10, W / 2, 10, 0, 0);
+    splitter_->HideColumn(2);
+    splitter_->RecalcLayout();
+  };
   switch (index) {
     case 0:
       splitter_->ShowView(list_view_index_);
@@ -161,10 +168,7 @@ void CMainFrame::SetSplitterColumns(int index) {
       break;
     case 3:
     case 4:
-      splitter_->ShowView(tree_view_index_);
-      set_columns(W / 2, 10, W / 2, 10, 0, 0);
-      splitter_->HideColumn(2);
-      splitter_->RecalcLayout();
+      show_halves(tree_view_index_);
       if (index == 3)
         tree_->FillModels(1);
       else
@@ -172,10 +176,7 @@ void CMainFrame::SetSplitterColumns(int index) {
       break;
     case 9:
     case 14:
-      splitter_->ShowView(list_view_index_);
-      set_columns(W / 2, 10, W / 2, 10, 0, 0);
-      splitter_->HideColumn(2);
-      splitter_->RecalcLayout();
+      show_halves(list_view_index_);
       left_list_->Clear(1);
       left_list_->SetID(0, 0);
       BeginWait();
