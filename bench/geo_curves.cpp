@@ -1,7 +1,7 @@
 // Curve operations of the geometry store on drawings of the size a cutting
 // drawing reaches: splitting a grid of crossing lines at every crossing,
 // picking among many items, and making one path from a long chain.
-#include "geo_bench_home.h"
+#include "bench_home.h"
 #include "shapestore.h"
 
 // n horizontal and n vertical lines: n² crossings, 2n(n + 1) pieces.

@@ -4,7 +4,7 @@
 // ReadGeometryFile).
 #include <vector>
 
-#include "geo_bench_home.h"
+#include "bench_home.h"
 #include "shapestore.h"
 
 namespace {

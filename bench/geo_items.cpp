@@ -1,7 +1,7 @@
 // Appending items to the current geometry: the cost per item stays the same
 // from 10^5 to 10^6 items (compare items_per_second, and the fitted
 // complexity printed last).
-#include "geo_bench_home.h"
+#include "bench_home.h"
 #include "shapestore.h"
 
 static void AppendPoints(benchmark::State& state) {

@@ -3,16 +3,13 @@
 // third of the speed of writing, and the ten times larger order should take
 // at most twelve times as long; the figures and both ratios are printed at
 // the end.
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "bench_home.h"
 #include "cutlist.h"
 #include "module_ids.h"
 #include "order.h"
@@ -126,10 +123,8 @@ void print_ratios(const std::map<std::string, double>& ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char tmpl[] = "/tmp/vexo5-bench-XXXXXX";
-  const char* dir = mkdtemp(tmpl);
-  if (!dir) return 2;
-  setenv("VEXO5_HOME", dir, 1);
+  BenchHome home;
+  if (!home.ok()) return 2;
   user_defaults();
   ::benchmark::Initialize(&argc, argv);
   Keeper keeper;
@@ -137,7 +132,5 @@ int main(int argc, char** argv) {
   print_ratios(keeper.ms);
   ::benchmark::Shutdown();
   order_free();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return 0;
 }

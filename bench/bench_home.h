@@ -1,0 +1,41 @@
+// Benchmarks run in a workspace of their own (VEXO5_HOME in a temporary
+// folder), removed when they end.
+#pragma once
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+// The temporary workspace of a benchmark program, for as long as it lives.
+class BenchHome {
+ public:
+  BenchHome() {
+    char tmpl[] = "/tmp/vexo5-bench-XXXXXX";
+    if (const char* dir = mkdtemp(tmpl)) {
+      dir_ = dir;
+      setenv("VEXO5_HOME", dir, 1);
+    }
+  }
+  ~BenchHome() {
+    if (dir_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  BenchHome(const BenchHome&) = delete;
+  BenchHome& operator=(const BenchHome&) = delete;
+  bool ok() const { return !dir_.empty(); }
+
+ private:
+  std::string dir_;
+};
+
+#define VEXO_BENCH_MAIN()                    \
+  int main(int argc, char** argv) {          \
+    BenchHome home;                          \
+    if (!home.ok()) return 2;                \
+    ::benchmark::Initialize(&argc, argv);    \
+    ::benchmark::RunSpecifiedBenchmarks();   \
+    ::benchmark::Shutdown();                 \
+    return 0;                                \
+  }
