@@ -161,6 +161,17 @@ struct Raw {
   std::vector<Elem> es;
   std::vector<bool> join;   // an arc that joins two offsets round a vertex
   std::vector<bool> force;  // kept whatever its distance
+  void add(const Elem& e, bool is_join, bool forced) {
+    es.push_back(e);
+    join.push_back(is_join);
+    force.push_back(forced);
+  }
+  // The circle of radius d about v as two joining arcs turning the way s
+  // says: from a to b, then from b to a.
+  void add_circle(double d, int s, P2 v, P2 a, P2 b) {
+    add(pk::make_arc(d, s, v.x, v.y, a.x, a.y, b.x, b.y), true, false);
+    add(pk::make_arc(d, s, v.x, v.y, b.x, b.y, a.x, a.y), true, false);
+  }
 };
 
 // Adds what joins the offset elements before and after vertex v. Where the
@@ -179,21 +190,13 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
     next->y0 = a.y;
     if (!inverted) return;
     // A smooth joint into an arc turned inside out: the circle is offered.
-    const P2 m = v * 2 - a;
-    raw.es.push_back(pk::make_arc(d, s, v.x, v.y, a.x, a.y, m.x, m.y));
-    raw.join.push_back(true);
-    raw.force.push_back(false);
-    raw.es.push_back(pk::make_arc(d, s, v.x, v.y, m.x, m.y, a.x, a.y));
-    raw.join.push_back(true);
-    raw.force.push_back(false);
+    raw.add_circle(d, s, v, a, v * 2 - a);
     return;
   }
   const double cr = pk::cross(t1, t2), dt = pk::dot(t1, t2);
   const bool gap = s * cr > 1e-12 || (std::fabs(cr) <= 1e-12 && dt < 0);
   if (gap) {  // the round corner
-    raw.es.push_back(pk::make_arc(d, s, v.x, v.y, a.x, a.y, b.x, b.y));
-    raw.join.push_back(true);
-    raw.force.push_back(false);
+    raw.add(pk::make_arc(d, s, v.x, v.y, a.x, a.y, b.x, b.y), true, false);
     return;
   }
   pk::Hit h[2];
@@ -209,19 +212,12 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
   if (!inverted && pk::dist(a, b) <= 0.01 * d) {
     // A turn of less than a hundredth of a radian that found no crossing is
     // no corner: a bridge that is always kept.
-    raw.es.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
-    raw.join.push_back(false);
-    raw.force.push_back(true);
+    raw.add(pk::make_seg(a.x, a.y, b.x, b.y), false, true);
     return;
   }
   // They do not cross (an arc bends away, or one offset is eaten up): both
   // ways round the vertex are offered.
-  raw.es.push_back(pk::make_arc(d, s, v.x, v.y, a.x, a.y, b.x, b.y));
-  raw.join.push_back(true);
-  raw.force.push_back(false);
-  raw.es.push_back(pk::make_arc(d, s, v.x, v.y, b.x, b.y, a.x, a.y));
-  raw.join.push_back(true);
-  raw.force.push_back(false);
+  raw.add_circle(d, s, v, a, b);
 }
 
 // A piece of raw element e between parameters u0 and u1.
@@ -418,9 +414,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     raw.es.insert(raw.es.end(), joins[k].es.begin(), joins[k].es.end());
     raw.join.insert(raw.join.end(), joins[k].join.begin(), joins[k].join.end());
     raw.force.insert(raw.force.end(), joins[k].force.begin(), joins[k].force.end());
-    raw.es.push_back(off[live[k]]);
-    raw.join.push_back(false);
-    raw.force.push_back(false);
+    raw.add(off[live[k]], false, false);
   }
   const size_t nr = raw.es.size();
 
