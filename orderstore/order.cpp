@@ -15,12 +15,7 @@ using ordrec::at;
 using ordrec::next_line;
 using ordrec::read_count;
 
-std::unique_ptr<VexoAttribute> default_order_attr(int k) {
-  const VexoAttribute* d = getUserOrderAttr(k);
-  auto a = d ? std::make_unique<VexoAttribute>(*d) : std::make_unique<VexoAttribute>();
-  a->setAttrValue(u"*");
-  return a;
-}
+std::unique_ptr<VexoAttribute> default_order_attr(int k) { return ordrec::default_attr(getUserOrderAttr(k)); }
 
 // A float setting, resolved when it names an application-information value.
 float setting_value(int index) {

@@ -85,6 +85,14 @@ void erase_at(std::vector<std::unique_ptr<T>>& v, int i) {
   if (i >= 0 && size_t(i) < v.size()) v.erase(v.begin() + i);
 }
 
+// A default attribute of a new order or part: a copy of the user's
+// definition (an empty attribute without one) with the value "*".
+inline std::unique_ptr<VexoAttribute> default_attr(const VexoAttribute* definition) {
+  auto a = definition ? std::make_unique<VexoAttribute>(*definition) : std::make_unique<VexoAttribute>();
+  a->setAttrValue(u"*");
+  return a;
+}
+
 // Reads n attribute records into slots 0 .. n-1 of a list; false on a fault.
 inline bool read_attrs(BkFile* file, int n, AttribArray& v) {
   for (int k = 0; k < n; ++k) {

@@ -46,12 +46,7 @@ using ordrec::next_line;
 using ordrec::read_count;
 using ordrec::Writer;
 
-std::unique_ptr<VexoAttribute> default_part_attr(int k) {
-  const VexoAttribute* d = getUserPartAttr(k);
-  auto a = d ? std::make_unique<VexoAttribute>(*d) : std::make_unique<VexoAttribute>();
-  a->setAttrValue(u"*");
-  return a;
-}
+std::unique_ptr<VexoAttribute> default_part_attr(int k) { return ordrec::default_attr(getUserPartAttr(k)); }
 
 // Points of a contour as one array (for the plane-geometry calls).
 std::vector<RealPoint> contour_points(const PartInternal& c) { return c.points(); }
