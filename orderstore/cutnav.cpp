@@ -546,69 +546,48 @@ void n_togap(const float* xs, const float* ys, int n, int i, float x, float y, f
   // Less than one lap is walked: a bound on the elements visited guards
   // against a path whose measure does not add up.
   for (int steps = 0; steps <= 2 * n + 8; ++steps) {
+    // The far end of element e in the walking direction, and the way to it.
+    const bool arc = p.arc(e);
+    double tx, ty, len;
     if (forward) {
-      if (p.arc(e)) {
-        double ex = xs[e + 4], ey = ys[e + 4];
-        double len = p.arc_len(e, cx, cy, ex, ey, cx == xs[e] && cy == ys[e]);
-        if (remaining < len) {
-          double r = p.radius(e);
-          double a = std::atan2(cy - ys[e + 3], cx - xs[e + 3]) + remaining / r * p.dir(e);
-          if (gx) *gx = float(xs[e + 3] + r * std::cos(a));
-          if (gy) *gy = float(ys[e + 3] + r * std::sin(a));
-          if (j) *j = e;
-          return;
-        }
-        remaining -= len;
+      tx = arc ? xs[e + 4] : xs[e + 1];
+      ty = arc ? ys[e + 4] : ys[e + 1];
+      len = arc ? p.arc_len(e, cx, cy, tx, ty, cx == xs[e] && cy == ys[e]) : std::hypot(tx - cx, ty - cy);
+    } else {
+      tx = xs[e];
+      ty = ys[e];
+      len = arc ? p.arc_len(e, tx, ty, cx, cy, std::hypot(cx - xs[e + 4], cy - ys[e + 4]) < 1e-9)
+                : std::hypot(tx - cx, ty - cy);
+    }
+    if (remaining < len) {
+      if (arc) {
+        double r = p.radius(e);
+        double turn = remaining / r * p.dir(e);
+        double a = std::atan2(cy - ys[e + 3], cx - xs[e + 3]) + (forward ? turn : -turn);
+        if (gx) *gx = float(xs[e + 3] + r * std::cos(a));
+        if (gy) *gy = float(ys[e + 3] + r * std::sin(a));
       } else {
-        double ex = xs[e + 1], ey = ys[e + 1];
-        double len = std::hypot(ex - cx, ey - cy);
-        if (remaining < len) {
-          double t = remaining / len;
-          if (gx) *gx = float(cx + (ex - cx) * t);
-          if (gy) *gy = float(cy + (ey - cy) * t);
-          if (j) *j = e;
-          return;
-        }
-        remaining -= len;
+        double t = remaining / len;
+        if (gx) *gx = float(cx + (tx - cx) * t);
+        if (gy) *gy = float(cy + (ty - cy) * t);
       }
+      if (j) *j = e;
+      return;
+    }
+    remaining -= len;
+    if (forward) {
       e = p.next(e);
       if (e >= n - 1) e = 0;
       cx = xs[e];
       cy = ys[e];
+    } else if (e == 0) {
+      e = p.last();
+      cx = xs[n - 1];
+      cy = ys[n - 1];
     } else {
-      double sx = xs[e], sy = ys[e];
-      if (p.arc(e)) {
-        bool at_end = std::hypot(cx - xs[e + 4], cy - ys[e + 4]) < 1e-9;
-        double len = p.arc_len(e, sx, sy, cx, cy, at_end);
-        if (remaining < len) {
-          double r = p.radius(e);
-          double a = std::atan2(cy - ys[e + 3], cx - xs[e + 3]) - remaining / r * p.dir(e);
-          if (gx) *gx = float(xs[e + 3] + r * std::cos(a));
-          if (gy) *gy = float(ys[e + 3] + r * std::sin(a));
-          if (j) *j = e;
-          return;
-        }
-        remaining -= len;
-      } else {
-        double len = std::hypot(sx - cx, sy - cy);
-        if (remaining < len) {
-          double t = remaining / len;
-          if (gx) *gx = float(cx + (sx - cx) * t);
-          if (gy) *gy = float(cy + (sy - cy) * t);
-          if (j) *j = e;
-          return;
-        }
-        remaining -= len;
-      }
-      if (e == 0) {
-        e = p.last();
-        cx = xs[n - 1];
-        cy = ys[n - 1];
-      } else {
-        e = p.prev(e);
-        cx = xs[p.next(e)];
-        cy = ys[p.next(e)];
-      }
+      e = p.prev(e);
+      cx = xs[p.next(e)];
+      cy = ys[p.next(e)];
     }
   }
   fail(flag != 0);
