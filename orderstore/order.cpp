@@ -189,7 +189,7 @@ UPart* VexoOrder::getUPart(int i) const { return at(uparts_, i); }
 int VexoOrder::addNewUPart() { return addUPart(new UPart); }
 
 int VexoOrder::addUPart(UPart* p) {
-  if (p) uparts_.push_back(std::unique_ptr<UPart>(p));
+  ordrec::append(uparts_, p);
   return getUParts();
 }
 
@@ -323,12 +323,12 @@ NPart* VexoOrder::getNPart(int i) const { return at(nparts_, i); }
 int VexoOrder::addNewNPart() { return addNPart(new NPart); }
 
 int VexoOrder::addNPart(NPart* p) {
-  if (p) nparts_.push_back(std::unique_ptr<NPart>(p));
+  ordrec::append(nparts_, p);
   return getNParts();
 }
 
 int VexoOrder::deleteNPart(int i) {
-  if (i >= 0 && size_t(i) < nparts_.size()) nparts_.erase(nparts_.begin() + i);
+  ordrec::erase_at(nparts_, i);
   return getNParts();
 }
 
@@ -446,7 +446,7 @@ UGroup* VexoOrder::getUGroup(int i) const { return at(groups_, i); }
 int VexoOrder::addNewUGroup() { return addUGroup(new UGroup); }
 
 int VexoOrder::addUGroup(UGroup* g) {
-  if (g) groups_.push_back(std::unique_ptr<UGroup>(g));
+  ordrec::append(groups_, g);
   return getGroupNum();
 }
 
@@ -522,17 +522,14 @@ void VexoOrder::setNFrame(int n, const float* x, const float* y) {
 
 // ---- order geometry
 
-GEOITEM* VexoOrder::getOrdgeo(int j) const {
-  return j >= 0 && size_t(j) < geo_.size() ? geo_[size_t(j)] : nullptr;
-}
+GEOITEM* VexoOrder::getOrdgeo(int j) const { return ordrec::item_at(geo_, j); }
 
 void VexoOrder::addGeo(GEOITEM* item) {
   if (item) geo_.push_back(item);
 }
 
 void VexoOrder::free_Geo() {
-  for (GEOITEM* g : geo_) ordrec::free_item(g);
-  geo_.clear();
+  ordrec::free_items(geo_);
 }
 
 // ---- pairs of values
@@ -682,13 +679,13 @@ int infOrder::getPlateInfo(std::u16string* name, float* x, float* y) const {
 infUPart* infOrder::getUPart(int i) const { return at(uparts_, i); }
 int infOrder::addNewUPart() { return addUPart(new infUPart); }
 int infOrder::addUPart(infUPart* p) {
-  if (p) uparts_.push_back(std::unique_ptr<infUPart>(p));
+  ordrec::append(uparts_, p);
   return getUParts();
 }
 infNPart* infOrder::getNPart(int i) const { return at(nparts_, i); }
 int infOrder::addNewNPart() { return addNPart(new infNPart); }
 int infOrder::addNPart(infNPart* p) {
-  if (p) nparts_.push_back(std::unique_ptr<infNPart>(p));
+  ordrec::append(nparts_, p);
   return getNParts();
 }
 

@@ -116,6 +116,15 @@ inline void write_attr_list(Writer& w, const AttribArray& v) {
 GEOITEM* new_item();
 // Releases an item record and what it owns.
 void free_item(GEOITEM* item);
+// Item lists (the records belong to the list): the item at j, or null
+// outside the list; releasing every item and emptying the list.
+inline GEOITEM* item_at(const std::vector<GEOITEM*>& items, int j) {
+  return j >= 0 && size_t(j) < items.size() ? items[size_t(j)] : nullptr;
+}
+inline void free_items(std::vector<GEOITEM*>& items) {
+  for (GEOITEM* g : items) free_item(g);
+  items.clear();
+}
 // Reads n item records onto the end of items; false on a fault (a shortage
 // of memory reported under `tag`). The items read stay in the list.
 bool read_items(BkFile* file, int n, std::vector<GEOITEM*>& items, const char* tag);

@@ -134,13 +134,8 @@ void UPart::setUPartIdate(unsigned long date) {
   a->setAttrValue(changeDateFormat(bk::format("%lu", date), 12, a->getAttrFormat()));
 }
 
-PartInternal* UPart::getUPartIcr(int k) const {
-  return k >= 0 && size_t(k) < icr_.size() ? icr_[size_t(k)].get() : nullptr;
-}
-
-PartInternal* UPart::getUPartIor(int k) const {
-  return k >= 0 && size_t(k) < ior_.size() ? ior_[size_t(k)].get() : nullptr;
-}
+PartInternal* UPart::getUPartIcr(int k) const { return ordrec::at(icr_, k); }
+PartInternal* UPart::getUPartIor(int k) const { return ordrec::at(ior_, k); }
 
 int UPart::getUPartNinterns() const { return icr_.empty() ? ninterns_ : int(icr_.size()); }
 
@@ -161,17 +156,14 @@ int UPart::replaceIorInternal(PartInternal* c, int k) {
   return 1;
 }
 
-GEOITEM* UPart::getUPartGeoItem(int j) const {
-  return j >= 0 && size_t(j) < items_.size() ? items_[size_t(j)] : nullptr;
-}
+GEOITEM* UPart::getUPartGeoItem(int j) const { return ordrec::item_at(items_, j); }
 
 void UPart::addGeo(GEOITEM* item) {
   if (item) items_.push_back(item);
 }
 
 void UPart::free_geo() {
-  for (GEOITEM* g : items_) ordrec::free_item(g);
-  items_.clear();
+  ordrec::free_items(items_);
 }
 
 void UPart::setGeoItems(std::vector<GEOITEM*> items) {
@@ -417,16 +409,12 @@ void UGroup::setGroupNPoints(int n, const RealPoint* pts) {
   if (pts) std::memcpy(gr_, pts, sizeof(RealPoint) * size_t(n));
 }
 
-OUnion* UGroup::getPartInGroup(int j) const {
-  return j >= 0 && size_t(j) < members_.size() ? members_[size_t(j)].get() : nullptr;
-}
+OUnion* UGroup::getPartInGroup(int j) const { return ordrec::at(members_, j); }
 
-void UGroup::addPart(OUnion* member) {
-  if (member) members_.push_back(std::unique_ptr<OUnion>(member));
-}
+void UGroup::addPart(OUnion* member) { ordrec::append(members_, member); }
 
 void UGroup::deletePart(int j) {
-  if (j >= 0 && size_t(j) < members_.size()) members_.erase(members_.begin() + j);
+  ordrec::erase_at(members_, j);
   if (members_.empty()) std::vector<std::unique_ptr<OUnion>>().swap(members_);
 }
 
