@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "shapestore_internal.h"
@@ -49,6 +50,17 @@ class BlockWriter {
     auto r = std::to_chars(b, b + sizeof b, double(v), std::chars_format::fixed, 6);
     ascii({b, size_t(r.ptr - b)});
   }
+  // A line of whole numbers: two tabs, the numbers one blank apart.
+  void integers(std::initializer_list<long> vs) {
+    ascii("\t\t");
+    const char* gap = "";
+    for (long v : vs) {
+      ascii(gap);
+      integer(v);
+      gap = " ";
+    }
+    ascii("\r\n");
+  }
   void coords(float x, float y) {
     ascii("\t\t\t");
     g11(x);
@@ -91,17 +103,7 @@ void normalise_text(GEOITEM& it) {
 
 void write_item(BlockWriter& w, GEOITEM& it, long index) {
   if (geo_is_text_kind(it.intgm)) normalise_text(it);
-  w.ascii("\t\t");
-  w.integer(it.intgm);
-  w.ascii(" ");
-  w.integer(it.kodgm);
-  w.ascii(" ");
-  w.integer(it.pen);
-  w.ascii(" ");
-  w.integer(index);
-  w.ascii(" ");
-  w.integer(count_field(it, index));
-  w.ascii("\r\n");
+  w.integers({it.intgm, it.kodgm, it.pen, index, count_field(it, index)});
   switch (it.intgm) {
     case GK_POINT:
       w.coords(it.p1x, it.p1y);
@@ -119,13 +121,7 @@ void write_item(BlockWriter& w, GEOITEM& it, long index) {
       else w.coords(0, 0);
       break;
     case 8: case 10: case 18: case 20: case 28: {
-      w.ascii("\t\t");
-      w.integer(it.len);
-      w.ascii(" ");
-      w.integer(it.shown);
-      w.ascii(" ");
-      w.integer(it.mirror);
-      w.ascii("\r\n");
+      w.integers({it.len, it.shown, it.mirror});
       const float* r = it.reals;
       w.coords(r ? r[0] : 0, r ? r[1] : 0);
       w.coords(r ? r[2] : 0, r ? r[3] : 0);
