@@ -71,6 +71,10 @@ class Steps {
 // The crossing tolerance of the current module (see n_xcucu).
 float cross_tolerance();
 
+// True when items a and b (kind of a not above b's) cross or touch within
+// tol; the items are never moved.
+bool items_cross(int a, int b, float tol);
+
 // Picking: the live item nearest to (x, y) within tol among points (mask 1),
 // lines (2), arcs (4) and polylines (8) whose foot lies on the item; ties keep
 // the earlier item. Answers the index or -1 with the kind, foot and

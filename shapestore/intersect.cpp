@@ -280,6 +280,8 @@ float cross_tolerance() {
   }
 }
 
+bool items_cross(int a, int b, float tol) { return cross(a, b, tol, 0).size() > 0; }
+
 }  // namespace cv
 
 extern "C" {

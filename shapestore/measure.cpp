@@ -139,15 +139,7 @@ int gap(int a, int b, float* d, float* x1, float* y1, float* x2, float* y2) {
     return 0;
   }
   if (ka == GK_LINE && kb == GK_STRING) {
-    std::vector<float> xs, ys;
-    cv::as_arrays(b, xs, ys);
-    float *px = nullptr, *py = nullptr, *t1 = nullptr, *t2 = nullptr;
-    int n = geo_xlnst(tol, A->p1x, A->p1y, A->p2x, A->p2y, xs.data(), ys.data(), int(xs.size()), &px, &py, &t1, &t2);
-    utl_free(px);
-    utl_free(py);
-    utl_free(t1);
-    utl_free(t2);
-    if (n > 0) return 1;
+    if (cv::items_cross(a, b, tol)) return 1;
     double best = 1e30;
     for (auto [vx, vy] : vertices(b)) {
       float fx, fy, t;
@@ -210,17 +202,9 @@ int gap(int a, int b, float* d, float* x1, float* y1, float* x2, float* y2) {
     return 0;
   }
   if (ka == GK_STRING && kb == GK_STRING) {
-    std::vector<float> xa, ya, xb, yb;
-    cv::as_arrays(a, xa, ya);
+    std::vector<float> xb, yb;
     cv::as_arrays(b, xb, yb);
-    float *px = nullptr, *py = nullptr, *t1 = nullptr, *t2 = nullptr;
-    int n = geo_xstst(tol, xa.data(), ya.data(), int(xa.size()), xb.data(), yb.data(), int(xb.size()), &px, &py, &t1,
-                      &t2);
-    utl_free(px);
-    utl_free(py);
-    utl_free(t1);
-    utl_free(t2);
-    if (n > 0) return 1;
+    if (cv::items_cross(a, b, tol)) return 1;
     double best = 1e30;
     for (auto [vx, vy] : vertices(a)) {
       float fx, fy, t;
