@@ -20,15 +20,6 @@ namespace {
 constexpr long kVersion = 20080601;
 constexpr wchar16 kEndOfSummary[] = u"*********** End of Summary ****************";
 
-// A text on one line: line breaks inside it would end the line early and put
-// the rest of the file out of step, so they are written as blanks.
-std::string one_line(std::u16string_view s) {
-  std::u16string t(s);
-  for (char16_t& c : t)
-    if (c == u'\r' || c == u'\n') c = u' ';
-  return bk::to_utf8(t);
-}
-
 struct FileCloser {
   BkFile* f;
   ~FileCloser() {
@@ -350,7 +341,7 @@ int VexoOrder::WriteInf(BkFile* file) {
   if (nopl_ <= 0 && kodfrm_ < 0) return -1;
   w.line(frms, "Plate Info");
   w.line(frmd2f, nesplt_, kodfrm_, double(dis_[0]));
-  w.line(frms, one_line(namfrm_).c_str());
+  w.line(frms, bk::line8(namfrm_).c_str());
   w.line(frmf4, double(frm_.x), double(frm_.y), double(areplt_), double(util));
   w.line(frms, "Unique_Parts");
   w.line(frmd, int(uparts_.size()));
@@ -379,11 +370,11 @@ int VexoOrder::WrOrder(const wchar16* tempPath, const wchar16* finalPath) {
   w.line(frmd, orderType_);
   w.line(frms, bk::to_utf8(ss_get_date()).c_str());
   w.line(frms, bk::to_utf8(ss_get_time()).c_str());
-  w.line(frms, one_line(date_).c_str());
-  w.line(frms, one_line(time_).c_str());
-  w.line(frms, one_line(material_).c_str());
+  w.line(frms, bk::line8(date_).c_str());
+  w.line(frms, bk::line8(time_).c_str());
+  w.line(frms, bk::line8(material_).c_str());
   w.line(frmf1, double(thickness_));
-  w.line(frms, one_line(macType_).c_str());
+  w.line(frms, bk::line8(macType_).c_str());
   w.check(WriteInf(f) == 0);
 
   w.line(frmf2, double(floff_), double(ploff_));
@@ -394,7 +385,7 @@ int VexoOrder::WrOrder(const wchar16* tempPath, const wchar16* finalPath) {
   w.line(frms, "Nested_Plate_Information");
   if (nopl_ > 0 && kodfrm_ < 0) kodfrm_ = 1;
   w.line(frmd2, nesplt_, kodfrm_);
-  w.line(frms, one_line(namfrm_).c_str());
+  w.line(frms, bk::line8(namfrm_).c_str());
   w.line(frmf3, double(frm_.x), double(frm_.y), double(areplt_));
   w.line(frmd2, ndrive_, nsolid_);
   w.line(frmd2, isegd_, isegs_);
@@ -416,8 +407,8 @@ int VexoOrder::WrOrder(const wchar16* tempPath, const wchar16* finalPath) {
   w.line(frmdf, 1, 0.0);
   w.line(frmd3, macrun_, mafram_, maentr_);
   w.line(frmd4, mamark_, macomp_, masens_, madril_);
-  w.line(frms, one_line(macnam_).c_str());
-  w.line(frms, one_line(comment_).c_str());
+  w.line(frms, bk::line8(macnam_).c_str());
+  w.line(frms, bk::line8(comment_).c_str());
   w.line(frmf2, double(ctl_.x), double(ctl_.y));
   w.line(frmd3, nbInOut_[0], nbInOut_[1], inout_);
   w.line(frmd2, kutinout_[0], kutinout_[1]);

@@ -25,7 +25,7 @@ struct Writer {
     ok = ok && r;
     return r;
   }
-  bool text(const std::u16string& s) { return line("%s\r\n", bk::to_utf8(s).c_str()); }
+  bool text(const std::u16string& s) { return line("%s\r\n", bk::line8(s).c_str()); }
   // Reports a failure of writes done by others on the same file (a file
   // whose writing failed refuses every further write, even an empty one).
   bool probe() {

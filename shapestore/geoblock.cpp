@@ -28,8 +28,7 @@ class BlockWriter {
     for (char c : s) buf_ += char16_t(static_cast<unsigned char>(c));
   }
   void wide(const wchar16* s, size_t n) {
-    // A line break inside a text would split its line and damage the file.
-    for (size_t k = 0; k < n; ++k) buf_ += (s[k] == u'\r' || s[k] == u'\n') ? u' ' : s[k];
+    buf_ += bk::single_line({s, n});
   }
   void integer(long v) {
     char b[24];
@@ -378,10 +377,8 @@ int write_item_io(BkFile* file, GEOITEM* it, int tag) {
         size_t n = 0;
         while ((it->len <= 0 || n < size_t(it->len)) && it->str[n]) ++n;
         s.assign(it->str, n);
-        for (char16_t& c : s)
-          if (c == u'\r' || c == u'\n') c = u' ';
       }
-      ok &= FileWriteFormat(file, frms, bk::to_utf8(s).c_str());
+      ok &= FileWriteFormat(file, frms, bk::line8(s).c_str());
       break;
     }
     default:

@@ -141,13 +141,19 @@ TEST_F(OrderFile, WriterRules) {
   EXPECT_EQ(cut_xct(0), 0);
   back.reset();
 
-  // A line break inside a text cannot put the file out of step.
+  // A line break inside a text cannot put the file out of step, wherever
+  // the text is kept: the order's own fields, a part's name, an attribute.
   o->setComment(u"two\r\nlines");
+  o->setUPartName(0, u"part\nname");
+  ASSERT_NE(o->getOrderAttr(0), nullptr);
+  o->getOrderAttr(0)->setAttrValue(u"a\rb");
   ASSERT_EQ(o->Write(u"RULES.ORD", APP_ORDER), 0);
   back = read_back(u"RULES.ORD", &r);
   ASSERT_EQ(r, 0);
   EXPECT_EQ(back->getComment(), u"two  lines");
   EXPECT_EQ(back->getUParts(), 1);
+  EXPECT_EQ(back->getUPartName(0), u"part name");
+  EXPECT_EQ(back->getOrderAttr(0)->getAttrValue(), u"a b");
 }
 
 TEST_F(OrderFile, NothingWrittenForASmallOutline) {

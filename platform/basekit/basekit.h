@@ -255,6 +255,11 @@ bool get_line(BkFile* file, std::u16string& line);
 std::u16string global_name(std::u16string_view name, int folder);
 std::u16string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string path8(std::u16string_view p); // file-system form of a wide path
+// A text for a writer that keeps one value per line: line breaks inside it
+// would end its line early and put the rest of the file out of step, so they
+// become blanks. line8 gives the same as UTF-8.
+std::u16string single_line(std::u16string_view s);
+inline std::string line8(std::u16string_view s) { return to_utf8(single_line(s)); }
 
 // The fields of a record line of a language file: "date<blank> key<blank>
 // text", blanks being spaces and tabs. With `commas` a comma also ends a word

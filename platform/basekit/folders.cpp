@@ -337,12 +337,12 @@ int n_write_config(void) {
   if (!f) return 0;
   FileWriteBOM(f);
   FileWriteFormat(f, frml, kConfigVersion);
-  FileWriteFormat(f, frms, bk::to_utf8(s.cur_name).c_str());
+  FileWriteFormat(f, frms, bk::line8(s.cur_name).c_str());
   FileWriteFormat(f, frmd, int(s.configs.size()));
   for (const Config& c : s.configs) {
-    FileWriteFormat(f, frms, bk::to_utf8(c.name).c_str());
-    FileWriteFormat(f, frms, bk::to_utf8(c.auth).c_str());
-    for (int i = 0; i < VXF_COUNT; ++i) FileWriteFormat(f, frms, bk::to_utf8(c.paths[i]).c_str());
+    FileWriteFormat(f, frms, bk::line8(c.name).c_str());
+    FileWriteFormat(f, frms, bk::line8(c.auth).c_str());
+    for (int i = 0; i < VXF_COUNT; ++i) FileWriteFormat(f, frms, bk::line8(c.paths[i]).c_str());
   }
   if (FileClose(f) != 0) {
     FileRemove(tmp.c_str());

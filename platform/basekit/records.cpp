@@ -13,8 +13,8 @@ bool read_line(BkFile* f, std::u16string& s) { return bk::get_line(f, s); }
 
 int VexoAttribute::Write(BkFile* file) const {
   int ok = FileWriteFormat(file, "%d\t%d\r\n", category_, format_);
-  ok &= FileWriteFormat(file, frms, bk::to_utf8(name_).c_str());
-  ok &= FileWriteFormat(file, frms, bk::to_utf8(value_).c_str());
+  ok &= FileWriteFormat(file, frms, bk::line8(name_).c_str());
+  ok &= FileWriteFormat(file, frms, bk::line8(value_).c_str());
   return ok;
 }
 

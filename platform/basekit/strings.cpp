@@ -102,6 +102,13 @@ std::u16string format(const char* fmt, ...) {
 
 std::string path8(std::u16string_view p) { return to_utf8(p); }
 
+std::u16string single_line(std::u16string_view s) {
+  std::u16string t(s);
+  for (char16_t& c : t)
+    if (c == u'\r' || c == u'\n') c = u' ';
+  return t;
+}
+
 namespace {
 bool blank(char16_t c) { return c == u' ' || c == u'\t'; }
 }  // namespace

@@ -316,7 +316,7 @@ int n_wruser(int) {
   if (s.has_machine_list) {
     FileWriteFormat(f, "MACHINES %d\r\n", int(s.machines.size()));
     for (const Machine& m : s.machines) {
-      FileWriteFormat(f, frms, bk::to_utf8(m.name).c_str());
+      FileWriteFormat(f, frms, bk::line8(m.name).c_str());
       for (int j = 0; j < 4; ++j) write_lead(f, "", m.d[j]);
     }
   }
