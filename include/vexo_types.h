@@ -32,6 +32,10 @@ typedef struct RealPoint {
 static inline int vx_is_bevel_marker(float x) { return x > 3.0e26f && x < 3.4e26f; }
 static inline int vx_is_arc_marker(float x) { return x > 0.9e25f && x < 1.1e25f; }
 
+// Largest count of entries that a reader takes from a file; larger or
+// negative counts mark a damaged file and are never allocated.
+#define VX_MAX_FILE_COUNT 1000000
+
 // Longest path the flat interfaces hand around, in UTF-16 units with the zero.
 #define VX_MAX_PATH 1024
 

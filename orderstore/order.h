@@ -33,7 +33,7 @@ constexpr int ORD_WRITE_FAILED = -102;
 // order file's name (the old order file and the written copy stay).
 constexpr int ORD_RENAME_FAILED = -103;
 // Largest count a reader accepts before a list.
-constexpr int ORD_MAX_COUNT = 1000000;
+constexpr int ORD_MAX_COUNT = VX_MAX_FILE_COUNT;
 
 // Named attributes of a part or a part summary.
 class PartAttributes {

@@ -14,7 +14,7 @@ VX_EXTERN_C int append_geo_item(int kind, int code, int pen, int undo);
 namespace ss {
 
 // Largest count of items, pairs or symbols that a file may announce.
-constexpr long kMaxFileCount = 1000000;
+constexpr long kMaxFileCount = VX_MAX_FILE_COUNT;
 
 // The current geometry (its item array may hold spare capacity behind count).
 GEOMETRY& cur();

@@ -6,7 +6,7 @@
 #include "records.h"
 
 namespace {
-const int kMaxCount = 1000000;
+const int kMaxCount = VX_MAX_FILE_COUNT;
 
 bool read_line(BkFile* f, std::u16string& s) { return bk::get_line(f, s); }
 }  // namespace
