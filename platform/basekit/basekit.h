@@ -249,6 +249,12 @@ std::string to_utf8(std::u16string_view s);
 std::u16string from_utf8(std::string_view s);
 inline std::string to_utf8(const wchar16* s) { return s ? to_utf8(std::u16string_view(s)) : std::string(); }
 
+// Writes a whole file through "<path>_TEMP": body writes the contents (a
+// UTF-16 file gets its byte-order mark first); the temporary file takes the
+// final name only when every write succeeded, otherwise it is removed and the
+// old file stays. True when written.
+bool write_whole_file(std::u16string_view path, int plain, const std::function<void(BkFile*)>& body);
+
 // Reads one whole line (no length limit); false at the end of the file.
 bool get_line(BkFile* file, std::u16string& line);
 // Full path of name in a folder.

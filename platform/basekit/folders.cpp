@@ -331,24 +331,18 @@ void setAuthCode(const wchar16* code) {
 
 int n_write_config(void) {
   State& s = st();
-  std::u16string path = config_file();
-  std::u16string tmp = path + u"_TEMP";
-  BkFile* f = FileCreateText(tmp.c_str(), 0);
-  if (!f) return 0;
-  FileWriteBOM(f);
-  FileWriteFormat(f, frml, kConfigVersion);
-  FileWriteFormat(f, frms, bk::line8(s.cur_name).c_str());
-  FileWriteFormat(f, frmd, int(s.configs.size()));
-  for (const Config& c : s.configs) {
-    FileWriteFormat(f, frms, bk::line8(c.name).c_str());
-    FileWriteFormat(f, frms, bk::line8(c.auth).c_str());
-    for (int i = 0; i < VXF_COUNT; ++i) FileWriteFormat(f, frms, bk::line8(c.paths[i]).c_str());
-  }
-  if (FileClose(f) != 0) {
-    FileRemove(tmp.c_str());
-    return 0;
-  }
-  return FileRename(tmp.c_str(), path.c_str(), 1) == 0 ? 1 : 0;
+  return bk::write_whole_file(config_file(), 0, [&](BkFile* f) {
+           FileWriteFormat(f, frml, kConfigVersion);
+           FileWriteFormat(f, frms, bk::line8(s.cur_name).c_str());
+           FileWriteFormat(f, frmd, int(s.configs.size()));
+           for (const Config& c : s.configs) {
+             FileWriteFormat(f, frms, bk::line8(c.name).c_str());
+             FileWriteFormat(f, frms, bk::line8(c.auth).c_str());
+             for (int i = 0; i < VXF_COUNT; ++i) FileWriteFormat(f, frms, bk::line8(c.paths[i]).c_str());
+           }
+         })
+             ? 1
+             : 0;
 }
 
 int get_country(void);

@@ -207,6 +207,20 @@ bool write_fault_hit(size_t bytes) {
   return false;
 }
 
+bool write_whole_file(std::u16string_view path, int plain, const std::function<void(BkFile*)>& body) {
+  std::u16string final_path(path);
+  std::u16string tmp = final_path + u"_TEMP";
+  BkFile* f = FileCreateText(tmp.c_str(), plain);
+  if (!f) return false;
+  FileWriteBOM(f);
+  body(f);
+  if (FileClose(f) != 0 || FileRename(tmp.c_str(), final_path.c_str(), 1) != 0) {
+    FileRemove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
 bool get_line(BkFile* f, std::u16string& line) {
   line.clear();
   if (!f || f->writing) return false;

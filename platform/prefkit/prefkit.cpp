@@ -293,38 +293,31 @@ int n_reuser(int) {
 
 int n_wruser(int) {
   Store& s = ensure();
-  std::u16string path = settings_path();
-  std::u16string tmp = path + u"_TEMP";
-  BkFile* f = FileCreateText(tmp.c_str(), 0);
-  if (!f) return 0;
-  FileWriteBOM(f);
-  FileWriteFormat(f, frml, kFileVersion);
-  FileWriteFormat(f, "MILIM %d\r\n", s.milim);
-  FileWriteFormat(f, "DATEFMT %d\r\n", s.date_format);
-  FileWriteFormat(f, "KKW %d\r\n", s.intern_kkw);
-  for (int i = 0; i < PK_INT_COUNT; ++i) FileWriteFormat(f, "I %d %d\r\n", i, s.ints[i]);
-  for (int i = 0; i < PK_REAL_COUNT; ++i) FileWriteFormat(f, "R %d %.9g\r\n", i, double(s.reals[i]));
-  for (int j = 0; j < 4; ++j) write_lead(f, (std::string("LEAD") + char('0' + j)).c_str(), s.leads[j]);
-  for (int side = 0; side < 2; ++side)
-    for (int user = 0; user < 2; ++user)
-      for (int entry = 0; entry < PK_LEAD_ENTRIES; ++entry) {
-        const auto& e = s.leaddb[side][user][entry];
-        if (e.count > 0)
-          FileWriteFormat(f, "LEADDB %d %d %d %d %.9g %.9g %.9g %.9g\r\n", side, user, entry, e.count, e.v[0], e.v[1],
-                          e.v[2], e.v[3]);
+  auto write = [&](BkFile* f) {
+    FileWriteFormat(f, frml, kFileVersion);
+    FileWriteFormat(f, "MILIM %d\r\n", s.milim);
+    FileWriteFormat(f, "DATEFMT %d\r\n", s.date_format);
+    FileWriteFormat(f, "KKW %d\r\n", s.intern_kkw);
+    for (int i = 0; i < PK_INT_COUNT; ++i) FileWriteFormat(f, "I %d %d\r\n", i, s.ints[i]);
+    for (int i = 0; i < PK_REAL_COUNT; ++i) FileWriteFormat(f, "R %d %.9g\r\n", i, double(s.reals[i]));
+    for (int j = 0; j < 4; ++j) write_lead(f, (std::string("LEAD") + char('0' + j)).c_str(), s.leads[j]);
+    for (int side = 0; side < 2; ++side)
+      for (int user = 0; user < 2; ++user)
+        for (int entry = 0; entry < PK_LEAD_ENTRIES; ++entry) {
+          const auto& e = s.leaddb[side][user][entry];
+          if (e.count > 0)
+            FileWriteFormat(f, "LEADDB %d %d %d %d %.9g %.9g %.9g %.9g\r\n", side, user, entry, e.count, e.v[0], e.v[1],
+                            e.v[2], e.v[3]);
+        }
+    if (s.has_machine_list) {
+      FileWriteFormat(f, "MACHINES %d\r\n", int(s.machines.size()));
+      for (const Machine& m : s.machines) {
+        FileWriteFormat(f, frms, bk::line8(m.name).c_str());
+        for (int j = 0; j < 4; ++j) write_lead(f, "", m.d[j]);
       }
-  if (s.has_machine_list) {
-    FileWriteFormat(f, "MACHINES %d\r\n", int(s.machines.size()));
-    for (const Machine& m : s.machines) {
-      FileWriteFormat(f, frms, bk::line8(m.name).c_str());
-      for (int j = 0; j < 4; ++j) write_lead(f, "", m.d[j]);
     }
-  }
-  if (FileClose(f) != 0) {
-    FileRemove(tmp.c_str());
-    return 0;
-  }
-  return FileRename(tmp.c_str(), path.c_str(), 1) == 0 ? 1 : 0;
+  };
+  return bk::write_whole_file(settings_path(), 0, write) ? 1 : 0;
 }
 
 int ReadConfig(const wchar16* name) {

@@ -152,21 +152,15 @@ bool VexoMenu::SaveMenuTextFile(int menu_id) {
     }
     FileClose(in);
   }
-  std::u16string tmp = path + u"_TEMP";
-  BkFile* out = FileCreateText(tmp.c_str(), 1);
-  if (!out) return false;
-  for (const auto& l : kept) FileWriteString(out, (l + u"\r\n").c_str());
-  FileWriteString(out, (section + u"\r\n").c_str());
-  std::vector<int> p;
-  walk(built_, p, [&](const std::u16string& key, QAction* a) {
-    FileWriteFormat(out, "%8d\t %-32.32s \t %s\r\n", 20261216, bk::to_utf8(key).c_str(),
-                    bk::to_utf8(escaped(a->text())).c_str());
+  return bk::write_whole_file(path, 1, [&](BkFile* out) {
+    for (const auto& l : kept) FileWriteString(out, (l + u"\r\n").c_str());
+    FileWriteString(out, (section + u"\r\n").c_str());
+    std::vector<int> p;
+    walk(built_, p, [&](const std::u16string& key, QAction* a) {
+      FileWriteFormat(out, "%8d\t %-32.32s \t %s\r\n", 20261216, bk::to_utf8(key).c_str(),
+                      bk::to_utf8(escaped(a->text())).c_str());
+    });
   });
-  if (FileClose(out) != 0 || FileRename(tmp.c_str(), path.c_str(), 1) != 0) {
-    FileRemove(tmp.c_str());
-    return false;
-  }
-  return true;
 }
 
 QAction* VexoMenu::FindAction(int id) const {

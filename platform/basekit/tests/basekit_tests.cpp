@@ -146,6 +146,20 @@ TEST(TextFiles, FailedWriteLeavesTheOldFileIntact) {
   EXPECT_EQ(read_bytes(final_path), before);
 }
 
+TEST(TextFiles, WholeFileIsReplacedOnlyWhenEveryWriteSucceeded) {
+  std::u16string path = ws_path("whole.txt");
+  auto body = [](const char16_t* text) { return [text](BkFile* f) { FileWriteString(f, text); }; };
+  ASSERT_TRUE(bk::write_whole_file(path, 0, body(u"first version\r\n")));
+  const std::string before = read_bytes(bk::path8(path));
+  EXPECT_EQ((unsigned char)before[0], 0xFF) << "a UTF-16 file gets its byte-order mark";
+  bk_set_write_fault(6);
+  EXPECT_FALSE(bk::write_whole_file(path, 0, body(u"a second, longer version\r\n")));
+  bk_set_write_fault(-1);
+  EXPECT_EQ(read_bytes(bk::path8(path)), before);
+  EXPECT_FALSE(fs::exists(bk::path8(path) + "_TEMP"));
+  EXPECT_FALSE(bk::write_whole_file(u"/nonexistent/dir/x.txt", 1, body(u"x")));
+}
+
 TEST(TextFiles, MissingFilesAndFolders) {
   EXPECT_EQ(FileOpenText(u"/nonexistent/dir/file.txt", 0), nullptr);
   EXPECT_EQ(FileCreateText(u"/nonexistent/dir/file.txt", 0), nullptr);
