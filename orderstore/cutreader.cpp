@@ -1,6 +1,7 @@
 // The typed reader of the cutting list and the macro text lines.
 #include <algorithm>
 
+#include "basekit.h"
 #include "cutlist.h"
 #include "cutlist_internal.h"
 
@@ -292,9 +293,7 @@ std::optional<Element> Reader::element_at(int i) const {
 std::u16string macro_text_line(std::u16string_view text) {
   std::u16string t(text.substr(0, std::min<size_t>(text.size(), 8)));
   if (t == u"00000000") return u"-f";
-  for (char16_t& c : t)
-    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c = char16_t(c - 32);
-  return t + u"f";
+  return bk::upper(t) + u"f";
 }
 
 std::u16string macro_text_from_line(std::u16string_view line) {

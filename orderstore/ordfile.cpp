@@ -294,10 +294,7 @@ std::u16string message_with(long number, std::initializer_list<std::u16string_vi
 
 bool ends_with_ord(const std::u16string& s) {
   if (s.size() < 4) return false;
-  std::u16string e = s.substr(s.size() - 4);
-  for (char16_t& c : e)
-    if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
-  return e == u".ORD";
+  return bk::upper(s.substr(s.size() - 4)) == u".ORD";
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ int append_text(int kind, int code, int pen, int mirror, const float reals[4], c
                 int undo, const char* tag_str, const char* tag_reals) {
   GEOITEM tmp{};
   if (!ss::make_text(tmp, text, int(text_units(text)), reals, tag_str, tag_reals)) return -1;
-  if (upper) ss::upper16(tmp.str);
+  if (upper) u16upper_str(tmp.str);
   int k = append_geo_item(kind, code, pen, undo);
   GEOITEM& it = g_geo.items[k];
   it.len = tmp.len;

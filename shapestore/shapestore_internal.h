@@ -35,10 +35,6 @@ float arc_min();
 int pen_of_code(int code);
 bool valid_index(int i);
 
-// Upper case of one UTF-16 unit (letters of the Latin, Greek, Cyrillic and
-// Armenian alphabets; others unchanged) and of a whole string in place.
-char16_t upper16(char16_t c);
-void upper16(wchar16* s);
 
 // A new string buffer of len + 1 units holding text cut to len units and a
 // new block of four reals; false (and nothing allocated) when memory fails.

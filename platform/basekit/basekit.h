@@ -24,6 +24,11 @@ size_t u16len(const wchar16* s);
 // Copies at most cap-1 units and terminates; answers the units copied.
 size_t u16ncpy0(wchar16* dst, const wchar16* src, size_t cap);
 int u16cmp(const wchar16* a, const wchar16* b);
+// Upper case of one UTF-16 unit (letters of the Latin, Greek, Cyrillic and
+// Armenian alphabets and full-width Latin; letters whose upper case takes more
+// than one unit stay) and of a whole string in place.
+wchar16 u16upper(wchar16 c);
+void u16upper_str(wchar16* s);
 // Terminates buf within n units and drops trailing blanks.
 void c_zero_sl(wchar16* buf, int n);
 // Copies name into buf (capacity n) as a terminated string without trailing blanks.
@@ -265,6 +270,7 @@ std::string path8(std::u16string_view p); // file-system form of a wide path
 // would end its line early and put the rest of the file out of step, so they
 // become blanks. line8 gives the same as UTF-8.
 std::u16string single_line(std::u16string_view s);
+std::u16string upper(std::u16string_view s);
 inline std::string line8(std::u16string_view s) { return to_utf8(single_line(s)); }
 
 // The fields of a record line of a language file: "date<blank> key<blank>

@@ -8,12 +8,7 @@
 
 namespace {
 
-std::u16string fold(std::u16string_view s) {
-  std::u16string r(s);
-  for (auto& ch : r)
-    if (ch >= u'a' && ch <= u'z') ch = char16_t(ch - u'a' + u'A');
-  return r;
-}
+std::u16string fold(std::u16string_view s) { return bk::upper(s); }
 
 bool blank(char16_t c) { return c == u' ' || c == u'\t'; }
 

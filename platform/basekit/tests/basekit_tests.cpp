@@ -352,3 +352,20 @@ TEST(Memory, FailedGrowthKeepsTheBlock) {
   EXPECT_EQ(p[3], 42);
   utl_free(p);
 }
+
+TEST(Strings, UpperCaseOfNames) {
+  struct {
+    const char16_t *in, *out;
+  } cases[] = {{u"plate-12a", u"PLATE-12A"},
+               {u"\u00e5\u00e4\u00f6 \u00ff \u00df", u"\u00c5\u00c4\u00d6 \u0178 \u00df"},  // sharp s stays
+               {u"\u03b1\u03c2\u03ce", u"\u0391\u03a3\u038f"},                               // Greek, final sigma
+               {u"\u0434\u0451\u0301", u"\u0414\u0401\u0301"},                               // Cyrillic, accent kept
+               {u"\u0142\u0161\u1ea1", u"\u0141\u0160\u1ea0"},                               // Latin Extended
+               {u"\uff41\u4e2d", u"\uff21\u4e2d"}};                                          // full width, CJK kept
+  for (auto& c : cases) {
+    EXPECT_EQ(bk::upper(c.in), c.out) << vxtest::u8(c.in);
+    std::u16string s = c.in;
+    u16upper_str(s.data());
+    EXPECT_EQ(s, c.out);
+  }
+}

@@ -1,8 +1,8 @@
-// Upper case of UTF-16 text for part names and upper-case texts: the letters
+// Upper case of UTF-16 text (names, upper-case texts, macro texts): the letters
 // of the Latin, Greek, Cyrillic and Armenian alphabets and the full-width
 // Latin letters. Letters whose upper case takes more than one unit (such as
 // the German sharp s) stay as they are.
-#include "shapestore_internal.h"
+#include "basekit.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ constexpr Alternating kAlternating[] = {
 
 }  // namespace
 
-namespace ss {
+extern "C" {
 
-char16_t upper16(char16_t c) {
+char16_t u16upper(char16_t c) {
   if (c < 0x80) return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
   if (c < 0x100) {
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 32);
@@ -64,9 +64,17 @@ char16_t upper16(char16_t c) {
   return c;
 }
 
-void upper16(wchar16* s) {
+void u16upper_str(wchar16* s) {
   if (!s) return;
-  for (; *s; ++s) *s = upper16(*s);
+  for (; *s; ++s) *s = u16upper(*s);
 }
 
-}  // namespace ss
+}  // extern "C"
+
+namespace bk {
+std::u16string upper(std::u16string_view s) {
+  std::u16string r(s);
+  for (char16_t& c : r) c = u16upper(c);
+  return r;
+}
+}  // namespace bk
