@@ -754,12 +754,6 @@ void infOrder::deleteOrdAttr(int k) { ordrec::erase_at(attrs_, k); }
 int infOrder::getAllUPartAttrValues(int k, AttrValueArray* array) { return collect_attr_values(uparts_, k, array); }
 
 namespace {
-struct FileCloser {
-  BkFile* f;
-  ~FileCloser() {
-    if (f) FileClose(f);
-  }
-};
 
 // Skips a count line and that many lines of points.
 bool skip_points(BkFile* file, int* count, int which) {
@@ -776,7 +770,7 @@ bool skip_points(BkFile* file, int* count, int which) {
 int infOrder::Read(const wchar16* path, int) {
   BkFile* f = path ? FileOpenText(path, 0) : nullptr;
   if (!f) return -1;
-  FileCloser closer{f};
+  bk::FileCloser closer{f};
   std::u16string line;
   long version = 0;
   if (!next_line(f, line) || bk_sscanf(line.c_str(), "%ld", &version) != 1) return 1;

@@ -20,13 +20,6 @@ namespace {
 constexpr long kVersion = 20080601;
 constexpr wchar16 kEndOfSummary[] = u"*********** End of Summary ****************";
 
-struct FileCloser {
-  BkFile* f;
-  ~FileCloser() {
-    if (f) FileClose(f);
-  }
-};
-
 // Lines of the file with one line of look-ahead that can be put back.
 class In {
  public:
@@ -455,7 +448,7 @@ int VexoOrder::Read(const wchar16* path, int module) { return ReadOrderU(path, m
 int VexoOrder::ReadOrderU(const wchar16* path, int module) {
   BkFile* f = path && *path ? FileOpenText(path, 0) : nullptr;
   if (!f) return -1;
-  FileCloser closer{f};
+  bk::FileCloser closer{f};
   utl_set_ai_Gen(2, name_.c_str());
   In in(f);
 
@@ -592,7 +585,7 @@ int VexoOrder::ReadOrderU(const wchar16* path, int module) {
 int VexoOrder::ReadMatTik(const wchar16* path, wchar16* material, int cap, float* thickness) {
   BkFile* f = path && *path ? FileOpenText(path, 0) : nullptr;
   if (!f) return -1;
-  FileCloser closer{f};
+  bk::FileCloser closer{f};
   In in(f);
   long v = 0;
   std::u16string mat;

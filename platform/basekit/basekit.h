@@ -260,6 +260,14 @@ inline std::string to_utf8(const wchar16* s) { return s ? to_utf8(std::u16string
 // old file stays. True when written.
 bool write_whole_file(std::u16string_view path, int plain, const std::function<void(BkFile*)>& body);
 
+// Closes a file read in a scope when the scope ends.
+struct FileCloser {
+  BkFile* f;
+  ~FileCloser() {
+    if (f) FileClose(f);
+  }
+};
+
 // Reads one whole line (no length limit); false at the end of the file.
 bool get_line(BkFile* file, std::u16string& line);
 // Full path of name in a folder.
