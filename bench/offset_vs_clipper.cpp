@@ -1,0 +1,183 @@
+// planekit's closed offset side by side with Clipper's on the same contours,
+// grown 2 mm with round and with sharp corners. The contour is a gear of n
+// points: teeth with arcs across their tips and gaps narrower than twice the
+// distance, so that growing it fills the gaps and the raw offset crosses
+// itself at every tooth. Clipper gets the same contour with its arcs broken
+// into chords of 0.001 mm, works in integers of 0.1 µm and rounds its corners
+// to 0.001 mm. After the runs a table gives both times, their ratio and the
+// areas of both results.
+#include <clipper.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_home.h"
+#include "planekit.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kGrow = 2.0;      // mm
+constexpr double kChordTol = 1e-3;  // mm
+constexpr double kScale = 1e4;      // Clipper units per mm
+
+// The gear of n points (4 per tooth): tooth 6 mm wide at the tip, gap 3.5 mm,
+// 6 mm deep, counter-clockwise. As a marker list for planekit, and as a
+// polygon for Clipper with the tip arcs as chords.
+struct Gear {
+  std::vector<float> xs, ys;  // marker list
+  ClipperLib::Path poly;
+};
+
+Gear make_gear(int n) {
+  const int teeth = std::max(3, n / 4);
+  const double pitch = 9.5;
+  const double rt = teeth * pitch / (2 * kPi), rr = rt - 6;
+  const double step = 2 * kPi / teeth, tip = step * 6 / pitch;
+  Gear g;
+  auto put = [&](double x, double y) {
+    g.xs.push_back(float(x));
+    g.ys.push_back(float(y));
+    g.poly.push_back({ClipperLib::cInt(std::llround(x * kScale)), ClipperLib::cInt(std::llround(y * kScale))});
+  };
+  const double chord_step = 2 * std::acos(1 - kChordTol / rt);
+  const int chords = std::max(1, int(std::ceil(tip / chord_step)));
+  for (int k = 0; k < teeth; ++k) {
+    const double a0 = k * step, a1 = a0 + tip;
+    put(rr * std::cos(a0), rr * std::sin(a0));
+    put(rt * std::cos(a0), rt * std::sin(a0));
+    // The tip arc about the gear's centre.
+    g.xs.insert(g.xs.end(), {FLARC, float(rt), 0.f, float(std::cos(a1) * rt)});
+    g.ys.insert(g.ys.end(), {0.f, 1.f, 0.f, float(std::sin(a1) * rt)});
+    for (int c = 1; c <= chords; ++c) {
+      const double a = a0 + tip * c / chords;
+      g.poly.push_back({ClipperLib::cInt(std::llround(rt * std::cos(a) * kScale)),
+                        ClipperLib::cInt(std::llround(rt * std::sin(a) * kScale))});
+    }
+    put(rr * std::cos(a1), rr * std::sin(a1));
+  }
+  put(rr, 0);  // closed on its start
+  g.poly.pop_back();
+  return g;
+}
+
+struct Figures {
+  double seconds = 0;
+  double area = 0;
+};
+// Times by (corner, points, kit).
+std::map<std::string, Figures> g_figures;
+
+std::string key(bool round, int n, const char* kit) {
+  return std::string(round ? "round " : "sharp ") + std::to_string(n) + " " + kit;
+}
+
+int code_for(bool round) { return round ? 1 : 2; }
+
+void Planekit(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const bool round = state.range(1) != 0;
+  const Gear g = make_gear(n);
+  int code = code_for(round), old = 1;
+  GET_KODTOL(&old);
+  SET_KODTOL(&code);
+  const int cap = 8 * int(g.xs.size()) + 1000;
+  std::vector<float> ox(static_cast<size_t>(cap)), oy(static_cast<size_t>(cap));
+  const float d = float(kGrow);
+  int np = int(g.xs.size()), on = 0, err = 0;
+  for (auto _ : state) {
+    on = cap;
+    TRYOFF(&d, g.xs.data(), g.ys.data(), &np, ox.data(), oy.data(), &on, &err);
+    benchmark::DoNotOptimize(ox.data());
+  }
+  SET_KODTOL(&old);
+  if (err != 0) {
+    state.SkipWithError(("TRYOFF error " + std::to_string(err)).c_str());
+    return;
+  }
+  std::vector<float> pairs;
+  for (int i = 0; i < on; ++i) pairs.insert(pairs.end(), {ox[size_t(i)], oy[size_t(i)]});
+  const double area = std::fabs(geo_clock(reinterpret_cast<const RealPoint*>(pairs.data()), on));
+  state.counters["area"] = area;
+  state.SetComplexityN(n);
+  g_figures[key(round, n, "planekit")].area = area;
+}
+
+void Clipper(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const bool round = state.range(1) != 0;
+  const Gear g = make_gear(n);
+  ClipperLib::Paths out;
+  for (auto _ : state) {
+    ClipperLib::ClipperOffset co(2.0, kChordTol * kScale);
+    co.AddPath(g.poly, round ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    out.clear();
+    co.Execute(out, kGrow * kScale);
+    benchmark::DoNotOptimize(out.data());
+  }
+  double area = 0;
+  for (const ClipperLib::Path& p : out) area += ClipperLib::Area(p);
+  area = std::fabs(area) / (kScale * kScale);
+  state.counters["area"] = area;
+  state.SetComplexityN(n);
+  g_figures[key(round, n, "clipper")].area = area;
+}
+
+void args(benchmark::internal::Benchmark* b) {
+  for (int round : {1, 0})
+    for (int n : {100, 1000, 10000}) b->Args({n, round});
+  b->ArgNames({"points", "round"})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(Planekit)->Apply(args);
+BENCHMARK(Clipper)->Apply(args);
+
+// The console report, and the time of every run kept for the table.
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+      const std::string name = r.run_name.function_name;
+      const std::string& a = r.run_name.args;  // "points:N/round:R"
+      const size_t p = a.find("points:"), q = a.find("/round:");
+      if (p == std::string::npos || q == std::string::npos) continue;
+      const int n = std::stoi(a.substr(p + 7, q - p - 7));
+      const bool round = a.substr(q + 7) == "1";
+      g_figures[key(round, n, name == "Planekit" ? "planekit" : "clipper")].seconds =
+          r.real_accumulated_time / double(r.iterations);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void print_table() {
+  std::printf("\nGrown %.0f mm: planekit against Clipper (chords of %.3f mm)\n", kGrow, kChordTol);
+  std::printf("%-7s %7s %13s %13s %7s %16s %16s\n", "corners", "points", "planekit ms", "clipper ms", "ratio",
+              "planekit area", "clipper area");
+  for (bool round : {true, false})
+    for (int n : {100, 1000, 10000}) {
+      const auto pk = g_figures.find(key(round, n, "planekit"));
+      const auto cl = g_figures.find(key(round, n, "clipper"));
+      if (pk == g_figures.end() || cl == g_figures.end() || cl->second.seconds <= 0) continue;
+      std::printf("%-7s %7d %13.3f %13.3f %7.2f %16.3f %16.3f\n", round ? "round" : "sharp", n,
+                  pk->second.seconds * 1e3, cl->second.seconds * 1e3, pk->second.seconds / cl->second.seconds,
+                  pk->second.area, cl->second.area);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BenchHome home;
+  if (!home.ok()) return 2;
+  ::benchmark::Initialize(&argc, argv);
+  Reporter reporter;
+  ::benchmark::RunSpecifiedBenchmarks(&reporter);
+  ::benchmark::Shutdown();
+  print_table();
+  return 0;
+}
