@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "boxtree.h"
@@ -47,33 +48,82 @@ std::vector<pk::Box> elem_boxes(const std::vector<Elem>& es) {
 
 pk::Box around(const pk::Box& b, double m) { return {b.xmin - m, b.ymin - m, b.xmax + m, b.ymax + m}; }
 
-// The chain's elements in a box tree, for the distance queries.
+// The chain's elements in a box tree, for the distance queries. The measures
+// of the arcs are worked out once: a question then costs one angle per arc
+// (the same numbers as pk::elem_near gives).
 class Grid {
  public:
-  explicit Grid(const std::vector<Elem>& es) : es_(es), tree_(elem_boxes(es)) {}
+  explicit Grid(const std::vector<Elem>& es) : es_(es), tree_(elem_boxes(es)) {
+    arcs_.resize(es.size());
+    for (size_t i = 0; i < es.size(); ++i)
+      if (es[i].arc) arcs_[i] = {pk::arc_r(es[i]), pk::arc_a0(es[i]), pk::arc_sweep(es[i])};
+  }
   // Smallest distance from p to the elements, looked for within reach (and
   // a hair beyond, for rounding); infinity when none lies there. Of equally
-  // near elements the first in the chain.
-  double nearest(P2 p, double reach, int* idx = nullptr, pk::Near* nr = nullptr) const {
+  // near elements the first in the chain. Once an element nearer than
+  // `below` turns up, that one is answered at once.
+  double nearest(P2 p, double reach, int* idx = nullptr, pk::Near* nr = nullptr, double below = 0) const {
     double best = std::numeric_limits<double>::infinity();
     int best_i = -1;
+    pk::Near best_n;
     const double r = reach + 1e-9 * std::max(1.0, reach);
     tree_.each({p.x - r, p.y - r, p.x + r, p.y + r}, [&](int i) {
-      const pk::Near n = pk::elem_near(es_[static_cast<size_t>(i)], p, 0);
+      const pk::Near n = near(static_cast<size_t>(i), p);
       if (n.d < best || (n.d == best && i < best_i)) {
         best = n.d;
         best_i = i;
-        if (nr) *nr = n;
+        best_n = n;
       }
-      return false;
+      return best < below;
     });
-    if (idx && best_i >= 0) *idx = best_i;
+    if (best_i >= 0) {
+      if (idx) *idx = best_i;
+      if (nr) *nr = best_n;
+    }
     return best;
   }
 
  private:
+  struct ArcMeasures {
+    double r = 0, a0 = 0, sweep = 0;
+  };
+  // pk::elem_near's distance, foot and parameter.
+  pk::Near near(size_t i, P2 p) const {
+    const Elem& e = es_[i];
+    pk::Near n;
+    if (!e.arc) {
+      n.t = pk::elem_param(e, p);
+      n.foot = pk::elem_at(e, std::clamp(n.t, 0.0, 1.0));
+      n.d = pk::dist(p, n.foot);
+      return n;
+    }
+    const ArcMeasures& m = arcs_[i];
+    const double dx = p.x - e.cx, dy = p.y - e.cy;
+    if (std::fabs(dx) < 1e-12 && std::fabs(dy) < 1e-12 && std::hypot(dx, dy) < 1e-12) {
+      n.foot = pk::p0(e);
+      n.d = m.r;
+      return n;
+    }
+    const double a = std::atan2(dy, dx);
+    const double S = std::fabs(m.sweep);
+    if (S != 0) {
+      const double ang = m.sweep > 0 ? pk::norm_angle(a - m.a0) : pk::norm_angle(m.a0 - a);
+      if (ang <= S || e.dir == 0 || ang - S <= pk::kTwoPi - ang)
+        n.t = ang / S;
+      else
+        n.t = -(pk::kTwoPi - ang) / S;
+    }
+    if (n.t >= 0 && n.t <= 1)
+      n.foot = {e.cx + m.r * std::cos(a), e.cy + m.r * std::sin(a)};
+    else
+      n.foot = pk::dist(p, pk::p0(e)) <= pk::dist(p, pk::p1(e)) ? pk::p0(e) : pk::p1(e);
+    n.d = pk::dist(p, n.foot);
+    return n;
+  }
+
   const std::vector<Elem>& es_;
   pk::BoxTree tree_;
+  std::vector<ArcMeasures> arcs_;
 };
 
 // The offset of one element to the side s (+1 right of travel) by d; false
@@ -206,7 +256,7 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
   // is not added again: its copy in the result is found through it.
   const std::vector<pk::Box> eb = elem_boxes(es);
   const pk::BoxTree elems(eb);
-  pk::GrowingBoxTree sides;
+  pk::BoxTree sides;
   const size_t none = static_cast<size_t>(-1);
   std::vector<size_t> copy(es.size(), none);  // where an element stands in out
   const size_t base = es.size();
@@ -264,7 +314,7 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
     P2 from = a;
     for (size_t k = 0; k <= via.size() && ok; ++k) {
       const P2 to = k < via.size() ? via[k] : b;
-      if (k < via.size() && grid.nearest(to, d) < d - ftol) ok = false;
+      if (k < via.size() && grid.nearest(to, d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
       if (ok && crosses(from, to, i, k == 0)) ok = false;
       from = to;
     }
@@ -352,24 +402,31 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   // join before the first element first, so that a closed result starts at
   // the offset of the first vertex.
   const size_t nl = live.size();
-  std::vector<Raw> joins(nl);
-  for (size_t k = closed ? 0 : 1; k < nl; ++k) {
-    const size_t i = live[k], j = live[(k + nl - 1) % nl];
-    const P2 v = pk::p0(es[i]);
-    const P2 t1 = pk::elem_tangent(es[(i + m - 1) % m], 1), t2 = pk::elem_tangent(es[i], 0);
-    add_join(joins[k], &off[j], &off[i], v, t1, t2, s, d, inv[i] || inv[j]);
-  }
-  Raw raw;
+  // An offset element is laid in once the joins at both its ends are made.
+  Raw raw, jr;
+  raw.es.reserve(3 * nl);
+  raw.join.reserve(3 * nl);
+  raw.force.reserve(3 * nl);
   for (size_t k = 0; k < nl; ++k) {
-    raw.es.insert(raw.es.end(), joins[k].es.begin(), joins[k].es.end());
-    raw.join.insert(raw.join.end(), joins[k].join.begin(), joins[k].join.end());
-    raw.force.insert(raw.force.end(), joins[k].force.begin(), joins[k].force.end());
-    raw.add(off[live[k]], false, false);
+    jr.es.clear();
+    jr.join.clear();
+    jr.force.clear();
+    if (closed || k > 0) {
+      const size_t i = live[k], j = live[(k + nl - 1) % nl];
+      const P2 v = pk::p0(es[i]);
+      const P2 t1 = pk::elem_tangent(es[(i + m - 1) % m], 1), t2 = pk::elem_tangent(es[i], 0);
+      add_join(jr, &off[j], &off[i], v, t1, t2, s, d, inv[i] || inv[j]);
+    }
+    if (k > 0) raw.add(off[live[k - 1]], false, false);
+    raw.es.insert(raw.es.end(), jr.es.begin(), jr.es.end());
+    raw.join.insert(raw.join.end(), jr.join.begin(), jr.join.end());
+    raw.force.insert(raw.force.end(), jr.force.begin(), jr.force.end());
   }
+  raw.add(off[live[nl - 1]], false, false);
   const size_t nr = raw.es.size();
 
-  // Cuts of the raw curve with itself.
-  std::vector<std::vector<double>> cuts(nr);
+  // Cuts of the raw curve with itself, as (element, parameter).
+  std::vector<std::pair<size_t, double>> found;
   // Every pair whose boxes meet (within tol) is tried once, found through a
   // box tree of the raw elements.
   const std::vector<pk::Box> boxes = elem_boxes(raw.es);
@@ -388,22 +445,35 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
                                            : (h[k].t1 < 1e-9 && h[k].t2 > 1 - 1e-9);
           if (shared) continue;
         }
-        cuts[a].push_back(std::clamp(h[k].t1, 0.0, 1.0));
-        cuts[b].push_back(std::clamp(h[k].t2, 0.0, 1.0));
+        found.emplace_back(a, std::clamp(h[k].t1, 0.0, 1.0));
+        found.emplace_back(b, std::clamp(h[k].t2, 0.0, 1.0));
       }
       return false;
     });
   }
 
   // Pieces, and the ones at the full distance on the wanted side.
+  // Each element's cuts with its two ends, in order, side by side in one list.
+  std::vector<size_t> first(nr + 1, 0);
+  for (const auto& f : found) ++first[f.first + 1];
+  for (size_t i = 0; i < nr; ++i) first[i + 1] += first[i] + 2;
+  std::vector<double> cuts(first[nr]);
+  {
+    std::vector<size_t> at(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < nr; ++i) {
+      cuts[at[i]++] = 0;
+      cuts[at[i]++] = 1;
+    }
+    for (const auto& f : found) cuts[at[f.first]++] = f.second;
+  }
   std::vector<Piece> pieces;
+  pieces.reserve(cuts.size());
   for (size_t i = 0; i < nr; ++i) {
-    std::vector<double>& c = cuts[i];
-    c.push_back(0);
-    c.push_back(1);
-    std::sort(c.begin(), c.end());
+    double* const c = cuts.data() + first[i];
+    const size_t nc = first[i + 1] - first[i];
+    std::sort(c, c + nc);
     const double L = pk::elem_len(raw.es[i]);
-    for (size_t k = 0; k + 1 < c.size(); ++k) {
+    for (size_t k = 0; k + 1 < nc; ++k) {
       if ((c[k + 1] - c[k]) * L <= 1e-9 * std::max(1.0, d)) continue;
       Piece p;
       p.e = sub(raw.es[i], c[k], c[k + 1]);
@@ -445,7 +515,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     const P2 mid = pk::elem_at(p.e, 0.5);
     int idx = -1;
     pk::Near nr;
-    const double dist = grid.nearest(mid, d, &idx, &nr);
+    const double dist = grid.nearest(mid, d, &idx, &nr, d - ftol);
     if (dist < d - ftol) continue;
     if (closed && idx >= 0 && side_of(mid, idx, nr) != -s) continue;
     p.keep = true;
