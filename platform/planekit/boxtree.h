@@ -50,11 +50,14 @@ class BoxTree {
   }
 
   // Calls f(id) for every box that meets b (edges touching count), until f
-  // answers true; answers whether it stopped so.
+  // answers true; answers whether it stopped so. Only boxes from the
+  // after-th one added on are looked at.
   template <class F>
-  bool each(const Box& b, F f) const {
-    if (levels_.empty() || levels_[0].empty()) return false;
-    return visit(levels_.size() - 1, 0, b, f);
+  bool each(const Box& b, F f, size_t after = 0) const {
+    if (levels_.empty() || levels_[0].empty() || after >= levels_[0].size()) return false;
+    size_t span = 1;  // boxes of level 0 under one entry of the root level
+    for (size_t lv = 1; lv < levels_.size(); ++lv) span *= kFan;
+    return visit(levels_.size() - 1, 0, span, b, f, after);
   }
 
  private:
@@ -68,15 +71,17 @@ class BoxTree {
     return !(a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax);
   }
 
+  // Entries of level lv under entry `node` of the level above; each holds
+  // `span` boxes of level 0, and those wholly before `after` are passed by.
   template <class F>
-  bool visit(size_t lv, size_t node, const Box& b, F& f) const {
+  bool visit(size_t lv, size_t node, size_t span, const Box& b, F& f, size_t after) const {
     const std::vector<Box>& here = levels_[lv];
     const size_t end = std::min(here.size(), (node + 1) * kFan);
-    for (size_t k = node * kFan; k < end; ++k) {
+    for (size_t k = std::max(node * kFan, after / span); k < end; ++k) {
       if (!meets(here[k], b)) continue;
       if (lv == 0) {
         if (f(ids_[k])) return true;
-      } else if (visit(lv - 1, k, b, f)) {
+      } else if (visit(lv - 1, k, span / kFan, b, f, after)) {
         return true;
       }
     }

@@ -223,18 +223,6 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
   raw.add_circle(d, s, v, a, b);
 }
 
-// A piece of raw element e between parameters u0 and u1.
-Elem sub(const Elem& e, double u0, double u1) {
-  Elem p = e;
-  const P2 q0 = pk::elem_at(e, u0), q1 = pk::elem_at(e, u1);
-  p.x0 = q0.x;
-  p.y0 = q0.y;
-  p.x1 = q1.x;
-  p.y1 = q1.y;
-  if (e.arc && e.dir == 0) p.dir = 1;
-  return p;
-}
-
 bool mergeable(const Elem& a, const Elem& b, double snap) {
   if (a.arc || b.arc || pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
   const P2 u = pk::p1(a) - pk::p0(a), v = pk::p1(b) - pk::p0(b);
@@ -302,27 +290,36 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
       continue;
     }
     const P2 a = pk::p0(e), b = pk::p1(e);
-    const P2 ta = pk::elem_tangent(e, 0), tb = pk::elem_tangent(e, 1);
-    const double sw = std::fabs(pk::arc_sweep(e));
-    std::vector<P2> via;
+    // The tangents at its ends, as pk::elem_tangent gives them.
+    const double a0 = pk::arc_a0(e), sweep = pk::arc_sweep(e), sg = e.dir < 0 ? -1.0 : 1.0;
+    auto tangent = [&](double t) {
+      const double an = a0 + t * sweep;
+      return P2{-std::sin(an) * sg, std::cos(an) * sg};
+    };
+    const P2 ta = tangent(0), tb = tangent(1);
+    const double sw = std::fabs(sweep);
+    P2 via[2];
+    size_t nv = 0;
     P2 m;
-    if (sw <= 2 * pk::kPi / 3 + 1e-12 && line_meet(a, ta, b, tb, &m))
-      via = {m};
-    else
-      via = {a + ta * d, b - tb * d};
+    if (sw <= 2 * pk::kPi / 3 + 1e-12 && line_meet(a, ta, b, tb, &m)) {
+      via[nv++] = m;
+    } else {
+      via[nv++] = a + ta * d;
+      via[nv++] = b - tb * d;
+    }
     bool ok = true;
     P2 from = a;
-    for (size_t k = 0; k <= via.size() && ok; ++k) {
-      const P2 to = k < via.size() ? via[k] : b;
-      if (k < via.size() && grid.nearest(to, d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
+    for (size_t k = 0; k <= nv && ok; ++k) {
+      const P2 to = k < nv ? via[k] : b;
+      if (k < nv && grid.nearest(to, d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
       if (ok && crosses(from, to, i, k == 0)) ok = false;
       from = to;
     }
     if (ok) {
       from = a;
-      for (const P2& q : via) {
-        push_seg(from, q);
-        from = q;
+      for (size_t k = 0; k < nv; ++k) {
+        push_seg(from, via[k]);
+        from = via[k];
       }
       push_seg(from, b);
       continue;
@@ -428,14 +425,13 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   // Cuts of the raw curve with itself, as (element, parameter).
   std::vector<std::pair<size_t, double>> found;
   // Every pair whose boxes meet (within tol) is tried once, found through a
-  // box tree of the raw elements.
+  // box tree of the raw elements: each element with those after it.
   const std::vector<pk::Box> boxes = elem_boxes(raw.es);
   const pk::BoxTree raw_tree(boxes);
   const double tol = 1e-9 * std::max(1.0, d);
   for (size_t a = 0; a < nr; ++a) {
     raw_tree.each(around(boxes[a], tol), [&](int id) {
       const size_t b = static_cast<size_t>(id);
-      if (b <= a) return false;
       pk::Hit h[2];
       const int n = pk::elem_cross(raw.es[a], raw.es[b], tol, h);
       for (int k = 0; k < n; ++k) {
@@ -449,7 +445,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
         found.emplace_back(b, std::clamp(h[k].t2, 0.0, 1.0));
       }
       return false;
-    });
+    }, a + 1);
   }
 
   // Pieces, and the ones at the full distance on the wanted side.
@@ -472,11 +468,26 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     double* const c = cuts.data() + first[i];
     const size_t nc = first[i + 1] - first[i];
     std::sort(c, c + nc);
-    const double L = pk::elem_len(raw.es[i]);
+    const Elem& e = raw.es[i];
+    // An arc's measures once for all its pieces (pk::elem_len and
+    // pk::elem_at give the same).
+    const double r = e.arc ? pk::arc_r(e) : 0, a0 = e.arc ? pk::arc_a0(e) : 0, sw = e.arc ? pk::arc_sweep(e) : 0;
+    const double L = e.arc ? r * std::fabs(sw) : pk::elem_len(e);
+    auto at = [&](double t) {
+      if (!e.arc || t == 0 || (t == 1 && e.dir != 0)) return pk::elem_at(e, t);
+      const double an = a0 + t * sw;
+      return P2{e.cx + r * std::cos(an), e.cy + r * std::sin(an)};
+    };
     for (size_t k = 0; k + 1 < nc; ++k) {
       if ((c[k + 1] - c[k]) * L <= 1e-9 * std::max(1.0, d)) continue;
       Piece p;
-      p.e = sub(raw.es[i], c[k], c[k + 1]);
+      p.e = e;
+      const P2 q0 = at(c[k]), q1 = at(c[k + 1]);
+      p.e.x0 = q0.x;
+      p.e.y0 = q0.y;
+      p.e.x1 = q1.x;
+      p.e.y1 = q1.y;
+      if (e.arc && e.dir == 0) p.e.dir = 1;
       p.src = static_cast<int>(i);
       p.ta = c[k];
       pieces.push_back(p);
@@ -529,9 +540,18 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   // piece goes on.
   const double reach = std::max(snap, jump);
   std::vector<size_t> starts;
-  for (size_t k = 0; k < pieces.size(); ++k)
-    if (pieces[k].keep) starts.push_back(k);
-  std::sort(starts.begin(), starts.end(), [&](size_t a, size_t b) { return pieces[a].e.x0 < pieces[b].e.x0; });
+  {
+    struct ByX {
+      double x;
+      size_t k;
+    };
+    std::vector<ByX> by_x;
+    for (size_t k = 0; k < pieces.size(); ++k)
+      if (pieces[k].keep) by_x.push_back({pieces[k].e.x0, k});
+    std::sort(by_x.begin(), by_x.end(), [](const ByX& a, const ByX& b) { return a.x < b.x; });
+    starts.reserve(by_x.size());
+    for (const ByX& b : by_x) starts.push_back(b.k);
+  }
   auto cell_of = [&](double v) {
     return static_cast<long long>(std::clamp(std::floor(v / reach), -1e18, 1e18));
   };
