@@ -4,8 +4,9 @@
 // - gear: teeth with arcs across their tips and gaps narrower than twice the
 //   distance, so that growing it fills the gaps and the raw offset crosses
 //   itself at every tooth;
-// - comb: long teeth side by side along a spine, 4 mm apart (many long
-//   parallel sides over the same stretch of x and y);
+// - comb: long teeth side by side along a spine, 3 mm apart (many long
+//   parallel sides over the same stretch of x and y; growing closes the
+//   gaps);
 // - star: a many-pointed star with sharp points 5 mm deep, 3 mm apart.
 // Clipper gets the same contour with its arcs broken into chords of 0.001 mm,
 // works in integers of 0.1 µm and rounds its corners to 0.001 mm; sharp
@@ -75,8 +76,8 @@ Contour make_gear(int n) {
   return g;
 }
 
-// The comb of n points (4 per tooth): teeth 200 mm long and 6 mm thick,
-// 4 mm apart, on a spine 20 mm wide.
+// The comb of n points (4 per tooth): teeth 200 mm long and 7 mm thick,
+// 3 mm apart, on a spine 20 mm wide.
 Contour make_comb(int n) {
   const int teeth = std::max(1, (n - 3) / 4);
   Contour c;
@@ -84,8 +85,8 @@ Contour make_comb(int n) {
     const double y = 10.0 * k;
     c.put(0, y);
     c.put(200, y);
-    c.put(200, y + 6);
-    c.put(0, y + 6);
+    c.put(200, y + 7);
+    c.put(0, y + 7);
   }
   c.put(0, 10.0 * teeth);
   c.put(-20, 10.0 * teeth);
@@ -118,7 +119,7 @@ struct Figures {
   double seconds = 0;
   double area = 0;
 };
-// Times by (corner, points, kit).
+// CPU time of one offset and the area of its result, by (shape, corner, points, kit).
 std::map<std::string, Figures> g_figures;
 
 std::string key(int shape, bool round, int n, const char* kit) {
@@ -176,14 +177,18 @@ void Clipper(benchmark::State& state) {
   g_figures[key(shape, round, n, "clipper")].area = area;
 }
 
-void args(benchmark::internal::Benchmark* b) {
+// Each case for planekit and then at once for Clipper, so that both run
+// under the same load of the machine.
+void register_cases() {
   for (int shape = 0; shape < 3; ++shape)
     for (int round : {1, 0})
-      for (int n : {100, 1000, 10000}) b->Args({shape, n, round});
-  b->ArgNames({"shape", "points", "round"})->Unit(benchmark::kMillisecond);
+      for (int n : {100, 1000, 10000})
+        for (auto* fn : {Planekit, Clipper})
+          benchmark::RegisterBenchmark(fn == Planekit ? "Planekit" : "Clipper", fn)
+              ->Args({shape, n, round})
+              ->ArgNames({"shape", "points", "round"})
+              ->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(Planekit)->Apply(args);
-BENCHMARK(Clipper)->Apply(args);
 
 // The console report, and the time of every run kept for the table.
 class Reporter : public benchmark::ConsoleReporter {
@@ -199,28 +204,28 @@ class Reporter : public benchmark::ConsoleReporter {
       const int n = std::stoi(a.substr(p + 8, q - p - 8));
       const bool round = a.substr(q + 7) == "1";
       g_figures[key(shape, round, n, name == "Planekit" ? "planekit" : "clipper")].seconds =
-          r.real_accumulated_time / double(r.iterations);
+          r.cpu_accumulated_time / double(r.iterations);
     }
     ConsoleReporter::ReportRuns(runs);
   }
 };
 
 void print_table() {
-  std::printf("\nGrown %.0f mm: planekit against Clipper (chords of %.3f mm)\n", kGrow, kChordTol);
+  std::printf("\nGrown %.0f mm: planekit against Clipper (chords of %.3f mm), CPU time of one offset\n", kGrow,
+              kChordTol);
   std::printf("%-6s %-7s %7s %13s %13s %7s %16s %16s\n", "shape", "corners", "points", "planekit ms",
               "clipper ms", "ratio", "planekit area", "clipper area");
   for (int shape = 0; shape < 3; ++shape)
-  for (bool round : {true, false})
-    for (int n : {100, 1000, 10000}) {
-      const auto pk = g_figures.find(key(shape, round, n, "planekit"));
-      const auto cl = g_figures.find(key(shape, round, n, "clipper"));
-      if (pk == g_figures.end() || cl == g_figures.end() || cl->second.seconds <= 0 ||
-          pk->second.seconds <= 0)
-        continue;
-      std::printf("%-6s %-7s %7d %13.3f %13.3f %7.2f %16.3f %16.3f\n", kShapes[shape], round ? "round" : "sharp", n,
-                  pk->second.seconds * 1e3, cl->second.seconds * 1e3, pk->second.seconds / cl->second.seconds,
-                  pk->second.area, cl->second.area);
-    }
+    for (bool round : {true, false})
+      for (int n : {100, 1000, 10000}) {
+        const auto pk = g_figures.find(key(shape, round, n, "planekit"));
+        const auto cl = g_figures.find(key(shape, round, n, "clipper"));
+        if (pk == g_figures.end() || cl == g_figures.end() || cl->second.seconds <= 0 || pk->second.seconds <= 0)
+          continue;
+        std::printf("%-6s %-7s %7d %13.3f %13.3f %7.2f %16.3f %16.3f\n", kShapes[shape], round ? "round" : "sharp", n,
+                    pk->second.seconds * 1e3, cl->second.seconds * 1e3, pk->second.seconds / cl->second.seconds,
+                    pk->second.area, cl->second.area);
+      }
 }
 
 }  // namespace
@@ -228,6 +233,7 @@ void print_table() {
 int main(int argc, char** argv) {
   BenchHome home;
   if (!home.ok()) return 2;
+  register_cases();
   ::benchmark::Initialize(&argc, argv);
   Reporter reporter;
   ::benchmark::RunSpecifiedBenchmarks(&reporter);
