@@ -51,9 +51,9 @@ pk::Box around(const pk::Box& b, double m) { return {b.xmin - m, b.ymin - m, b.x
 // The chain's elements in a box tree, for the distance queries. The measures
 // of the arcs are worked out once: a question then costs one angle per arc
 // (the same numbers as pk::elem_near gives).
-class Grid {
+class NearIndex {
  public:
-  explicit Grid(const std::vector<Elem>& es) : es_(es), tree_(elem_boxes(es)) {
+  explicit NearIndex(const std::vector<Elem>& es) : es_(es), tree_(elem_boxes(es)) {
     arcs_.resize(es.size());
     for (size_t i = 0; i < es.size(); ++i)
       if (es[i].arc) arcs_[i] = {pk::arc_r(es[i]), pk::arc_a0(es[i]), pk::arc_sweep(es[i])};
@@ -235,7 +235,7 @@ bool mergeable(const Elem& a, const Elem& b, double snap) {
 // square at the distance). Where that point or its sides would come nearer
 // than the distance to the chain, or cross the result, the arc stays as
 // points on it instead.
-void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d, const Grid& grid,
+void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d, const NearIndex& grid,
              double ftol, double snap) {
   std::vector<Elem> out;
   std::vector<bool> outj;
@@ -493,7 +493,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
       pieces.push_back(p);
     }
   }
-  const Grid grid(es);
+  const NearIndex grid(es);
   const double ftol = 1e-7 * std::max(1.0, d);
   const double scale = std::max(1.0, d);
   // The side of a point at the full distance, from the element nearest to it:
