@@ -553,7 +553,8 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     for (const ByX& b : by_x) starts.push_back(b.k);
   }
   auto cell_of = [&](double v) {
-    return static_cast<long long>(std::clamp(std::floor(v / reach), -1e18, 1e18));
+    const double c = std::floor(v / reach);
+    return c == c ? static_cast<long long>(std::clamp(c, -1e18, 1e18)) : 0LL;  // NaN: any cell
   };
   struct Start {
     long long cx, cy;
