@@ -102,12 +102,40 @@ double slack(const Elem& e, double tol) {
   return L > 0 ? tol / L : 0.0;
 }
 
+// An element with its length and, for an arc, its start angle and sweep
+// worked out once; its parameters are those of elem_param.
+struct Measured {
+  const Elem& e;
+  double L = 0, sw = 0, a0 = 0;
+  explicit Measured(const Elem& el) : e(el) {
+    if (!e.arc) {
+      L = dist(p0(e), p1(e));
+      return;
+    }
+    sw = arc_sweep(e);
+    a0 = arc_a0(e);
+    L = arc_r(e) * std::fabs(sw);
+  }
+  double slack(double tol) const { return L > 0 ? tol / L : 0.0; }
+  double param(P2 p) const {
+    if (!e.arc) return elem_param(e, p);
+    const double S = std::fabs(sw);
+    if (S == 0) return 0.0;
+    const double a = std::atan2(p.y - e.cy, p.x - e.cx);
+    const double ang = sw > 0 ? norm_angle(a - a0) : norm_angle(a0 - a);
+    if (ang <= S || e.dir == 0) return ang / S;
+    if (ang - S <= kTwoPi - ang) return ang / S;
+    return -(kTwoPi - ang) / S;
+  }
+};
+
 // Keeps the candidate points that lie on both elements.
 int keep(const Elem& a, const Elem& b, double tol, const P2* cand, int nc, Hit out[2]) {
   int n = 0;
-  const double sa = slack(a, tol), sb = slack(b, tol);
+  const Measured ma(a), mb(b);
+  const double sa = ma.slack(tol), sb = mb.slack(tol);
   for (int i = 0; i < nc && n < 2; ++i) {
-    const double t1 = elem_param(a, cand[i]), t2 = elem_param(b, cand[i]);
+    const double t1 = ma.param(cand[i]), t2 = mb.param(cand[i]);
     if (!in_range(t1, sa) || !in_range(t2, sb)) continue;
     bool dup = false;
     for (int k = 0; k < n; ++k)

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
+#include "boxtree.h"
 #include "planekit_internal.h"
 
 using pk::Elem;
@@ -37,90 +39,91 @@ pk::Box elem_box(const Elem& e) {
   return b;
 }
 
-// Boxes in a uniform grid over `all`: which of them may meet a given box.
-// Cells are at least `cell` wide and at least 1/`parts` of the extent, at
-// most `most` a side.
-class BoxGrid {
- public:
-  BoxGrid(const pk::Box& all, double cell, int parts = 256, int most = 256) : all_(all) {
-    const double w = std::max(all.xmax - all.xmin, 1e-9), h = std::max(all.ymax - all.ymin, 1e-9);
-    cell_ = std::max({cell, w / parts, h / parts, 1e-9});
-    nx_ = std::min(most, static_cast<int>(w / cell_) + 1);
-    ny_ = std::min(most, static_cast<int>(h / cell_) + 1);
-    cell_ = std::max(cell_, std::max(w / nx_, h / ny_));
-    cells_.assign(static_cast<size_t>(nx_) * ny_, {});
-  }
-  void add(const pk::Box& b, int id) {
-    for (int ix = cx(b.xmin); ix <= cx(b.xmax); ++ix)
-      for (int iy = cy(b.ymin); iy <= cy(b.ymax); ++iy) cells_[static_cast<size_t>(iy) * nx_ + ix].push_back(id);
-    if (static_cast<size_t>(id) >= seen_.size()) seen_.resize(static_cast<size_t>(id) + 1, 0);
-  }
-  // Calls f once for each box in the cells that b covers, until f answers true.
-  template <class F>
-  void each(const pk::Box& b, F f) {
-    ++stamp_;
-    for (int ix = cx(b.xmin); ix <= cx(b.xmax); ++ix)
-      for (int iy = cy(b.ymin); iy <= cy(b.ymax); ++iy)
-        for (int id : cells_[static_cast<size_t>(iy) * nx_ + ix]) {
-          if (seen_[static_cast<size_t>(id)] == stamp_) continue;
-          seen_[static_cast<size_t>(id)] = stamp_;
-          if (f(id)) return;
-        }
-  }
-
- private:
-  int cx(double x) const { return std::clamp(static_cast<int>((x - all_.xmin) / cell_), 0, nx_ - 1); }
-  int cy(double y) const { return std::clamp(static_cast<int>((y - all_.ymin) / cell_), 0, ny_ - 1); }
-  pk::Box all_;
-  double cell_ = 1;
-  int nx_ = 1, ny_ = 1;
-  std::vector<std::vector<int>> cells_;
-  std::vector<int> seen_;
-  int stamp_ = 0;
-};
-
-pk::Box boxes_extent(const std::vector<pk::Box>& boxes) {
-  pk::Box all;
-  for (const pk::Box& b : boxes) {
-    all.add(b.xmin, b.ymin);
-    all.add(b.xmax, b.ymax);
-  }
-  return all;
-}
-
 std::vector<pk::Box> elem_boxes(const std::vector<Elem>& es) {
   std::vector<pk::Box> r;
+  r.reserve(es.size());
   for (const Elem& e : es) r.push_back(elem_box(e));
   return r;
 }
 
-// Uniform grid of element boxes for the distance queries.
-class Grid {
+pk::Box around(const pk::Box& b, double m) { return {b.xmin - m, b.ymin - m, b.xmax + m, b.ymax + m}; }
+
+// The chain's elements in a box tree, for the distance queries. The measures
+// of the arcs are worked out once: a question then costs one angle per arc
+// (the same numbers as pk::elem_near gives).
+class NearIndex {
  public:
-  Grid(const std::vector<Elem>& es, double reach) : Grid(es, elem_boxes(es), reach) {}
-  // Smallest distance from p to the elements, looked for within reach.
-  double nearest(P2 p, double reach, int* idx = nullptr, pk::Near* nr = nullptr) {
+  explicit NearIndex(const std::vector<Elem>& es) : es_(es), tree_(elem_boxes(es)) {
+    arcs_.resize(es.size());
+    for (size_t i = 0; i < es.size(); ++i)
+      if (es[i].arc) arcs_[i] = {pk::arc_r(es[i]), pk::arc_a0(es[i]), pk::arc_sweep(es[i])};
+  }
+  // Smallest distance from p to the elements, looked for within reach (and
+  // a hair beyond, for rounding); infinity when none lies there. Of equally
+  // near elements the first in the chain. Once an element nearer than
+  // `below` turns up, that one is answered at once.
+  double nearest(P2 p, double reach, int* idx = nullptr, pk::Near* nr = nullptr, double below = 0) const {
     double best = std::numeric_limits<double>::infinity();
-    const pk::Box around{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
-    grid_.each(around, [&](int i) {
-      const pk::Near n = pk::elem_near(es_[i], p, 0);
-      if (n.d < best) {
+    int best_i = -1;
+    pk::Near best_n;
+    const double r = reach + 1e-9 * std::max(1.0, reach);
+    tree_.each({p.x - r, p.y - r, p.x + r, p.y + r}, [&](int i) {
+      const pk::Near n = near(static_cast<size_t>(i), p);
+      if (n.d < best || (n.d == best && i < best_i)) {
         best = n.d;
-        if (idx) *idx = i;
-        if (nr) *nr = n;
+        best_i = i;
+        best_n = n;
       }
-      return false;
+      return best < below;
     });
+    if (best_i >= 0) {
+      if (idx) *idx = best_i;
+      if (nr) *nr = best_n;
+    }
     return best;
   }
 
  private:
-  Grid(const std::vector<Elem>& es, const std::vector<pk::Box>& boxes, double reach)
-      : es_(es), grid_(boxes_extent(boxes), reach, 128, 512) {
-    for (size_t i = 0; i < boxes.size(); ++i) grid_.add(boxes[i], static_cast<int>(i));
+  struct ArcMeasures {
+    double r = 0, a0 = 0, sweep = 0;
+  };
+  // pk::elem_near's distance, foot and parameter.
+  pk::Near near(size_t i, P2 p) const {
+    const Elem& e = es_[i];
+    pk::Near n;
+    if (!e.arc) {
+      n.t = pk::elem_param(e, p);
+      n.foot = pk::elem_at(e, std::clamp(n.t, 0.0, 1.0));
+      n.d = pk::dist(p, n.foot);
+      return n;
+    }
+    const ArcMeasures& m = arcs_[i];
+    const double dx = p.x - e.cx, dy = p.y - e.cy;
+    if (std::fabs(dx) < 1e-12 && std::fabs(dy) < 1e-12 && std::hypot(dx, dy) < 1e-12) {
+      n.foot = pk::p0(e);
+      n.d = m.r;
+      return n;
+    }
+    const double a = std::atan2(dy, dx);
+    const double S = std::fabs(m.sweep);
+    if (S != 0) {
+      const double ang = m.sweep > 0 ? pk::norm_angle(a - m.a0) : pk::norm_angle(m.a0 - a);
+      if (ang <= S || e.dir == 0 || ang - S <= pk::kTwoPi - ang)
+        n.t = ang / S;
+      else
+        n.t = -(pk::kTwoPi - ang) / S;
+    }
+    if (n.t >= 0 && n.t <= 1)
+      n.foot = {e.cx + m.r * std::cos(a), e.cy + m.r * std::sin(a)};
+    else
+      n.foot = pk::dist(p, pk::p0(e)) <= pk::dist(p, pk::p1(e)) ? pk::p0(e) : pk::p1(e);
+    n.d = pk::dist(p, n.foot);
+    return n;
   }
+
   const std::vector<Elem>& es_;
-  BoxGrid grid_;
+  pk::BoxTree tree_;
+  std::vector<ArcMeasures> arcs_;
 };
 
 // The offset of one element to the side s (+1 right of travel) by d; false
@@ -220,18 +223,6 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
   raw.add_circle(d, s, v, a, b);
 }
 
-// A piece of raw element e between parameters u0 and u1.
-Elem sub(const Elem& e, double u0, double u1) {
-  Elem p = e;
-  const P2 q0 = pk::elem_at(e, u0), q1 = pk::elem_at(e, u1);
-  p.x0 = q0.x;
-  p.y0 = q0.y;
-  p.x1 = q1.x;
-  p.y1 = q1.y;
-  if (e.arc && e.dir == 0) p.dir = 1;
-  return p;
-}
-
 bool mergeable(const Elem& a, const Elem& b, double snap) {
   if (a.arc || b.arc || pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
   const P2 u = pk::p1(a) - pk::p0(a), v = pk::p1(b) - pk::p0(b);
@@ -244,21 +235,18 @@ bool mergeable(const Elem& a, const Elem& b, double snap) {
 // square at the distance). Where that point or its sides would come nearer
 // than the distance to the chain, or cross the result, the arc stays as
 // points on it instead.
-void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d, Grid& grid,
+void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d, const NearIndex& grid,
              double ftol, double snap) {
   std::vector<Elem> out;
   std::vector<bool> outj;
-  // The result's elements (ids from 0) and the sides made (ids from es.size())
-  // in one grid, for finding what a new side might cross.
-  pk::Box all;
-  std::vector<pk::Box> eb;
-  for (const Elem& e : es) {
-    eb.push_back(elem_box(e));
-    all.add(eb.back().xmin - 3 * d, eb.back().ymin - 3 * d);
-    all.add(eb.back().xmax + 3 * d, eb.back().ymax + 3 * d);
-  }
-  BoxGrid bg(all, d);
-  for (size_t k = 0; k < es.size(); ++k) bg.add(eb[k], static_cast<int>(k));
+  // The result's elements in a box tree, and the sides made as they come, for
+  // finding what a new side might cross. An element taken over as it stands
+  // is not added again: its copy in the result is found through it.
+  const std::vector<pk::Box> eb = elem_boxes(es);
+  const pk::BoxTree elems(eb);
+  pk::BoxTree sides;
+  const size_t none = static_cast<size_t>(-1);
+  std::vector<size_t> copy(es.size(), none);  // where an element stands in out
   const size_t base = es.size();
   // Whether a new side from a to b would cross the result: the elements not
   // next to join i, and the sides already made (but the last, which it
@@ -266,63 +254,72 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
   auto crosses = [&](P2 a, P2 b, size_t skip, bool first_side) {
     const Elem sg = pk::make_seg(a.x, a.y, b.x, b.y);
     const pk::Box bs = elem_box(sg);
-    const size_t last_out = out.empty() ? static_cast<size_t>(-1) : out.size() - 1;
-    bool hit = false;
-    bg.each(bs, [&](int id) {
-      const size_t k = static_cast<size_t>(id);
-      const Elem* o;
-      if (k < base) {
-        if (k == skip || k + 1 == skip || k == skip + 1) return false;
-        if (closed && ((skip == 0 && k + 1 == base) || (k == 0 && skip + 1 == base))) return false;
-        o = &es[k];
-      } else {
-        const size_t q = k - base;
-        if (first_side && q == last_out) return false;
-        if (closed && q == 0 && skip + 1 == base) return false;  // the start it closes on
-        o = &out[q];
-      }
+    const size_t last_out = out.empty() ? none : out.size() - 1;
+    auto out_skipped = [&](size_t q) {
+      return (first_side && q == last_out) || (closed && q == 0 && skip + 1 == base);  // the start it closes on
+    };
+    auto hits = [&](const Elem& o) {
       pk::Hit h[2];
-      hit = pk::elem_cross(sg, *o, 0, h) > 0;
-      return hit;
+      return pk::elem_cross(sg, o, 0, h) > 0;
+    };
+    if (elems.each(bs, [&](int id) {
+          const size_t k = static_cast<size_t>(id);
+          const bool own = k == skip || k + 1 == skip || k == skip + 1 ||
+                           (closed && ((skip == 0 && k + 1 == base) || (k == 0 && skip + 1 == base)));
+          if (own && (copy[k] == none || out_skipped(copy[k]))) return false;
+          return hits(es[k]);
+        }))
+      return true;
+    return sides.each(bs, [&](int id) {
+      const size_t q = static_cast<size_t>(id);
+      return !out_skipped(q) && hits(out[q]);
     });
-    return hit;
   };
   auto push_seg = [&](P2 a, P2 b) {
     if (pk::dist(a, b) <= snap) return;
     out.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
     outj.push_back(true);
-    bg.add(elem_box(out.back()), static_cast<int>(base + out.size() - 1));
+    sides.add(elem_box(out.back()), static_cast<int>(out.size() - 1));
   };
   for (size_t i = 0; i < es.size(); ++i) {
     const Elem& e = es[i];
     if (!jn[i] || !e.arc) {
+      copy[i] = out.size();
       out.push_back(e);
       outj.push_back(false);
-      bg.add(eb[i], static_cast<int>(base + out.size() - 1));
       continue;
     }
     const P2 a = pk::p0(e), b = pk::p1(e);
-    const P2 ta = pk::elem_tangent(e, 0), tb = pk::elem_tangent(e, 1);
-    const double sw = std::fabs(pk::arc_sweep(e));
-    std::vector<P2> via;
+    // The tangents at its ends, as pk::elem_tangent gives them.
+    const double a0 = pk::arc_a0(e), sweep = pk::arc_sweep(e), sg = e.dir < 0 ? -1.0 : 1.0;
+    auto tangent = [&](double t) {
+      const double an = a0 + t * sweep;
+      return P2{-std::sin(an) * sg, std::cos(an) * sg};
+    };
+    const P2 ta = tangent(0), tb = tangent(1);
+    const double sw = std::fabs(sweep);
+    P2 via[2];
+    size_t nv = 0;
     P2 m;
-    if (sw <= 2 * pk::kPi / 3 + 1e-12 && line_meet(a, ta, b, tb, &m))
-      via = {m};
-    else
-      via = {a + ta * d, b - tb * d};
+    if (sw <= 2 * pk::kPi / 3 + 1e-12 && line_meet(a, ta, b, tb, &m)) {
+      via[nv++] = m;
+    } else {
+      via[nv++] = a + ta * d;
+      via[nv++] = b - tb * d;
+    }
     bool ok = true;
     P2 from = a;
-    for (size_t k = 0; k <= via.size() && ok; ++k) {
-      const P2 to = k < via.size() ? via[k] : b;
-      if (k < via.size() && grid.nearest(to, d) < d - ftol) ok = false;
+    for (size_t k = 0; k <= nv && ok; ++k) {
+      const P2 to = k < nv ? via[k] : b;
+      if (k < nv && grid.nearest(to, d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
       if (ok && crosses(from, to, i, k == 0)) ok = false;
       from = to;
     }
     if (ok) {
       from = a;
-      for (const P2& q : via) {
-        push_seg(from, q);
-        from = q;
+      for (size_t k = 0; k < nv; ++k) {
+        push_seg(from, via[k]);
+        from = via[k];
       }
       push_seg(from, b);
       continue;
@@ -402,36 +399,39 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   // join before the first element first, so that a closed result starts at
   // the offset of the first vertex.
   const size_t nl = live.size();
-  std::vector<Raw> joins(nl);
-  for (size_t k = closed ? 0 : 1; k < nl; ++k) {
-    const size_t i = live[k], j = live[(k + nl - 1) % nl];
-    const P2 v = pk::p0(es[i]);
-    const P2 t1 = pk::elem_tangent(es[(i + m - 1) % m], 1), t2 = pk::elem_tangent(es[i], 0);
-    add_join(joins[k], &off[j], &off[i], v, t1, t2, s, d, inv[i] || inv[j]);
-  }
-  Raw raw;
+  // An offset element is laid in once the joins at both its ends are made.
+  Raw raw, jr;
+  raw.es.reserve(3 * nl);
+  raw.join.reserve(3 * nl);
+  raw.force.reserve(3 * nl);
   for (size_t k = 0; k < nl; ++k) {
-    raw.es.insert(raw.es.end(), joins[k].es.begin(), joins[k].es.end());
-    raw.join.insert(raw.join.end(), joins[k].join.begin(), joins[k].join.end());
-    raw.force.insert(raw.force.end(), joins[k].force.begin(), joins[k].force.end());
-    raw.add(off[live[k]], false, false);
+    jr.es.clear();
+    jr.join.clear();
+    jr.force.clear();
+    if (closed || k > 0) {
+      const size_t i = live[k], j = live[(k + nl - 1) % nl];
+      const P2 v = pk::p0(es[i]);
+      const P2 t1 = pk::elem_tangent(es[(i + m - 1) % m], 1), t2 = pk::elem_tangent(es[i], 0);
+      add_join(jr, &off[j], &off[i], v, t1, t2, s, d, inv[i] || inv[j]);
+    }
+    if (k > 0) raw.add(off[live[k - 1]], false, false);
+    raw.es.insert(raw.es.end(), jr.es.begin(), jr.es.end());
+    raw.join.insert(raw.join.end(), jr.join.begin(), jr.join.end());
+    raw.force.insert(raw.force.end(), jr.force.begin(), jr.force.end());
   }
+  raw.add(off[live[nl - 1]], false, false);
   const size_t nr = raw.es.size();
 
-  // Cuts of the raw curve with itself.
-  std::vector<std::vector<double>> cuts(nr);
-  std::vector<pk::Box> boxes(nr);
-  for (size_t i = 0; i < nr; ++i) boxes[i] = elem_box(raw.es[i]);
-  std::vector<size_t> order(nr);
-  for (size_t i = 0; i < nr; ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].xmin < boxes[b].xmin; });
+  // Cuts of the raw curve with itself, as (element, parameter).
+  std::vector<std::pair<size_t, double>> found;
+  // Every pair whose boxes meet (within tol) is tried once, found through a
+  // box tree of the raw elements: each element with those after it.
+  const std::vector<pk::Box> boxes = elem_boxes(raw.es);
+  const pk::BoxTree raw_tree(boxes);
   const double tol = 1e-9 * std::max(1.0, d);
-  for (size_t oi = 0; oi < nr; ++oi) {
-    const size_t i = order[oi];
-    for (size_t oj = oi + 1; oj < nr && boxes[order[oj]].xmin <= boxes[i].xmax + tol; ++oj) {
-      const size_t j = order[oj];
-      if (boxes[j].ymin > boxes[i].ymax + tol || boxes[i].ymin > boxes[j].ymax + tol) continue;
-      const size_t a = std::min(i, j), b = std::max(i, j);
+  for (size_t a = 0; a < nr; ++a) {
+    raw_tree.each(around(boxes[a], tol), [&](int id) {
+      const size_t b = static_cast<size_t>(id);
       pk::Hit h[2];
       const int n = pk::elem_cross(raw.es[a], raw.es[b], tol, h);
       for (int k = 0; k < n; ++k) {
@@ -441,30 +441,59 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
                                            : (h[k].t1 < 1e-9 && h[k].t2 > 1 - 1e-9);
           if (shared) continue;
         }
-        cuts[a].push_back(std::clamp(h[k].t1, 0.0, 1.0));
-        cuts[b].push_back(std::clamp(h[k].t2, 0.0, 1.0));
+        found.emplace_back(a, std::clamp(h[k].t1, 0.0, 1.0));
+        found.emplace_back(b, std::clamp(h[k].t2, 0.0, 1.0));
       }
-    }
+      return false;
+    }, a + 1);
   }
 
   // Pieces, and the ones at the full distance on the wanted side.
+  // Each element's cuts with its two ends, in order, side by side in one list.
+  std::vector<size_t> first(nr + 1, 0);
+  for (const auto& f : found) ++first[f.first + 1];
+  for (size_t i = 0; i < nr; ++i) first[i + 1] += first[i] + 2;
+  std::vector<double> cuts(first[nr]);
+  {
+    std::vector<size_t> at(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < nr; ++i) {
+      cuts[at[i]++] = 0;
+      cuts[at[i]++] = 1;
+    }
+    for (const auto& f : found) cuts[at[f.first]++] = f.second;
+  }
   std::vector<Piece> pieces;
+  pieces.reserve(cuts.size());
   for (size_t i = 0; i < nr; ++i) {
-    std::vector<double>& c = cuts[i];
-    c.push_back(0);
-    c.push_back(1);
-    std::sort(c.begin(), c.end());
-    const double L = pk::elem_len(raw.es[i]);
-    for (size_t k = 0; k + 1 < c.size(); ++k) {
+    double* const c = cuts.data() + first[i];
+    const size_t nc = first[i + 1] - first[i];
+    std::sort(c, c + nc);
+    const Elem& e = raw.es[i];
+    // An arc's measures once for all its pieces (pk::elem_len and
+    // pk::elem_at give the same).
+    const double r = e.arc ? pk::arc_r(e) : 0, a0 = e.arc ? pk::arc_a0(e) : 0, sw = e.arc ? pk::arc_sweep(e) : 0;
+    const double L = e.arc ? r * std::fabs(sw) : pk::elem_len(e);
+    auto at = [&](double t) {
+      if (!e.arc || t == 0 || (t == 1 && e.dir != 0)) return pk::elem_at(e, t);
+      const double an = a0 + t * sw;
+      return P2{e.cx + r * std::cos(an), e.cy + r * std::sin(an)};
+    };
+    for (size_t k = 0; k + 1 < nc; ++k) {
       if ((c[k + 1] - c[k]) * L <= 1e-9 * std::max(1.0, d)) continue;
       Piece p;
-      p.e = sub(raw.es[i], c[k], c[k + 1]);
+      p.e = e;
+      const P2 q0 = at(c[k]), q1 = at(c[k + 1]);
+      p.e.x0 = q0.x;
+      p.e.y0 = q0.y;
+      p.e.x1 = q1.x;
+      p.e.y1 = q1.y;
+      if (e.arc && e.dir == 0) p.e.dir = 1;
       p.src = static_cast<int>(i);
       p.ta = c[k];
       pieces.push_back(p);
     }
   }
-  Grid grid(es, d);
+  const NearIndex grid(es);
   const double ftol = 1e-7 * std::max(1.0, d);
   const double scale = std::max(1.0, d);
   // The side of a point at the full distance, from the element nearest to it:
@@ -497,7 +526,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     const P2 mid = pk::elem_at(p.e, 0.5);
     int idx = -1;
     pk::Near nr;
-    const double dist = grid.nearest(mid, d, &idx, &nr);
+    const double dist = grid.nearest(mid, d, &idx, &nr, d - ftol);
     if (dist < d - ftol) continue;
     if (closed && idx >= 0 && side_of(mid, idx, nr) != -s) continue;
     p.keep = true;
@@ -506,37 +535,69 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   // Chain the kept pieces.
   const double snap = 1e-7 * std::max(1.0, d) + 1e-9;
   const double jump = 1e-4 * d;
-  // Starts of the kept pieces, by x, for finding where a piece goes on.
+  // Starts of the kept pieces, by x (their rank among equally near ones),
+  // and by cells of the largest gap a piece may jump, for finding where a
+  // piece goes on.
+  const double reach = std::max(snap, jump);
   std::vector<size_t> starts;
-  for (size_t k = 0; k < pieces.size(); ++k)
-    if (pieces[k].keep) starts.push_back(k);
-  std::sort(starts.begin(), starts.end(), [&](size_t a, size_t b) { return pieces[a].e.x0 < pieces[b].e.x0; });
+  {
+    struct ByX {
+      double x;
+      size_t k;
+    };
+    std::vector<ByX> by_x;
+    for (size_t k = 0; k < pieces.size(); ++k)
+      if (pieces[k].keep) by_x.push_back({pieces[k].e.x0, k});
+    std::sort(by_x.begin(), by_x.end(), [](const ByX& a, const ByX& b) { return a.x < b.x; });
+    starts.reserve(by_x.size());
+    for (const ByX& b : by_x) starts.push_back(b.k);
+  }
+  auto cell_of = [&](double v) {
+    const double c = std::floor(v / reach);
+    return c == c ? static_cast<long long>(std::clamp(c, -1e18, 1e18)) : 0LL;  // NaN: any cell
+  };
+  struct Start {
+    long long cx, cy;
+    size_t rank;
+    bool operator<(const Start& o) const {
+      return cx != o.cx ? cx < o.cx : cy != o.cy ? cy < o.cy : rank < o.rank;
+    }
+  };
+  std::vector<Start> cells;
+  cells.reserve(starts.size());
+  for (size_t r = 0; r < starts.size(); ++r)
+    cells.push_back({cell_of(pieces[starts[r]].e.x0), cell_of(pieces[starts[r]].e.y0), r});
+  std::sort(cells.begin(), cells.end());
   auto next_of = [&](size_t cur) -> long {
     const P2 end = pk::p1(pieces[cur].e);
     if (cur + 1 < pieces.size() && pieces[cur + 1].keep && !pieces[cur + 1].used &&
         pk::dist(pk::p0(pieces[cur + 1].e), end) <= snap)
       return static_cast<long>(cur + 1);
-    const double reach = std::max(snap, jump);
-    auto it = std::lower_bound(starts.begin(), starts.end(), end.x - reach,
-                               [&](size_t a, double x) { return pieces[a].e.x0 < x; });
     long exact = -1, near = -1;
-    size_t exact_off = pieces.size();
+    size_t exact_off = pieces.size(), near_rank = 0;
     double near_d = jump;
-    for (; it != starts.end() && pieces[*it].e.x0 <= end.x + reach; ++it) {
-      const size_t q = *it;
-      if (pieces[q].used) continue;
-      const double g = pk::dist(pk::p0(pieces[q].e), end);
-      const size_t off = (q + pieces.size() - cur) % pieces.size();
-      if (g <= snap) {
-        if (off < exact_off) {  // the first after this one in the raw order
-          exact_off = off;
-          exact = static_cast<long>(q);
+    const long long ex = cell_of(end.x), ey = cell_of(end.y);
+    for (long long ix = ex - 1; ix <= ex + 1; ++ix)
+      for (long long iy = ey - 1; iy <= ey + 1; ++iy) {
+        auto it = std::lower_bound(cells.begin(), cells.end(), Start{ix, iy, 0});
+        for (; it != cells.end() && it->cx == ix && it->cy == iy; ++it) {
+          const size_t q = starts[it->rank];
+          if (pieces[q].used) continue;
+          const double g = pk::dist(pk::p0(pieces[q].e), end);
+          const size_t off = (q + pieces.size() - cur) % pieces.size();
+          if (g <= snap) {
+            if (off < exact_off) {  // the first after this one in the raw order
+              exact_off = off;
+              exact = static_cast<long>(q);
+            }
+          } else if (g < near_d || (g == near_d && near >= 0 && it->rank < near_rank)) {
+            // a gap left by crossings found a hair apart
+            near_d = g;
+            near = static_cast<long>(q);
+            near_rank = it->rank;
+          }
         }
-      } else if (g < near_d) {  // a gap left by crossings found a hair apart
-        near_d = g;
-        near = static_cast<long>(q);
       }
-    }
     if (exact >= 0) return exact;
     if (near >= 0) {
       pieces[static_cast<size_t>(near)].e.x0 = end.x;
@@ -627,21 +688,33 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   for (const Elem& e : outl) span = std::max({span, std::fabs(e.x0), std::fabs(e.y0), std::fabs(e.x1), std::fabs(e.y1)});
   // Below this length the stored floats of an element's two ends coincide.
   const double crumb = std::max(1e-6 * std::max(1.0, d), 4 * 1.1920929e-7 * span);
-  for (size_t k = 0; k < outl.size() && outl.size() > 1;) {
-    const Elem& e = outl[k];
-    if (pk::elem_len(e) > crumb || (e.arc && e.dir == 0)) {
-      ++k;
-      continue;
+  {
+    // One pass: a crumb hands its start to the element after it (the last
+    // one its end to the element before it), as long as more than one
+    // element is left.
+    std::vector<Elem> kept;
+    std::vector<bool> keptj;
+    kept.reserve(outl.size());
+    keptj.reserve(outl.size());
+    const size_t total = outl.size();
+    for (size_t k = 0; k < total; ++k) {
+      const Elem& e = outl[k];
+      const bool last = k + 1 == total;
+      if (kept.size() + (total - k) <= 1 || pk::elem_len(e) > crumb || (e.arc && e.dir == 0)) {
+        kept.push_back(e);
+        keptj.push_back(outj[k]);
+        continue;
+      }
+      if (!last) {
+        outl[k + 1].x0 = e.x0;
+        outl[k + 1].y0 = e.y0;
+      } else {
+        kept.back().x1 = e.x1;
+        kept.back().y1 = e.y1;
+      }
     }
-    if (k + 1 < outl.size()) {
-      outl[k + 1].x0 = e.x0;
-      outl[k + 1].y0 = e.y0;
-    } else {
-      outl[k - 1].x1 = e.x1;
-      outl[k - 1].y1 = e.y1;
-    }
-    outl.erase(outl.begin() + static_cast<long>(k));
-    outj.erase(outj.begin() + static_cast<long>(k));
+    outl = std::move(kept);
+    outj = std::move(keptj);
   }
   if (!round) sharpen(outl, outj, closed, d, grid, ftol, snap);
   if (closed) {  // close exactly on the start

@@ -230,3 +230,165 @@ TEST(Offsets, OpenChains) {
   EXPECT_EQ(offset(bend, 0, 1, 0, 1).err, 1) << "side 0 is no side";
   EXPECT_EQ(offset(pkt::square(0, 0, 10), 1, 0, -1, 6).err, 1) << "closed, inward, too far";
 }
+
+namespace {
+
+// Offsets with room for large results: TRYOFF/TRYIFF (kind 0/1) under a
+// tolerance code, or OFFSET (kind 2) of an open or closed chain.
+struct OffsetRun {
+  const char* name;
+  int kind;  // 0 grow, 1 shrink, 2 OFFSET
+  std::vector<float> in;
+  float d;
+  int code_or_corner;  // tolerance code, or OFFSET's corner
+  int side = 1;        // OFFSET only
+  int closed = 0;      // OFFSET only
+  int cap = 100000;
+};
+
+Result run(const OffsetRun& c) {
+  pkt::XY a(c.in);
+  int n = a.n(), on = c.cap, err = -1;
+  std::vector<float> ox(100000), oy(100000);
+  float d = c.d;
+  if (c.kind == 2) {
+    int closed = c.closed, corner = c.code_or_corner, side = c.side;
+    OFFSET(a.x.data(), a.y.data(), &n, &closed, &corner, &side, &d, ox.data(), oy.data(), &on, &err);
+    return to_result(err, ox, oy, on);
+  }
+  int old, code = c.code_or_corner;
+  GET_KODTOL(&old);
+  SET_KODTOL(&code);
+  (c.kind == 0 ? TRYOFF : TRYIFF)(&d, a.x.data(), a.y.data(), &n, ox.data(), oy.data(), &on, &err);
+  SET_KODTOL(&old);
+  return to_result(err, ox, oy, on);
+}
+
+std::vector<float> rounded_rect(float w, float h, float r) {
+  std::vector<float> v = {r, 0, w - r, 0};
+  arc_to(v, r, 1, w - r, r, w, r);
+  v.insert(v.end(), {w, h - r});
+  arc_to(v, r, 1, w - r, h - r, w - r, h);
+  v.insert(v.end(), {r, h});
+  arc_to(v, r, 1, r, h - r, 0, h - r);
+  v.insert(v.end(), {0, r});
+  arc_to(v, r, 1, r, r, r, 0);
+  return v;
+}
+
+// A star of k points between radii ro and ri, counter-clockwise, closed.
+std::vector<float> star(int k, double ro, double ri) {
+  std::vector<float> v;
+  for (int i = 0; i <= 2 * k; ++i) {
+    const double a = kPi * i / k + kPi / 2, r = i % 2 ? ri : ro;
+    v.insert(v.end(), {float(r * std::cos(a)), float(r * std::sin(a))});
+  }
+  v[v.size() - 2] = v[0];
+  v[v.size() - 1] = v[1];
+  return v;
+}
+
+// A comb of t teeth 10 apart along x = 0, each 500 long and 10 - gap thick,
+// on a spine 20 wide: long parallel sides side by side.
+std::vector<float> comb(int t, float gap) {
+  std::vector<float> v;
+  for (int i = 0; i < t; ++i) {
+    const float y = 10.f * i;
+    v.insert(v.end(), {0, y, 500, y, 500, y + 10 - gap, 0, y + 10 - gap});
+  }
+  v.insert(v.end(), {0, 10.f * t, -20, 10.f * t, -20, 0, 0, 0});
+  return v;
+}
+
+// A gear of t teeth with arcs across their tips, gaps 3.5 wide and 6 deep.
+std::vector<float> gear(int t) {
+  const double rt = t * 9.5 / (2 * kPi), rr = rt - 6, step = 2 * kPi / t, tip = step * 6 / 9.5;
+  std::vector<float> v;
+  for (int k = 0; k < t; ++k) {
+    const double a0 = k * step, a1 = a0 + tip;
+    v.insert(v.end(), {float(rr * std::cos(a0)), float(rr * std::sin(a0)), float(rt * std::cos(a0)),
+                       float(rt * std::sin(a0))});
+    arc_to(v, float(rt), 1, 0, 0, float(rt * std::cos(a1)), float(rt * std::sin(a1)));
+    v.insert(v.end(), {float(rr * std::cos(a1)), float(rr * std::sin(a1))});
+  }
+  v.insert(v.end(), {float(rr), 0});
+  return v;
+}
+
+}  // namespace
+
+// Today's results on a table of contours, pinned so that work on the speed
+// of the offset changes none of them: error code, point count, arcs kept and
+// the area (for closed results).
+TEST(Offsets, ResultsOnATableOfContours) {
+  const std::vector<float> ell = {0, 0, 20, 0, 20, 10, 10, 10, 10, 20, 0, 20, 0, 0};
+  // Two squares joined by a channel 2 wide: shrinking by 1.5 splits it.
+  const std::vector<float> dumbbell = {0, 0, 10, 0, 10, 4, 20, 4, 20, -5, 40, -5, 40, 15,
+                                       20, 15, 20, 6, 10, 6, 10, 10, 0, 10, 0, 0};
+  std::vector<float> u = {0, 0, 10, 0};
+  arc_to(u, 5, 1, 10, 5, 10, 10);
+  u.insert(u.end(), {0, 10});
+  const std::vector<float> zigzag = {0, 0, 10, 5, 20, 0, 30, 5, 40, 0, 50, 5};
+  const std::vector<float> rect = {0, 0, 30, 0, 30, 10, 0, 10, 0, 0};
+  const std::vector<float> rounded = rounded_rect(30, 10, 3);
+  const std::vector<float> star5 = star(5, 10, 4);
+  struct Case {
+    OffsetRun run;
+    int err, n, arcs;
+    double area;
+  };
+  const Case cases[] = {
+      {{"rectangle grows, round", 0, rect, 2, 1}, 0, 21, 4, 472.566371},
+      {{"rectangle grows, sharp", 0, rect, 2, 2}, 0, 5, 0, 476},
+      {{"rectangle shrinks, round", 1, rect, 2, 1}, 0, 5, 0, 156},
+      {{"rectangle shrinks, sharp", 1, rect, 2, 2}, 0, 5, 0, 156},
+      {{"rounded rectangle grows, round", 0, rounded, 2, 1}, 0, 21, 4, 454.539816},
+      {{"rounded rectangle grows, sharp", 0, rounded, 2, 2}, 0, 21, 4, 454.539816},
+      {{"rounded rectangle shrinks past its radius", 1, rounded, 4, 1}, 0, 5, 0, 44},
+      {{"rounded rectangle shrinks past its radius, sharp", 1, rounded, 4, 2}, 0, 5, 0, 44},
+      {{"L grows, round", 0, ell, 2, 1}, 0, 27, 5, 471.707963},
+      {{"L shrinks, round", 1, ell, 2, 1}, 0, 11, 1, 156.858407},
+      {{"L shrinks, sharp", 1, ell, 2, 2}, 0, 7, 0, 156},
+      {{"star grows, round", 0, star5, 1, 1}, 0, 31, 5, 191.868158},
+      {{"star grows, sharp", 0, star5, 1, 2}, 0, 16, 0, 194.608848},
+      {{"star shrinks, round", 1, star5, 0.5f, 1}, 0, 31, 5, 84.5886587},
+      {{"star shrinks, sharp", 1, star5, 0.5f, 2}, 0, 11, 0, 84.4787622},
+      {{"dumbbell shrinks apart, round", 1, dumbbell, 1.5f, 1}, 0, 14, 2, 289.240079},
+      {{"dumbbell shrinks apart, sharp", 1, dumbbell, 1.5f, 2}, 0, 8, 0, 289.163119},
+      {{"dumbbell grows", 0, dumbbell, 1.5f, 2}, 0, 13, 0, 733},
+      {{"rectangle shrinks to nothing", 1, rect, 5, 1}, 1521, 0, 0, 0},
+      {{"rounded rectangle shrinks to nothing", 1, rounded, 6, 2}, 1521, 0, 0, 0},
+      {{"star shrinks to a small remnant", 1, star5, 3, 2}, 0, 11, 0, 3.57126588},
+      {{"star shrinks to nothing", 1, star5, 5, 2}, 1521, 0, 0, 0},
+      {{"no room for the result", 0, rounded, 2, 1, 1, 0, 8}, 1522, 0, 0, 0},
+      {{"no capacity", 0, rect, 2, 1, 1, 0, 0}, 1, 0, 0, 0},
+      {{"distance not a number", 0, rect, std::nanf(""), 1}, 1, 0, 0, 0},
+      {{"comb grows, gaps close, round", 0, comb(50, 4), 2, 1}, 0, 567, 103, 262007.584},
+      {{"comb grows, gaps close, sharp", 0, comb(50, 4), 2, 2}, 0, 2604, 0, 262011.673},
+      {{"comb grows, gaps stay, round", 0, comb(50, 3), 1, 1}, 0, 616, 103, 236021.896},
+      {{"comb shrinks, round", 1, comb(50, 4), 2, 1}, 0, 600, 99, 58020.9823},
+      {{"comb shrinks, sharp", 1, comb(50, 4), 2, 2}, 0, 204, 0, 57936},
+      {{"gear grows, round", 0, gear(100), 2, 1}, 0, 1201, 300, 73624.4799},
+      {{"gear grows, sharp", 0, gear(100), 2, 2}, 0, 801, 100, 73671.5895},
+      {{"gear shrinks, round", 1, gear(100), 1, 1}, 0, 1501, 300, 67668.3341},
+      {{"many-pointed star grows, sharp", 0, star(200, 100, 97), 2, 2}, 0, 401, 0, 32848.1149},
+      {{"many-pointed star shrinks, round", 1, star(200, 100, 97), 2, 1}, 0, 801, 200, 28479.2718},
+      {{"open zigzag, right, sharp", 2, zigzag, 2, 0, 1}, 0, 6, 0, 17.8885462},
+      {{"open zigzag, left, round", 2, zigzag, 2, 1, -1}, 0, 14, 2, -17.5977219},
+      {{"open zigzag, left, sharp", 2, zigzag, 2, 0, -1}, 0, 6, 0, -17.888536},
+      {{"open U, inside, round", 2, u, 2, 1, -1}, 0, 7, 1, 74.1371669},
+      {{"open U, outside, sharp", 2, u, 2, 0, 1}, 0, 7, 1, 216.96902},
+      {{"open U, wider than it", 2, u, 6, 1, -1}, 1, 0, 0, 0},
+      {{"open comb, round", 2, comb(50, 4), 2, 1, 1}, 0, 567, 103, 262007.584},
+      {{"closed L through OFFSET, inward, sharp", 2, ell, 2, 0, -1, 1}, 0, 7, 0, 156},
+      {{"closed L through OFFSET, too far in", 2, ell, 6, 0, -1, 1}, 1, 0, 0, 0},
+      {{"one point", 0, {1, 1}, 1, 1}, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const Result r = run(c.run);
+    EXPECT_EQ(r.err, c.err) << c.run.name;
+    EXPECT_EQ(r.n(), c.n) << c.run.name;
+    EXPECT_EQ(r.arcs(), c.arcs) << c.run.name;
+    if (c.err == 0) EXPECT_NEAR(r.area(), c.area, 1e-6 * std::max(1.0, std::fabs(c.area))) << c.run.name;
+  }
+}

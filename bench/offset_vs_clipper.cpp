@@ -1,0 +1,243 @@
+// planekit's closed offset side by side with Clipper's on the same contours,
+// grown 2 mm with round and with sharp corners, at 100, 1,000 and 10,000
+// points. The contours:
+// - gear: teeth with arcs across their tips and gaps narrower than twice the
+//   distance, so that growing it fills the gaps and the raw offset crosses
+//   itself at every tooth;
+// - comb: long teeth side by side along a spine, 3 mm apart (many long
+//   parallel sides over the same stretch of x and y; growing closes the
+//   gaps);
+// - star: a many-pointed star with sharp points 5 mm deep, 3 mm apart.
+// Clipper gets the same contour with its arcs broken into chords of 0.001 mm,
+// works in integers of 0.1 µm and rounds its corners to 0.001 mm; sharp
+// corners are its mitres with a limit of twice the distance, where planekit
+// cuts a corner square. After the runs a table gives both times, their ratio
+// and the areas of both results.
+#include <clipper.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_home.h"
+#include "planekit.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kGrow = 2.0;      // mm
+constexpr double kChordTol = 1e-3;  // mm
+constexpr double kScale = 1e4;      // Clipper units per mm
+
+const char* const kShapes[] = {"gear", "comb", "star"};
+
+// A contour as a marker list for planekit, and as a polygon for Clipper with
+// its arcs as chords. All are counter-clockwise.
+struct Contour {
+  std::vector<float> xs, ys;  // marker list
+  ClipperLib::Path poly;
+  void put(double x, double y) {
+    xs.push_back(float(x));
+    ys.push_back(float(y));
+    poly.push_back({ClipperLib::cInt(std::llround(x * kScale)), ClipperLib::cInt(std::llround(y * kScale))});
+  }
+};
+
+// The gear of n points (4 per tooth): tooth 6 mm wide at the tip, gap 3.5 mm,
+// 6 mm deep.
+Contour make_gear(int n) {
+  const int teeth = std::max(3, n / 4);
+  const double pitch = 9.5;
+  const double rt = teeth * pitch / (2 * kPi), rr = rt - 6;
+  const double step = 2 * kPi / teeth, tip = step * 6 / pitch;
+  Contour g;
+  auto put = [&](double x, double y) { g.put(x, y); };
+  const double chord_step = 2 * std::acos(1 - kChordTol / rt);
+  const int chords = std::max(1, int(std::ceil(tip / chord_step)));
+  for (int k = 0; k < teeth; ++k) {
+    const double a0 = k * step, a1 = a0 + tip;
+    put(rr * std::cos(a0), rr * std::sin(a0));
+    put(rt * std::cos(a0), rt * std::sin(a0));
+    // The tip arc about the gear's centre.
+    g.xs.insert(g.xs.end(), {FLARC, float(rt), 0.f, float(std::cos(a1) * rt)});
+    g.ys.insert(g.ys.end(), {0.f, 1.f, 0.f, float(std::sin(a1) * rt)});
+    for (int c = 1; c <= chords; ++c) {
+      const double a = a0 + tip * c / chords;
+      g.poly.push_back({ClipperLib::cInt(std::llround(rt * std::cos(a) * kScale)),
+                        ClipperLib::cInt(std::llround(rt * std::sin(a) * kScale))});
+    }
+    put(rr * std::cos(a1), rr * std::sin(a1));
+  }
+  put(rr, 0);  // closed on its start
+  g.poly.pop_back();
+  return g;
+}
+
+// The comb of n points (4 per tooth): teeth 200 mm long and 7 mm thick,
+// 3 mm apart, on a spine 20 mm wide.
+Contour make_comb(int n) {
+  const int teeth = std::max(1, (n - 3) / 4);
+  Contour c;
+  for (int k = 0; k < teeth; ++k) {
+    const double y = 10.0 * k;
+    c.put(0, y);
+    c.put(200, y);
+    c.put(200, y + 7);
+    c.put(0, y + 7);
+  }
+  c.put(0, 10.0 * teeth);
+  c.put(-20, 10.0 * teeth);
+  c.put(-20, 0);
+  c.put(0, 0);
+  c.poly.pop_back();
+  return c;
+}
+
+// The star of n points: points 3 mm apart on a circle, every other one 5 mm
+// further in.
+Contour make_star(int n) {
+  const int k = std::max(6, n / 2 * 2);
+  const double r = k * 3 / (2 * kPi);
+  Contour c;
+  for (int i = 0; i < k; ++i) {
+    const double a = 2 * kPi * i / k, ri = i % 2 ? r - 5 : r;
+    c.put(ri * std::cos(a), ri * std::sin(a));
+  }
+  c.put(r, 0);
+  c.poly.pop_back();
+  return c;
+}
+
+Contour make_contour(int shape, int n) {
+  return shape == 1 ? make_comb(n) : shape == 2 ? make_star(n) : make_gear(n);
+}
+
+struct Figures {
+  double seconds = 0;
+  double area = 0;
+};
+// CPU time of one offset and the area of its result, by (shape, corner, points, kit).
+std::map<std::string, Figures> g_figures;
+
+std::string key(int shape, bool round, int n, const char* kit) {
+  return std::to_string(shape) + (round ? " round " : " sharp ") + std::to_string(n) + " " + kit;
+}
+
+int code_for(bool round) { return round ? 1 : 2; }
+
+void Planekit(benchmark::State& state) {
+  const int shape = int(state.range(0)), n = int(state.range(1));
+  const bool round = state.range(2) != 0;
+  const Contour g = make_contour(shape, n);
+  int code = code_for(round), old = 1;
+  GET_KODTOL(&old);
+  SET_KODTOL(&code);
+  const int cap = 64 * int(g.xs.size()) + 1000;
+  std::vector<float> ox(static_cast<size_t>(cap)), oy(static_cast<size_t>(cap));
+  const float d = float(kGrow);
+  int np = int(g.xs.size()), on = 0, err = 0;
+  for (auto _ : state) {
+    on = cap;
+    TRYOFF(&d, g.xs.data(), g.ys.data(), &np, ox.data(), oy.data(), &on, &err);
+    benchmark::DoNotOptimize(ox.data());
+  }
+  SET_KODTOL(&old);
+  if (err != 0) {
+    state.SkipWithError(("TRYOFF error " + std::to_string(err)).c_str());
+    return;
+  }
+  std::vector<float> pairs;
+  for (int i = 0; i < on; ++i) pairs.insert(pairs.end(), {ox[size_t(i)], oy[size_t(i)]});
+  const double area = std::fabs(geo_clock(reinterpret_cast<const RealPoint*>(pairs.data()), on));
+  state.counters["area"] = area;
+  state.SetComplexityN(n);
+  g_figures[key(shape, round, n, "planekit")].area = area;
+}
+
+void Clipper(benchmark::State& state) {
+  const int shape = int(state.range(0)), n = int(state.range(1));
+  const bool round = state.range(2) != 0;
+  const Contour g = make_contour(shape, n);
+  ClipperLib::Paths out;
+  for (auto _ : state) {
+    ClipperLib::ClipperOffset co(2.0, kChordTol * kScale);
+    co.AddPath(g.poly, round ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    out.clear();
+    co.Execute(out, kGrow * kScale);
+    benchmark::DoNotOptimize(out.data());
+  }
+  double area = 0;
+  for (const ClipperLib::Path& p : out) area += ClipperLib::Area(p);
+  area = std::fabs(area) / (kScale * kScale);
+  state.counters["area"] = area;
+  state.SetComplexityN(n);
+  g_figures[key(shape, round, n, "clipper")].area = area;
+}
+
+// Each case for planekit and then at once for Clipper, so that both run
+// under the same load of the machine.
+void register_cases() {
+  for (int shape = 0; shape < 3; ++shape)
+    for (int round : {1, 0})
+      for (int n : {100, 1000, 10000})
+        for (auto* fn : {Planekit, Clipper})
+          benchmark::RegisterBenchmark(fn == Planekit ? "Planekit" : "Clipper", fn)
+              ->Args({shape, n, round})
+              ->ArgNames({"shape", "points", "round"})
+              ->Unit(benchmark::kMillisecond);
+}
+
+// The console report, and the time of every run kept for the table.
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+      const std::string name = r.run_name.function_name;
+      const std::string& a = r.run_name.args;  // "shape:S/points:N/round:R"
+      const size_t p = a.find("/points:"), q = a.find("/round:");
+      if (a.rfind("shape:", 0) != 0 || p == std::string::npos || q == std::string::npos) continue;
+      const int shape = std::stoi(a.substr(6, p - 6));
+      const int n = std::stoi(a.substr(p + 8, q - p - 8));
+      const bool round = a.substr(q + 7) == "1";
+      g_figures[key(shape, round, n, name == "Planekit" ? "planekit" : "clipper")].seconds =
+          r.cpu_accumulated_time / double(r.iterations);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void print_table() {
+  std::printf("\nGrown %.0f mm: planekit against Clipper (chords of %.3f mm), CPU time of one offset\n", kGrow,
+              kChordTol);
+  std::printf("%-6s %-7s %7s %13s %13s %7s %16s %16s\n", "shape", "corners", "points", "planekit ms",
+              "clipper ms", "ratio", "planekit area", "clipper area");
+  for (int shape = 0; shape < 3; ++shape)
+    for (bool round : {true, false})
+      for (int n : {100, 1000, 10000}) {
+        const auto pk = g_figures.find(key(shape, round, n, "planekit"));
+        const auto cl = g_figures.find(key(shape, round, n, "clipper"));
+        if (pk == g_figures.end() || cl == g_figures.end() || cl->second.seconds <= 0 || pk->second.seconds <= 0)
+          continue;
+        std::printf("%-6s %-7s %7d %13.3f %13.3f %7.2f %16.3f %16.3f\n", kShapes[shape], round ? "round" : "sharp", n,
+                    pk->second.seconds * 1e3, cl->second.seconds * 1e3, pk->second.seconds / cl->second.seconds,
+                    pk->second.area, cl->second.area);
+      }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BenchHome home;
+  if (!home.ok()) return 2;
+  register_cases();
+  ::benchmark::Initialize(&argc, argv);
+  Reporter reporter;
+  ::benchmark::RunSpecifiedBenchmarks(&reporter);
+  ::benchmark::Shutdown();
+  print_table();
+  return 0;
+}
