@@ -305,3 +305,9 @@ int inf_restore_order(InfRestoreFn fn, void* data) {
 }
 
 }  // extern "C"
+
+int inf_get_order_name(wchar16* buf, int cap) {
+  if (!buf || cap <= 0) return 0;
+  buf[0] = 0;
+  return sum() ? int(u16ncpy0(buf, sum()->getNamord().c_str(), size_t(cap))) : 0;
+}

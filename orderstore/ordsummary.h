@@ -90,3 +90,7 @@ int inf_reorder(wchar16* name, int mode);
 int inf_restore_order(InfRestoreFn fn, void* data);
 
 VX_END_C
+
+// The summary's name into a buffer of cap elements (the terminating 0
+// included); answers the characters copied.
+int inf_get_order_name(wchar16* buf, int cap);

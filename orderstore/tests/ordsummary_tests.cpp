@@ -217,6 +217,11 @@ TEST_F(Summary, NamesAndNeutralAnswers) {
   inf_get_order_name(name);
   EXPECT_EQ(std::u16string(name), u"a.b");
   EXPECT_EQ(std::u16string(utl_get_ai_Gen(2)), u"a.b");
+  wchar16 small[4];
+  EXPECT_EQ(inf_get_order_name(small, 4), 3);
+  EXPECT_EQ(std::u16string(small), u"a.b");
+  EXPECT_EQ(inf_get_order_name(small, 3), 2) << "cut to the buffer";
+  EXPECT_EQ(std::u16string(small), u"a.");
   inf_order_init(u"PLAIN");
   inf_get_order_name(name);
   EXPECT_EQ(std::u16string(name), u"PLAIN");
