@@ -379,6 +379,19 @@ TEST_F(OlderOrderFile, EdgeValues) {
   }
 }
 
+TEST_F(OlderOrderFile, HeldByAnotherWorkstationIsReadButNotConverted) {
+  set_UserInt(41, 1);
+  put(u"HELD.ORD", oldfix::older_file(20020809).text());
+  vxtest::write_bytes(bk::path8(pk::lock_path(u"HELD.ORD", 22)), "otherhost 4242");
+  ASSERT_EQ(read(u"HELD"), REORDER_READ);
+  EXPECT_EQ(get_order_readonly(nullptr), 1);
+  EXPECT_EQ(ord_inq_nparts(), 3);
+  EXPECT_EQ(first_line(u"HELD.ORD"), u"20020809") << "the holder's file stays as it is";
+  EXPECT_FALSE(fs::exists(bk::path8(order_path(u"HELD.ORD.BAK"))));
+  order_free();
+  delete_all_in_use();
+}
+
 class OlderOrderRefused : public OlderOrderFile {
  protected:
   // A current order GOOD with edits not yet written.
