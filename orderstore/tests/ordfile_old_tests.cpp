@@ -390,6 +390,7 @@ TEST_F(OlderOrderFile, HeldByAnotherWorkstationIsReadButNotConverted) {
   EXPECT_FALSE(fs::exists(bk::path8(order_path(u"HELD.ORD.BAK"))));
   order_free();
   delete_all_in_use();
+  fs::remove_all(bk::path8(pk::lock_path(u"HELD.ORD", 22)));
 }
 
 class OlderOrderRefused : public OlderOrderFile {

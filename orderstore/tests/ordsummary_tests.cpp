@@ -166,8 +166,8 @@ TEST_F(Summary, VersionDispatch) {
   small.lines.erase(small.lines.begin() + long(plate) + 1, small.lines.begin() + long(plate) + 6);
   put(u"NOPLATE.ORD", small.text());
   // an old file held by another workstation
-  put(u"HELD.ORD", oldfix::older_file(20020809).text());
-  fs::create_directories(bk::path8(pk::lock_path(u"HELD.ORD", 22)) + "/blocked");
+  put(u"BUSY.ORD", oldfix::older_file(20020809).text());
+  fs::create_directories(bk::path8(pk::lock_path(u"BUSY.ORD", 22)) + "/blocked");
   struct Case {
     const char16_t* name;
     int answer;
@@ -177,7 +177,7 @@ TEST_F(Summary, VersionDispatch) {
       {u"MISSING", INF_NOT_FOUND, 0, false},   {u"NEWER", INF_REFUSED, 0, false},
       {u"ANCIENT", INF_TOO_OLD, 6202, false},  {u"NOVERSION", INF_REFUSED, 0, false},
       {u"DAMAGED", INF_REFUSED, 0, false},     {u"NOPLATE", INF_REFUSED, 0, false},
-      {u"HELD", INF_REFUSED, 0, false},        {u"../ESCAPE", INF_NOT_FOUND, 0, false},
+      {u"BUSY", INF_REFUSED, 0, false},        {u"../ESCAPE", INF_NOT_FOUND, 0, false},
   };
   VexoOrder* o = new_order(u"WORK");
   for (const Case& c : cases) {
