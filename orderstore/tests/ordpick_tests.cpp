@@ -15,8 +15,8 @@ using ordtest::OrderTest;
 
 class Picking : public OrderTest {
  protected:
-  // Part 1: square -50..50 with the hole -20..20 (radius 50 unless given);
-  // part 2: square 0..10; part 3: a dummy part. Placements: frame at (200,
+  // Unique part 1: square -50..50 with the hole -20..20 (radius 75 unless given);
+  // unique part 2: square 0..10; 3: a dummy part. Placements: frame at (200,
   // 200), small part at (185, 185) in the frame's hole, frame at (500, 200).
   VexoOrder* nest(float frame_radius = 75) {
     VexoOrder* o = new_order(u"NEST");
