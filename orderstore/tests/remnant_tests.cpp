@@ -557,30 +557,28 @@ TEST(RemnantSteps, SqueezeDropsMarkedCrossings) {
 
 // ---------------------------------------------------------------- random nests
 
-TEST_F(Remnant, RandomNestsKeepTheirPromises) {
-  std::mt19937 rng(20261217);
-  auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
-  int done = 0;
-  const int kCases = 240;
-  for (int t = 0; t < kCases; ++t) {
-    SCOPED_TRACE(t);
-    order_free();
-    order_ = new_order();
-    // Parts in cells of 300 x 300, the left columns more often filled.
-    std::vector<std::vector<float>> parts_x, parts_y;
-    double used = 0;
-    const int columns = 1 + int(rng() % 8);
+struct Nest {
+  std::vector<std::vector<float>> x, y;  // placed outlines, arcs broken into points
+  double used = 0;
+};
+
+class RandomRemnant : public Remnant {
+ protected:
+  float uni(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+
+  // Parts in cells of 300 x 300 over the left columns of the plate.
+  Nest random_nest(int most_columns = 8) {
+    Nest nest;
+    const int columns = 1 + int(rng_() % most_columns);
     for (int cx = 0; cx < columns; ++cx)
       for (int cy = 0; cy < 5; ++cy) {
-        if (rng() % 3 == 0) continue;
-        const float w = uni(40, 250), h = uni(40, 250);
-        const bool arc = rng() % 2;
+        if (rng_() % 3 == 0) continue;
+        const bool arc = rng_() % 2;
+        const float h = uni(40, 250), w = std::min(uni(40, 250), arc ? 280 - h / 2 : 280);
         const Pts c = arc ? dee(w, h) : rect(w, h);
-        const float x = cx * 300 + uni(0, 290 - w - (arc ? h / 2 : 0)), y = cy * 300 + uni(0, 290 - h);
-        place(c, x, y);
-        used += double(w) * h + (arc ? M_PI * h * h / 8 : 0);
+        place(c, cx * 300 + uni(0, 290 - w - (arc ? h / 2 : 0)), cy * 300 + uni(0, 290 - h));
+        nest.used += double(w) * h + (arc ? M_PI * h * h / 8 : 0);
       }
-    // The placed outlines, arcs broken into points.
     for (int i = 0; i < order_->getNParts(); ++i) {
       RealPoint* pts = nullptr;
       const int n = ord_getpan(i, 0, &pts);
@@ -593,55 +591,113 @@ TEST_F(Remnant, RandomNestsKeepTheirPromises) {
       float *bx = nullptr, *by = nullptr;
       int bn = 0, m = int(px.size());
       geo_crtoor(0.05f, 0, px.data(), py.data(), &m, &bx, &by, &bn);
-      parts_x.emplace_back(bx, bx + bn);
-      parts_y.emplace_back(by, by + bn);
+      nest.x.emplace_back(bx, bx + bn);
+      nest.y.emplace_back(by, by + bn);
       utl_free(bx);
       utl_free(by);
     }
-    if (parts_x.empty()) continue;
-    draw();
+    return nest;
+  }
+
+  Call random_call(int method) {
     Call r;
     r.offset = uni(2.5f, 20);
     r.strip = uni(5, 120);
     r.hstep = uni(5, 300);
     r.vstep = uni(25, 300);
-    const int method = int(rng() % 3);
-    r = run(method, r);
-    if (r.err != OTOREM_OK) {
-      EXPECT_EQ(r.err, OTOREM_NO_ROOM) << "method " << method;
-      continue;
-    }
-    ++done;
-    // The remnant lies on the plate.
+    return run(method, r);
+  }
+
+  // The remnant lies on the plate, no part enters it or comes nearer than
+  // half the offset, the cut crosses no part, and the areas add up.
+  static void check(const Call& r, const Nest& nest, const std::vector<float>& plate_x,
+                    const std::vector<float>& plate_y, double plate_area) {
+    const int pn = int(plate_x.size());
     for (size_t i = 0; i < r.rx.size(); ++i) {
-      EXPECT_GE(r.rx[i], -0.01f);
-      EXPECT_LE(r.rx[i], 3000.01f);
-      EXPECT_GE(r.ry[i], -0.01f);
-      EXPECT_LE(r.ry[i], 1500.01f);
+      int seg;
+      float t, fx, fy;
+      const bool on = geo_inpoly2(r.rx[i], r.ry[i], plate_x.data(), plate_y.data(), pn) ||
+                      geo_closst_2(plate_x.data(), plate_y.data(), pn, r.rx[i], r.ry[i], &seg, &t, &fx, &fy) < 0.01;
+      EXPECT_TRUE(on) << r.rx[i] << ", " << r.ry[i];
     }
-    // No part enters it: every point of every outline stays outside, at
-    // least most of the offset away, and no outline crosses its edge.
-    for (size_t k = 0; k < parts_x.size(); ++k) {
-      const auto &px = parts_x[k], &py = parts_y[k];
+    const int rn = int(r.rx.size());
+    for (size_t k = 0; k < nest.x.size(); ++k) {
+      const auto &px = nest.x[k], &py = nest.y[k];
       for (size_t i = 0; i < px.size(); ++i) {
-        EXPECT_EQ(geo_inpoly2(px[i], py[i], r.rx.data(), r.ry.data(), int(r.rx.size())), 0)
-            << "method " << method << " part " << k << " point " << px[i] << ", " << py[i];
+        EXPECT_EQ(geo_inpoly2(px[i], py[i], r.rx.data(), r.ry.data(), rn), 0)
+            << "part " << k << " point " << px[i] << ", " << py[i];
         int seg;
-        float tt, fx, fy;
-        const double d = geo_closst_2(r.rx.data(), r.ry.data(), int(r.rx.size()), px[i], py[i], &seg, &tt, &fx, &fy);
-        EXPECT_GE(d, 0.5 * r.offset) << "method " << method << " part " << k;
+        float t, fx, fy;
+        EXPECT_GE(geo_closst_2(r.rx.data(), r.ry.data(), rn, px[i], py[i], &seg, &t, &fx, &fy), 0.5 * r.offset)
+            << "part " << k;
       }
-      EXPECT_EQ(geo_xstasta(0, px.data(), py.data(), int(px.size()), r.rx.data(), r.ry.data(), int(r.rx.size()),
-                            nullptr, nullptr, 0),
+      EXPECT_EQ(geo_xstasta(0, px.data(), py.data(), int(px.size()), r.rx.data(), r.ry.data(), rn, nullptr, nullptr, 0),
                 0);
-      // The cut crosses no part.
       for (const rem::Poly& piece : r.cut_pieces())
         EXPECT_EQ(geo_xstasta(0, piece.x.data(), piece.y.data(), piece.n(), px.data(), py.data(), int(px.size()),
                               nullptr, nullptr, 0),
                   0)
-            << "method " << method << " part " << k;
+            << "part " << k;
     }
-    EXPECT_LE(abs_area(r.rx, r.ry) + used, 3000.0 * 1500 + 1);
+    EXPECT_LE(abs_area(r.rx, r.ry) + nest.used, plate_area + 1);
+  }
+
+  std::mt19937 rng_{20261217};
+};
+
+TEST_F(RandomRemnant, RectanglePlates) {
+  const std::vector<float> px = {0, 3000, 3000, 0, 0}, py = {0, 0, 1500, 1500, 0};
+  int done = 0;
+  const int kCases = 240;
+  for (int t = 0; t < kCases; ++t) {
+    order_free();
+    order_ = new_order();
+    const Nest nest = random_nest();
+    if (nest.x.empty()) continue;
+    draw();
+    const int method = int(rng_() % 3);
+    SCOPED_TRACE(testing::Message() << "case " << t << " method " << method);
+    const Call r = random_call(method);
+    if (r.err != OTOREM_OK) {
+      EXPECT_EQ(r.err, OTOREM_NO_ROOM);
+      continue;
+    }
+    ++done;
+    check(r, nest, px, py, 3000.0 * 1500);
+  }
+  EXPECT_GT(done, kCases / 2) << "most random nests leave a remnant";
+}
+
+TEST_F(RandomRemnant, OutlinePlates) {
+  int done = 0;
+  const int kCases = 120;
+  for (int t = 0; t < kCases; ++t) {
+    order_free();
+    order_ = new_order();
+    // The right-hand corners cut off, by random amounts, down to where the
+    // parts may reach.
+    const float a = uni(0, 850), b = uni(0, 850);
+    std::vector<RealPoint> plate = {{0, 0}, {3000 - b, 0}, {3000, b}, {3000, 1500 - a}, {3000 - a, 1500}, {0, 1500},
+                                    {0, 0}};
+    order_->setFrameP(int(plate.size()), plate.data());
+    ord_set_kodfrm(1);
+    std::vector<float> px, py;
+    for (const RealPoint& p : plate) {
+      px.push_back(p.x);
+      py.push_back(p.y);
+    }
+    const Nest nest = random_nest(7);
+    if (nest.x.empty()) continue;
+    draw();
+    const int method = int(rng_() % 3);
+    SCOPED_TRACE(testing::Message() << "case " << t << " method " << method);
+    const Call r = random_call(method);
+    if (r.err != OTOREM_OK) {
+      EXPECT_TRUE(r.err == OTOREM_NO_ROOM || r.err == OTOREM_OUTLINE) << r.err;
+      continue;
+    }
+    ++done;
+    check(r, nest, px, py, 3000.0 * 1500 - a * a / 2 - b * b / 2);
   }
   EXPECT_GT(done, kCases / 2) << "most random nests leave a remnant";
 }
