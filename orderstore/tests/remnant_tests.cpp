@@ -464,6 +464,8 @@ TEST(RemnantSteps, CutOnTheRectangle) {
        {1600, 1600, 1000, 1000, 500, 500, -100}, 5, 5,
        {{600, 1505}, {600, 1500}, {600, 1000}, {0, 1000}, {-5, 1000}, {S, S}, {-5, 500}, {0, 500}, {600, 500},
         {600, 0}, {600, -5}, {S, S}}, 9},
+      {"a negative start beyond the boundary's reach starts on the edge", {500, 500, -50}, {1600, 1450, 1450}, -200, 5,
+       {{500, 1500}, {500, 1450}, {0, 1450}, {-5, 1450}, {S, S}}, 7},
       {"in and out through the left edge", {-50, -50, 600, 600, -50, -50}, {1600, 1000, 1000, 500, 500, -100}, 5, 5,
        {{-5, 1000}, {0, 1000}, {600, 1000}, {600, 500}, {0, 500}, {-5, 500}, {S, S}}, 9},
   };
@@ -530,6 +532,61 @@ TEST(RemnantSteps, OutlineCutErrorsAndEnds) {
   e = 0;
   REM_END(&s, &e, px.data(), py.data(), &pn);
   EXPECT_FLOAT_EQ(px[0], -3);
+}
+
+TEST(RemnantSteps, OutlineCutThroughACorner) {
+  // Through the corner (100, 100) of the clockwise square: one crossing
+  // there, found on both of the corner's segments.
+  std::vector<float> ox = {0, 0, 100, 100, 0}, oy = {0, 100, 100, 0, 0};
+  std::vector<float> cx = {150, 50, 50, S}, cy = {150, 50, -50, S}, nx(100), ny(100), rx(100), ry(100);
+  int on = 5, cn = 4, nn = 0, rn = 0, err = -1;
+  float B = 0, T = 100;
+  REM_REM(ox.data(), oy.data(), &on, cx.data(), cy.data(), &cn, &B, &T, nx.data(), ny.data(), &nn, rx.data(),
+          ry.data(), &rn, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(nn, 4);
+  EXPECT_FLOAT_EQ(nx[0], 100);
+  EXPECT_FLOAT_EQ(ny[0], 100);
+  EXPECT_FLOAT_EQ(nx[2], 50);
+  EXPECT_FLOAT_EQ(ny[2], 0);
+  ASSERT_EQ(rn, 5);
+  EXPECT_NEAR(abs_area({rx.begin(), rx.begin() + rn}, {ry.begin(), ry.begin() + rn}), 3750, 0.01);
+}
+
+TEST(RemnantSteps, KnivesLeaveMiddlePiecesAlone) {
+  std::vector<float> ox = {0, 0, 100, 100, 0}, oy = {0, 100, 100, 0, 0};
+  std::vector<float> cx = {50, 50, S, 70, 70, S, 60, 60, S}, cy = {125, 80, S, 70, 30, S, 20, -25, S};
+  const std::vector<float> x0 = cx, y0 = cy;
+  int on = 5, cn = 9;
+  float m = 20, B = 0, T = 100;
+  REM_KNIVES(&m, ox.data(), oy.data(), &on, &B, &T, cx.data(), cy.data(), &cn);
+  ASSERT_EQ(cn, 9);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_FLOAT_EQ(cx[i], x0[i]) << i;
+    EXPECT_FLOAT_EQ(cy[i], y0[i]) << i;
+  }
+  // Every piece gets the distances.
+  float s = 5, e = 5;
+  REM_ENDS(&s, &e, cx.data(), cy.data(), &cn);
+  ASSERT_EQ(cn, 9);
+  EXPECT_FLOAT_EQ(cy[0], 130);
+  EXPECT_FLOAT_EQ(cy[1], 75);
+  EXPECT_FLOAT_EQ(cy[3], 75);
+  EXPECT_FLOAT_EQ(cy[4], 25);
+  EXPECT_FLOAT_EQ(cy[7], -30);
+}
+
+TEST_F(Remnant, ToleranceCodeHeldForTheCallOnly) {
+  place(rect(400, 1000), 100, 100);
+  draw();
+  int code = 1, now = 0;
+  SET_KODTOL(&code);
+  EXPECT_EQ(run(0).err, OTOREM_OK);
+  GET_KODTOL(&now);
+  EXPECT_EQ(now, 1) << "the caller's code comes back";
+  CUT_VALUES(&code);
+  GET_KODTOL(&now);
+  EXPECT_EQ(now, 2);
 }
 
 TEST(RemnantSteps, KnifeEndsAPieceStraightOut) {
