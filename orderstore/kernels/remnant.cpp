@@ -72,7 +72,7 @@ int rect_stage(int user_method, float& offset, float strip, float& hstep, float&
   if (NPGEO() == 0) return OTOREM_EMPTY;
   if (!(offset <= 150)) return OTOREM_OFFSET;
   if (!(strip <= (T - B) / 3) || !(strip <= (R - L) / 3)) return OTOREM_STRIP;
-  if (!(R > L && T > B)) return OTOREM_NO_ROOM;
+  if (!(R > L && T > B) || !std::isfinite(R - L) || !std::isfinite(T - B)) return OTOREM_NO_ROOM;
   if (!(offset >= 2.5f)) offset = 2.5f;
   if (method == 2) {
     if (!(hstep >= 2.5f)) hstep = 2.5f;

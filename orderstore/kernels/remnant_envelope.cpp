@@ -178,7 +178,9 @@ void envelope(float sl, float sr, float sb, float st, Poly& out) {
   const int count = NPGEO();
   for (int i = 1; i <= count; ++i) {
     Item it;
-    if (read_item(i, it)) items.push_back(std::move(it));
+    if (read_item(i, it) && std::isfinite(it.left) && std::isfinite(it.right) && std::isfinite(it.bot) &&
+        std::isfinite(it.top))
+      items.push_back(std::move(it));
   }
   // Hide what lies wholly left of items that cover its height.
   const int m = int(items.size());
@@ -210,7 +212,8 @@ void envelope(float sl, float sr, float sb, float st, Poly& out) {
   ev.push_back({sb, 0, -1});
   const int nev = int(ev.size());
   float spacing = nev < kCapacity ? (st - sb) / float(kCapacity - nev) + 0.5f : 2.5f;
-  spacing = std::max(spacing, 2.5f);
+  // At most a million rays between the events, however tall the box.
+  spacing = std::max({spacing, 2.5f, (st - sb) / 1e6f});
 
   // Visible items by height band.
   const float h = std::max(st - sb, 1.0f);
@@ -221,19 +224,20 @@ void envelope(float sl, float sr, float sb, float st, Poly& out) {
   for (const Item* it : vis)
     for (int b = band_of(it->bot - 1e-3f); b <= band_of(it->top + 1e-3f); ++b) bands[b].push_back(it);
 
-  float y = st;
+  double y = st;
   for (int e = 0; e < nev;) {
     int flag = 0;
     float ex = 0;
-    if (y <= ev[e].y) {
+    if (y <= double(ev[e].y)) {
       y = ev[e].y;
       flag = ev[e].kind == 1;
       ex = ev[e].x;
       ++e;
     }
+    const float ray = float(y);
     float rx = flag ? ex : sl;
-    for (const Item* it : bands[band_of(y)]) rx = hit(*it, y, sl, sr, rx);
-    out.add(rx, y);
+    for (const Item* it : bands[band_of(ray)]) rx = hit(*it, ray, sl, sr, rx);
+    out.add(rx, ray);
     y -= spacing;
   }
   clean(out);

@@ -58,7 +58,7 @@ bool offset_in(float d, const Poly& in, Poly& out);
 // touching a separator are left out.
 class SegIndex {
  public:
-  explicit SegIndex(const Poly& p, bool closed_only = false);
+  explicit SegIndex(const Poly& p);
   // Segment numbers whose box may overlap the box, in ascending order.
   const std::vector<int>& near(float l, float b, float r, float t) const;
 

@@ -60,7 +60,7 @@ bool offset(bool grow, float d, const Poly& in, Poly& out) {
 bool offset_out(float d, const Poly& in, Poly& out) { return offset(true, d, in, out); }
 bool offset_in(float d, const Poly& in, Poly& out) { return offset(false, d, in, out); }
 
-SegIndex::SegIndex(const Poly& p, bool) {
+SegIndex::SegIndex(const Poly& p) {
   const int m = p.n();
   float l = 1e30f, b = 1e30f, r = -1e30f, t = -1e30f;
   for (int i = 0; i < m; ++i) {

@@ -132,6 +132,8 @@ TEST_F(Remnant, ErrorTable) {
       {"strip above a third of the height", true, 10, 500.01f, 3000, OTOREM_STRIP},
       {"strip above a third of the width", true, 10, 400, 1000, OTOREM_STRIP},
       {"nothing free right of the parts", true, 10, 50, 500, OTOREM_NO_ROOM},
+      {"a plate of no width", true, 10, 0, 0, OTOREM_NO_ROOM},
+      {"a plate without end", true, 10, 50, INFINITY, OTOREM_NO_ROOM},
   };
   place(rect(400, 1000), 100, 100);
   for (const Case& c : cases) {
