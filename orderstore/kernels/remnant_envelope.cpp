@@ -159,6 +159,7 @@ class Cover {
       if (it->second < c) continue;
       any = true;
       if (it->first > c) gap = std::max(gap, it->first - c);
+      if (gap >= kMinGap) return false;
       c = std::max(c, it->second);
       if (c >= t) break;
     }
@@ -235,7 +236,7 @@ void envelope(float sl, float sr, float sb, float st, Poly& out) {
       ++e;
     }
     const float ray = float(y);
-    float rx = flag ? ex : sl;
+    float rx = flag ? std::clamp(ex, sl, sr) : sl;
     for (const Item* it : bands[band_of(ray)]) rx = hit(*it, ray, sl, sr, rx);
     out.add(rx, ray);
     y -= spacing;
