@@ -11,8 +11,8 @@
 #include "bench_home.h"
 #include "kernels/remnant.h"
 #include "order.h"
-#include "ordfigures.h"
 #include "ordflat.h"
+#include "outlines.h"
 #include "prefkit.h"
 #include "shapestore.h"
 
@@ -42,7 +42,7 @@ std::vector<RealPoint> shape(int kind) {
 }
 
 // An order on a 12000 x 6000 plate with `parts` placements in rows of 100,
-// drawn into the current geometry as the cutting-path module fills it.
+// drawn into the current geometry.
 void nest(int parts) {
   order_free();
   std::u16string name = u"REMNANT";
@@ -63,9 +63,18 @@ void nest(int parts) {
     np->setIn(float(column) * 55 + 20, float(row) * 55 + 200);
     o->addNPart(np);
   }
+  // Every other part as one closed path holding its arcs (as the cutting
+  // list comes in), the others split into lines and arcs.
   n_geomet_free();
-  int refused = 0;
-  n_ordgeo(0, &refused);
+  for (int j = 0; j < parts; ++j) {
+    RealPoint* pts = nullptr;
+    const int n = ord_getpan(j, 0, &pts);
+    if (j % 2)
+      n_datast1(reinterpret_cast<const float*>(pts), n, -1);
+    else
+      n_polgeo1(reinterpret_cast<const float*>(pts), n, -1, 16);
+    utl_free(pts);
+  }
 }
 
 std::map<std::string, double> g_area;

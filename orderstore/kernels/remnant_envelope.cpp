@@ -18,9 +18,10 @@ namespace rem {
 namespace {
 
 constexpr float kHideTol = 0.01f;
-// An item stays visible while some height of it of at least this much is
-// not covered from the right. Below the least offset (2.5), so that what a
-// hidden item leaves out is always taken away again by the offset.
+// An item is hidden when what lies to its right covers both its ends and
+// leaves open between them only gaps narrower than this: narrower than twice
+// the least offset (2.5), so that the offset closes such a gap in the free
+// region before the remnant could reach into it.
 constexpr float kMinGap = 2.0f;
 
 bool is_marker(float v) { return std::fabs(v) >= 1e24f; }
@@ -149,22 +150,18 @@ class Cover {
     }
     iv_[b] = t;
   }
-  // Some interval meets [b, t] and every height left open in it is shorter than kMinGap.
+  // The intervals cover both ends of [b, t] and leave open only gaps shorter than kMinGap.
   bool hides(float b, float t) const {
     auto it = iv_.upper_bound(b);
-    if (it != iv_.begin()) --it;
-    float c = b, gap = 0;
-    bool any = false;
-    for (; it != iv_.end() && it->first <= t; ++it) {
-      if (it->second < c) continue;
-      any = true;
-      if (it->first > c) gap = std::max(gap, it->first - c);
-      if (gap >= kMinGap) return false;
-      c = std::max(c, it->second);
-      if (c >= t) break;
+    if (it == iv_.begin()) return false;
+    --it;
+    if (it->second < b) return false;  // the lower end is open
+    float c = it->second;
+    for (++it; c < t && it != iv_.end() && it->first <= t; ++it) {
+      if (it->first - c >= kMinGap) return false;
+      c = it->second;
     }
-    if (c < t) gap = std::max(gap, t - c);
-    return any && gap < kMinGap;
+    return c >= t;
   }
 
  private:

@@ -658,6 +658,19 @@ class RandomRemnant : public Remnant {
     return nest;
   }
 
+  // The nest as whole closed paths (polylines holding their arcs), the way
+  // the cutting list comes into the geometry.
+  void draw_as_paths() {
+    n_geomet_free();
+    for (int i = 0; i < order_->getNParts(); ++i) {
+      RealPoint* pts = nullptr;
+      const int n = ord_getpan(i, 0, &pts);
+      ASSERT_GE(n_datast1(reinterpret_cast<const float*>(pts), n, -1), 0);
+      ASSERT_EQ(n_inq_intgm(npgeo() - 1), GK_STRING);
+      utl_free(pts);
+    }
+  }
+
   Call random_call(int method) {
     Call r;
     r.offset = uni(2.5f, 20);
@@ -713,7 +726,10 @@ TEST_F(RandomRemnant, RectanglePlates) {
     order_ = new_order();
     const Nest nest = random_nest();
     if (nest.x.empty()) continue;
-    draw();
+    if (t % 2)
+      draw_as_paths();
+    else
+      draw();
     const int method = int(rng_() % 3);
     SCOPED_TRACE(testing::Message() << "case " << t << " method " << method);
     const Call r = random_call(method);
