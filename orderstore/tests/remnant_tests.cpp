@@ -680,8 +680,8 @@ class RandomRemnant : public Remnant {
     return run(method, r);
   }
 
-  // The remnant lies on the plate, no part enters it or comes nearer than
-  // half the offset, the cut crosses no part, and the areas add up.
+  // The remnant lies on the plate, no part enters it or comes much nearer
+  // than the offset, the cut crosses no part, and the areas add up.
   static void check(const Call& r, const Nest& nest, const std::vector<float>& plate_x,
                     const std::vector<float>& plate_y, double plate_area) {
     const int pn = int(plate_x.size());
@@ -700,7 +700,9 @@ class RandomRemnant : public Remnant {
             << "part " << k << " point " << px[i] << ", " << py[i];
         int seg;
         float t, fx, fy;
-        EXPECT_GE(geo_closst_2(r.rx.data(), r.ry.data(), rn, px[i], py[i], &seg, &t, &fx, &fy), 0.5 * r.offset)
+        // The offset, less what rays 2.5 apart and the strip removal's
+        // corners may take off.
+        EXPECT_GE(geo_closst_2(r.rx.data(), r.ry.data(), rn, px[i], py[i], &seg, &t, &fx, &fy), r.offset - 1.0)
             << "part " << k;
       }
       EXPECT_EQ(geo_xstasta(0, px.data(), py.data(), int(px.size()), r.rx.data(), r.ry.data(), rn, nullptr, nullptr, 0),
