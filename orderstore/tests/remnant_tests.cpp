@@ -379,6 +379,21 @@ TEST(RemnantSteps, EnvelopeFollowsArcsAndIgnoresHiddenItems) {
   n_geomet_free();
 }
 
+TEST(RemnantSteps, EnvelopeKeepsTheTipOfAPolyline) {
+  n_geomet_free();
+  // A path pointing right with its tip between two regular rays.
+  const float arrow[6] = {0, 0, 1000, 501.3f, 0, 1000};
+  ASSERT_GE(n_datast1(arrow, 3, -1), 0);
+  std::vector<float> x(8000), y(8000);
+  float l = -10, r = 2000, b = -10, t = 1010;
+  int n = 7884;
+  PARREM(&l, &r, &b, &t, x.data(), y.data(), &n);
+  bool tip = false;
+  for (int i = 0; i < n; ++i) tip = tip || (x[i] == 1000 && y[i] == 501.3f);
+  EXPECT_TRUE(tip);
+  n_geomet_free();
+}
+
 TEST(RemnantSteps, InBoxEdgesIncluded) {
   std::vector<float> x = {0, 10}, y = {0, 0};
   int n = 2, hit = -1;
