@@ -54,7 +54,7 @@ class Remnant : public ordtest::OrderTest {
     n_geomet_free();
     int v = 3;
     CUT_VALUES(&v);
-    order_ = new_order();
+    new_order();
   }
   void TearDown() override {
     n_geomet_free();
@@ -64,17 +64,17 @@ class Remnant : public ordtest::OrderTest {
   // Unique part with one contour (arcs as marker groups), placed at (x, y).
   void place(const Pts& contour, float x, float y) {
     auto* u = new UPart;
-    u->setUPartName(u"P" + bk::from_utf8(std::to_string(order_->getUParts())));
+    u->setUPartName(u"P" + bk::from_utf8(std::to_string(ord_inq_npart())));
     auto make = [&] {
       auto* c = new PartInternal;
       for (const RealPoint& p : contour) c->AddXY(p.x, p.y);
       return c;
     };
     u->addInternal(make(), make());
-    order_->addUPart(u);
-    NPart* np = placement(order_->getUParts());
+    ord_AddPart(u);
+    NPart* np = placement(ord_inq_npart());
     np->setIn(x, y);
-    order_->addNPart(np);
+    ord_AddNestPart(np);
   }
   static Pts rect(float w, float h) { return {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}}; }
   // A rectangle whose right side is a half circle bulging to the right.
@@ -107,8 +107,6 @@ class Remnant : public ordtest::OrderTest {
       EXPECT_NEAR(y[i], want[i].y, 0.01) << "point " << i;
     }
   }
-
-  VexoOrder* order_ = nullptr;
 };
 
 constexpr float S = -999;
@@ -308,7 +306,7 @@ TEST_F(Remnant, NarrowStripIsRemoved) {
 TEST_F(Remnant, PlateGivenByItsOutline) {
   // A plate with its top-right corner cut off.
   const RealPoint plate[6] = {{0, 0}, {3000, 0}, {3000, 1000}, {2500, 1500}, {0, 1500}, {0, 0}};
-  order_->setFrameP(6, plate);
+  ord_setopl_p(plate, 6);
   ord_set_kodfrm(1);
   place(rect(400, 1000), 100, 100);
   draw();
@@ -653,7 +651,7 @@ class RandomRemnant : public Remnant {
         place(c, cx * 300 + uni(0, 290 - w - (arc ? h / 2 : 0)), cy * 300 + uni(0, 290 - h));
         nest.used += double(w) * h + (arc ? M_PI * h * h / 8 : 0);
       }
-    for (int i = 0; i < order_->getNParts(); ++i) {
+    for (int i = 0; i < ord_inq_nparts(); ++i) {
       RealPoint* pts = nullptr;
       const int n = ord_getpan(i, 0, &pts);
       std::vector<float> px, py;
@@ -677,7 +675,7 @@ class RandomRemnant : public Remnant {
   // the cutting list comes into the geometry.
   void draw_as_paths() {
     n_geomet_free();
-    for (int i = 0; i < order_->getNParts(); ++i) {
+    for (int i = 0; i < ord_inq_nparts(); ++i) {
       RealPoint* pts = nullptr;
       const int n = ord_getpan(i, 0, &pts);
       ASSERT_GE(n_datast1(reinterpret_cast<const float*>(pts), n, -1), 0);
@@ -740,7 +738,7 @@ TEST_F(RandomRemnant, RectanglePlates) {
   const int kCases = 240;
   for (int t = 0; t < kCases; ++t) {
     order_free();
-    order_ = new_order();
+    new_order();
     const Nest nest = random_nest();
     if (nest.x.empty()) continue;
     if (t % 2)
@@ -765,13 +763,13 @@ TEST_F(RandomRemnant, OutlinePlates) {
   const int kCases = 120;
   for (int t = 0; t < kCases; ++t) {
     order_free();
-    order_ = new_order();
+    new_order();
     // The right-hand corners cut off, by random amounts, down to where the
     // parts may reach.
     const float a = uni(0, 850), b = uni(0, 850);
     std::vector<RealPoint> plate = {{0, 0}, {3000 - b, 0}, {3000, b}, {3000, 1500 - a}, {3000 - a, 1500}, {0, 1500},
                                     {0, 0}};
-    order_->setFrameP(int(plate.size()), plate.data());
+    ord_setopl_p(plate.data(), int(plate.size()));
     ord_set_kodfrm(1);
     std::vector<float> px, py;
     for (const RealPoint& p : plate) {
