@@ -47,21 +47,20 @@ void nest(int parts) {
   order_free();
   std::u16string name = u"REMNANT";
   order_init(name.data());
-  VexoOrder* o = getCurOrder();
   const RealPoint plate[5] = {{0, 0}, {12000, 0}, {12000, 6000}, {0, 6000}, {0, 0}};
-  o->setFrameP(5, plate);
+  ord_setopl_p(plate, 5);
   for (int k = 0; k < 3; ++k) {
     auto* u = new UPart;
     u->setUPartName(u"SHAPE" + bk::from_utf8(std::to_string(k)));
     u->addInternal(contour(shape(k)), contour(shape(k)));
-    o->addUPart(u);
+    ord_AddPart(u);
   }
   for (int j = 0; j < parts; ++j) {
     auto* np = new NPart;
     const int row = j % 100, column = j / 100;
     np->setLocin((j * 7 + column) % 3 + 1);
     np->setIn(float(column) * 55 + 20, float(row) * 55 + 200);
-    o->addNPart(np);
+    ord_AddNestPart(np);
   }
   // Every other part as one closed path holding its arcs (as the cutting
   // list comes in), the others split into lines and arcs.
