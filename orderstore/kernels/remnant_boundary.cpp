@@ -12,9 +12,11 @@ namespace rem {
 namespace {
 
 // Whole cells of size step in length; one more when the rest exceeds half a
-// step, and never fewer than one.
+// step, never fewer than one and never more than a million.
 int cells(float length, float step) {
-  int c = static_cast<int>(length / step);
+  const double whole = std::floor(double(length) / step);
+  if (!(whole < 1e6)) return 1000000;
+  int c = static_cast<int>(whole);
   if (length - float(c) * step > step / 2) ++c;
   return std::max(c, 1);
 }
