@@ -429,6 +429,13 @@ TEST(RemnantSteps, StraightAndStepped) {
     EXPECT_FLOAT_EQ(ox[i], wx[i]);
     EXPECT_FLOAT_EQ(oy[i], wy[i]);
   }
+  // A row whose boundary lies in the rightmost cell steps at the grid's right x.
+  x = {390, 390};
+  y = {300, -100};
+  n = 2;
+  STPREM(&method, &sb, &sr, &st, &cols, &cw, &rows, &rh, x.data(), y.data(), &n, ox.data(), oy.data(), &on);
+  ASSERT_EQ(on, 2);
+  EXPECT_FLOAT_EQ(ox[0], 400);
   // A row the boundary does not reach steps at the grid's left edge.
   x = {-150, -150};
   y = {300, -100};
