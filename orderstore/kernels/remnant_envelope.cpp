@@ -172,6 +172,7 @@ class Cover {
 
 void envelope(float sl, float sr, float sb, float st, Poly& out) {
   out.clear();
+  if (!(sl < sr && sb < st) || !std::isfinite(sr - sl) || !std::isfinite(st - sb)) return;
   std::vector<Item> items;
   const int count = NPGEO();
   for (int i = 1; i <= count; ++i) {
