@@ -5,6 +5,8 @@
 // shared and nearly shared ends, are walked and compared with a plain scan
 // of every item by the same rule.
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "curves_fixture.h"
 #include "curves_internal.h"
@@ -166,6 +168,27 @@ class ChainWalks : public StoreTest {
     std::vector<int> items;
     std::vector<float> pairs;
   };
+  // build_chain from every curve of the drawing (on a copy) gives the chain
+  // of the scan.
+  static void expect_chains_follow_the_rule(float capture, const std::string& what) {
+    int count = npgeo();
+    for (int item = 0; item < count; ++item) {
+      if (!cv::curve_kind(item)) continue;
+      std::vector<Member> want = scan_chain(item, capture);
+      std::vector<int> items;
+      for (auto [k, dir] : want) items.push_back(k);
+      std::vector<float> pairs = joined(want);
+      static GEOMETRY saved = {0, 0, 0, 0, 0, 0, nullptr};
+      copy_geo_nodel(0, &saved);
+      Chain got = chain_of(item, capture);
+      copy_geo_nodel(1, &saved);
+      geo_free(&saved);
+      ASSERT_EQ(got.items, items) << what << " item " << item;
+      // Points compared bit for bit, not a number included.
+      ASSERT_EQ(got.pairs.size(), pairs.size()) << what << " item " << item;
+      ASSERT_EQ(std::memcmp(got.pairs.data(), pairs.data(), sizeof(float) * pairs.size()), 0) << what << " item " << item;
+    }
+  }
   static Chain chain_of(int item, float capture) {
     free_undo();
     int ref = -1, n = 0;
@@ -247,24 +270,37 @@ TEST_F(ChainWalks, ChainsOfRandomDrawingsFollowTheRule) {
     for (float capture : captures) {
       n_geomet_free();
       random_drawing(seed, 90);
-      int count = npgeo();
-      for (int item = 0; item < count; ++item) {
-        if (!cv::curve_kind(item)) continue;
-        std::vector<Member> want = scan_chain(item, capture);
-        std::vector<int> items;
-        for (auto [k, dir] : want) items.push_back(k);
-        std::vector<float> pairs = joined(want);
-        // The chain replaces its members: walk a copy.
-        static GEOMETRY saved = {0, 0, 0, 0, 0, 0, nullptr};
-        copy_geo_nodel(0, &saved);
-        Chain got = chain_of(item, capture);
-        copy_geo_nodel(1, &saved);
-        geo_free(&saved);
-        ASSERT_EQ(got.items, items) << "seed " << seed << " capture " << capture << " item " << item;
-        ASSERT_EQ(got.pairs, pairs) << "seed " << seed << " capture " << capture << " item " << item;
-      }
+      expect_chains_follow_the_rule(capture, "seed " + std::to_string(seed));
     }
   }
+}
+
+TEST_F(ChainWalks, ChainsFollowTheRuleAtEveryScaleAndCapture) {
+  struct Case {
+    float scale, shift, capture;
+  } cases[] = {
+      {1e-4f, 0, 2.5e-5f},      // a tiny drawing
+      {1e4f, 0, 2500},          // a large one
+      {1, -3e6f, 0.25f},        // far from the origin, where floats are coarse
+      {1, 0, 1e-40f},           // a capture far below any gap
+      {1, 0, 3e38f},            // a capture holding every end
+      {1, 0, INFINITY},
+  };
+  for (const Case& c : cases) {
+    n_geomet_free();
+    random_drawing(7, 60);
+    n_geoscl(c.scale);
+    n_geosft(c.shift, c.shift);
+    expect_chains_follow_the_rule(c.capture, "capture " + std::to_string(c.capture));
+  }
+  // Ends that are no numbers are never near anything.
+  n_geomet_free();
+  random_drawing(8, 60);
+  for (int i = 0; i < npgeo(); i += 7) {
+    GEOITEM* it = n_get_geoitem(i);
+    if (it->intgm == GK_LINE) it->p2x = i % 2 ? NAN : -INFINITY;
+  }
+  expect_chains_follow_the_rule(0.25f, "not numbers");
 }
 
 TEST_F(ChainWalks, PathsAndChainDeletionOfRandomDrawingsFollowTheRule) {
