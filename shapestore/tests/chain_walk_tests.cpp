@@ -281,6 +281,7 @@ TEST_F(ChainWalks, ChainsFollowTheRuleAtEveryScaleAndCapture) {
   } cases[] = {
       {1e-4f, 0, 2.5e-5f},      // a tiny drawing
       {1e4f, 0, 2500},          // a large one
+      {1e4f, 0, 0.25f},         // ends far apart: nearly a cell each
       {1, -3e6f, 0.25f},        // far from the origin, where floats are coarse
       {1, 0, 1e-40f},           // a capture far below any gap
       {1, 0, 3e38f},            // a capture holding every end
