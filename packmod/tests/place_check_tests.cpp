@@ -1,0 +1,275 @@
+// Placement check: a plate with parts, holes that take a part or not, plus-
+// shaped overlaps, the push-out amounts and the pose after a refusal.
+#include "nest_test_util.h"
+
+using nesttest::square_pts;
+
+namespace {
+
+// A 10 x 10 part driven with its outline grown by 1, a 10 x 10 part placed
+// at (100, 100), a 200 x 200 part without holes at (300, 100) and a 100 x 100
+// part with a 40 x 40 hole at (600, 100), the hole at (630..670, 130..170).
+class PlaceCheck : public nesttest::NestOrderTest {
+ protected:
+  void SetUp() override {
+    NestOrderTest::SetUp();
+    small = add_part({square_pts(0, 0, 10, 10)});
+    big = add_part({square_pts(0, 0, 200, 200)});
+    holed = add_part({square_pts(0, 0, 100, 100), square_pts(30, 30, 40, 40)});
+    place(small, 100, 100);  // 1
+    place(big, 300, 100);    // 2
+    place(holed, 600, 100);  // 3
+  }
+  // Drives a new placement of the small part at (x, y); answers its number.
+  int drive_small_at(float x, float y) {
+    const int n = place(small, x, y);
+    drive(n, square_pts(-1, -1, 12, 12));
+    return n;
+  }
+  struct Result {
+    int out1, out2;
+    float x, y, a;
+  };
+  Result check(int b = 2, int c = 0, float dx = 0, float dy = 0, int f = 0) {
+    Result r{};
+    n_place_check(0, b, c, dx, dy, f, &r.out1, &r.out2);
+    const int i = ord_inq_ndrive() - 1;
+    r.x = ord_xin(i);
+    r.y = ord_yin(i);
+    r.a = ord_get_angin(i);
+    return r;
+  }
+  int small = 0, big = 0, holed = 0;
+};
+
+TEST_F(PlaceCheck, DropsOnAPlateWithParts) {
+  struct Case {
+    const char* what;
+    float x, y;
+    int out1, out2;
+    float ex, ey;  // pose afterwards
+  };
+  const Case cases[] = {
+      {"free", 200, 200, 1, 0, 200, 200},
+      {"off the plate", -50, 100, 0, 0, -50, 100},
+      {"over the plate edge", 0.5f, 200, 1, 0, 1.001f, 200},  // pushed 0.5 + 0.001 in +x
+      {"0.5 over a part in x", 89.5f, 100, 1, 0, 88.999f, 100},
+      {"0.5 over a part in y", 100, 89.5f, 1, 0, 100, 88.998f},
+      {"wholly inside a part without holes", 390, 190, 1, 1, 390, 190},
+      {"deep overlap", 104, 104, 1, 1, 104, 104},
+  };
+  for (const Case& c : cases) {
+    const int n = drive_small_at(c.x, c.y);
+    const Result r = check();
+    EXPECT_EQ(r.out1, c.out1) << c.what;
+    EXPECT_EQ(r.out2, c.out2) << c.what;
+    EXPECT_NEAR(r.x, c.ex, 2e-4f) << c.what;
+    EXPECT_NEAR(r.y, c.ey, 2e-4f) << c.what;
+    EXPECT_EQ(r.a, 0.0f) << c.what;
+    EXPECT_EQ(ord_inq_intin(n - 1), 0) << c.what;
+    getCurOrder()->deleteNPart(n - 1);
+  }
+}
+
+TEST_F(PlaceCheck, NoDrivenPart) {
+  ord_set_ndrive(0);
+  int out1 = 0, out2 = 5;
+  n_place_check(0, 2, 0, 0, 0, 0, &out1, &out2);
+  EXPECT_EQ(out1, -1);
+}
+
+TEST_F(PlaceCheck, HoleTakesAPartOnlyWhenItFits) {
+  // Fits: the drive (643..655) lies inside the hole (630..670).
+  int n = drive_small_at(644, 144);
+  Result r = check();
+  EXPECT_EQ(r.out2, 0);
+  EXPECT_EQ(ord_inq_intin(n - 1), 3);
+  EXPECT_EQ(ord_inq_inpdrv(), 3);
+  EXPECT_EQ(ord_inq_intdrv(), 1);
+  getCurOrder()->deleteNPart(n - 1);
+
+  // Too big for the hole: a 50 x 50 part whose drive covers the hole.
+  const int wide = add_part({square_pts(0, 0, 50, 50)});
+  n = place(wide, 625, 125);
+  drive(n, square_pts(-1, -1, 52, 52));
+  r = check();
+  EXPECT_EQ(r.out2, 1);
+  EXPECT_EQ(r.x, 625.0f);
+  EXPECT_EQ(r.y, 125.0f);
+  EXPECT_EQ(ord_inq_intin(n - 1), 0);
+  EXPECT_EQ(ord_inq_inpdrv(), 0);
+  getCurOrder()->deleteNPart(n - 1);
+
+  // Inside the part's outline but beside the hole: not in a hole, refused.
+  n = drive_small_at(608, 108);
+  r = check(1, 0, 1, 0);
+  EXPECT_EQ(r.out2, 1);
+  EXPECT_EQ(ord_inq_intin(n - 1), 0);
+}
+
+TEST_F(PlaceCheck, PlusShapedOverlapIsRefused) {
+  // A 60 x 10 bar at (100, 400) and a 10 x 60 bar crossing it: no vertex of
+  // either lies inside the other.
+  const int bar = add_part({square_pts(0, 0, 60, 10)});
+  const int post = add_part({square_pts(0, 0, 10, 60)});
+  place(bar, 100, 400);
+  const int n = place(post, 125, 375);
+  drive(n, square_pts(0, 0, 10, 60));
+  const Result r = check();
+  EXPECT_EQ(r.out2, 1);
+  EXPECT_EQ(r.x, 125.0f);
+  EXPECT_EQ(r.y, 375.0f);
+}
+
+TEST_F(PlaceCheck, PartWhollyInsideTheDriveIsAnOverlap) {
+  const int tiny = add_part({square_pts(0, 0, 4, 4)});
+  place(tiny, 800, 400);
+  const int n = drive_small_at(797, 397);  // drive 796..808 holds 800..804
+  const Result r = check(1, 0, 1, 0);      // along +x only: both sides offend
+  EXPECT_EQ(r.out2, 1);
+  EXPECT_EQ(r.x, 797.0f);
+  EXPECT_EQ(r.y, 397.0f);
+  (void)n;
+}
+
+TEST_F(PlaceCheck, LaterPassFailureLeavesThePartWhereItWas) {
+  // Pushed 0.501 left off part 1, the drive runs 0.2 into a part on the
+  // left; pushed back right it meets part 1 again and the check gives up.
+  const int strip = add_part({square_pts(0, 0, 10, 10)});
+  place(strip, 78.2f, 100);  // 78.2..88.2, 0.3 clear of the drive at first
+  drive_small_at(89.5f, 100);
+  const Result r = check();
+  EXPECT_EQ(r.out2, 1);
+  EXPECT_EQ(r.x, 89.5f);
+  EXPECT_EQ(r.y, 100.0f);
+}
+
+TEST_F(PlaceCheck, PlateOnlyAndShapedPlateInAutomaticRuns) {
+  drive_small_at(104, 104);  // over part 1
+  Result r = check(2, 1);    // c = 1: the plate alone
+  EXPECT_EQ(r.out1, 1);
+  EXPECT_EQ(r.out2, 0);
+
+  ord_set_kodfrm(1);
+  const int n = drive_small_at(995, 200);  // drive reaches past the plate's right edge
+  r = check(2, 2);
+  EXPECT_EQ(r.out1, 0);
+  EXPECT_EQ(r.x, 995.0f);
+  (void)n;
+}
+
+TEST_F(PlaceCheck, HeadsIgnorePartsAboveTheStripLimit) {
+  ord_set_nesheds(2);
+  ord_set_yhedlim(50);
+  drive_small_at(104, 104);  // over part 1, whose lowest y 100 lies above 50
+  Result r = check();
+  EXPECT_EQ(r.out2, 0);
+  ord_set_yhedlim(150);
+  r = check();
+  EXPECT_EQ(r.out2, 1);
+}
+
+TEST_F(PlaceCheck, DropRoutineReleasesARefusedNewDrive) {
+  drive_small_at(390, 190);  // inside the big part
+  int status = 0;
+  n_swadrv(1, 2, -1, 0, 0, 0, &status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().second, 2371);
+
+  messages.clear();
+  const int n = drive_small_at(390, 190);
+  n_swadrv(1, 2, 2, 0, 0, 0, &status);  // automatic nesting: no message, drive kept
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(ord_inq_ndrive(), n);
+  EXPECT_TRUE(messages.empty());
+}
+
+// The overlap test alone, on the shapes that a count of crossings or of
+// inside vertices misses.
+TEST(PlaceCheckOverlap, ResultTable) {
+  struct Case {
+    const char* what;
+    std::vector<RealPoint> d, o;
+    int kind, result;
+  };
+  const Case cases[] = {
+      {"apart", square_pts(0, 0, 10, 10), square_pts(20, 0, 10, 10), 1, 0},
+      {"touching along an edge", square_pts(0, 0, 10, 10), square_pts(10, 0, 10, 10), 1, 0},
+      {"drive wholly inside", square_pts(40, 40, 10, 10), square_pts(0, 0, 100, 100), 1, -1},
+      {"obstacle wholly inside the drive", square_pts(0, 0, 100, 100), square_pts(40, 40, 10, 10), 1, 1},
+      {"plus-shaped", square_pts(0, 20, 60, 10), square_pts(25, 0, 10, 60), 1, 1},
+      {"inside a hole", square_pts(40, 40, 10, 10), square_pts(30, 30, 40, 40), 2, -1},
+      {"over a hole's edge", square_pts(25, 40, 10, 10), square_pts(30, 30, 40, 40), 2, 1},
+      // A U-shaped obstacle with a bar lying across its gap, both ends in
+      // its arms: all drive vertices inside, yet the arms' inner edges cross.
+      {"across a notch",
+       square_pts(5, 20, 50, 5),
+       {{0, 0}, {60, 0}, {60, 40}, {50, 40}, {50, 10}, {10, 10}, {10, 40}, {0, 40}, {0, 0}},
+       1,
+       1},
+  };
+  for (const Case& c : cases) {
+    packmod::OverlapInput in;
+    in.kind = c.kind;
+    int corr = 0, result = 9;
+    packmod::PushAmounts push;
+    packmod::n_overlap_check(in, c.d.data(), int(c.d.size()), c.o.data(), int(c.o.size()), &corr, &result, &push);
+    EXPECT_EQ(result, c.result) << c.what;
+  }
+}
+
+TEST(PlaceCheckOverlap, PushCorrections) {
+  packmod::PushAmounts a;
+  RealPoint p{10, 10}, out{0, 0};
+  a.my = 0.5f;
+  ASSERT_EQ(packmod::n_push_axes(p, a, &out), 0);
+  EXPECT_NEAR(out.y, 10 - 0.502f, 1e-5f);
+  EXPECT_NEAR(out.x, 10.0f, 1e-6f);
+  a = {};
+  a.mx = 0.5f;
+  ASSERT_EQ(packmod::n_push_axes(p, a, &out), 0);
+  EXPECT_NEAR(out.x, 10 - 0.501f, 1e-5f);
+  a = {};
+  a.px = a.mx = a.py = a.my = 0.02f;
+  EXPECT_EQ(packmod::n_push_axes(p, a, &out), 1);
+
+  a = {};
+  a.pd = 2;
+  ASSERT_EQ(packmod::n_push_dir(p, a, 0, 1, &out), 0);
+  EXPECT_NEAR(out.y, 12.001f, 1e-5f);
+  a.md = 1;
+  EXPECT_EQ(packmod::n_push_dir(p, a, 0, 1, &out), 1);
+
+  float turn = 0;
+  a = {};
+  a.pd = 0.1f;
+  ASSERT_EQ(packmod::n_push_turn(a, &turn), 0);
+  EXPECT_NEAR(turn, 0.105f, 1e-6f);
+  a.md = 0.1f;
+  EXPECT_EQ(packmod::n_push_turn(a, &turn), 1);
+}
+
+TEST(PlaceCheckOverlap, ToleranceBands) {
+  packmod::OverlapInput in;
+  in.kind = 1;
+  packmod::PushAmounts push;
+  const std::vector<RealPoint> part = square_pts(0, 0, 10, 10);
+  int corr = 1;
+  // On a part's outline (within 0.0015): not inside.
+  EXPECT_EQ(packmod::n_vertex_inside(in, 1, RealPoint{10.001f, 5}, part.data(), 5, &corr, &push), 0);
+  EXPECT_EQ(packmod::n_vertex_inside(in, 1, RealPoint{9.999f, 5}, part.data(), 5, &corr, &push), 0);
+  // Within 0.0005 of a vertex of a hole: inside it.
+  in.kind = 2;
+  EXPECT_EQ(packmod::n_vertex_inside(in, 1, RealPoint{10.0004f, 10.0004f}, part.data(), 5, &corr, &push), 1);
+  // A crossing within 0.01 of a drive edge's end is not counted: a triangle
+  // whose edge cuts the drive's corner 0.005 from it, and one 0.1 from it.
+  const std::vector<RealPoint> d = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  const std::vector<RealPoint> o = {{8.995f, -1}, {12, -1}, {12, 2.005f}, {8.995f, -1}};
+  EXPECT_FALSE(packmod::n_outlines_cross(d.data(), 5, o.data(), 4));
+  const std::vector<RealPoint> o2 = {{8.9f, -1}, {12, -1}, {12, 2.1f}, {8.9f, -1}};
+  EXPECT_TRUE(packmod::n_outlines_cross(d.data(), 5, o2.data(), 4));
+}
+
+}  // namespace
