@@ -196,6 +196,8 @@ class PlacementIndex {
     bool operator==(const Key&) const = default;
   };
   void rebuild_grid();
+  template <typename F>
+  void cover(const Box& b, F f);
   const void* order_ = nullptr;
   std::vector<Key> keys_;
   std::vector<Box> boxes_;

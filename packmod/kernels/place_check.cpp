@@ -351,48 +351,69 @@ void PlacementIndex::refresh() {
   boxes_.resize(size_t(np));
   stamp_.resize(size_t(np), 0);
   std::vector<int> added;
+  std::vector<std::pair<int, Box>> moved;
+  VexoOrder* o = getCurOrder();
   for (int i = 0; i < np; ++i) {
+    const NPart* p = o ? o->getNPart(i) : nullptr;
+    if (!p) continue;
     Key k{};
-    k.locin = ord_inq_locin(i);
-    k.locgin = ord_inq_locgin(i);
-    k.mirin = ord_inq_mirin(i);
-    k.x = ord_xin(i);
-    k.y = ord_yin(i);
-    k.a = ord_get_angin(i);
-    k.shape = k.locin > 0 ? static_cast<const void*>(ord_spart(k.locin))
-                          : static_cast<const void*>(ord_ugu(k.locgin));
-    k.npts = n_get_maxns(i, nullptr, nullptr);
+    k.locin = p->getLocin();
+    k.locgin = p->getLocgin();
+    k.mirin = p->getMirin();
+    k.x = p->getIn().x;
+    k.y = p->getIn().y;
+    k.a = p->getAngin();
+    if (k.locin > 0) {
+      const UPart* u = ord_spart(k.locin);
+      k.shape = u;
+      k.npts = (u && !u->nestingContours().empty()) ? u->nestingContours()[0]->getInternalSize() : 0;
+    } else {
+      k.shape = ord_ugu(k.locgin);
+      k.npts = n_get_maxns(i, nullptr, nullptr);
+    }
     if (i < old && keys_[size_t(i)] == k) continue;
     keys_[size_t(i)] = k;
     Box b{1e25f, 1e25f, -1e25f, -1e25f};
     ord_getpin_lim(i, 0, &b.x0, &b.y0, &b.x1, &b.y1);
-    boxes_[size_t(i)] = b;
-    if (i < old) rebuild = true;
+    if (i < old) moved.push_back({i, boxes_[size_t(i)]});
     else added.push_back(i);
+    boxes_[size_t(i)] = b;
   }
-  if (!rebuild) {
-    // New placements join the grid while they lie within it.
-    for (int i : added) {
-      const Box& b = boxes_[size_t(i)];
-      if (b.x0 > b.x1) continue;
-      if (gw_ == 0 || b.x0 < gx0_ || b.y0 < gy0_ || b.x1 > gx0_ + cell_ * gw_ || b.y1 > gy0_ + cell_ * gh_) {
-        rebuild = true;
-        break;
-      }
-    }
-  }
-  if (rebuild || (!added.empty() && gw_ == 0)) {
+  // Changed and new placements move in the grid while they stay within its
+  // extent; anything else builds the grid anew.
+  auto fits = [&](const Box& b) {
+    return b.x0 > b.x1 ||
+           (b.x0 >= gx0_ && b.y0 >= gy0_ && b.x1 <= gx0_ + cell_ * gw_ && b.y1 <= gy0_ + cell_ * gh_);
+  };
+  if (gw_ == 0 && (!added.empty() || !moved.empty())) rebuild = true;
+  for (int i : added) rebuild = rebuild || !fits(boxes_[size_t(i)]);
+  for (const auto& m : moved) rebuild = rebuild || !fits(boxes_[size_t(m.first)]);
+  if (rebuild) {
     rebuild_grid();
     return;
   }
-  for (int i : added) {
-    const Box& b = boxes_[size_t(i)];
-    if (b.x0 > b.x1) continue;
-    const int cx0 = int((b.x0 - gx0_) / cell_), cx1 = std::min(gw_ - 1, int((b.x1 - gx0_) / cell_));
-    const int cy0 = int((b.y0 - gy0_) / cell_), cy1 = std::min(gh_ - 1, int((b.y1 - gy0_) / cell_));
-    for (int cy = cy0; cy <= cy1; ++cy)
-      for (int cx = cx0; cx <= cx1; ++cx) cells_[size_t(cy * gw_ + cx)].push_back(i);
+  for (const auto& m : moved) {
+    cover(m.second, [&](std::vector<int>& cell) {
+      auto it = std::find(cell.begin(), cell.end(), m.first);
+      if (it != cell.end()) cell.erase(it);
+    });
+    cover(boxes_[size_t(m.first)], [&](std::vector<int>& cell) { cell.push_back(m.first); });
   }
+  for (int i : added) cover(boxes_[size_t(i)], [&](std::vector<int>& cell) { cell.push_back(i); });
+}
+
+template <typename F>
+void PlacementIndex::cover(const Box& b, F f) {
+  if (b.x0 > b.x1 || gw_ == 0) return;
+  auto cell_of = [&](float v, float origin, int n) {
+    const float t = (v - origin) / cell_;
+    if (!(t > 0)) return 0;
+    return std::min(n - 1, int(t));
+  };
+  const int cx0 = cell_of(b.x0, gx0_, gw_), cx1 = cell_of(b.x1, gx0_, gw_);
+  const int cy0 = cell_of(b.y0, gy0_, gh_), cy1 = cell_of(b.y1, gy0_, gh_);
+  for (int cy = cy0; cy <= cy1; ++cy)
+    for (int cx = cx0; cx <= cx1; ++cx) f(cells_[size_t(cy * gw_ + cx)]);
 }
 
 void PlacementIndex::rebuild_grid() {
@@ -427,14 +448,7 @@ void PlacementIndex::rebuild_grid() {
   gw_ = int((x1 - x0) / cell) + 1;
   gh_ = int((y1 - y0) / cell) + 1;
   cells_.assign(size_t(gw_) * size_t(gh_), {});
-  for (int i = 0; i < int(boxes_.size()); ++i) {
-    const Box& b = boxes_[size_t(i)];
-    if (b.x0 > b.x1) continue;
-    const int cx0 = int((b.x0 - gx0_) / cell_), cx1 = std::min(gw_ - 1, int((b.x1 - gx0_) / cell_));
-    const int cy0 = int((b.y0 - gy0_) / cell_), cy1 = std::min(gh_ - 1, int((b.y1 - gy0_) / cell_));
-    for (int cy = cy0; cy <= cy1; ++cy)
-      for (int cx = cx0; cx <= cx1; ++cx) cells_[size_t(cy * gw_ + cx)].push_back(i);
-  }
+  for (int i = 0; i < int(boxes_.size()); ++i) cover(boxes_[size_t(i)], [&](std::vector<int>& cell) { cell.push_back(i); });
 }
 
 void PlacementIndex::query(float x0, float y0, float x1, float y1, std::vector<int>* out) {
