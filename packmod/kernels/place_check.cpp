@@ -29,22 +29,37 @@ struct Outline {
   int n = 0;
 };
 
+bool has_arcs(const RealPoint* p, int n) {
+  for (int i = 0; i < n; ++i)
+    if (p[i].x >= 1e24f) return true;
+  return false;
+}
+
+// The overlap tests work on points: an outline that still carries arcs has
+// them broken into points first.
+Outline points_only(RealPoint* p, int n) {
+  Outline o;
+  o.pts.reset(p);
+  o.n = p ? n : 0;
+  if (o.n > 0 && has_arcs(p, n)) {
+    RealPoint* flat = nullptr;
+    const int m = geo_ucrtoor_tol(0.001f, 0, p, n, &flat);
+    o.pts.reset(flat);
+    o.n = flat ? m : 0;
+  }
+  return o;
+}
+
 Outline placed(int i, int k) {
   RealPoint* p = nullptr;
-  Outline o;
-  o.n = ord_getpin(i, k, &p);
-  o.pts.reset(p);
-  if (!p) o.n = 0;
-  return o;
+  const int n = ord_getpin(i, k, &p);
+  return points_only(p, n);
 }
 
 Outline drive() {
   RealPoint* p = nullptr;
-  Outline o;
-  o.n = ord_getdrv(&p);
-  o.pts.reset(p);
-  if (!p) o.n = 0;
-  return o;
+  const int n = ord_getdrv(&p);
+  return points_only(p, n);
 }
 
 // Number of vertices to visit: a closed list's last point repeats its first.
@@ -531,6 +546,15 @@ void n_place_check(int a, int b, int c, float dx, float dy, int f, int* out1, in
   int nf = 0;
   if (nplt > 0) ord_get_pltP(frame.data(), &nf);
   if (nf < 0 || nf > nplt) nf = 0;
+  frame.resize(size_t(nf));
+  if (packmod::has_arcs(frame.data(), nf)) {
+    RealPoint* flat = nullptr;
+    const int m = geo_ucrtoor_tol(0.001f, 0, frame.data(), nf, &flat);
+    frame.assign(flat, flat + (flat ? m : 0));
+    nf = int(frame.size());
+    utl_free(flat);
+  }
+  frame.push_back(RealPoint{0, 0});  // never empty, so data() is a real array
   const int kodfrm = ord_inq_kodfrm();
 
   auto finish = [&](int r1, int r2) {

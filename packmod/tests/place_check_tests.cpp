@@ -273,3 +273,51 @@ TEST(PlaceCheckOverlap, ToleranceBands) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plate whose upper right corner is an arc of radius 100 about (900, 400).
+class PlaceCheckArcPlate : public nesttest::NestOrderTest {
+ protected:
+  void SetUp() override {
+    NestOrderTest::SetUp();
+    const float x[9] = {0, 1000, 1000, FLARC, 100, 900, 900, 0, 0};
+    const float y[9] = {0, 0, 400, 0, 1, 400, 500, 500, 0};
+    ord_build_plate(x, y, 9);
+    const int u = add_part({nesttest::square_pts(0, 0, 10, 10)});
+    n = place(u, 0, 0);
+    drive(n, nesttest::square_pts(-1, -1, 12, 12));
+  }
+  int n = 0;
+};
+
+TEST_F(PlaceCheckArcPlate, TheArcIsTheEdge) {
+  int out1 = 0, out2 = 0;
+  // In the corner's box but beyond the arc.
+  ord_set_xin(n - 1, 985, 485);
+  n_place_check(0, 2, 0, 0, 0, 0, &out1, &out2);
+  EXPECT_EQ(out1, 0);
+  // Inside, clear of the arc.
+  ord_set_xin(n - 1, 960, 420);
+  n_place_check(0, 2, 0, 0, 0, 0, &out1, &out2);
+  EXPECT_EQ(out1, 1);
+  EXPECT_EQ(out2, 0);
+  EXPECT_EQ(ord_xin(n - 1), 960.0f);
+  // A corner of the drive 8.7 beyond the arc: the arc runs deep through the
+  // drive, the push amounts point every way, and the part stays where it was.
+  ord_set_xin(n - 1, 985, 440);
+  n_place_check(0, 2, 0, 0, 0, 0, &out1, &out2);
+  EXPECT_EQ(out2, 1);
+  EXPECT_EQ(ord_xin(n - 1), 985.0f);
+  EXPECT_EQ(ord_yin(n - 1), 440.0f);
+  // A corner 0.3 beyond the arc: pushed back inside.
+  const float c45 = 100.3f / std::sqrt(2.0f);
+  ord_set_xin(n - 1, 900 + c45 - 11, 400 + c45 - 11);
+  n_place_check(0, 2, 0, 0, 0, 0, &out1, &out2);
+  EXPECT_EQ(out2, 0);
+  const float x = ord_xin(n - 1) + 11, y = ord_yin(n - 1) + 11;
+  EXPECT_LT(x, 900 + c45);
+  EXPECT_LE(std::hypot(x - 900, y - 400), 100.0f);
+}
+
+}  // namespace
