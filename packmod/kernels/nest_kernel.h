@@ -36,11 +36,13 @@
 //    table (mirroring refused for codes 1, 3, 4, 6 and 7; windows without +-90
 //    degrees for codes 2, 3 and 7 and without 180 for code 6; the order's and
 //    the part's code both tested). The automatic engine uses its orientation
-//    table (1 and 5 never mirrored, 4 any orientation mirrored or not, 7
-//    0 unmirrored and 180 mirrored; the part's code replaces the order's when
-//    above 0). The two tables disagree on codes 4 and 5 for mirroring; each
-//    half keeps its own table, written once as constants (kManualMirrorRefused
-//    and kAutoMirrorAllowed below) so that a later ruling changes one place.
+//    table (mirrored copies for codes 0, 2, 4, 6 and 7 only: 6 mirrored at
+//    +-90 degrees, 7 mirrored at 180; never for 1, 3 and 5; the part's code
+//    replaces the order's when above 0). The tables disagree on codes 4 and 5
+//    (and on 6 and 7, which the automatic table mirrors at fixed angles);
+//    each half keeps its own table, written once as constants
+//    (kManualMirrorRefused, kAutoMirrorAllowed) so that a later ruling
+//    changes one place.
 // 5. Drive outline failure: PAROFS sets its placement number to 0 and the
 //    by-value n_part_offset its index to -1 whenever the offset reports any
 //    error; the stored drive outline is then left unchanged. Callers (pick a
@@ -81,7 +83,7 @@ enum CursorMode : int {
 
 // Grain tables (decision 4). Index = grain code 0..7.
 constexpr bool kManualMirrorRefused[8] = {false, true, false, true, true, false, true, true};
-constexpr bool kAutoMirrorAllowed[8] = {true, false, true, true, true, false, true, true};
+constexpr bool kAutoMirrorAllowed[8] = {true, false, true, false, true, false, true, true};
 
 // What the kernels ask of the screen and the session. Tests and automatic
 // runs replace these; unset entries do nothing.
