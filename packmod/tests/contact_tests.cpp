@@ -106,6 +106,23 @@ TEST(NestContact, FlagZeroRemovesAnElement) {
   EXPECT_EQ(d, 1000000.0f);
 }
 
+TEST(NestContact, ArcCutShortEndsTheOutline) {
+  // A circle whose second arc lacks its centre and end: the first arc still
+  // counts, nothing is read past the list.
+  const Ml full = circle(0, 0, 5);
+  Ml cut = full;
+  cut.x.resize(7);
+  cut.y.resize(7);
+  const Ml b = rect(20, -10, 30, 10);
+  std::vector<float> fa(cut.x.size()), fb = b.flags();
+  packmod::contact_flags(cut.x.data(), cut.y.data(), cut.n(), fa.data());
+  const packmod::Contact r = packmod::contact_distance(0, cut.x.data(), cut.y.data(), cut.n(), b.x.data(),
+                                                       b.y.data(), b.n(), fa.data(), fb.data());
+  // The left half alone reaches x = 0 at the top and bottom ends.
+  EXPECT_EQ(r.found, 1);
+  EXPECT_NEAR(r.dist, 19.999f, 1e-3f);
+}
+
 TEST(NestContact, ArcsCountAsArcs) {
   // Distances worked out by hand from the circles' tangencies.
   struct Case {

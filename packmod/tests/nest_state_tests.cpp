@@ -99,7 +99,7 @@ TEST_F(NestState, ContactCandidates) {
   const int u = add_part({nesttest::square_pts(0, 0, 10, 10)});
   ord_set_radpa(u - 1, 7.1f);
   const int p1 = place(u, 100, 100);
-  const int p2 = place(u, 130, 100);  // near part 1
+  const int p2 = place(u, 130, 100);  // near placement 1
   const int p3 = place(u, 800, 400);  // far away
   const int drv = place(u, 112, 100);
   ord_set_ndrive(drv);
@@ -110,7 +110,7 @@ TEST_F(NestState, ContactCandidates) {
   EXPECT_EQ(flags, (std::vector<int>{1, 1, 1, 0}));
   ord_set_nsolid(p1);
   n_contact_candidates(flags.data());
-  // Reach from part 1: 7.1 + 2 (1 + 7.1) + 7.1 = 30.4; part 2 lies 30 away.
+  // Reach from placement 1: 7.1 + 2 (1 + 7.1) + 7.1 = 30.4; placement 2 lies 30 away.
   EXPECT_EQ(flags, (std::vector<int>{0, 1, 0, 0}));
   ord_set_indrv(p3, 1);
   ord_set_intin(p2 - 1, p3);

@@ -133,8 +133,8 @@ TEST_F(PlaceCheck, PartWhollyInsideTheDriveIsAnOverlap) {
 }
 
 TEST_F(PlaceCheck, LaterPassFailureLeavesThePartWhereItWas) {
-  // Pushed 0.501 left off part 1, the drive runs 0.2 into a part on the
-  // left; pushed back right it meets part 1 again and the check gives up.
+  // Pushed 0.501 left off placement 1, the drive runs 0.2 into a part on the
+  // left; pushed back right it meets placement 1 again and the check gives up.
   const int strip = add_part({square_pts(0, 0, 10, 10)});
   place(strip, 78.2f, 100);  // 78.2..88.2, 0.3 clear of the drive at first
   drive_small_at(89.5f, 100);
@@ -145,7 +145,7 @@ TEST_F(PlaceCheck, LaterPassFailureLeavesThePartWhereItWas) {
 }
 
 TEST_F(PlaceCheck, PlateOnlyAndShapedPlateInAutomaticRuns) {
-  drive_small_at(104, 104);  // over part 1
+  drive_small_at(104, 104);  // over placement 1
   Result r = check(2, 1);    // c = 1: the plate alone
   EXPECT_EQ(r.out1, 1);
   EXPECT_EQ(r.out2, 0);
@@ -161,7 +161,7 @@ TEST_F(PlaceCheck, PlateOnlyAndShapedPlateInAutomaticRuns) {
 TEST_F(PlaceCheck, HeadsIgnorePartsAboveTheStripLimit) {
   ord_set_nesheds(2);
   ord_set_yhedlim(50);
-  drive_small_at(104, 104);  // over part 1, whose lowest y 100 lies above 50
+  drive_small_at(104, 104);  // over placement 1, whose lowest y 100 lies above 50
   Result r = check();
   EXPECT_EQ(r.out2, 0);
   ord_set_yhedlim(150);
