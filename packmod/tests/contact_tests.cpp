@@ -106,6 +106,33 @@ TEST(NestContact, FlagZeroRemovesAnElement) {
   EXPECT_EQ(d, 1000000.0f);
 }
 
+TEST(NestContact, ElementTravelConventions) {
+  // Point and segment x = 10 (from y 0 to 10) at height 5.
+  EXPECT_DOUBLE_EQ(geo_cxptsg(1, 2, 5, 10, 0, 10, 10), 8);   // the point travels
+  EXPECT_DOUBLE_EQ(geo_cxptsg(2, 12, 5, 10, 0, 10, 10), 2);  // the segment travels
+  EXPECT_DOUBLE_EQ(geo_cxptsg(1, 12, 5, 10, 0, 10, 10), -2); // behind
+  // Point and the right half of a circle of radius 5 about (20, 0).
+  double d = 0;
+  ASSERT_EQ(geo_cxptar(1, 0, 3, 5, 1, 20, 0, 20, -5, 20, 5, &d), 1);
+  EXPECT_NEAR(d, 24, 1e-6);  // meets the right half at x = 24
+  EXPECT_EQ(geo_cxptar(1, 0, 6, 5, 1, 20, 0, 20, -5, 20, 5, &d), 0);  // above the circle
+  ASSERT_EQ(geo_cxptar(0, 30, 3, 5, 1, 20, 0, 20, -5, 20, 5, &d), 1);
+  EXPECT_NEAR(d, 6, 1e-6);  // the arc travels to the point
+  // Segment x = 0 travelling to a circle of radius 5 about (20, 0): it
+  // touches the circle's leftmost point.
+  float y = 9;
+  ASSERT_EQ(geo_cxsgar(0, -10, 0, 10, 5, 1, 20, 0, 20, 5, 20, -5, &y, &d), 1);
+  EXPECT_NEAR(d, 15, 1e-6);
+  EXPECT_NEAR(y, 0, 1e-6);
+  // Circles of radius 5 and 3 about (0, 0) and (20, 0): the right half of
+  // the first meets the left half of the second after 12; its left half
+  // meets the second's right half only after 28.
+  ASSERT_EQ(geo_cxarar(5, 1, 0, 0, 0, -5, 0, 5, 3, 1, 20, 0, 20, 3, 20, -3, &y, &d), 1);
+  EXPECT_NEAR(d, 12, 1e-6);
+  ASSERT_EQ(geo_cxarar(5, 1, 0, 0, 0, 5, 0, -5, 3, 1, 20, 0, 20, -3, 20, 3, &y, &d), 1);
+  EXPECT_NEAR(d, 28, 1e-6);
+}
+
 TEST(NestContact, ArcCutShortEndsTheOutline) {
   // A circle whose second arc lacks its centre and end: the first arc still
   // counts, nothing is read past the list.
