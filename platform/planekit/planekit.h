@@ -518,3 +518,33 @@ int geo_notch(const float* l1, float p1x, float p1y, const float* l2, float p2x,
               float* arc, float* l1_out, float* l2_out);
 
 VX_END_C
+
+// ---------------------------------------------------------------- contact travel
+// How far one element travels along +x before it touches another. Every
+// distance is a real touching pose, so the smallest over all element pairs of
+// two outlines is their first contact. Negative distances lie behind.
+VX_BEGIN_C
+// The point (px, py) and the segment on the horizontal through the point:
+// side 1 the point travels towards the segment (segment x - px), side 2 the
+// segment travels towards the point (px - segment x). The segment's x is
+// taken at the point's height held to the segment's ends; a level segment is
+// met at its nearer end.
+double geo_cxptsg(int side, float px, float py, float x0, float y0, float x1, float y1);
+// The same for an arc (radius, direction, centre, start, end): side 1 the
+// point travels, any other side the arc travels. 0 when the horizontal
+// through the point misses the arc; else 1 and *d the nearest distance not
+// behind by more than 0.001 (or the nearest one behind when there is none).
+int geo_cxptar(int side, float px, float py, float r, int dir, float xc, float yc, float x0, float y0,
+               float x1, float y1, double* d);
+// A segment travelling towards an arc, touching it with its inside (an arc
+// point whose tangent runs along the segment): 1 with the touching height
+// and the distance (the smallest when two), 0 when there is none.
+int geo_cxsgar(float x0, float y0, float x1, float y1, float r, int dir, float xc, float yc, float sx,
+               float sy, float ex, float ey, float* cy, double* d);
+// The first arc travelling towards the second until their circles touch at a
+// point that lies on both arcs: 1 with the height and the distance (the
+// smallest when several), 0 when there is none.
+int geo_cxarar(float r1, int dir1, float xc1, float yc1, float sx1, float sy1, float ex1, float ey1,
+               float r2, int dir2, float xc2, float yc2, float sx2, float sy2, float ex2, float ey2, float* cy,
+               double* d);
+VX_END_C
