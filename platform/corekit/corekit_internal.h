@@ -1,0 +1,19 @@
+// Shared between corekit's own sources.
+#pragma once
+#include "corekit.h"
+
+namespace krn {
+// The placement under a world point through the order hooks (-1 none).
+int indicate_at(int kind, float x, float y);
+// Forgets the interactive state: handlers, task, bars, hooks (tests).
+void reset_interactive();
+// A module was entered: its task starts empty, its handlers unset.
+void on_module_entered();
+// Draws the loaded order (0) or model (1) through its hook.
+void draw_data(int kind);
+// The view should repaint.
+void repaint_view();
+// Forgets every bar; the data and batch hooks (tests).
+void reset_bars();
+void reset_hooks();
+}  // namespace krn
