@@ -144,7 +144,7 @@ void help_module(void);
 // ---------------------------------------------------------------- view actions
 // What the view does with input of its own: button 4 (the panning middle
 // button) drags the picture, the wheel zooms at the cursor, "+" and "-" zoom
-// in and out, Home fits the drawing. Modules call them from their handlers;
+// in and out, "0" fits the drawing. Modules call them from their handlers;
 // each answers 1 when it used the event.
 int ViewMouseDown(float x, float y, int button);
 int ViewMouseUp(float x, float y, int button);
@@ -678,5 +678,37 @@ namespace krn {
 // Every bar, and those shown for the current module.
 std::vector<GuiToolBar*> all_bars();
 std::vector<GuiToolBar*> shown_bars();
+}  // namespace krn
+
+namespace krn {
+// The module object of a library whose module is not built yet: entering it
+// says so (message 9651 with the module's name) and sends the user to the
+// Start module.
+class PendingModule : public AppModule {
+ public:
+  PendingModule(int id, std::u16string name, const char* rc) : id_(id), name_(std::move(name)), rc_(rc) {}
+  int appEnter(int id) override;
+  void appArrange() override {}
+  void appFunctionInit(int) override {}
+  int appExit(int* next) override {
+    if (next) *next = -1;
+    return 0;
+  }
+  void appRefresh() override {}
+  void setRC() override { set_RC(rc_); }
+  void getAppBars(int[], int* count) override {
+    if (count) *count = 0;
+  }
+  int saveWork() override { return 0; }
+  const char* getRC() override { return rc_; }
+  void appDlgs() override {}
+  int id() const { return id_; }
+  const std::u16string& name() const { return name_; }
+
+ private:
+  int id_;
+  std::u16string name_;
+  const char* rc_;
+};
 }  // namespace krn
 #endif

@@ -11,6 +11,8 @@ void reset_interactive();
 void on_module_entered();
 // Draws the loaded order (0) or model (1) through its hook.
 void draw_data(int kind);
+// The Start screen builds its drawing afresh at the next arrangement.
+void forget_arrangement();
 // The view should repaint.
 void repaint_view();
 // Forgets every bar; the data and batch hooks (tests).

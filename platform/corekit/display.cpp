@@ -7,7 +7,14 @@
 
 namespace {
 int g_disp_changed = 0;
+// The Start screen's drawing of the loaded data: built once, then kept (so
+// that zoom and pan stay) until the data or the module change.
+int g_arranged = -1;
 }  // namespace
+
+namespace krn {
+void forget_arrangement() { g_arranged = -1; }
+}  // namespace krn
 
 void AppModule::fullScreen() {
   float box[4];
@@ -103,13 +110,16 @@ void krn_refresh_current_view(void) {
 }
 
 void StartArrangeScreen(int model) {
+  int kind = model ? 1 : 0;
+  if (g_arranged == kind && !g_disp_changed) return;
+  g_disp_changed = 0;
+  g_arranged = kind;
   cg_erase_wind(0);
-  if (model ? krn_is_model() : krn_is_order()) {
-    krn::draw_data(model ? 1 : 0);
+  if (kind ? krn_is_model() : krn_is_order()) {
+    krn::draw_data(kind);
     float box[4];
     if (cg_group_box(0, box)) cg_align(box, 0.05f);
   }
-  krn::repaint_view();
 }
 
 }  // extern "C"

@@ -40,6 +40,7 @@ int read_data(int kind, const wchar16* name, int mode, int module) {
     printc_f_dbg("no library reads %s files", kind ? "model" : "order");
     return 1;
   }
+  krn::forget_arrangement();
   int r = h.read(name, mode, module);
   if (r == 0) (kind ? hooks().model_name : hooks().order_name) = cut_name(name);
   return r;
@@ -96,11 +97,13 @@ int krn_is_model(void) {
 }
 
 void krn_free_order(void) {
+  krn::forget_arrangement();
   if (auto f = hooks().data[0].free_data) f();
   hooks().order_name.clear();
 }
 
 void krn_free_model(void) {
+  krn::forget_arrangement();
   if (auto f = hooks().data[1].free_data) f();
   hooks().model_name.clear();
 }
@@ -181,3 +184,10 @@ int GetMB(int* number) {
 }
 
 }  // extern "C"
+
+int krn::PendingModule::appEnter(int) {
+  std::u16string text = GetVexoMessage(9651);
+  if (text.empty()) text = u"This module is not available yet:";
+  bk::ui_host().message(1, text + u" " + name_);
+  return APP_START;
+}

@@ -261,6 +261,7 @@ void on_module_entered() {
   i.task = std::make_unique<guiTask>();
   i.panning = false;
   sessionMgr::GetCurrSession()->setHandlers({});
+  forget_arrangement();
 }
 
 void repaint_view() {
@@ -427,7 +428,7 @@ int ViewMouseChar(float x, float y, int key) {
       return cg_zoom_at(2, x, y) ? (krn::repaint_view(), 1) : 0;
     case '-':
       return cg_zoom_at(0.5f, x, y) ? (krn::repaint_view(), 1) : 0;
-    case 1036:  // Home
+    case '0':
       FULL_Func();
       return 1;
     default:

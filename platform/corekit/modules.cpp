@@ -175,6 +175,7 @@ int krn_app_start(int id) {
   app->setRC();
   krn::on_module_entered();
   if (c.host) c.host->replaceMenu(id - APP_START, 0);
+  if (is_module_index_id(id)) session().ChangeMenuW(id - APP_START);
   int go = app->appEnter(id);
   if (go > 0 && go != id) switch_by_module(go);
   return 1;
