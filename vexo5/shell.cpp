@@ -46,16 +46,30 @@ int OnJournalStart() { return 0; }
 int OnJournalEnd() { return 0; }
 int ResetDataForJournal() { return 0; }
 int PlayJournal() { return 0; }
-void* GetMoveHandler() { return nullptr; }
-void SetMoveHandler(void*) {}
+// The journal keeps and swaps the session's move, down and up handlers.
+const guiSession::Handlers& handlers_now() { return sessionMgr::GetCurrSession()->handlers(); }
+template <class F>
+void change_handlers(F change) {
+  guiSession::Handlers h = handlers_now();
+  change(h);
+  sessionMgr::GetCurrSession()->setHandlers(h);
+}
+void* GetMoveHandler() { return reinterpret_cast<void*>(handlers_now().move); }
+void SetMoveHandler(void* f) {
+  change_handlers([&](guiSession::Handlers& h) { h.move = reinterpret_cast<KrnMoveHandler>(f); });
+}
 int OnJournalTagEscape(void*) { return 1; }
 int PlayJournalDialog(int) { return 0; }
 int PlayWidgetEvent(void*) { return 0; }
 int GetWidgetPlayPoint(void*) { return 0; }
-void* GetDownHandler() { return nullptr; }
-void SetDownHandler(void*) {}
-void* GetUpHandler() { return nullptr; }
-void SetUpHandler(void*) {}
+void* GetDownHandler() { return reinterpret_cast<void*>(handlers_now().down); }
+void SetDownHandler(void* f) {
+  change_handlers([&](guiSession::Handlers& h) { h.down = reinterpret_cast<KrnButtonHandler>(f); });
+}
+void* GetUpHandler() { return reinterpret_cast<void*>(handlers_now().up); }
+void SetUpHandler(void* f) {
+  change_handlers([&](guiSession::Handlers& h) { h.up = reinterpret_cast<KrnButtonHandler>(f); });
+}
 
 template <class F>
 JournHook hook(F* f) {

@@ -218,7 +218,22 @@ void CVexoView::start_draw(QPainter& p) {
     if (CMainFrame* f = GetMainFrame()) f->setPictureFlag(1);
   }
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  p.drawImage(picture_rect_, img);
+  // The whole picture, undistorted and centred; its edge rows (or columns)
+  // continue into the rest of the view.
+  QSize fitted = img.size().scaled(picture_rect_.size(), Qt::KeepAspectRatio);
+  QRect target(QPoint(0, 0), fitted);
+  target.moveCenter(picture_rect_.center());
+  const QRect& r = picture_rect_;
+  if (target.height() < r.height()) {
+    p.drawImage(QRect(r.left(), r.top(), r.width(), target.top() - r.top()), img, QRect(0, 0, img.width(), 1));
+    p.drawImage(QRect(r.left(), target.bottom() + 1, r.width(), r.bottom() - target.bottom()), img,
+                QRect(0, img.height() - 1, img.width(), 1));
+  } else if (target.width() < r.width()) {
+    p.drawImage(QRect(r.left(), r.top(), target.left() - r.left(), r.height()), img, QRect(0, 0, 1, img.height()));
+    p.drawImage(QRect(target.right() + 1, r.top(), r.right() - target.right(), r.height()), img,
+                QRect(img.width() - 1, 0, 1, img.height()));
+  }
+  p.drawImage(target, img);
 }
 
 void CVexoView::paintEvent(QPaintEvent*) {

@@ -205,3 +205,23 @@ TEST(Switch, FrameSwitchesModulesByMenuAndModuleBar) {
       EXPECT_TRUE(a->isChecked()) << "the selector shows the module";
     }
 }
+
+TEST(Switch, JournalSwapsTheSessionsHandlers) {
+  frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  auto get_move = reinterpret_cast<void* (*)()>(JournApiGetHook(5));
+  auto set_move = reinterpret_cast<void (*)(void*)>(JournApiGetHook(6));
+  auto get_down = reinterpret_cast<void* (*)()>(JournApiGetHook(16));
+  auto set_down = reinterpret_cast<void (*)(void*)>(JournApiGetHook(17));
+  ASSERT_TRUE(get_move && set_move && get_down && set_down);
+  void* module_move = get_move();
+  EXPECT_NE(module_move, nullptr) << "the Start module follows the cursor";
+  static int moves = 0;
+  KrnMoveHandler mine = [](float, float) { ++moves; };
+  set_move(reinterpret_cast<void*>(mine));
+  DispatchMouseMove(0, 0, 0, 1, 1);
+  EXPECT_EQ(moves, 1);
+  set_move(module_move);
+  EXPECT_EQ(get_move(), module_move);
+  EXPECT_EQ(get_down(), sessionMgr::GetCurrSession()->GetHandler(KRN_H_DOWN));
+}
