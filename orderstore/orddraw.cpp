@@ -2,8 +2,10 @@
 
 #include <map>
 #include <vector>
+#include <vector>
 
 #include "corekit.h"
+#include "cutlist.h"
 #include "ordflat.h"
 #include "ordlife.h"
 #include "outlines.h"
@@ -18,7 +20,7 @@ std::map<int, int>& groups() {
   return g;
 }
 
-constexpr int kPlateColor = 3, kPartColor = 7;
+constexpr int kPlateColor = 3, kPartColor = 7, kCutColor = 1, kRapidColor = 6;
 
 // The array of a getter, released when it goes out of scope.
 struct Owned {
@@ -96,6 +98,55 @@ void ord_draw_order(void) {
     if (count > 1) cg_polygon_P(plate.data(), std::min(count, n), 0);
   }
   for (int i = 0; i < ord_inq_nparts(); ++i) ord_dropin(i, 0, 0, 0, 1);
+  set_color_ind(col);
+  cut_draw_path();
+}
+
+void cut_draw_path(void) {
+  if (cut_inq_npct() <= 0) return;
+  cutl::Reader r;
+  int col = inq_color_indx();
+  bool rapid = true;
+  bool have = false;
+  RealPoint cur{0, 0};
+  auto draw = [&](std::vector<RealPoint>& pts) {
+    if (pts.size() < 2) return;
+    set_color_ind(rapid ? kRapidColor : kCutColor);
+    set_line_type(rapid ? 1 : 0);
+    cg_polygon_P(pts.data(), int(pts.size()), 0);
+  };
+  for (const cutl::Element& e : r.elements()) {
+    if (e.code == CC_MAT_ABOVE || e.code == CC_MAT_IN) {
+      rapid = e.code == CC_MAT_ABOVE;
+      continue;
+    }
+    std::vector<RealPoint> pts;
+    if (have) pts.push_back(cur);
+    if (e.code == CC_VIA) {
+      bool was = rapid;
+      rapid = true;
+      pts.push_back(e.point);
+      draw(pts);
+      rapid = was;
+      cur = e.point;
+      have = true;
+      continue;
+    }
+    if (e.path_begin < 0 || e.path_end <= e.path_begin) continue;
+    for (int i = e.path_begin; i < e.path_end && i < r.size(); ++i) {
+      cutl::Kind k = r.kind(i);
+      if (k == cutl::Kind::Point || k == cutl::Kind::ArcOpen) pts.push_back(r.at(i));
+    }
+    // The last plain point is where the path ends.
+    for (auto it = pts.rbegin(); it != pts.rend(); ++it)
+      if (!vx_is_arc_marker(it->x)) {
+        cur = *it;
+        have = true;
+        break;
+      }
+    draw(pts);
+  }
+  set_line_type(0);
   set_color_ind(col);
 }
 

@@ -11,8 +11,12 @@ VX_BEGIN_C
 // for the nesting module's drawing modes, mode 0 normal. Nothing for a
 // placement that does not exist.
 void ord_dropin(int n, int a, int b, int mode, int draw);
-// The whole order: plate outline in colour 3, placed parts in colour 7.
+// The whole order: plate outline in colour 3, placed parts in colour 7,
+// then the cutting path.
 void ord_draw_order(void);
+// The cutting path of the current cutting list: cuts in colour 1, rapid
+// moves (material mode "above") dashed in colour 6.
+void cut_draw_path(void);
 // The placement whose placed outer contour holds (x, y), the last drawn
 // (uppermost) first; -1 none.
 int ord_find_placement(float x, float y);

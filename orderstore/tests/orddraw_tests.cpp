@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "corekit.h"
+#include "cut_builders.h"
 #include "order_test_util.h"
 #include "orddraw.h"
 #include "viewkit.h"
@@ -82,6 +83,34 @@ TEST_F(OrderDrawing, PlacementUnderAPoint) {
   vk::reset();
   ord_draw_order();
   EXPECT_TRUE(vk::items().empty());
+}
+
+TEST_F(OrderDrawing, CutsAndRapidMovesOfTheCuttingList) {
+  using namespace cuttest;
+  ini_cutlst(0, 0, 0);
+  ctl(CC_MAT_ABOVE);
+  rec(100, 200);
+  ctl(CC_MAT_IN);
+  ctl(CC_PATH);
+  recs({{120, 200}, {FLARC, 0}, {10, 1}, {130, 200}, {140, 200}});  // the arc about (130, 200)
+  ctl(CC_PATH_END);
+  ctl(CC_MAT_ABOVE);
+  ctl(CC_VIA);
+  rec(300, 300);
+  cut_draw_path();
+  std::vector<const vk::Item*> cuts, rapids;
+  for (const vk::Item& it : vk::items()) (it.line_type == 1 ? rapids : cuts).push_back(&it);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0]->color, 1);
+  ASSERT_EQ(cuts[0]->segs.size(), 2u) << "from the pierce point a line, then a half circle";
+  EXPECT_EQ(cuts[0]->segs[0].x0, 100);
+  EXPECT_TRUE(cuts[0]->segs[1].arc);
+  EXPECT_NEAR(cuts[0]->segs[1].r, 10, 1e-4);
+  ASSERT_GE(rapids.size(), 2u);
+  EXPECT_EQ(rapids[0]->color, 6);
+  EXPECT_EQ(rapids.back()->segs.back().x1, 300) << "the via point";
+  EXPECT_EQ(rapids.back()->segs.back().x0, 140) << "from where the cut ended";
+  cut_freect();
 }
 
 }  // namespace
