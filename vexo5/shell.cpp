@@ -119,6 +119,16 @@ void RegisterModuleSwitch() {
 }
 
 int SwitchModule(int id) {
+  // Modules that send the user to each other when left cannot loop for ever.
+  static int depth = 0;
+  if (depth >= 8) {
+    printc_f_dbg("switch to module %d dropped: too many switches asked by modules in a row", id);
+    return 0;
+  }
+  struct Depth {
+    Depth() { ++depth; }
+    ~Depth() { --depth; }
+  } guard;
   if (id != APP_NC) n_set_tub_flag(0);
   switch (id) {
     case APP_START: {
