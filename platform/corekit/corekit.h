@@ -43,7 +43,9 @@ int krn_get_app_count(void);
 // makes the module object current. 1 when id has a callback, else 0 (nothing
 // changes).
 int krn_do_app_cb(int id);
-// Enters the current module object as module id (setRC, then appEnter). A
+// Enters the current module object as module id (setRC, then appEnter). The
+// module starts with an empty pick task, no input handlers and an empty
+// drawing marked changed (its appRefresh draws at the first refresh). A
 // module that answers another module's id from appEnter or appExit is
 // switched to through the command table. 1 entered, 0 no module object.
 int krn_app_start(int id);

@@ -262,6 +262,10 @@ void on_module_entered() {
   i.panning = false;
   sessionMgr::GetCurrSession()->setHandlers({});
   forget_arrangement();
+  // The drawing of the module left goes; the new module draws at the first
+  // refresh.
+  cg_erase_wind(0);
+  set_disp_changed(1);
 }
 
 void repaint_view() {

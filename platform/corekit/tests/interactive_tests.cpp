@@ -229,6 +229,16 @@ TEST_F(Interactive, ViewZoomsAndPansForAModuleWithoutHandlers) {
   EXPECT_EQ(view_init_actions(1), 0);
 }
 
+TEST_F(Interactive, EnteringAModuleClearsTheDrawingAndAsksForItsOwn) {
+  cg_line(0, 0, 1, 1);  // what the module before drew
+  g_pick.refreshes = 0;
+  ASSERT_EQ(enter(APP_NEST), 1);
+  EXPECT_TRUE(vk::items().empty());
+  GuiDllOnRefresh();
+  EXPECT_EQ(g_pick.refreshes, 1);
+  EXPECT_EQ(vk::items().size(), 1u);
+}
+
 TEST_F(Interactive, BarsBelongToTheirModule) {
   ASSERT_EQ(gui_exec_group(u"Modules", 0, 1, "shell", APP_START, APP_CUT, -1, 0), 1);
   ASSERT_EQ(enter(APP_NEST), 1);
