@@ -245,9 +245,16 @@ void gui_hide_button(int bar_id, int id, int hide) {
 void gui_set_button_pressed(int bar_id, int id, int state) {
   GuiToolBar* b = bar(bar_id);
   if (GuiBarItem* f = b ? b->button(id) : nullptr) {
+    if (state && b->switching())
+      for (GuiBarItem& i : b->items())
+        if (i.type == GuiBarItem::Button) i.pressed = false;
     f->pressed = state != 0;
     changed();
   }
+}
+
+void gui_set_switching(int bar_id, int on) {
+  if (GuiToolBar* b = bar(bar_id)) b->setSwitching(on != 0);
 }
 
 void gui_appl_selector(int, int, int id) {

@@ -347,6 +347,44 @@ int GetMB(int* number);
 // entered; answers the id the module asks to go to instead, or 0.
 int krn_leave_app(int next);
 
+// ---------------------------------------------------------------- application data and functions
+// The current module's application data (its setAppData / appData).
+void krn_set_application_data(void* data);
+void* krn_get_application_data(void);
+// Data one module leaves for module id (the part names the print module
+// hands to order printing, ...): kept until replaced; null when none.
+void krn_set_data_for_app(int id, void* data);
+void* krn_get_data_from_app(int id);
+// The current module's appFunction and appArrange; 0 / nothing without one.
+int krn_app_function(void* a, void* b);
+void krn_app_arrange(void);
+// The module before the current one (krn_get_last_application_id).
+int get_prev_module(void);
+// The function (command) running in the module and its sub-function: set
+// when it begins, 0 when it ends.
+void setupGui(int id);
+void setupGuiSubfun(int id);
+void gui_set_current_fun_id(int id);
+int gui_get_current_fun_id(void);
+int gui_get_current_subfun_id(void);
+// Clears the three mouse-button texts.
+void clear_gui_buttons(void);
+// The buttons of a bar act as one group: pressing one releases the others.
+void gui_set_switching(int bar, int on);
+
+// ---------------------------------------------------------------- more questions and key-ins
+// A yes/no question with its text; 1 yes, 0 no, -1 cancel.
+int krn_cd_question(const wchar16* text, int kind, int def);
+// A message box with a text (type 5 informs, 2 asks yes or no: 6 for yes).
+int krn_utl_message_boxS(const wchar16* text, int type);
+// Offers text (cap units with the zero) for editing with the prompt of a
+// message number; 1 accepted (text replaced, cut to cap - 1), 0 cancelled.
+int krn_get_text(long message, wchar16* text, int cap);
+// As GetKeyinFloatNumber_c for whole numbers.
+int GetKeyinIntNumber_c(const wchar16* prompt, wchar16* text);
+// The screen's window kept (0) and given back (2) around a question.
+void FSAVE_SCREEN(int* mode);
+
 VX_END_C
 
 #ifdef __cplusplus
@@ -664,6 +702,9 @@ class GuiToolBar {
   const std::vector<std::u16string>& comboStrings() const { return combo_; }
   int comboSelection() const { return combo_sel_; }
   void setComboSelection(int i) { combo_sel_ = i; }
+  // Buttons that act as one group (gui_set_switching).
+  bool switching() const { return switching_; }
+  void setSwitching(bool on) { switching_ = on; }
 
  private:
   int id_, kind_, owner_;
@@ -674,6 +715,7 @@ class GuiToolBar {
   std::vector<std::u16string> combo_;
   int combo_sel_ = -1;
   int presses_ = 0;
+  bool switching_ = false;
 };
 
 namespace krn {

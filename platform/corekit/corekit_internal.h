@@ -18,4 +18,5 @@ void repaint_view();
 // Forgets every bar; the data and batch hooks (tests).
 void reset_bars();
 void reset_hooks();
+void reset_app_state();
 }  // namespace krn

@@ -266,6 +266,7 @@ void on_module_entered() {
   // refresh.
   cg_erase_wind(0);
   set_disp_changed(1);
+  setupGui(0);
 }
 
 void repaint_view() {

@@ -109,6 +109,7 @@ void reset_for_tests() {
   reset_interactive();
   reset_bars();
   reset_hooks();
+  reset_app_state();
 }
 
 }  // namespace krn

@@ -58,6 +58,7 @@ class PickModule : public AppModule {
   void setRC() override {}
   void getAppBars(int[], int* count) override { *count = 0; }
   int saveWork() override { return ++saves; }
+  int appFunction(void* a, void*) override { return *static_cast<int*>(a) * 2; }
   const char* getRC() override { return ""; }
   void appDlgs() override {}
   int refreshes = 0, saves = 0;
@@ -320,6 +321,45 @@ TEST_F(Interactive, DataAndBatchHooks) {
   DIVHED(&heads, &dist);
   EXPECT_EQ(heads, 1);
   EXPECT_EQ(dist, 0);
+}
+
+TEST_F(Interactive, ApplicationDataFunctionsAndTexts) {
+  int value = 21;
+  EXPECT_EQ(krn_app_function(&value, nullptr), 0) << "no module";
+  ASSERT_EQ(enter(APP_NEST), 1);
+  krn_set_application_data(&value);
+  EXPECT_EQ(krn_get_application_data(), &value);
+  EXPECT_EQ(g_pick.appData(), &value);
+  EXPECT_EQ(krn_app_function(&value, nullptr), 42);
+  krn_set_data_for_app(APP_PRINTORD, &value);
+  EXPECT_EQ(krn_get_data_from_app(APP_PRINTORD), &value);
+  EXPECT_EQ(krn_get_data_from_app(APP_PRINT), nullptr);
+  setupGui(605);
+  setupGuiSubfun(2);
+  EXPECT_EQ(gui_get_current_fun_id(), 605);
+  EXPECT_EQ(gui_get_current_subfun_id(), 2);
+  setupGui(0);
+  EXPECT_EQ(gui_get_current_subfun_id(), 0);
+
+  gui_exec_group(u"Ways", 0, 9, "x", 100, 102, -1, 0);
+  gui_set_switching(9, 1);
+  gui_set_button_pressed(9, 100, 1);
+  gui_set_button_pressed(9, 102, 1);
+  EXPECT_FALSE(sessionMgr::GetToolBarById(9)->button(100)->pressed) << "one of the group at a time";
+  EXPECT_TRUE(sessionMgr::GetToolBarById(9)->button(102)->pressed);
+
+  auto& ui = vxtest::host();
+  ui.keyins = {u"PLATE 7"};
+  wchar16 text[6] = u"A";
+  EXPECT_EQ(krn_get_text(2370, text, 6), 1);
+  EXPECT_EQ(std::u16string(text), u"PLATE") << "cut to the buffer";
+  ui.keyins = {u"1.5", u" 12 "};
+  wchar16 number[KRN_KEYIN_TEXT] = u"3";
+  EXPECT_EQ(GetKeyinIntNumber_c(u"Count", number), 1);
+  EXPECT_EQ(std::u16string(number), u" 12 ");
+  ui.keyins.clear();
+  EXPECT_EQ(GetKeyinIntNumber_c(u"Count", number), 0) << "cancelled";
+  krn_set_data_for_app(APP_PRINTORD, nullptr);
 }
 
 }  // namespace
