@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolTip>
 
@@ -455,6 +456,30 @@ void CMainFrame::rebuild_bars() {
 }
 
 bool CMainFrame::runCommand(int id) { return doCommand(unsigned(id), nullptr, 0); }
+
+int CMainFrame::showPopup(const std::vector<KrnPopupItem>& items, int sx, int sy) {
+  QMenu menu(this);
+  for (const KrnPopupItem& i : items) {
+    if (i.id == 0) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* a = menu.addAction(QString::fromStdU16String(i.text));
+    a->setData(i.id);
+    a->setCheckable(i.checked);
+    a->setChecked(i.checked);
+    a->setEnabled(!i.greyed);
+  }
+  QWidget* at = view_ ? static_cast<QWidget*>(view_) : this;
+  popup_ = &menu;
+  QAction* chosen = menu.exec(at->mapToGlobal(QPoint(sx, sy)));
+  popup_ = nullptr;
+  return chosen ? chosen->data().toInt() : 0;
+}
+
+void CMainFrame::closePopup() {
+  if (popup_) popup_->close();
+}
 
 void CMainFrame::repaintView() {
   if (view_) view_->update();

@@ -17,6 +17,7 @@ class CTLViewView;
 class VexoMenu;
 class GuiToolBar;
 class QToolBar;
+class QMenu;
 
 // The program's string table (section "$$STRINGS" of the menu language
 // file); "" when the id has no string.
@@ -79,6 +80,8 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
   void barsChanged() override;
   bool runCommand(int id) override;
   void repaintView() override;
+  int showPopup(const std::vector<KrnPopupItem>& items, int sx, int sy) override;
+  void closePopup() override;
   // The tool bars built from the core's bars (by bar id).
   QToolBar* toolBar(int bar_id) const;
 
@@ -111,6 +114,7 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
   int last_message_id_ = 0;
   bool wait_cursor_ = false;
   std::map<int, QToolBar*> bars_;
+  QMenu* popup_ = nullptr;  // the pop-up menu being shown
   bool bars_pending_ = false;
 };
 

@@ -385,14 +385,42 @@ int GetKeyinIntNumber_c(const wchar16* prompt, wchar16* text);
 // The screen's window kept (0) and given back (2) around a question.
 void FSAVE_SCREEN(int* mode);
 
+// ---------------------------------------------------------------- pop-up menus
+// A module's context menu as data; the screen shows it, a test or an
+// automatic run answers in its place (krn::set_popup_chooser).
+// A new empty menu; answers its id (from 1).
+int mbm_create_menu(void);
+// An item with a command id and text; flags 1 checked, 2 greyed. 1 done.
+int mbm_append_item(int menu, int id, const wchar16* text, int flags);
+int mbm_append_separator(int menu);
+// Shows the menu at pixel (sx, sy) of the drawing view and forgets it; the
+// chosen command runs through the command road. Answers the chosen command
+// id, 0 when nothing was chosen (or the menu does not exist). mode is kept
+// for the callers (1 at the cursor).
+int mbm_show_menu(int menu, int mode, int sx, int sy);
+// Closes a menu that is shown (a click in the view, a key or a command).
+void mbm_delete_last_menu(void);
+// While a lesson plays a menu choice: 1 when the menu took the command.
+int mbm_play_menu(int id, int position);
+
 VX_END_C
 
 #ifdef __cplusplus
 #include <string>
 #include <string_view>
 
+#include <functional>
+#include <vector>
+
 class guiTask;
 class guiAction;
+
+// One entry of a pop-up menu (id 0: a separator).
+struct KrnPopupItem {
+  int id = 0;
+  std::u16string text;
+  bool checked = false, greyed = false;
+};
 
 // Base class of the module objects. corekit drives the current module through
 // these operations; a module overrides what it needs. The framework's own
@@ -537,6 +565,15 @@ class ScreenHost {
   }
   // The drawing view repaints (display list or window changed).
   virtual void repaintView() {}
+  // Shows a pop-up menu at a pixel of the drawing view and answers the
+  // chosen command id (0 none); closes a shown one.
+  virtual int showPopup(const std::vector<KrnPopupItem>& items, int sx, int sy) {
+    (void)items;
+    (void)sx;
+    (void)sy;
+    return 0;
+  }
+  virtual void closePopup() {}
 };
 
 ScreenHost* screen_host();
@@ -573,6 +610,11 @@ int load_menu_texts(const std::u16string& path);
 
 // Forgets modules, commands, session texts and counters (tests start afresh).
 void reset_for_tests();
+
+// Answers pop-up menus in place of the screen (tests, automatic runs): the
+// chooser gets the items and answers a command id (0 none). Null: the
+// screen shows them.
+void set_popup_chooser(std::function<int(const std::vector<KrnPopupItem>&)> chooser);
 
 }  // namespace krn
 

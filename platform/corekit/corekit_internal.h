@@ -19,4 +19,5 @@ void repaint_view();
 void reset_bars();
 void reset_hooks();
 void reset_app_state();
+void reset_popups();
 }  // namespace krn

@@ -110,6 +110,7 @@ void reset_for_tests() {
   reset_bars();
   reset_hooks();
   reset_app_state();
+  reset_popups();
 }
 
 }  // namespace krn

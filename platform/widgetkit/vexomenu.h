@@ -74,11 +74,3 @@ VX_BEGIN_C
 int get_write_flag(void);
 void set_write_flag(int on);
 VX_END_C
-
-VX_BEGIN_C
-// Pop-up menus shown by modules: the last one closes (on a click in the
-// view, a key or a command). Playback of a menu choice answers 1 when the
-// menu took the command (only while a lesson plays a menu).
-void mbm_delete_last_menu(void);
-int mbm_play_menu(int id, int position);
-VX_END_C

@@ -362,4 +362,34 @@ TEST_F(Interactive, ApplicationDataFunctionsAndTexts) {
   krn_set_data_for_app(APP_PRINTORD, nullptr);
 }
 
+TEST_F(Interactive, PopupMenusAreAnsweredAndRunTheirCommand) {
+  int m = mbm_create_menu();
+  mbm_append_item(m, 11521, u"Order attributes", 0);
+  mbm_append_separator(m);
+  mbm_append_item(m, 11522, u"Greyed", 2);
+  EXPECT_EQ(mbm_append_item(m + 5, 1, u"x", 0), 0) << "no such menu";
+  std::vector<KrnPopupItem> seen;
+  int answer = 11521;
+  krn::set_popup_chooser([&](const std::vector<KrnPopupItem>& items) {
+    seen = items;
+    return answer;
+  });
+  EXPECT_EQ(mbm_show_menu(m, 1, 10, 10), 11521);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1].id, 0) << "the separator";
+  EXPECT_TRUE(seen[2].greyed);
+  EXPECT_EQ(host.commands, std::vector<int>{11521}) << "the choice runs as a command";
+  EXPECT_EQ(mbm_show_menu(m, 1, 10, 10), 0) << "a menu is shown once";
+  int m2 = mbm_create_menu();
+  mbm_append_item(m2, 11522, u"Greyed", 2);
+  answer = 11522;
+  EXPECT_EQ(mbm_show_menu(m2, 1, 0, 0), 0) << "a greyed item cannot be chosen";
+  int m3 = mbm_create_menu();
+  mbm_append_item(m3, 1, u"One", 0);
+  answer = 4711;
+  EXPECT_EQ(mbm_show_menu(m3, 1, 0, 0), 0) << "nor an id the menu does not hold";
+  EXPECT_EQ(host.commands.size(), 1u);
+  krn::set_popup_chooser(nullptr);
+}
+
 }  // namespace
