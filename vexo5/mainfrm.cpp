@@ -423,6 +423,9 @@ void CMainFrame::rebuild_bars() {
           a->setCheckable(true);
           a->setChecked(item.pressed);
           const int id = item.id;
+          QString tip;
+          if (OnToolTipText(id, tip) && !tip.isEmpty()) a->setToolTip(tip);
+          connect(a, &QAction::hovered, this, [this, id] { OnSetMessageString(id); });
           connect(a, &QAction::triggered, this, [this, bid, id] {
             if (GuiToolBar* gb = sessionMgr::GetToolBarById(bid) ? sessionMgr::GetToolBarById(bid)
                                                                   : sessionMgr::GetDialogBarById(bid))
