@@ -489,7 +489,7 @@ void CMainFrame::repaintView() {
 }
 
 void CMainFrame::updateScreen() {
-  if (view_ && view_->isVisible()) view_->repaint();
+  if (view_ && view_->isVisible() && !view_->painting()) view_->repaint();
 }
 
 void CMainFrame::setWaitCursor(bool on) {

@@ -237,6 +237,11 @@ void CVexoView::start_draw(QPainter& p) {
 }
 
 void CVexoView::paintEvent(QPaintEvent*) {
+  painting_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{painting_};
   int m = get_module();
   if (m == APP_TUBES) m = krn_get_last_application_id();
   if (m < APP_START || m > APP_PRINTORD || m == APP_TUBES || m == APP_SHAPES || m == APP_DIRECTIONS) return;

@@ -24,6 +24,8 @@ class CVexoView : public QWidget {
   static void PaintDisplayList(QPainter& p);
   // Windows virtual-key code of a Qt key (0 when it has none).
   static int VirtualKey(int qt_key);
+  // True while the view paints (a module's redraw must not ask for another).
+  bool painting() const { return painting_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -42,6 +44,7 @@ class CVexoView : public QWidget {
   void button_down(int button, int flags, QPointF pos);
   void button_up(int button, int flags, QPointF pos);
   CVexoDoc* doc_;
+  bool painting_ = false;
   QRect picture_rect_;
   bool picture_captured_ = false;
   // A left+right chord acts as one middle-button release; the releases of
