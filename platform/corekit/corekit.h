@@ -154,7 +154,9 @@ int ViewMouseMove(float x, float y);
 int ViewMouseWheel(float x, float y, int delta);
 int ViewMouseChar(float x, float y, int key);
 // View commands: 602 zoom to a rubber box, 605 pan from a point to a point,
-// 607 double scale, 608 half scale, 609 fit the drawing. 1 when known.
+// 607 double scale, 608 half scale, 609 fit the drawing. 1 when known. The
+// picks of 602 and 605 come before those of the application task, which
+// goes on where it was afterwards.
 int view_init_actions(int id);
 
 // ---------------------------------------------------------------- actions, tasks, picks

@@ -14,6 +14,9 @@ struct Input {
   int bar_button = 0;
   float scale_x = 1, scale_y = 1;
   std::unique_ptr<guiTask> task;
+  // A view action (zoom box, pan) runs before the application task, which
+  // goes on where it was when the view action ends.
+  std::unique_ptr<guiTask> view_task;
   // Dragging with the panning button: the world point that follows the cursor.
   bool panning = false;
   float grab_x = 0, grab_y = 0;
@@ -188,7 +191,7 @@ void guiTask::advance() {
   running_ = false;
   int again = processor_ ? processor_(this) : 0;
   // The processor may have started another task or left the module.
-  if (again && in().task.get() == this) start();
+  if (again && (in().task.get() == this || in().view_task.get() == this)) start();
 }
 
 bool guiTask::onButton(float x, float y, int button) {
@@ -259,6 +262,7 @@ namespace krn {
 void on_module_entered() {
   Input& i = in();
   i.task = std::make_unique<guiTask>();
+  i.view_task.reset();
   i.panning = false;
   sessionMgr::GetCurrSession()->setHandlers({});
   forget_arrangement();
@@ -282,6 +286,7 @@ void reset_interactive() {
 
 namespace {
 guiTask* running_task() {
+  if (guiTask* v = in().view_task.get(); v && v->running()) return v;
   guiTask* t = in().task.get();
   return t && t->running() ? t : nullptr;
 }
@@ -464,9 +469,9 @@ int pan_done(guiTask* t) {
 
 // A view task runs in place of the application task.
 guiTask* fresh_view_task(KrnProcessor p) {
-  in().task = std::make_unique<guiTask>();
-  in().task->setProcessor(p);
-  return in().task.get();
+  in().view_task = std::make_unique<guiTask>();
+  in().view_task->setProcessor(p);
+  return in().view_task.get();
 }
 }  // namespace
 
@@ -542,10 +547,9 @@ int doAppStart(void) {
 }
 
 void act_cancel_task(void) {
-  if (guiTask* t = in().task.get()) {
-    t->stop();
-    clear_rubber();
-  }
+  for (guiTask* t : {in().view_task.get(), in().task.get()})
+    if (t) t->stop();
+  clear_rubber();
 }
 
 int act_get_cur_action_state(void) {

@@ -392,4 +392,28 @@ TEST_F(Interactive, PopupMenusAreAnsweredAndRunTheirCommand) {
   krn::set_popup_chooser(nullptr);
 }
 
+TEST_F(Interactive, AZoomBoxBetweenPicksLeavesThePicksWhereTheyWere) {
+  g_pick.with_handlers = false;
+  ASSERT_EQ(enter(APP_NEST), 1);
+  guiTask* t = act_get_app_task();
+  act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
+  act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
+  act_set_processor_cb(t, keep_results);
+  ASSERT_EQ(doAppStart(), 1);
+  krn_input_button(1, 1, 1, 1);
+  ASSERT_EQ(view_init_actions(602), 1);
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_BOX);
+  krn_input_button(1, 1, 0, 0);
+  krn_input_button(1, 1, 200, 100);
+  float x0, y0, w, h;
+  cg_inq_window(&x0, &y0, &w, &h);
+  EXPECT_NEAR(w, 200, 1e-3) << "zoomed to the box (800 x 600 shows 200 x 150)";
+  EXPECT_TRUE(g_results.empty());
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_POINT) << "the second pick still waits";
+  krn_input_button(1, 1, 2, 2);
+  ASSERT_EQ(g_results.size(), 2u);
+  EXPECT_EQ(g_results[0][0], 1);
+  EXPECT_EQ(g_results[1][0], 2);
+}
+
 }  // namespace
