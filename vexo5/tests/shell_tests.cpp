@@ -55,13 +55,7 @@ void enter(int id) {
 // One frame for the whole program, made the way start-up makes it.
 CMainFrame* frame() {
   static CMainFrame* f = [] {
-    test_app();
-    vx_register_menus();
-    auto* fr = new CMainFrame;
-    EXPECT_TRUE(fr->OnCreate());
-    fr->show();
-    fr->resize(1200, 800);
-    QApplication::processEvents();
+    CMainFrame* fr = test_frame();
     krn_add_app_cb(APP_NEST, [] { changeCurApp(&g_plain); });
     return fr;
   }();
