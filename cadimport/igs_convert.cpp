@@ -3,6 +3,7 @@
 // B-splines, composite curves and general notes, with their transformation
 // matrices. Everything a read creates forms one undo step.
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <new>
 #include <string>
@@ -59,6 +60,18 @@ Read* g_read = nullptr;
 
 float f(double v) { return static_cast<float>(v); }
 
+// Coordinates beyond this do not fit the geometry's 32-bit values: such an
+// entity is skipped.
+constexpr double kMaxCoordinate = 1e30;
+bool fits(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!(std::fabs(v) <= kMaxCoordinate)) {
+      printc_f_dbg("IGS: entity with coordinates beyond the drawing's range skipped");
+      return false;
+    }
+  return true;
+}
+
 // The matrix of entry e; false when the entity is to be skipped.
 bool entity_matrix(int e, Matrix* m) {
   State& s = state();
@@ -91,8 +104,16 @@ bool lengths(FieldReader& r, double* v, int n) {
   return true;
 }
 
+// As lengths, but every value must be present: for the tuples of a count.
+bool present_lengths(FieldReader& r, double* v, int n) {
+  for (int k = 0; k < n; ++k)
+    if (!r.more() || !read_length(r, &v[k])) return false;
+  return true;
+}
+
 void point(const Matrix& m, double x, double y, double z) {
   m.apply(x, y, z);
+  if (!fits({x, y})) return;
   const float p[2] = {f(x), f(y)};
   g_read->took(n_data_geomark1(0, p, 1, g_read->undo));
 }
@@ -100,6 +121,7 @@ void point(const Matrix& m, double x, double y, double z) {
 void line(const Matrix& m, double* v) {
   m.apply(v[0], v[1], v[2]);
   m.apply(v[3], v[4], v[5]);
+  if (!fits({v[0], v[1], v[3], v[4]})) return;
   g_read->took(n_dataln1(f(v[0]), f(v[1]), f(v[3]), f(v[4]), g_read->undo));
 }
 
@@ -111,6 +133,7 @@ void polyline(const Matrix& m, std::vector<double>& xyz, int stride) {
     double x = xyz[k * size_t(stride)], y = xyz[k * size_t(stride) + 1];
     double z = stride > 2 ? xyz[k * size_t(stride) + 2] : 0;
     m.apply(x, y, z);
+    if (!fits({x, y})) return;
     pairs[2 * k] = f(x);
     pairs[2 * k + 1] = f(y);
   }
@@ -128,7 +151,7 @@ void arc(FieldReader& r, const Matrix& m) {
   double gap = std::hypot(ex - sx, ey - sy);
   int direction = gap <= std::min(kFullCircleMax, kFullCircleShare * radius) ? 0 : 1;
   if (direction != 0 && m.flips()) direction = -direction;
-  if (!std::isfinite(radius)) return;
+  if (!fits({radius, cx, cy, sx, sy, ex, ey})) return;
   g_read->took(n_dataar1(f(radius), direction, f(cx), f(cy), f(sx), f(sy), f(ex), f(ey), g_read->undo));
 }
 
@@ -149,7 +172,7 @@ void parametric_spline(FieldReader& r, const Matrix& m) {
   }
   for (int k = 0; k <= n; ++k) {
     double v[12];
-    if (!r.more() || !lengths(r, v, 12)) {
+    if (!present_lengths(r, v, 12)) {
       // The end values may be left out: the last segment's end closes the curve.
       if (k < n) return;
       double s = t[size_t(n)] - t[size_t(n) - 1];
@@ -216,7 +239,7 @@ void rational_bspline(FieldReader& r, const Matrix& m, int form) {
   std::vector<double> xyz;
   for (int a = 0; a <= k; ++a) {
     double v[3];
-    if (!r.more() || !lengths(r, v, 3)) return;
+    if (!present_lengths(r, v, 3)) return;
     xyz.insert(xyz.end(), v, v + 3);
     ctrl.push_back(v[0]);
     ctrl.push_back(v[1]);
@@ -251,13 +274,14 @@ void copious(FieldReader& r, const Matrix& m, int form) {
     std::vector<double> xyz;
     for (int k = 0; k < n; ++k) {
       double v[3] = {0, 0, zt};
-      if (!r.more() || !lengths(r, v, ip == 1 ? 2 : 3)) break;
+      if (!present_lengths(r, v, ip == 1 ? 2 : 3)) break;
       xyz.insert(xyz.end(), v, v + 3);
     }
     if (form <= 3) {
       for (size_t k = 0; k + 2 < xyz.size(); k += 3) {
         double x = xyz[k], y = xyz[k + 1];
         m.apply(x, y, xyz[k + 2]);
+        if (!fits({x, y})) continue;
         g_read->took(n_datapt1(f(x), f(y), g_read->undo));
       }
     } else {
@@ -268,7 +292,7 @@ void copious(FieldReader& r, const Matrix& m, int form) {
     if (!r.read_int(&n)) return;
     for (int k = 0; k < n; ++k) {
       double v[6];
-      if (!r.more() || !lengths(r, v, 6)) break;
+      if (!present_lengths(r, v, 6)) break;
       line(m, v);
     }
   } else if (form >= 31 && form <= 38) {
@@ -345,6 +369,7 @@ int convert_note(int e) {
     double w = get_UserInt(36) == 0 ? ht * (4.5 * n - 1.5) / 6 : ht * (6 * n - 2) / 8;
     double x = xyz[0] + std::cos(angle) * w / 2 - std::sin(angle) * ht / 2;
     double y = xyz[1] + std::sin(angle) * w / 2 + std::cos(angle) * ht / 2;
+    if (!fits({x, y, ht, angle})) continue;
     g_read->took(n_data_part_text1(0, f(x), f(y), f(angle), f(ht), mirror, 0, wide.c_str(), g_read->undo));
   }
   return 0;

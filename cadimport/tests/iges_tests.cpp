@@ -517,10 +517,12 @@ TEST_F(IgesTest, DamagedFilesAnswerMinusOne) {
   entity.add(112, "3,3,2,99999999,0.", 1);
   entity.add(106, "1,2000000000,0.,1.", 1, 0, 0, 11);
   entity.add(102, "99999999,1,3,-5,40000", 1);
+  entity.add(110, "1.E35,0.,0.,1.,0.,0.", 1);   // beyond what the drawing holds
+  entity.add(100, "0.,0.,0.,1.D300,0.,0.,1.", 1);
   entity.add(110, "0.,5.,0.,20.,5.,0.", 1);
   ASSERT_EQ(open(entity.text()), 0);
   EXPECT_EQ(read(0), 0);
-  EXPECT_EQ(items().back(), "2:0 5 20 5");
+  EXPECT_EQ(items(), std::vector<std::string>{"2:0 5 20 5"});
 }
 
 TEST_F(IgesTest, LongPathsAndNames) {
