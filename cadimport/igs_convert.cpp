@@ -304,8 +304,8 @@ void copious(FieldReader& r, const Matrix& m, int form) {
 // this read already is left alone.
 void convert_entity(int e) {
   State& s = state();
-  if (s.converted[size_t(e)]) return;
-  s.converted[size_t(e)] = 1;
+  if (s.converted[size_t(e)] == s.read_number) return;
+  s.converted[size_t(e)] = s.read_number;
   const DirEntry& d = s.entries[size_t(e)];
   Matrix m;
   if (!entity_matrix(e, &m)) return;
@@ -345,8 +345,8 @@ void convert_entity(int e) {
 // General note: 0, or -1 / -2 / -3 for an unreadable integer, real or text.
 int convert_note(int e) {
   State& s = state();
-  if (s.converted[size_t(e)]) return 0;
-  s.converted[size_t(e)] = 1;
+  if (s.converted[size_t(e)] == s.read_number) return 0;
+  s.converted[size_t(e)] = s.read_number;
   FieldReader r;
   if (!open_params(e, &r)) return -1;
   int count = 0;
@@ -378,8 +378,8 @@ int convert_note(int e) {
 // Composite curve: its constituents of the allowed codes that lie on its level.
 int convert_composite(int e, const int* allowed, int nallowed, const char* who) {
   State& s = state();
-  if (s.converted[size_t(e)]) return 0;
-  s.converted[size_t(e)] = 1;
+  if (s.converted[size_t(e)] == s.read_number) return 0;
+  s.converted[size_t(e)] = s.read_number;
   FieldReader r;
   if (!open_params(e, &r)) return -5;
   int n = 0;
@@ -404,7 +404,6 @@ int convert_composite(int e, const int* allowed, int nallowed, const char* who) 
 
 int convert_level(const Level& level) {
   State& s = state();
-  for (int e : level.entries) s.converted[size_t(e)] = 0;
   static const int allowed[] = {0, 1, 2, 4, 6};
   for (int e : level.entries) {
     const DirEntry& d = s.entries[size_t(e)];
@@ -448,12 +447,11 @@ const std::vector<int>& view_entities(int pointer) {
   return it == state().by_view.end() ? none : it->second;
 }
 
-// Clears the flags of the entities shown in the views and collects their levels.
+// Collects the levels of the entities shown in the views.
 void prepare_views(const std::vector<int>& pointers, std::unordered_set<int>* levels) {
   State& s = state();
   for (int p : pointers) {
     for (int e : view_entities(p)) {
-      s.converted[size_t(e)] = 0;
       int level = s.entries[size_t(e)].level;
       if (level < 0)
         printc_f_dbg("Warning: entity on more than 1 level isn't implemented yet");
@@ -467,7 +465,7 @@ int convert_view(int pointer, const std::unordered_set<int>& levels) {
   State& s = state();
   static const int allowed[] = {0, 1, 2, 4, 6, 7};
   for (int e : view_entities(pointer)) {
-    if (s.converted[size_t(e)]) continue;
+    if (s.converted[size_t(e)] == s.read_number) continue;
     const DirEntry& d = s.entries[size_t(e)];
     if (!levels.count(d.level)) continue;
     switch (d.code) {
@@ -529,6 +527,11 @@ int n_read_igs_part(IGS_PART* item) {
   if (!item || !s.open) return -1;
   Read read;
   g_read = &read;
+  // A new read number: nothing is converted in this read yet.
+  if (++s.read_number == 0) {
+    std::fill(s.converted.begin(), s.converted.end(), 0);
+    s.read_number = 1;
+  }
   int rc = 0;
   int index = item->index;
   int nd = int(s.drawings.size()), nv = int(s.views.size()), nl = int(s.levels.size());

@@ -108,7 +108,9 @@ struct State {
   int unit_flag = 2;
   double model_scale = 1;
   std::vector<DirEntry> entries;
-  std::vector<uint8_t> converted;
+  // An entry is converted in the current read when its mark equals the read's number.
+  std::vector<uint32_t> converted;
+  uint32_t read_number = 0;
   std::vector<Drawing> drawings;
   std::vector<View> views;
   std::vector<Level> levels;

@@ -189,6 +189,7 @@ bool read_file(State& s, const wchar16* path) {
 // sections; stops at the first Parameter record.
 bool read_sections(State& s) {
   std::string& b = s.bytes;
+  if (b.compare(0, 3, "\xEF\xBB\xBF") == 0) b.erase(0, 3);  // a byte-order mark before the records
   if (b.size() < size_t(kRecordColumns) - 7) return false;
   // The record length comes from the first record: 80 columns and its line end.
   s.reclen = kRecordColumns + line_end(b, kRecordColumns);

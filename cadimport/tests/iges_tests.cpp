@@ -139,6 +139,7 @@ TEST_F(IgesTest, LineEndsDoNotChangeTheItems) {
       if (c != '\r') lf += c;
     std::vector<std::string> reference = read_all(write_file("lf.igs", lf));
     ASSERT_GT(reference.size(), 2u) << file;
+    EXPECT_EQ(read_all(write_file("bom.igs", "\xEF\xBB\xBF" + lf)), reference) << file;
     for (const char* eol : {"\r\n", "", "\n\r", "\r"}) {
       EXPECT_EQ(read_all(write_file("eol.igs", with_line_ends(lf, eol))), reference)
           << file << " with line end of " << strlen(eol) << " characters";
@@ -452,6 +453,17 @@ TEST_F(IgesTest, NotesAndComposites) {
   notext.add(212, "1,3,5.,2.,1,0.,0.,0,0,0.,0.,0.", 1);
   ASSERT_EQ(open(notext.text()), 0);
   EXPECT_EQ(read(0), -3);
+  // A view shows a composite whose line is shown in no view: each read of the
+  // view converts the line again.
+  Builder twice;
+  twice.add(410, "1,1.,0,0,0,0,0,0,0,0,0", 0);
+  twice.add(110, "0.,0.,0.,10.,0.,0.", 1, 0);
+  twice.add(102, "1,3", 1, 1);
+  ASSERT_EQ(open(twice.text()), 0);
+  n_geomet_free();
+  ASSERT_EQ(read(0), 0);
+  ASSERT_EQ(read(0), 0);
+  EXPECT_EQ(items(), (std::vector<std::string>{"2:0 0 10 0", "2:0 0 10 0"}));
   Builder badreal;
   badreal.add(212, "1,3,5.,2.x,1,0.,0.,0,0,0.,0.,0.,3HABC", 1);
   ASSERT_EQ(open(badreal.text()), 0);
@@ -484,6 +496,7 @@ TEST_F(IgesTest, DamagedFilesAnswerMinusOne) {
     cases.push_back({"huge Hollerith", s});
   }
   cases.push_back({"empty", ""});
+  cases.push_back({"byte-order mark only", "\xEF\xBB\xBF"});
   cases.push_back({"short", "abc"});
   cases.push_back({"no parameters", good.substr(0, record_of('P'))});
   cases.push_back({"binary", std::string(4000, '\xff')});
