@@ -517,4 +517,10 @@ int geo_chamfa(const float* l1, float p1x, float p1y, const float* l2, float p2x
 int geo_notch(const float* l1, float p1x, float p1y, const float* l2, float p2x, float p2y, float r,
               float* arc, float* l1_out, float* l2_out);
 
+// ---------------------------------------------------------------- placing and tube leads
+// Part coordinates to plate coordinates in place: y is negated when mirror is
+// not 0, then the point is turned counter-clockwise about the origin by the
+// angle whose sine and cosine are sn and cs, then moved by (x0, y0).
+void geo_coordin(float x0, float y0, float sn, float cs, int mirror, float* x, float* y);
+
 VX_END_C
