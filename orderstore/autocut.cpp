@@ -93,10 +93,31 @@ int n_build_pseudo_part(float d, int kind, const RealPoint* pts, int n, RealPoin
     xs[size_t(k)] = p[size_t(k)].x;
     ys[size_t(k)] = p[size_t(k)].y;
   }
-  const int cap = 12 * m;
+  const int cap = 12 * m + 10;
   std::vector<float> ox(static_cast<size_t>(cap)), oy(static_cast<size_t>(cap));
-  int on = cap, err = 0;
+  int on = cap - 3, err = 0;
   TRYOFF(&d, xs.data(), ys.data(), &m, ox.data(), oy.data(), &on, &err);
+  if (err == 1521) {
+    // The there-and-back chain encloses no area, which the closed offset
+    // refuses: offset it as an open chain with sharp corners (its far end is
+    // squared off at the distance) and square off its start the same way.
+    int closed = 0, corner = 0, side = 1;
+    on = cap - 3;
+    err = 0;
+    OFFSET(xs.data(), ys.data(), &m, &closed, &corner, &side, &d, ox.data(), oy.data(), &on, &err);
+    float ux = 0, uy = 0;
+    for (int k = 1; k < b && ux == 0 && uy == 0; ++k) geo_vector(xs[0], ys[0], xs[size_t(k)], ys[size_t(k)], &ux, &uy);
+    if (err == 0 && on >= 2) {
+      const float fx = ox[0], fy = oy[0], lx = ox[size_t(on - 1)], ly = oy[size_t(on - 1)];
+      ox[size_t(on)] = lx - d * ux;
+      oy[size_t(on)] = ly - d * uy;
+      ox[size_t(on + 1)] = fx - d * ux;
+      oy[size_t(on + 1)] = fy - d * uy;
+      ox[size_t(on + 2)] = fx;
+      oy[size_t(on + 2)] = fy;
+      on += 3;
+    }
+  }
   if (err != 0 || on <= 0 || on > 1023) return -1;
   for (int k = 0; k < on; ++k) out[k] = RealPoint{ox[size_t(k)], oy[size_t(k)]};
   float gx = 0, gy = 0, area = 0;
