@@ -96,19 +96,15 @@ RealPoint last_point(const std::vector<RealPoint>& p, RealPoint fallback) {
   return fallback;
 }
 
-}  // namespace
-
-extern "C" {
-
-int set_dir_color(int v) { return g_dir_color = v; }
-
-int cut_is_it_hole(const RealPoint* records, int n, int* i) {
-  if (!records || !i || *i < 0 || *i >= n) return 0;
-  cutl::Reader r(records, n);
+// Whether the lead-in at record *i starts a little-hole cut: the next
+// control record is a part contour section whose first head entry names a
+// hole (a non-zero contour), and its lead-out end follows before any other
+// section starts. *i becomes the index of that end.
+int is_hole(const cutl::Reader& r, int* i) {
+  const int n = r.size();
   const int c = r.next_control(*i + 1);
   if (c < 0 || r.code(c) != CC_CONTOUR || c + 1 >= n || cutl::is_control(r.at(c + 1))) return 0;
   if (cutl::as_int(r.at(c + 1).y) == 0) return 0;
-  // The hole's lead-out must close it before any other section starts.
   for (int k = r.next_control(c + 1); k >= 0; k = r.next_control(k + 1)) {
     const int code = r.code(k);
     if (code == CC_LEAD_OUT_END) {
@@ -122,11 +118,27 @@ int cut_is_it_hole(const RealPoint* records, int n, int* i) {
   return 0;
 }
 
+}  // namespace
+
+extern "C" {
+
+int set_dir_color(int v) { return g_dir_color = v; }
+
+int cut_is_it_hole(const RealPoint* records, int n, int* i) {
+  if (!records || !i || *i < 0 || *i >= n) return 0;
+  return is_hole(cutl::Reader(records, n), i);
+}
+
 void save_cut_list_to_geo(int first, int last, int code, int list, int skip_holes, float size) {
   g_arrow_size = size;
   if (code == 7) code = 4;
   const int flag = list != 0 ? 1 : 0;
   cutl::Reader r = acut::list_reader(flag);
+  // Every element of the list once, found by the index of its control record.
+  const std::vector<cutl::Element> elements = r.elements();
+  std::vector<int> element_of(static_cast<size_t>(r.size()), -1);
+  for (size_t e = 0; e < elements.size(); ++e)
+    if (elements[e].code != 0) element_of[size_t(elements[e].begin)] = int(e);
   if (flag) {
     first = 1;
     last = r.size();
@@ -186,7 +198,7 @@ void save_cut_list_to_geo(int first, int last, int code, int list, int skip_hole
       continue;
     }
     const int c = cutl::as_int(rec.y);
-    std::optional<cutl::Element> el = r.element_at(k);
+    const cutl::Element* el = element_of[size_t(k)] >= 0 ? &elements[size_t(element_of[size_t(k)])] : nullptr;
     const int next = el ? std::max(el->end, k + 1) : k + 1;
     switch (c) {
       case CC_MAT_ABOVE:
@@ -227,8 +239,7 @@ void save_cut_list_to_geo(int first, int last, int code, int list, int skip_hole
       case CC_LEAD_OUT: {
         if (c == CC_LEAD_IN && skip_holes == 1) {
           int j = k;
-          const RealPoint* recs = flag ? cut_get_ins_list() : cut_get_ct_list();
-          if (cut_is_it_hole(recs, r.size(), &j)) {
+          if (is_hole(r, &j)) {
             k = j + 1;
             break;
           }
