@@ -29,7 +29,7 @@ void fill(int placements) {
   order_init(name.data());
   VexoOrder* o = getCurOrder();
   auto* p = new UPart;
-  p->setUPartName(u"P");
+  p->setUPartName(std::u16string(u"BENCH-PART"));
   p->addInternal(polygon(20, 24), polygon(20, 24));
   auto* hole = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
   hole->intgm = GK_LITTLEHOLE;

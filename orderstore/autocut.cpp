@@ -166,7 +166,7 @@ int build_pseudo_db(float d) {
     const int code = r.code(a);
     if (code != CC_LEAD_IN && code != CC_LEAD_OUT) continue;
     if (a + 1 >= n) break;
-    const int m = std::max(cutl::as_int(r.at(a + 1).y), 0);
+    const int m = std::clamp(cutl::as_int(r.at(a + 1).y), 0, n);
     std::vector<RealPoint> pts;
     int k = a + (m + 1) / 2 + 3;
     for (; k < n && !cutl::is_control(r.at(k)) && pts.size() < 20; ++k) pts.push_back(r.at(k));

@@ -101,13 +101,27 @@ int n_locctg(float x, float y, int* index, float tol);
 // A part item section whose first or last path point lies within tol:
 // *index its opening (0 when none); answers the number of such sections.
 int n_loccto(float x, float y, int* index, float tol);
-// The stored cut path of a nested part nearest to (x, y) (see the .cpp).
+// The stored cut path (kind 5 or bevel kind 19 items of the unique parts,
+// placed) nearest to (x, y) by its first point (*end 0) or last point (*end
+// 1): *part the nested part (0 when nothing lies within tol), *item its item
+// number (from 1), *n its point count, (*sx, *sy) its first point. A bevel
+// path that passes within tol and nearer than every path end is the answer
+// itself. A bevel path of the second type (header y above 0) met while
+// bevel_allowed is 0 shows message 1906 and answers -1; otherwise 0.
 int cut_lookto(float x, float y, int bevel_allowed, int* part, int* item, int* end, int* n, float* sx, float* sy,
                float tol);
-// Start (or else end) of the head path of (part, contour) near (x, y).
+// In the part contour sections of the cutting list (flag 0, from record 8)
+// or of the insertion list (flag not 0): the first head entry (part,
+// contour) whose head path (moved for its head, up to the lead-out) starts,
+// or else ends, within tol of (x, y) gives that point; *found becomes 1
+// (it is left as it was when nothing is found).
 void n_leparn(int flag, int part, int contour, float x, float y, float* ex, float* ey, int* found, float tol);
-// Is contour `contour` of nested part `part` cut: the head entry's index + 1
-// or 0. A negative part asks for the little hole with table index contour.
+// Is contour `contour` of nested part `part` cut: the index + 1 of the first
+// head entry that cuts it (a part contour section entry (part, contour), or
+// a common cut naming the part), in the cutting list and, while KUTPAR is 2,
+// the insertion list; 0 when none. With near_ not 0 the entry's head path
+// must also pass within tol of (x, y). A negative part asks for the little
+// hole with table index contour.
 int cut_locpar(int part, int contour, float x, float y, int near_, float tol);
 // -1 when (x, y) lies within tol of the first or last point of a separate
 // path block, else 2.
@@ -115,17 +129,39 @@ int cut_tsttg(int flag, float x, float y, float tol);
 // Undoes the cut numbers of the section opening at record i; answers the
 // number of heads + 1.
 int cut_uncut_couple(int ignored, int i);
-// The first macro block bound to a part whose point lies within tol.
+// The first macro block bound to a part whose point lies within tol of (*x,
+// *y) in the cutting list (flag 0, from record 8) or the insertion list:
+// *index its opening + 1, *contour the y of its first head entry, (*x, *y)
+// its macro point; answers its first head entry's part, 0 when none.
 int n_lookma(int flag, float* x, float* y, int* index, int* contour, float tol);
-// Appends the head entries of the head copies of a section being written.
+// Appends the head entries of the head copies of a section of kind 5, 6 or
+// another being written: for the heads below the master (-distance, -2
+// distance, ...) then the others (+distance, ...), the nested part of the same
+// unique part at the master's x and y + offset (within 0.01; 0 when none),
+// whose cut number goes up by one. A little hole of a copy is marked cut at
+// the list count; a common cut also finds and counts the partner's copy.
 void cut_lstheads(int part, int contour, int heads, int below, float distance, int kind);
-// Checks the head copies of a contour cut: the first non-zero head test.
+// Checks the head copies of a contour cut, below the master then above:
+// the first non-zero head test answers (1 no copy within 0.025, 7 another
+// angle, 8 another mirror state, 9 the copy's contour is already cut near
+// (x, y + offset) when near_ > 0). A positive answer shows message 11198 when
+// report > 0 and no automatic cut runs.
 int cut_tstheads(int part, int contour, float x, float y, int near_, int heads, int below, float distance, float tol,
                  int report);
+// 1 when a part item section of the cutting list (flag 0) or of the
+// insertion list has a head entry of part and item number item, else 0.
 int cut_tstto2(int flag, int part, int item);
+// The copy of part at y + offset (within 0.01): -1 none, -7 another angle,
+// -8 another mirror state (each shows message 11200); with check < 0 then 0,
+// else whether the copy's item is cut (cutting list, and the insertion list
+// while KUTPAR is 2).
 int cut_tsthto(int part, int item, int check, float offset);
+// cut_tstto2, then the copies of the last head block of the cutting list.
 int cut_tstto1(int flag, int part, int item);
+// cut_tstto1 on the cutting list, then on the insertion list while KUTPAR is 2.
 int n_tstto(int part, int item);
+// Cutting side of the part item section whose first head entry is record
+// *i: *side -1 or 1 and *result 0, or *result -1 when *i names no such entry.
 void INQ_ISIDE(int* i, int* side, int* result);
 
 // ================================================================ automatic cutting
@@ -162,19 +198,34 @@ void put_cnt_fail(int n);
 int oto_fail(int* n, PIKFAIL** table);
 void cut_oto_fails(int* n, int* keys, float* offsets, int f1, int f2);
 
-// Contours and holes.
+// Contours and holes. Placements are counted from 0 in n_insipa,
+// if_there_are_parts_in_the_hole, n_getInternalPoint, if_was_cutt and
+// inq_bevel_of_perimeter, from 1 in the answers of cut_pikpar and in
+// cut_locate_bevel.
+// The placement (from 1) and contour to cut at (x, y), with the distance and
+// nearest point of that contour; -(nested part number) with *contour the
+// table index when a little hole is as near; 0 inside a hole or a little
+// hole, on a dummy part or off every part.
 int cut_pikpar(float x, float y, int* contour, float* dist, float* fx, float* fy);
+// The same for the point where the lead record rec ends (the end of an arc
+// record); with flag not 0 a candidate whose outline the lead's first element
+// crosses is taken too, and only the placement is answered.
 int cut_pikpar_for_lead(int flag, int rec, int* contour, float* dist, float* fx, float* fy);
+// 1 when placement j lies directly in a hole of i, -1 when through others, else 0.
 int n_insipa(int i, int j);
 int if_there_are_parts_in_the_hole(int i, int k);
 void n_getInternalPoint(int i, int k, float* p);
 int if_was_cutt(int i, int k, int with_bevel, float tol);
+// Lead-out gap of contour class c in the cutting module (relative values times size).
 float get_cutout_gap(int c, float size);
 int n_if_duplic_auto(int reverse, int start, float x0, float y0, float ay, float ax, int mirror, float sx, float sy,
                      float s, float c, float l0, float l1, RealPoint* pts, int* n);
+// Signed turning angle (radians) at point b of a marker list.
 float n_ang_seg(const RealPoint* pts, int n, int b);
 
-// Bevel items.
+// Bevel items. An angle of 1400 or more in a BEVSTART marker carries the
+// extra flag (1400 is what the writer adds). Item numbers k count from 1 up
+// to the part's item count.
 int inq_bevel_type_and_angle(const GEOITEM* item, int* type, float* angle);
 int build_bev_start_end(const GEOITEM* item, RealPoint** pts, int* n, int* sections);
 int inq_bevel_of_perimeter(int i, int key);
