@@ -262,5 +262,10 @@ int n_tube_offset(const float* x, const float* y, int n, int direction, float of
 int n_tube_lead(const float* x, const float* y, int n, int direction, int mode, int side, int in_kind,
                 float* in_length, int out_kind, float* out_length, float overlap, float** ox, float** oy, int* on,
                 int* closed);
+// n_tube_lead with every argument by reference (the NC module's tube
+// output); *result gets its answer.
+void TUBE_LEAD(const float* x, const float* y, const int* n, const int* direction, const int* mode, const int* side,
+               const int* in_kind, float* in_length, const int* out_kind, float* out_length, const float* overlap,
+               float** ox, float** oy, int* on, int* closed, int* result);
 
 VX_END_C

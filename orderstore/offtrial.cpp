@@ -620,4 +620,13 @@ int n_tube_lead(const float* x, const float* y, int n, int direction, int mode, 
   return 0;
 }
 
+void TUBE_LEAD(const float* x, const float* y, const int* n, const int* direction, const int* mode, const int* side,
+               const int* in_kind, float* in_length, const int* out_kind, float* out_length, const float* overlap,
+               float** ox, float** oy, int* on, int* closed, int* result) {
+  const int r = n_tube_lead(x, y, n ? *n : 0, direction ? *direction : 0, mode ? *mode : 0, side ? *side : 0,
+                            in_kind ? *in_kind : 0, in_length, out_kind ? *out_kind : 0, out_length,
+                            overlap ? *overlap : 0, ox, oy, on, closed);
+  if (result) *result = r;
+}
+
 }  // extern "C"

@@ -269,9 +269,13 @@ TEST_F(Offsets, TubeLeads) {
   utl_free(ox);
   utl_free(oy);
 
-  // An open contour is only converted.
+  // An open contour is only converted (here through the by-reference entry).
   const float px[3] = {0, 10, 20}, py[3] = {0, 5, 0};
-  EXPECT_EQ(n_tube_lead(px, py, 3, 1, 0, 1, 1, &in, 1, &out, 0, &ox, &oy, &on, &closed), 0);
+  const int three = 3, one = 1, zero = 0;
+  const float no_overlap = 0;
+  int result = 7;
+  TUBE_LEAD(px, py, &three, &one, &zero, &one, &one, &in, &one, &out, &no_overlap, &ox, &oy, &on, &closed, &result);
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(closed, 0);
   EXPECT_EQ(on, 3);
   utl_free(ox);
