@@ -524,7 +524,11 @@ int if_was_cutt(int i, int k, int with_bevel, float tol) {
 float get_cutout_gap(int c, float size) {
   const int kind = cut_inq_cutinout_type(c, 1, APP_CUT);
   const float* v = cut_get_cutinout_params(c, 1, APP_CUT);
-  const int idx = kind <= 0 ? 0 : kind < 10 ? 1 : kind < 100 ? 2 : 3;
+  // The gap follows the kind's parameters: its index is the number of
+  // digits of the kind's shape code (one digit a parameter); user leads keep
+  // it in their last value.
+  const int code = n_inq_kutkod(kind);
+  const int idx = kind >= 21 ? 3 : code <= 0 ? 0 : code < 10 ? 1 : code < 100 ? 2 : 3;
   if (!v) return 0;
   const float value = v[idx];
   const float m = std::fabs(value);
