@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "autocut.h"
+#include "corekit.h"
 #include "module_ids.h"
 #include "planekit.h"
 #include "prefkit.h"
@@ -135,6 +136,30 @@ TEST_F(Offsets, TrialsKeepTheToleranceCodeAndHandOutPoints) {
   EXPECT_EQ(err, -1);
   EXPECT_EQ(list, nullptr);
   EXPECT_EQ(on, 0);
+}
+
+TEST_F(Offsets, OrderModuleWarnsOfAnOffsetThatLostPoints) {
+  // A square with a point in the middle of a side: its offset has a point less.
+  const float x[6] = {0, 5, 10, 10, 0, 0}, y[6] = {0, 0, 0, 10, 10, 0};
+  std::vector<float> ox(100), oy(100);
+  krn_add_app_cb(APP_ORDER, [] {});
+  krn_add_app_cb(APP_CUT, [] {});
+  struct Case {
+    int module, warn, side;
+    bool message;
+  } cases[] = {{APP_ORDER, 1, 0, true}, {APP_ORDER, 0, 0, false}, {APP_ORDER, 1, 1, false}, {APP_CUT, 1, 0, false}};
+  for (const Case& c : cases) {
+    krn_do_app_cb(c.module);
+    vxtest::host().shown.clear();
+    int on = 100, err = 0;
+    n_tryoffs(c.side, 1, x, y, 6, ox.data(), oy.data(), &on, &err, 2, c.warn);
+    EXPECT_EQ(err, 0);
+    if (c.side == 0) {
+      EXPECT_EQ(on, 5);
+    }
+    EXPECT_EQ(vxtest::host().saw(GetVexoMessage(1343)), c.message) << c.module << " " << c.warn << " " << c.side;
+  }
+  krn::reset_for_tests();
 }
 
 TEST_F(Offsets, SlopeAtTheStartOfAPath) {
