@@ -341,11 +341,18 @@ TEST_F(AutoCut, DuplicatePathOfAnAutomaticCut) {
   RealPoint pts[20];
   int n = 0;
   // A plain move by (100, 50): no turn, no mirror.
-  EXPECT_EQ(n_if_duplic_auto(0, start, 0, 0, 50, 100, 0, 0, 0, 0, 1, 0, 0, pts, &n), 0);
+  EXPECT_EQ(n_if_duplic_auto(0, start, 0, 0, 0, 1, 0, 100, 50, 0, 1, 0, 0, pts, &n), 0);
   ASSERT_EQ(n, 3);
-  EXPECT_EQ(n_if_duplic_auto(1, start, 0, 0, 50, 100, 0, 0, 0, 0, 1, 0, 0, pts, &n), 0);
+  EXPECT_FLOAT_EQ(pts[0].x, 110);
+  EXPECT_FLOAT_EQ(pts[0].y, 50);
+  EXPECT_FLOAT_EQ(pts[2].y, 55);
+  EXPECT_FLOAT_EQ(pts[3].x, 0);  // the rest cleared
+  // Reversed, and turned a quarter about (0, 0) first.
+  EXPECT_EQ(n_if_duplic_auto(1, start, 0, 0, 0, 1, 0, 100, 50, 1, 0, 0, 0, pts, &n), 0);
   ASSERT_EQ(n, 3);
-  EXPECT_FLOAT_EQ(pts[2].y - pts[0].y, -5);
+  EXPECT_FLOAT_EQ(pts[2].x, 100);
+  EXPECT_FLOAT_EQ(pts[2].y, 60);
+  EXPECT_FLOAT_EQ(pts[0].x, 95);
 }
 
 // ---------------------------------------------------------------- bevel items
