@@ -198,7 +198,7 @@ void n_auto_uncomplete_backup(int start, int a, int b, int* pa, int* pb) {
   if (h < 1) h = 1;
   cutl::Reader r;
   auto lower = [](int part) {
-    NPart* p = acut::npart(part - 1);
+    NPart* p = acut::nested(part);
     if (p) p->setKutnum(std::max(0, p->getKutnum() - 1));
   };
   for (int i = std::max(start, 0); i < r.size(); ++i) {

@@ -16,7 +16,7 @@ cutl::Reader list_reader(int flag) {
   return cutl::Reader(cut_get_ins_list(), cut_inq_npct_ins());
 }
 
-NPart* npart(int i) { return i >= 0 ? ord_nest(i + 1) : nullptr; }
+NPart* npart(int i) { return i >= 0 && i < nparts() ? ord_nest(i + 1) : nullptr; }
 
 UPart* upart_of(int i) {
   NPart* p = npart(i);
@@ -24,6 +24,13 @@ UPart* upart_of(int i) {
 }
 
 int nparts() { return ord_is_order() ? ord_inq_nparts() : 0; }
+
+void sane_heads(int* heads, int* below) {
+  if (*heads < 1 || *heads > kMaxHeads || *below < 0 || *below >= *heads) {
+    *heads = 1;
+    *below = 0;
+  }
+}
 
 float head_offset(int i, int below, float distance) {
   if (i <= below + 1) return -float(i - 1) * distance;

@@ -14,6 +14,14 @@ cutl::Reader list_reader(int flag);
 NPart* npart(int i);
 UPart* upart_of(int i);
 int nparts();
+// Nested part by its number (from 1, as lists store it); null when none.
+inline NPart* nested(int number) { return number >= 1 ? npart(number - 1) : nullptr; }
+inline UPart* upart_of_nested(int number) { return number >= 1 ? upart_of(number - 1) : nullptr; }
+// A heads record as read from a list: more than kMaxHeads heads, fewer than
+// one, or a below count outside 0 .. heads - 1 is damaged and taken as one
+// head (a damaged list could otherwise ask for millions of head copies).
+constexpr int kMaxHeads = 64;
+void sane_heads(int* heads, int* below);
 // Offset along y of head entry i (from 1) of a section cut with `below`
 // heads below the master at the given distance.
 float head_offset(int i, int below, float distance);

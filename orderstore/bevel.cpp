@@ -88,7 +88,7 @@ int inq_bevel_of_perimeter(int i, int key) {
 
 int cut_locate_bevel(int n, int key, int* flag) {
   if (flag) *flag = 0;
-  UPart* u = acut::upart_of(n - 1);
+  UPart* u = acut::upart_of_nested(n);
   if (!u || u->getUPartNptm() == 0 || !u->getUPartBevel()) return -1;
   for (int j = 0; j < u->getUPartNptm(); ++j) {
     const GEOITEM* g = u->getUPartGeoItem(j);

@@ -149,7 +149,7 @@ void save_cut_list_to_geo(int first, int last, int code, int list, int skip_hole
   cut_before_p(flag, first - 1, &torch.x, &torch.y);
   Heads h;
   cut_before_h(flag, first - 1, &h.heads, &h.below, &h.distance);
-  if (h.heads < 1) h = Heads();
+  acut::sane_heads(&h.heads, &h.below);
   int mat = 0;
   {
     const RealPoint* recs = flag ? cut_get_ins_list() : cut_get_ct_list();
@@ -207,10 +207,11 @@ void save_cut_list_to_geo(int first, int last, int code, int list, int skip_hole
         k = next;
         break;
       case CC_HEAD:
-        if (el && el->heads_count >= 1) {
+        if (el) {
           h.heads = el->heads_count;
           h.below = el->below;
           h.distance = el->distance;
+          acut::sane_heads(&h.heads, &h.below);
         }
         k = next;
         break;

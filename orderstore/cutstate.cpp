@@ -84,7 +84,7 @@ bool ends_of(const std::vector<RealPoint>& p, RealPoint* first, RealPoint* last)
 // Nested part of the same unique part as `part` (from 1) placed at its x and
 // at its y + offset, each within tol; 0 when none.
 int copy_part(int part, float offset, float tol) {
-  NPart* p = acut::npart(part - 1);
+  NPart* p = acut::nested(part);
   if (!p) return 0;
   const float x = p->getIn().x, y = p->getIn().y + offset;
   for (int i = 0; i < acut::nparts(); ++i) {
@@ -96,7 +96,7 @@ int copy_part(int part, float offset, float tol) {
 }
 
 void add_kutnum(int part, int delta) {
-  NPart* p = acut::npart(part - 1);
+  NPart* p = acut::nested(part);
   if (p) p->setKutnum(std::max(0, p->getKutnum() + delta));
 }
 
@@ -104,6 +104,7 @@ void add_kutnum(int part, int delta) {
 // the others.
 std::vector<float> copy_offsets(int heads, int below, float distance) {
   std::vector<float> o;
+  acut::sane_heads(&heads, &below);
   if (heads <= 1) return o;
   for (int j = 1; j <= below; ++j) o.push_back(-float(j) * distance);
   for (int j = 1; j <= heads - below - 1; ++j) o.push_back(float(j) * distance);
@@ -366,8 +367,8 @@ namespace {
 int head_test(int part, int contour, float x, float y, int near_, float offset, float tol) {
   const int cp = copy_part(part, offset, 0.025f);
   if (!cp) return 1;
-  NPart* p = acut::npart(part - 1);
-  NPart* q = acut::npart(cp - 1);
+  NPart* p = acut::nested(part);
+  NPart* q = acut::nested(cp);
   if (std::fabs(p->getAngin() - q->getAngin()) > 0.01f) return 7;
   if ((p->getMirin() != 0) != (q->getMirin() != 0)) return 8;
   if (near_ > 0 && cut_locpar(cp, contour, x, y + offset, near_, tol) != 0) return 9;
@@ -407,8 +408,8 @@ int cut_tsthto(int part, int item, int check, float offset) {
   if (!cp) {
     r = -1;
   } else {
-    NPart* p = acut::npart(part - 1);
-    NPart* q = acut::npart(cp - 1);
+    NPart* p = acut::nested(part);
+    NPart* q = acut::nested(cp);
     if (std::fabs(p->getAngin() - q->getAngin()) > 0.01f) r = -7;
     else if ((p->getMirin() != 0) != (q->getMirin() != 0)) r = -8;
   }

@@ -2,6 +2,7 @@
 // whether and where each is cut, the nearest hole, hole order and the cut of
 // one hole written into the cutting list.
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "autocut_internal.h"
@@ -21,8 +22,12 @@ std::unordered_map<long long, int> g_index;
 
 long long key_of(int part, int item) { return (static_cast<long long>(part) << 32) | static_cast<unsigned>(item); }
 
-LITTLEHOLE* find(int part, int item) {
-  auto it = g_index.find(key_of(part, item));
+// The hole of nested part number `number` (from 1) named in a list by
+// `entry` (-1 - its item index).
+LITTLEHOLE* find(int number, int entry) {
+  const long long part = static_cast<long long>(number) - 1, item = -1 - static_cast<long long>(entry);
+  if (part < 0 || item < 0 || part > INT32_MAX || item > INT32_MAX) return nullptr;
+  auto it = g_index.find(key_of(int(part), int(item)));
   return it == g_index.end() ? nullptr : &g_holes[it->second];
 }
 
@@ -67,7 +72,7 @@ void cut_build_little_holes(void) {
   for (const cutl::Element& e : r.elements()) {
     if (e.code != CC_CONTOUR || e.begin < 8) continue;
     for (const cutl::HeadEntry& h : e.heads)
-      if (h.second < 0) cut_at.emplace(key_of(h.part - 1, -1 - h.second), e.begin);
+      if (h.second < 0 && h.part >= 1) cut_at.emplace(key_of(h.part - 1, -1 - h.second), e.begin);
   }
   g_holes = static_cast<LITTLEHOLE*>(utl_malloc(found.size() * sizeof(LITTLEHOLE)));
   if (!g_holes) {
@@ -106,8 +111,8 @@ int get_little_hole_ind(int i, int* not_cut) {
 }
 
 int cut_set_hole_index(int part, int entry, int value) {
-  LITTLEHOLE* h = find(part - 1, -1 - entry);
-  if (!h) return -1 - entry;
+  LITTLEHOLE* h = find(part, entry);
+  if (!h) return int(-1 - static_cast<long long>(entry));
   h->state = value;
   return value;
 }
@@ -116,7 +121,7 @@ void cut_undo_hole(int i) {
   if (i < 0 || i >= cut_inq_npct()) return;
   const int part = int(cut_xct(i)), contour = int(cut_yct(i));
   if (contour >= 0) return;
-  if (LITTLEHOLE* h = find(part - 1, -1 - contour)) h->state = -1;
+  if (LITTLEHOLE* h = find(part, contour)) h->state = -1;
 }
 
 int n_locate_hole_in_CT(int pass, int part, int index) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "nest_fixture.h"
+#include "shapestore.h"
 
 using namespace nesttest;
 using cuttest::head_block;
@@ -327,6 +328,66 @@ TEST_F(CutState, PolhedMovesPointsForTheHead) {
     EXPECT_FLOAT_EQ(out[4].y, 5 + c.dy);
     EXPECT_FLOAT_EQ(out[5].y, 10 + c.dy);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Lists of random records (control codes, huge counts and part numbers, arc
+// openings, bevel markers) as a damaged file could give: every search, test
+// and drawing answers without reading outside the list.
+TEST_F(CutState, DamagedListsAreWalkedSafely) {
+  two_parts();
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  const float odd[] = {0, 1, -1, 2, 5, 7, 8, 9, 11, 17, 21, 1e9f, -1e9f, 2147483647.0f, -3e38f, 3e38f};
+  for (int round = 0; round < 300; ++round) {
+    cut_freect();
+    ini_cutlst(0, 0, 0);
+    const int n = 20 + int(next() % 60);
+    for (int k = 0; k < n; ++k) {
+      const uint32_t r = next() % 10;
+      if (r < 3) ctl(int(next() % 45));
+      else if (r == 3) rec(FLARC, 0);
+      else if (r == 4) rec(BEVSTART, odd[next() % 16]);
+      else rec(odd[next() % 16], odd[next() % 16]);
+    }
+    cut_build_little_holes();
+    for (int i = 0; i < cut_inq_npct(); ++i) {
+      int side, result, at = i;
+      INQ_ISIDE(&at, &side, &result);
+      if (cut_xct(i) == CUT23) {
+        cut_uncut_couple(0, i);
+        cut_pikpar_for_lead(1, i, &side, nullptr, nullptr, nullptr);
+      }
+    }
+    for (int p = -2; p <= 3; ++p) {
+      cut_locpar(p, 0, 10, 10, 1, 0.5f);
+      float ex, ey;
+      int found = 0;
+      n_leparn(0, p, 0, 10, 10, &ex, &ey, &found, 0.5f);
+      cut_tstto1(0, p, 1);
+    }
+    int idx;
+    n_locctg(0, 0, &idx, 1);
+    n_loccto(0, 0, &idx, 1);
+    cut_tsttg(0, 0, 0, 1);
+    float x = 0, y = 0;
+    n_lookma(0, &x, &y, &idx, &idx, 1);
+    build_pseudo_db(1);
+    free_pseudo_db(-1);
+    n_geomet_free();
+    save_cut_list_to_geo(1, cut_inq_npct(), 6, 0, 1, 1);
+    n_geomet_free();
+    int a, b;
+    n_auto_uncomplete_backup(8, 0, 0, &a, &b);
+    for (int i = 0; i < ord_inq_nparts(); ++i) EXPECT_GE(ord_inq_kutnum(i), 0);
+  }
+  free_undo();
 }
 
 }  // namespace
