@@ -83,8 +83,8 @@ std::vector<int> element_starts(const Contour& c) {
   return s;
 }
 
-// Turns a closed contour so that it starts at the point of element seg1
-// (from 1) at parameter t (inserted when inside the element).
+// Turns a closed contour so that it starts at the point at parameter t of
+// the element that starts at pair seg1 - 1 (inserted when inside it).
 void rotate_to(Contour& c, int seg1, float t) {
   c.resize(c.n() + 8);
   int m = c.n() - 8;
@@ -93,16 +93,13 @@ void rotate_to(Contour& c, int seg1, float t) {
   c.resize(m);
 }
 
-// The element number (from 1) and parameter of the point of c nearest (x, y).
+// The element (as geo_shuffl counts it: its first pair + 1) and parameter of
+// the point of c nearest (x, y).
 void nearest(const Contour& c, float x, float y, int* seg1, float* t) {
   int seg = 0;
   float fx, fy;
   geo_closst_2(c.x.data(), c.y.data(), c.n(), x, y, &seg, t, &fx, &fy);
-  // geo_closst_2 answers the 0-based pair index where the element starts.
-  const std::vector<int> s = element_starts(c);
-  *seg1 = 1;
-  for (size_t k = 0; k < s.size(); ++k)
-    if (s[k] == seg) *seg1 = int(k) + 1;
+  *seg1 = std::max(seg, 0) + 1;
 }
 
 // Converts to plain points with the tube tolerance (real setting 28).
@@ -468,8 +465,7 @@ int n_tube_lead(const float* x, const float* y, int n, int direction, int mode, 
     int seg1;
     float t;
     nearest(c, x[0], y[0], &seg1, &t);
-    const std::vector<int> s = element_starts(c);
-    const int k = s.empty() ? 0 : s[size_t(std::min<int>(seg1, int(s.size())) - 1)];
+    const int k = std::clamp(seg1 - 1, 0, c.n() - 1);
     float px = c.x[size_t(k)], py = c.y[size_t(k)];
     if ((t >= 0.001f && t < 1) || (t < 0.001f && geo_distan(px, py, c.x[0], c.y[0]) > 0.01)) rotate_to(c, seg1, t);
   }
@@ -536,11 +532,7 @@ int n_tube_lead(const float* x, const float* y, int n, int direction, int mode, 
     }
     const int at = accepted >= 0 ? accepted : remembered;
     if (at >= 0) {
-      if (at != 0) {
-        const std::vector<int> s2 = element_starts(c);
-        const int seg1 = int(std::find(s2.begin(), s2.end(), at) - s2.begin()) + 1;
-        rotate_to(c, seg1, 0);
-      }
+      if (at != 0) rotate_to(c, at + 1, 0);
       lin = best;
       break;
     }

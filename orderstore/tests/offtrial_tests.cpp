@@ -251,6 +251,19 @@ TEST_F(Offsets, TubeLeads) {
   for (int k = 2; k < on - 2; ++k) EXPECT_NEAR(std::hypot(ox[k], oy[k]), 20, 1e-3) << k;
   utl_free(ox);
   utl_free(oy);
+  // Mode 0 leads run across the tube's axis: the first point of the circle
+  // where such a lead lies inside is its left-most one.
+  in = 5;
+  out = 0;
+  EXPECT_EQ(n_tube_lead(c.x.data(), c.y.data(), 5, 1, 0, 1, 1, &in, 1, &out, 0, &ox, &oy, &on, &closed), 0);
+  ASSERT_GT(on, 10);
+  EXPECT_NEAR(ox[0], -15, 1e-4);
+  EXPECT_NEAR(oy[0], 0, 1e-4);
+  EXPECT_NEAR(ox[1], -20, 1e-4);
+  EXPECT_NEAR(ox[on - 1], -20, 1e-4);
+  EXPECT_NEAR(oy[on - 1], 0, 1e-3);
+  utl_free(ox);
+  utl_free(oy);
   // In mode 1 a lead start no farther than 5 from the contour is taken only
   // when nothing better exists: the circle's start still gets it.
   in = 5;
