@@ -163,7 +163,8 @@ Element Reader::parse(int i, int heads) const {
       int np = 0;
       if (param(i + 1)) {
         e.lead_kind = as_int(at(i + 1).x);
-        np = std::max(as_int(at(i + 1).y), 0);
+        // A count from a damaged list can claim no more records than it holds.
+        np = std::clamp(as_int(at(i + 1).y), 0, 2 * (n - i));
       }
       int nrec = (np + 1) / 2;
       for (int j = 0; j < nrec && param(i + 2 + j); ++j) {

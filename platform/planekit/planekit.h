@@ -517,6 +517,25 @@ int geo_chamfa(const float* l1, float p1x, float p1y, const float* l2, float p2x
 int geo_notch(const float* l1, float p1x, float p1y, const float* l2, float p2x, float p2y, float r,
               float* arc, float* l1_out, float* l2_out);
 
+// ---------------------------------------------------------------- placing and tube leads
+// Part coordinates to plate coordinates in place: y is negated when mirror is
+// not 0, then the point is turned counter-clockwise about the origin by the
+// angle whose sine and cosine are sn and cs, then moved by (x0, y0).
+void geo_coordin(float x0, float y0, float sn, float cs, int mirror, float* x, float* y);
+// The lead of a tube contour at its point (x, y), where the contour runs along
+// the unit direction (dx, dy) and turns with the orientation o (+1 counter-
+// clockwise, -1 clockwise). The lead lies inside the contour: to the left of
+// the direction for o = 1, to the right for o = -1. Kinds 2 and 3 make an arc
+// lead, a quarter circle of radius `length` tangent to the contour at the
+// point (turning with o); every other kind a straight lead of that length
+// square to the contour. side 1 is a lead-in, which ends at the point; 0 a
+// lead-out, which starts there. The lead goes to ox, oy (room for 5 pairs) as
+// a marker list, its count (2 or 5) to *on. The contour (xs, ys, n) and flag
+// are accepted for the callers and change nothing. Answers 0, or -1 (nothing
+// written) for a length not above 0 or a direction of zero length.
+int add_inout(float length, int o, float x, float y, float dx, float dy, const float* xs, const float* ys, int n,
+              int kind, int side, int flag, float* ox, float* oy, int* on);
+
 VX_END_C
 
 // ---------------------------------------------------------------- contact travel
