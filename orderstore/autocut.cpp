@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "autocut_internal.h"
+#include "ordpick.h"
 #include "basekit.h"
 #include "leads.h"
 #include "module_ids.h"
@@ -50,13 +51,6 @@ int get_auto_cut_flag(void) { return g_auto_cut_flag; }
 int set_auto_cut_flag(int v) { return g_auto_cut_flag = v; }
 
 // ---------------------------------------------------------------- pseudo parts
-float n_parradP(const RealPoint* pts, int n) {
-  double r = 0;
-  for (int k = 0; k < n; ++k)
-    if (acut::is_point(pts[k])) r = std::max(r, std::hypot(double(pts[k].x), double(pts[k].y)));
-  return float(r);
-}
-
 int n_build_pseudo_part(float d, int kind, const RealPoint* pts, int n, RealPoint* out, float* radius, float* cx,
                         float* cy) {
   (void)kind;

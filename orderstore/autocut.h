@@ -174,8 +174,6 @@ int build_pseudo_db(float d);
 // when it cannot be built.
 int n_build_pseudo_part(float d, int kind, const RealPoint* pts, int n, RealPoint* out, float* radius, float* cx,
                         float* cy);
-// Largest distance of a point (markers skipped) from the origin.
-float n_parradP(const RealPoint* pts, int n);
 void inc_nbDB(void);
 int get_nbDB(void);
 PseudoPart* get_pdb_first(void);

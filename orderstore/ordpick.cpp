@@ -274,10 +274,13 @@ int ord_pikup(float x, float y, int* result, int* flag) {
   return found + 1;
 }
 
+// Marker and control records of a cut path are not points and are passed over.
 float n_parradP(const RealPoint* pts, int n) {
-  float best = 0;
-  for (int i = 0; pts && i < n; ++i) best = std::max(best, float(double(pts[i].x) * pts[i].x + double(pts[i].y) * pts[i].y));
-  return std::sqrt(best);
+  double best = 0;
+  for (int i = 0; pts && i < n; ++i)
+    if (cutl::kind_of(pts[i]) == cutl::Kind::Point)
+      best = std::max(best, double(pts[i].x) * pts[i].x + double(pts[i].y) * pts[i].y);
+  return float(std::sqrt(best));
 }
 
 float n_parrad(const float* x, const float* y, int n) {
