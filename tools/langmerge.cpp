@@ -32,14 +32,22 @@ std::string work_copy_name(const std::string& name) {
 
 namespace {
 
-// One conversion direction; descriptors are opened once per pair and kept.
+// Conversion descriptors, opened once per direction and closed at the end.
+struct Converters {
+  std::map<std::pair<std::string, std::string>, iconv_t> open;
+  ~Converters() {
+    for (auto& [key, cd] : open)
+      if (cd != (iconv_t)-1) iconv_close(cd);
+  }
+};
+
 iconv_t converter(const std::string& to, const std::string& from) {
-  static thread_local std::map<std::pair<std::string, std::string>, iconv_t> open;
+  static thread_local Converters cache;
   auto key = std::make_pair(to, from);
-  auto it = open.find(key);
-  if (it != open.end()) return it->second;
+  auto it = cache.open.find(key);
+  if (it != cache.open.end()) return it->second;
   iconv_t cd = iconv_open(to.c_str(), from.c_str());
-  open.emplace(key, cd);
+  cache.open.emplace(key, cd);
   return cd;
 }
 
