@@ -218,3 +218,36 @@ TEST(Tools, ExitCodesOfThePrograms) {
   EXPECT_EQ(std::system(("'" + phr + "' --bogus </dev/null >/dev/null 2>&1").c_str()) >> 8, 2);
   EXPECT_EQ(std::system(("'" + lab + "' --ansi NO-SUCH-PAGE </dev/null >/dev/null 2>&1").c_str()) >> 8, 2);
 }
+
+TEST(PhraseMerge, CodePagesOfTheTranslation) {
+  const std::string dir = fixture_folder("codepages", {});
+  const std::string head = "20070707\r\n972\r\n/*  List of Messages ver 5.2 */\r\n\r\n";
+  // The Hebrew code page has no "\u00e9": an English master without it first.
+  vxtest::write_bytes(dir + "/MESS_EN.VXO", head + "20070707\t 10\t Open\r\n20070707\t 13\t Ready\r\n");
+  // Hebrew in its code page, points and all, comes back byte for byte.
+  const std::string hebrew = "\xe1\xcc\xf9\xc1\xe5 \xf7\xe5\xf5";
+  vxtest::write_bytes(dir + "/MESS_HE.VXO", head + "20070707\t 10\t " + hebrew + "\r\n");
+  ASSERT_EQ(phrase(dir, {"6"}), lm::kExitOk);
+  std::string copy = read_bytes(dir + "/MESS_HE.VX_");
+  EXPECT_EQ(copy.rfind("20070707\r\n972\r\n", 0), 0u);
+  EXPECT_NE(copy.find("20070707\t 10\t " + hebrew + "\r\n\r\n"), std::string::npos);
+  vxtest::write_bytes(dir + "/MESS_EN.VXO", head + "20070707\t 10\t Open\r\n20070707\t 13\t Caf\xe9 ready\r\n");
+  // A UTF-8 translation with its mark gives a UTF-8 work copy with the mark.
+  const std::string russian = "\xD0\x9E\xD1\x82\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C";
+  vxtest::write_bytes(dir + "/MESS_RU.VXO", "\xEF\xBB\xBF" + head + "20070707\t 10\t " + russian + "\r\n");
+  ASSERT_EQ(phrase(dir, {"5"}), lm::kExitOk);
+  copy = read_bytes(dir + "/MESS_RU.VX_");
+  EXPECT_EQ(copy.rfind("\xEF\xBB\xBF" "20070707\r\n7\r\n", 0), 0u);
+  EXPECT_NE(copy.find("20070707\t 10\t " + russian + "\r\n"), std::string::npos);
+  EXPECT_NE(copy.find("20070707\t 13\t Caf\xC3\xA9 ready\t <<<\r\n"), std::string::npos);
+  // Without the mark, files are read as UTF-8 only when told so, the master too.
+  vxtest::write_bytes(dir + "/MESS_EN.VXO", head + "20070707\t 10\t Open\r\n20070707\t 13\t Caf\xc3\xa9 ready\r\n");
+  vxtest::write_bytes(dir + "/MESS_RU.VXO", head + "20070707\t 10\t " + russian + "\r\n");
+  ScriptedConsole c;
+  c.input = {"5"};
+  ASSERT_EQ(lm::run_phrasemerge(lm::Options{dir, "UTF-8"}, c), lm::kExitOk) << c.errors;
+  copy = read_bytes(dir + "/MESS_RU.VX_");
+  EXPECT_EQ(copy.rfind("20070707\r\n7\r\n", 0), 0u);
+  EXPECT_NE(copy.find("20070707\t 10\t " + russian + "\r\n"), std::string::npos);
+  EXPECT_NE(copy.find("20070707\t 13\t Caf\xC3\xA9 ready\t <<<\r\n"), std::string::npos);
+}
