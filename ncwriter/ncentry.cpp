@@ -1,5 +1,9 @@
 // The NC module's entries: build the program of the current order, write it.
+#include <algorithm>
+
 #include "ncwriter.h"
+#include "orddefaults.h"
+#include "ordflat.h"
 
 namespace {
 
@@ -76,3 +80,24 @@ int n_pospro(const wchar16* name, int, int* origin, int flag) {
 
 int ifunc_err(void) { return st().err; }
 const wchar16* nc_last_file(void) { return st().last_file.c_str(); }
+
+void nc_options_from_order(void) {
+  if (!getCurOrder()) return;
+  int fram = 0, entr = 0, mark = 1, comp = 0, sens = 0, dril = 0;
+  ord_get_mac_opt(&fram, &entr, &mark, &comp, &sens, &dril);
+  ncpost::Options o;
+  o.frame = fram ? 1 : 0;
+  nc_entry_from_order(entr, &o.seq, &o.entry);
+  o.mark = std::clamp(mark, 0, 4);
+  o.comp = comp ? 1 : 0;
+  o.sens = sens ? 1 : 0;
+  o.drill = std::clamp(dril, 0, 2);
+  ncpost::set_options(o);
+}
+
+void nc_options_to_order(const wchar16* machine) {
+  if (!getCurOrder()) return;
+  ncpost::Options o = ncpost::options();
+  ord_set_mac_opt(o.frame, nc_entry_to_order(o.seq, o.entry), o.mark, o.comp, o.sens, machine ? machine : u"",
+                  o.drill);
+}

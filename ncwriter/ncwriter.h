@@ -85,6 +85,12 @@ int n_pospro(const wchar16* name, int copies, int* origin, int flag);
 int ifunc_err(void);
 // Full path of the last file n_pospro wrote ("" when none).
 const wchar16* nc_last_file(void);
+// The current order's machine options made the post's options in force (the
+// order's entry 2/3 becoming sequence mode 6), and the options in force
+// stored back into the order under the machine name. Without an order the
+// first does nothing.
+void nc_options_from_order(void);
+void nc_options_to_order(const wchar16* machine);
 VX_END_C
 
 namespace nc {

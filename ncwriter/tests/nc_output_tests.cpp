@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "nc_test_util.h"
+#include "orddefaults.h"
 #include "prefkit.h"
 
 using namespace nctest;
@@ -271,6 +272,41 @@ TEST_F(NcOutput, EntriesWriteTheProgramOnlyWithAValidName) {
   EXPECT_EQ(n_pospro(u"EMPTY", 1, &origin, 1), -1);
   EXPECT_EQ(ifunc_err(), 4);
   EXPECT_EQ(n_geotap(u"T1", &origin), 1);
+}
+
+TEST_F(NcOutput, TheOrdersMachineOptionsGoToThePostAndBack) {
+  // (frame, entry, mark, comp, sens, drill) of the order -> options in force.
+  const struct {
+    int fram, entr, mark, comp, sens, dril;
+    ncpost::Options want;
+  } cases[] = {
+      {0, 0, 1, 0, 0, 0, {0, 0, 1, 0, 0, 0, 0}},
+      {1, 1, 2, 1, 1, 2, {1, 1, 2, 1, 1, 2, 0}},
+      {0, 2, 0, 0, 0, 1, {0, 0, 0, 0, 0, 1, 6}},
+      {0, 3, 4, 0, 1, 0, {0, 1, 4, 0, 1, 0, 6}},
+      {0, 1, -1, 0, 0, 5, {0, 1, 0, 0, 0, 2, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entr);
+    set_KKSEQ(6); // a previous order's mode 6 must not stay
+    ord_set_mac_opt(c.fram, c.entr, c.mark, c.comp, c.sens, u"GCODE", c.dril);
+    nc_options_from_order();
+    ncpost::Options o = ncpost::options();
+    EXPECT_EQ(o.frame, c.want.frame);
+    EXPECT_EQ(o.entry, c.want.entry);
+    EXPECT_EQ(o.mark, c.want.mark);
+    EXPECT_EQ(o.comp, c.want.comp);
+    EXPECT_EQ(o.sens, c.want.sens);
+    EXPECT_EQ(o.drill, c.want.drill);
+    EXPECT_EQ(o.seq, c.want.seq);
+    ord_set_mac_opt(9, 9, 9, 9, 9, u"X", 9);
+    nc_options_to_order(u"GCODE");
+    int f, e, m, k, s, d;
+    ord_get_mac_opt(&f, &e, &m, &k, &s, &d);
+    EXPECT_EQ(e, nc_entry_to_order(c.want.seq, c.want.entry));
+    EXPECT_EQ(m, c.want.mark);
+    EXPECT_EQ(d, c.want.drill);
+  }
 }
 
 }  // namespace

@@ -290,4 +290,20 @@ TEST_F(PostStore, ANewWorkspaceHasBothShippedPosts) {
   EXPECT_EQ(ncpost::write_macros(ncpost::macros()), vxtest::read_bytes(post_dir() + "/MACROS.VXM"));
 }
 
+// Writes the fuzz target's seeds (made by the writer) into the folder named
+// by VEXO_POST_FILE_SEEDS.
+TEST_F(PostStore, FuzzSeeds) {
+  const char* dir = std::getenv("VEXO_POST_FILE_SEEDS");
+  if (!dir) GTEST_SKIP() << "VEXO_POST_FILE_SEEDS not set";
+  vxtest::write_bytes(std::string(dir) + "/full.VXP", ncpost::write_text(full()));
+  ncpost::Definition pre = full();
+  pre.pre = true;
+  vxtest::write_bytes(std::string(dir) + "/full.VXR", ncpost::write_text(pre));
+  ncpost::Macros m{};
+  m[0].name = u"Bolt circle";
+  m[0].par_names[0] = u"Radius\tmm";
+  m[0].par_values[0] = u"*";
+  vxtest::write_bytes(std::string(dir) + "/macros.VXM", ncpost::write_macros(m));
+}
+
 }  // namespace
