@@ -10,6 +10,10 @@ namespace {
 
 constexpr double kSame = 1e-6; // points closer than this are the same point
 
+// A point a machine can go to: finite and within a million metres (a damaged
+// list may hold anything; such records are left out).
+bool usable(double x, double y) { return std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1e9 && std::fabs(y) < 1e9; }
+
 bool same(double ax, double ay, double bx, double by) { return std::fabs(ax - bx) < kSame && std::fabs(ay - by) < kSame; }
 
 // A run of moves in body_ that the Mark option may move as a whole.
@@ -36,6 +40,7 @@ class Builder {
   }
   void rapid_to(double x, double y, bool always = false) {
     end_tool();
+    if (!usable(x, y)) return;
     if (!always && same(x, y, px_, py_)) return;
     Move m;
     m.op = Op::Rapid;
@@ -109,7 +114,7 @@ class Builder {
       const RealPoint& rp = r_.at(i);
       switch (cutl::kind_of(rp)) {
         case cutl::Kind::Point: {
-          if (same(rp.x, rp.y, px_, py_)) break;
+          if (!usable(rp.x, rp.y) || same(rp.x, rp.y, px_, py_)) break;
           Move m;
           m.op = Op::Line;
           m.x = rp.x;
@@ -125,7 +130,7 @@ class Builder {
           const RealPoint& c = r_.at(i + 2);
           const RealPoint& en = r_.at(i + 3);
           i += 3;
-          if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(en.x) || !std::isfinite(en.y)) break;
+          if (!usable(c.x, c.y) || !usable(en.x, en.y) || !std::isfinite(rd.y)) break;
           Move m;
           m.op = Op::Arc;
           m.ccw = rd.y >= 0;
@@ -156,7 +161,7 @@ class Builder {
   // First point record of [b, e), or false.
   bool first_point(int b, int e, double& x, double& y, int& at) const {
     for (int i = b; i < e; ++i) {
-      if (r_.kind(i) == cutl::Kind::Point) {
+      if (r_.kind(i) == cutl::Kind::Point && usable(r_.at(i).x, r_.at(i).y)) {
         x = r_.at(i).x;
         y = r_.at(i).y;
         at = i + 1;
@@ -221,7 +226,7 @@ class Builder {
 Program Builder::run() {
   std::vector<cutl::Element> es = r_.elements();
   body_.reserve(size_t(r_.size()) + 16);
-  if (r_.size() > 0) {
+  if (r_.size() > 0 && usable(r_.at(0).x, r_.at(0).y)) {
     px_ = r_.at(0).x;
     py_ = r_.at(0).y;
   }
@@ -283,7 +288,7 @@ Program Builder::run() {
         break;
       case CC_FEED:
         for (size_t i = 0; i < 10 && i < e.params.size(); ++i)
-          feeds_[i] = std::isfinite(e.params[i]) ? e.params[i] : 0;
+          feeds_[i] = std::isfinite(e.params[i]) && std::fabs(e.params[i]) < 1e9 ? e.params[i] : 0;
         break;
       case CC_PATH: {
         double x, y;
@@ -295,6 +300,7 @@ Program Builder::run() {
         break;
       }
       case CC_HEAD: {
+        end_tool(); // heads never change while a torch burns
         Move m;
         m.op = Op::Heads;
         m.n = e.heads_count;

@@ -163,7 +163,8 @@ class Emitter {
     if (r == 0) r = 0; // no "-0"
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, dec_);
-    s.append(buf, res.ptr);
+    if (res.ec != std::errc()) s += '0';
+    else s.append(buf, res.ptr);
   }
   double pow10() const {
     static const double p[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
@@ -240,7 +241,7 @@ class Emitter {
         break;
       }
       case Ph::Heads: integer(o, m.n); break;
-      case Ph::Dist: num(o, m.v * scale_); break;
+      case Ph::Dist: num(o, std::isfinite(m.v) ? m.v * scale_ : 0); break;
       case Ph::Below: integer(o, m.below); break;
       case Ph::Kerf: num(o, m.v * scale_); break;
       case Ph::Delay: num(o, m.v); break;

@@ -274,6 +274,29 @@ TEST_F(NcOutput, EntriesWriteTheProgramOnlyWithAValidName) {
   EXPECT_EQ(n_geotap(u"T1", &origin), 1);
 }
 
+// A damaged list (points that are not numbers or lie beyond any plate) never
+// puts such a number into a program.
+TEST_F(NcOutput, PointsThatAreNoNumbersStayOutOfTheProgram) {
+  ini_cutlst(0, 0, 0);
+  lead(CC_LEAD_IN, {10, 5}, {10, 10});
+  contour(1, 1, 1);
+  cuttest::recs({{10, 10}, {NAN, 10}, {110, 10}, {INFINITY, 5}, {110, 90}, {3e30f, 1}, {10, 10}});
+  arc(5, 1, {NAN, 0}, {20, 20});
+  lead(CC_LEAD_OUT, {10, 10}, {5, 10});
+  cuttest::ctl(CC_VIA);
+  cuttest::rec(-INFINITY, 0);
+  cuttest::head_block(2, 0, NAN);
+  for (const char* post : {"GCODE", "ESSI"}) {
+    std::string g = out(post, opts());
+    for (const char* bad : {"nan", "inf", "NAN", "INF", "e+"}) EXPECT_EQ(g.find(bad), std::string::npos) << post << g;
+    if (std::string(post) == "GCODE" && have_rs274()) {
+      Rs274 r = interpret("damaged.ngc", g);
+      EXPECT_TRUE(r.ok) << r.output;
+      EXPECT_NEAR(r.tot.cut, 5 + 100 + 80 + std::hypot(100, 80) + 5, 0.01);
+    }
+  }
+}
+
 TEST_F(NcOutput, TheOrdersMachineOptionsGoToThePostAndBack) {
   // (frame, entry, mark, comp, sens, drill) of the order -> options in force.
   const struct {
