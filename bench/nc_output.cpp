@@ -153,7 +153,8 @@ void compare_with_rs274(const std::map<std::string, double>& ms) {
   int origin = 0;
   if (n_pospro(u"RS274", 1, &origin, 1) != 0) return;
   const std::string path = bk::path8(nc_last_file());
-  const std::string cmd = "rs274 -g '" + path + "' </dev/null >/dev/null 2>&1";
+  // rs274 runs one at a time (the lock of the NC tests): two at once crash.
+  const std::string cmd = "flock /tmp/vexo5-rs274.lock rs274 -g '" + path + "' </dev/null >/dev/null 2>&1";
   auto t0 = std::chrono::steady_clock::now();
   int rc = std::system(cmd.c_str());
   double rs_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

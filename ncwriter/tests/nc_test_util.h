@@ -3,8 +3,11 @@
 // of motion that a cutting list asks for.
 #pragma once
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <sstream>
@@ -210,15 +213,23 @@ struct Rs274 {
   Tot tot;
 };
 
-// Runs "rs274 -g" over a file and sums its canonical moves.
+// Runs "rs274 -g" over a file and sums its canonical moves. Interpreters
+// running at the same time share the tool data it maps and crash, so the
+// test programs (run in parallel) take turns through a lock file.
 inline Rs274 run_rs274(const std::string& path) {
   Rs274 r;
   std::string cmd = "rs274 -g '" + path + "' </dev/null 2>&1";
+  int lock = open("/tmp/vexo5-rs274.lock", O_RDWR | O_CREAT, 0666);
+  if (lock >= 0) flock(lock, LOCK_EX);
   FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
+  if (!p) {
+    if (lock >= 0) close(lock);
+    return r;
+  }
   char buf[4096];
   while (fgets(buf, sizeof buf, p)) r.output += buf;
   int rc = pclose(p);
+  if (lock >= 0) close(lock);
   r.ok = rc == 0;
   double x = 0, y = 0;
   std::istringstream in(r.output);
