@@ -6,6 +6,7 @@
 #include "ordflat.h"
 
 namespace nc {
+double arc_sweep(double sx, double sy, const Move& m);
 namespace {
 
 constexpr double kSame = 1e-6; // points closer than this are the same point
@@ -185,18 +186,67 @@ class Builder {
       cut_path(b, e);
     }
   }
-  // The side of the kerf for the lead-in at element k: the direction code of
-  // the contour section it belongs to (the next section before the lead-out,
-  // else the section just before it).
+  // The side of the kerf of a contour section: the waste side of its path.
+  // An outer contour (contour number 0) has the waste outside, any other
+  // contour (holes, little holes) inside; a counter-clockwise path has its
+  // inside on the left. 1 left, 2 right, 0 when the path encloses nothing.
+  int kerf_side(const cutl::Element& e) const {
+    if (e.code != CC_CONTOUR || e.path_begin < 0) return 0;
+    double area = 0, fx = 0, fy = 0, lx = 0, ly = 0;
+    bool have = false;
+    auto add = [&](double x, double y) {
+      if (!usable(x, y)) return;
+      if (!have) {
+        fx = lx = x;
+        fy = ly = y;
+        have = true;
+        return;
+      }
+      area += lx * y - x * ly;
+      lx = x;
+      ly = y;
+    };
+    for (int i = e.path_begin; i < e.path_end; ++i) {
+      cutl::Kind kd = r_.kind(i);
+      if (kd == cutl::Kind::Point) {
+        add(r_.at(i).x, r_.at(i).y);
+      } else if (kd == cutl::Kind::ArcOpen && i + 3 < e.path_end && have) {
+        // Points along the arc carry its bulge (a full circle too) into the area.
+        Move m;
+        m.ccw = r_.at(i + 1).y >= 0;
+        m.cx = r_.at(i + 2).x;
+        m.cy = r_.at(i + 2).y;
+        m.x = r_.at(i + 3).x;
+        m.y = r_.at(i + 3).y;
+        double sw = arc_sweep(lx, ly, m), a0 = std::atan2(ly - m.cy, lx - m.cx), rad = std::hypot(lx - m.cx, ly - m.cy);
+        for (int q = 1; q < 4; ++q) {
+          double am = a0 + (m.ccw ? sw : -sw) * q / 4;
+          add(m.cx + rad * std::cos(am), m.cy + rad * std::sin(am));
+        }
+        add(m.x, m.y);
+        i += 3;
+      }
+    }
+    if (have) area += lx * fy - fx * ly;
+    if (std::fabs(area) < 1e-9) return 0;
+    bool ccw = area > 0;
+    bool outer = !e.heads.empty() && e.heads[0].second == 0 && e.heads[0].part > 0;
+    // Waste on the left: inside of a counter-clockwise hole, outside of a
+    // clockwise outer contour.
+    return (outer != ccw) ? 1 : 2;
+  }
+  // The side of the kerf for the lead-in at element k: that of the contour
+  // section it belongs to (the next section before the lead-out, else the
+  // section just before it).
   int side_of(const std::vector<cutl::Element>& es, size_t k) const {
     for (size_t j = k + 1; j < es.size(); ++j) {
       int c = es[j].code;
-      if (c == CC_CONTOUR) return es[j].direction;
+      if (c == CC_CONTOUR) return kerf_side(es[j]);
       if (c == CC_COMMON || c == CC_ITEM || c == CC_LEAD_IN || c == CC_LEAD_OUT || c == CC_PATH || c == 0 ||
           c == CC_MACRO || c == CC_TEXT)
         break;
     }
-    if (k > 0 && es[k - 1].code == CC_CONTOUR) return es[k - 1].direction;
+    if (k > 0 && es[k - 1].code == CC_CONTOUR) return kerf_side(es[k - 1]);
     return 0;
   }
   int part_of(const std::vector<cutl::Element>& es, size_t k) const {
@@ -261,8 +311,8 @@ Program Builder::run() {
         break;
       }
       case CC_CONTOUR:
-        last_side_ = e.direction;
-        cut_run(e.path_begin, e.path_end, e.direction, e.heads.empty() ? 0 : e.heads[0].part, feed_value(1));
+        last_side_ = kerf_side(e);
+        cut_run(e.path_begin, e.path_end, last_side_, e.heads.empty() ? 0 : e.heads[0].part, feed_value(1));
         break;
       case CC_COMMON:
       case CC_ITEM:

@@ -19,8 +19,9 @@
 //   the torch goes off at the end of the lead-out (or before the next rapid,
 //   lead-in, stop, macro or the end of the list). A section met with the
 //   torch off is pierced at its first point;
-// - the direction code of a contour section (1 left, 2 right) is the side of
-//   the controller's kerf compensation when that option is on;
+// - with the controller's kerf compensation on, the kerf goes to the waste
+//   side of each contour section: outside of an outer contour (contour number
+//   0), inside of any other, left or right by the orientation of its path;
 // - a separate path block is a marking path (marking tool on at its first
 //   point, off at its end, marking feed), placed by the Mark option;
 // - a text block is an operator stop with its text; a macro block a rapid to

@@ -99,6 +99,30 @@ TEST_F(NcOutput, InterpreterRunsEveryGcodeProgramAsTheListAsks) {
   }
 }
 
+// With compensation the kerf goes to the waste: outside an outer contour,
+// inside a hole, whichever way the path runs.
+TEST_F(NcOutput, KerfCompensationCutsOnTheWasteSide) {
+  if (!need_rs274()) GTEST_SKIP() << "rs274 not installed";
+  nc::BuildOptions comp = opts();
+  comp.opt.comp = 1;
+  fixture_rect_hole();
+  std::string g = out("GCODE", comp);
+  EXPECT_LT(g.find("G41.1 D1.500"), g.find("G42.1 D1.500")) << g; // the hole first
+  Rs274 r = interpret("waste.ngc", g);
+  ASSERT_TRUE(r.ok) << r.output;
+  // The hole of radius 10 is cut at radius 9.25 ((9.2195, 0.75) from its
+  // centre), the outer rectangle's bottom edge (running in +x) at 10 - 0.75.
+  EXPECT_NE(r.output.find("ARC_FEED(59.2195, 39.2500, 50.0000, 40.0000, 1"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("STRAIGHT_FEED(110.0000, 9.2500"), std::string::npos) << r.output;
+  // The triangle of the second fixture runs clockwise: its kerf goes left.
+  fixture_arcs_stop();
+  g = out("GCODE", comp);
+  size_t tri = g.find("G0 X425.000 Y80.000");
+  ASSERT_NE(tri, std::string::npos);
+  EXPECT_NE(g.find("G41.1", tri), std::string::npos);
+  EXPECT_LT(g.find("G42.1"), tri);
+}
+
 TEST_F(NcOutput, EssiReadBackMatchesTheCuttingList) {
   for (const Fixture& f : kFixtures) {
     f.make();

@@ -68,17 +68,18 @@ inline void fixture_rect_hole() {
   arc(10, 1, {50, 40}, {60, 40});
   lead(CC_LEAD_OUT, {60, 40}, {55, 40});
   lead(CC_LEAD_IN, {10, 5}, {10, 10});
-  contour(1, 1, 1);
+  contour(1, 0, 1);
   cuttest::recs({{10, 10}, {110, 10}, {110, 90}, {10, 90}, {10, 10}});
   lead(CC_LEAD_OUT, {10, 10}, {5, 10});
 }
 
-// A slot with arcs and a triangle, kerf sides left and right, a stop between.
+// A slot with arcs (counter-clockwise) and a triangle (clockwise), both outer
+// contours, so the kerf goes right and left; a stop between.
 inline void fixture_arcs_stop() {
   ini_cutlst(0, 0, 0);
   feeds(1800, 900, 900, 0, 0);
   lead(CC_LEAD_IN, {250, 90}, {250, 100});
-  contour(1, 1, 1);
+  contour(1, 0, 1);
   cuttest::recs({{250, 100}, {300, 100}});
   arc(20, 1, {300, 120}, {300, 140});
   cuttest::rec(200, 140);
@@ -87,8 +88,8 @@ inline void fixture_arcs_stop() {
   lead(CC_LEAD_OUT, {250, 100}, {250, 95});
   text_block(250, 120, "CHECK PLATE");
   lead(CC_LEAD_IN, {425, 80}, {425, 100});
-  contour(2, 1, 2);
-  cuttest::recs({{425, 100}, {450, 100}, {425, 140.5f}, {400, 100}, {425, 100}});
+  contour(2, 0, 2);
+  cuttest::recs({{425, 100}, {400, 100}, {425, 140.5f}, {450, 100}, {425, 100}});
   arc(12.5f, -1, {425, 87.5f}, {425, 75});
   lead(CC_LEAD_OUT, {425, 75}, {420, 75});
 }
@@ -103,14 +104,14 @@ inline void fixture_heads_macro_mark() {
   arc(5, 1, {80, 65}, {80, 70});
   cuttest::ctl(CC_PATH_END);
   lead(CC_LEAD_IN, {20, 15}, {20, 20});
-  contour(1, 1, 1);
+  contour(1, 0, 1);
   cuttest::recs({{20, 20}, {120, 20}, {120, 100}, {20, 100}, {20, 20}});
   lead(CC_LEAD_OUT, {20, 20}, {15, 20});
   cuttest::macro_block(3, {1}, {300, 300}, {u"10", u"20.5", u"A(B)", u"", u"", u"", u"", u"", u"", u"9"});
   cuttest::ctl(CC_VIA);
   cuttest::rec(150, 150);
   lead(CC_LEAD_IN, {200, 195}, {200, 200});
-  contour(2, 1, 1);
+  contour(2, 0, 1);
   cuttest::recs({{200, 200}, {260, 200}, {260, 250}, {200, 200}});
   lead(CC_LEAD_OUT, {200, 200}, {195, 200});
 }
