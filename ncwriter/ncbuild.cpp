@@ -35,7 +35,7 @@ class Builder {
     chunks_.back().end = body_.size();
   }
   void new_chunk(bool marking) {
-    if (chunks_.back().end > chunks_.back().begin || chunks_.size() == 1)
+    if (chunks_.back().end > chunks_.back().begin || chunks_.size() <= 1)
       chunks_.push_back(Chunk{marking, body_.size(), body_.size()});
     else chunks_.back().marking = marking;
   }
@@ -282,6 +282,40 @@ Program Builder::run() {
   }
   prog_.start_x = px_;
   prog_.start_y = py_;
+  // The program's head (start, origin shift, frame check) is chunk 0, which
+  // stays first whatever the Mark option does.
+  body_.push_back(Move{Op::Start});
+  // Origin shift.
+  if (o_.origin >= 0) {
+    switch (o_.corner) {
+      case 1: prog_.oy = o_.frame_h; break;
+      case 2: prog_.ox = o_.frame_w; prog_.oy = o_.frame_h; break;
+      case 3: prog_.ox = o_.frame_w; break;
+      default: break;
+    }
+  }
+  if (prog_.ox != 0 || prog_.oy != 0) {
+    Move m;
+    m.op = Op::Origin;
+    m.x = prog_.ox;
+    m.y = prog_.oy;
+    body_.push_back(m);
+  }
+  // Frame check: once round the plate with the torch off.
+  if (o_.opt.frame && o_.frame_w > 0 && o_.frame_h > 0) {
+    const double fx[] = {0, o_.frame_w, o_.frame_w, 0, 0}, fy[] = {0, 0, o_.frame_h, o_.frame_h, 0};
+    for (int i = 0; i < 5; ++i) {
+      Move m;
+      m.op = Op::Rapid;
+      m.x = fx[i];
+      m.y = fy[i];
+      body_.push_back(m);
+    }
+    px_ = 0; // the head stands where the frame check ended
+    py_ = 0;
+  }
+  chunks_[0].end = body_.size();
+  chunks_.push_back(Chunk{false, body_.size(), body_.size()});
   bool first_run = true;
   for (size_t k = 0; k < es.size(); ++k) {
     const cutl::Element& e = es[k];
@@ -390,7 +424,8 @@ Program Builder::run() {
   bool any_marking = false;
   for (const Chunk& c : chunks_) any_marking |= c.marking;
   for (int pass = 0; pass < 2 && any_marking; ++pass) {
-    for (const Chunk& c : chunks_) {
+    for (size_t k = 1; k < chunks_.size(); ++k) {
+      const Chunk& c = chunks_[k];
       bool take;
       switch (mark) {
         case 0: take = pass == 0 && !c.marking; break;
@@ -403,43 +438,13 @@ Program Builder::run() {
     }
   }
 
-  std::vector<Move> head;
-  head.push_back(Move{Op::Start});
-  // Origin shift.
-  if (o_.origin >= 0) {
-    switch (o_.corner) {
-      case 1: prog_.oy = o_.frame_h; break;
-      case 2: prog_.ox = o_.frame_w; prog_.oy = o_.frame_h; break;
-      case 3: prog_.ox = o_.frame_w; break;
-      default: break;
-    }
-  }
-  if (prog_.ox != 0 || prog_.oy != 0) {
-    Move m;
-    m.op = Op::Origin;
-    m.x = prog_.ox;
-    m.y = prog_.oy;
-    head.push_back(m);
-  }
-  // Frame check: once round the plate with the torch off.
-  if (o_.opt.frame && o_.frame_w > 0 && o_.frame_h > 0) {
-    const double fx[] = {0, o_.frame_w, o_.frame_w, 0, 0}, fy[] = {0, 0, o_.frame_h, o_.frame_h, 0};
-    for (int i = 0; i < 5; ++i) {
-      Move m;
-      m.op = Op::Rapid;
-      m.x = fx[i];
-      m.y = fy[i];
-      head.push_back(m);
-    }
-  }
   std::vector<Move>& out = prog_.moves;
-  const size_t body = head.size();
+  const size_t body = chunks_[0].end;
   if (!any_marking || mark == 1) { // as the list has it: no copy
     out.swap(body_);
-    out.insert(out.begin(), head.begin(), head.end());
   } else {
-    out = std::move(head);
-    out.reserve(body_.size() + body);
+    out.reserve(body_.size());
+    out.assign(body_.begin(), body_.begin() + long(body));
     for (const Chunk* c : order) out.insert(out.end(), body_.begin() + long(c->begin), body_.begin() + long(c->end));
   }
   // Drilling: every pierce point first (1), or right before its pierce (2).

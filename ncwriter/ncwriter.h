@@ -57,6 +57,21 @@
 //   10), item 5 block number prefix text, items 6 and 7 unit codes; table 6
 //   (Feed Commands) item 1 the default cutting feed.
 // Post values (get_KKC): 8 origin corner.
+//
+// The two shipped posts (resources/seed/Post, copied into a new workspace):
+// - GCODE: word-address G-code in millimetres (G21; G20 with table 3 item 1
+//   set to 1), absolute (G90), G0/G1, G2/G3 with I J from the arc's start,
+//   F on its own block when the feed changes, M3 S1 and a G4 dwell of the
+//   pierce delay to pierce, M5 torch off, M8/M9 marking tool, G41.1/G42.1 D
+//   kerf and G40, M0 with a (MSG, text) for stops, M7 G4 M9 to drill, heads
+//   and macro calls as comments for the operator, M2 at the end;
+// - ESSI: "%" and a comment of the program's name, then "5" rapid on and "6"
+//   off around each rapid move, "7"/"8" cutting device on/off, "9"/"10"
+//   marker on/off, "29"/"30"/"38" kerf left/right/off, "39+feed", moves as
+//   signed increments "+dx+dy" in 1/100 mm (a zero written as the sign
+//   alone), arcs "+dx+dy+di+dj" with a last sign "+" counter-clockwise and
+//   "-" clockwise, comments between "3" and "4", a stop as its text in a
+//   comment followed by "0", and "0" at the end.
 #pragma once
 #include <stdint.h>
 

@@ -45,9 +45,10 @@
 //   restarts a program at a contour by its number.
 // - Mark 0: marking paths are left out; 1: output where they stand in the
 //   cutting list; 2: all marking first; 3: all marking last; 4: marking only.
-// - Kerf Compensation 1: the controller offsets the path (G41.1/G42.1 D kerf);
-//   0: the path is output as it stands (the cutting list's path is already
-//   the torch centre path).
+// - Kerf Compensation 1: the controller offsets the path by half the order's
+//   kerf to the waste side of each contour (kerf left or right stations, the
+//   kerf width as [KERF]); 0: the path is output as it stands (the cutting
+//   list's path is taken as the torch centre path).
 // - Height Sensor Control 1: the sensor is switched on after every pierce and
 //   off before every torch off.
 // - Drill 0: none; 1: every pierce point is drilled first, in one pass before
