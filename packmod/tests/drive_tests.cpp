@@ -1,0 +1,205 @@
+// Driving a placed part by hand: scripted drives on a small plate.
+#include <cstdio>
+
+#include "nest_drive.h"
+#include "nest_test_util.h"
+#include "ordpick.h"
+
+namespace {
+
+using nesttest::square_pts;
+
+class Drive : public nesttest::NestOrderTest {
+ protected:
+  void SetUp() override {
+    NestOrderTest::SetUp();
+    ord_set_offdrv(2);
+    ord_set_nesplt(1);
+  }
+  // A unique part with its enclosing radius set (what the box database
+  // does at load).
+  int part(const std::vector<std::vector<RealPoint>>& contours) {
+    const int u = add_part(contours);
+    float r = 0;
+    for (const RealPoint& p : contours[0]) r = std::max(r, std::hypot(p.x, p.y));
+    ord_set_radpa(u - 1, r);
+    return u;
+  }
+  // Makes placement n (from 1) the driven part with its drive outline.
+  void start_drive(int n) {
+    ord_set_ndrive(n);
+    int m = n;
+    PAROFS(&m);
+    ASSERT_EQ(m, n);
+  }
+  // The smallest distance between the outer contours of two placements.
+  float gap(int a, int b) {
+    const packmod::DriveOutline A = packmod::placed_outline(a - 1, 0), B = packmod::placed_outline(b - 1, 0);
+    float best = 1e9f;
+    for (int pass = 0; pass < 2; ++pass) {
+      const auto& P = pass ? B : A;
+      const auto& Q = pass ? A : B;
+      for (int i = 0; i < P.n(); ++i) {
+        float fx, fy, t;
+        int seg;
+        best = std::min(best, ord_shorts(P.x[size_t(i)], P.y[size_t(i)], Q.x.data(), Q.y.data(), Q.n(), &fx, &fy,
+                                         &seg, &t));
+      }
+    }
+    return best;
+  }
+  // Placements of unique part u plus its remaining count.
+  int accounted(int u) {
+    int n = 0;
+    for (int i = 0; i < ord_inq_nparts(); ++i) n += ord_inq_locin(i) == u ? ord_inq_nesheds() > 1 ? 1 : 1 : 0;
+    return n * std::max(1, ord_inq_nesplt()) + ord_numups(u - 1);
+  }
+  // Placement b, driven, free of every other part and inside the frame.
+  void expect_clear(int b) {
+    for (int i = 1; i <= ord_inq_nparts(); ++i)
+      if (i != b) EXPECT_GE(gap(i, b), 1.99f) << "against placement " << i;
+    float x0, y0, x1, y1;
+    ord_getpin_lim(b - 1, 0, &x0, &y0, &x1, &y1);
+    EXPECT_GE(x0, 1.99f);
+    EXPECT_GE(y0, 1.99f);
+    EXPECT_LE(x1, 998.01f);
+    EXPECT_LE(y1, 498.01f);
+  }
+  void dump(const char* what) {
+    const int d = ord_inq_ndrive();
+    std::printf("%s: drive %d at (%.4f, %.4f) a %.4f kont %d nsolid %d isegd %d usegd %.4f isegs %d usegs %.4f\n",
+                what, d, d ? ord_xin(d - 1) : 0, d ? ord_yin(d - 1) : 0, d ? ord_get_angin(d - 1) : 0, ord_inq_kont(),
+                ord_inq_nsolid(), ord_inq_isegd(), ord_get_usegd(), ord_inq_isegs(), ord_get_usegs());
+  }
+};
+
+// Part A (100 x 100) at (200, 100), part B (50 x 50) at (500, 120), part
+// distance 2: B runs left onto A's right edge.
+class DriveScene : public Drive {
+ protected:
+  void SetUp() override {
+    Drive::SetUp();
+    ua = part({square_pts(0, 0, 100, 100)});
+    ub = part({square_pts(0, 0, 50, 50)});
+    a = place(ua, 200, 100);
+    b = place(ub, 500, 120);
+    ord_set_numpa(ub - 1, 3);
+    ord_set_numups(ub - 1, 2);
+    start_drive(b);
+  }
+  int run(float x, float y, int mode = 0, float L = 0, float G = 0) {
+    int moved = 0;
+    RUN(&x, &y, &mode, &L, &G, &moved);
+    return moved;
+  }
+  int ua = 0, ub = 0, a = 0, b = 0;
+};
+
+TEST_F(DriveScene, RunLeftStopsAtThePartDistanceWithTheContactRecorded) {
+  EXPECT_EQ(run(400, 120), 1);
+  // 198 free, less the kernel's 0.001 clearance.
+  EXPECT_FLOAT_EQ(ord_xin(b - 1), 302.001f);
+  EXPECT_FLOAT_EQ(ord_yin(b - 1), 120.0f);
+  EXPECT_NEAR(gap(a, b), 2.001f, 1e-4f);
+  EXPECT_EQ(ord_inq_kont(), 1);
+  EXPECT_EQ(ord_inq_nsolid(), a);
+  EXPECT_EQ(ord_inq_isegs(), 2);  // A's right edge
+  EXPECT_NEAR(ord_get_usegs(), 0.18f, 1e-4f);
+  EXPECT_EQ(accounted(ub), 3);
+}
+
+TEST_F(DriveScene, RunTable) {
+  // A target nearer than 1: nothing moves.
+  EXPECT_EQ(run(500.5f, 120), 0);
+  EXPECT_FLOAT_EQ(ord_xin(b - 1), 500);
+  // Nothing in reach upwards: the frame stops it (top at 500, distance 2).
+  EXPECT_EQ(run(500, 400), 1);
+  EXPECT_NEAR(ord_yin(b - 1), 500 - 2 - 50 - 0.001f, 1e-3f);
+  EXPECT_EQ(ord_inq_nsolid(), 0);
+  EXPECT_EQ(ord_inq_kont(), 1);
+  // A run length beyond the free distance: message 2388, no move, contact kept.
+  messages.clear();
+  const float y0 = ord_yin(b - 1);
+  EXPECT_EQ(run(500, 100, 1, 1000), 0);
+  EXPECT_FLOAT_EQ(ord_yin(b - 1), y0);
+  EXPECT_EQ(ord_inq_kont(), 1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().second, 2388);
+  // A run gap of 5 towards A 198 away: 197.999 free, 192.999 travelled.
+  EXPECT_EQ(run(0, y0, 1, 0, 5), 1);
+  EXPECT_EQ(ord_inq_kont(), 0);
+  // A gap beyond the free distance: message 11177.
+  messages.clear();
+  EXPECT_EQ(run(0, y0, 1, 0, 500), 0);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().second, 11177);
+}
+
+TEST_F(DriveScene, RunGapLeavesTheGapBeforeTheObstacle) {
+  EXPECT_EQ(run(400, 120, 1, 0, 5), 1);
+  EXPECT_NEAR(ord_xin(b - 1), 307.001f, 1e-3f);
+  EXPECT_EQ(ord_inq_kont(), 0);
+  // No contact: slide and roll are refused with 2369.
+  messages.clear();
+  float x = 320, y = 400;
+  SLIDER(&x, &y);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().second, 2369);
+  EXPECT_NEAR(ord_xin(b - 1), 307.001f, 1e-3f);
+}
+
+TEST_F(DriveScene, SlideUpStopsAtTheTarget) {
+  run(400, 120);
+  // The target 18 above the drive outline's top edge.
+  float x = 330, y = 190;
+  SLIDER(&x, &y);
+  EXPECT_NEAR(ord_yin(b - 1), 138, 0.01f);
+  EXPECT_NEAR(ord_xin(b - 1), 302, 0.01f);
+  EXPECT_EQ(ord_inq_ndrive(), b);
+  EXPECT_EQ(ord_inq_nsolid(), a);
+  expect_clear(b);
+  EXPECT_EQ(accounted(ub), 3);
+}
+
+TEST_F(DriveScene, SlideRoundACornerAndAlongTheTopEdge) {
+  run(400, 120);
+  float x = 150, y = 260;
+  SLIDER(&x, &y);
+  // Round A's upper right corner and along its top to its left end.
+  EXPECT_NEAR(ord_yin(b - 1), 202, 0.01f);
+  EXPECT_NEAR(ord_xin(b - 1), 148, 0.01f);
+  EXPECT_EQ(ord_inq_nsolid(), a);
+  EXPECT_EQ(ord_inq_kont(), 1);
+  expect_clear(b);
+  EXPECT_LE(gap(a, b), 2.83f);
+  EXPECT_EQ(accounted(ub), 3);
+}
+
+TEST_F(DriveScene, SlideIntoAThirdPartStopsThere) {
+  // Part C above A's right end, in the way of the slide.
+  const int c = place(ua, 290, 230);
+  run(400, 120);
+  float x = 330, y = 480;
+  SLIDER(&x, &y);
+  EXPECT_NEAR(ord_yin(b - 1), 230 - 2 - 50, 0.01f);
+  EXPECT_EQ(ord_inq_nsolid(), c);
+  expect_clear(b);
+}
+
+TEST_F(DriveScene, RollAboutTheContact) {
+  run(400, 120);
+  const float a0 = ord_get_angin(b - 1);
+  float x = 330, y = 400;
+  ROLL(&x, &y);
+  // B turns a quarter counter-clockwise over A's upper right corner and
+  // lies on its next side.
+  EXPECT_NEAR(ord_get_angin(b - 1) - a0, 1.5708f, 1e-3f);
+  EXPECT_NEAR(ord_xin(b - 1), 352, 0.01f);
+  EXPECT_NEAR(ord_yin(b - 1), 174, 0.01f);
+  EXPECT_EQ(ord_inq_ndrive(), b);
+  expect_clear(b);
+  EXPECT_LE(gap(a, b), 2.02f);
+  EXPECT_EQ(accounted(ub), 3);
+}
+
+}  // namespace
