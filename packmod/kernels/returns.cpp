@@ -280,11 +280,11 @@ void RETBOX(int*, int*, float* x, float* y, int* n) {
     if (xi + r < bx0 || xi - r > bx1 || yi + r < by0 || yi - r > by1) continue;
     RealPoint* c = nullptr;
     const int cn = ord_getpin(i, 0, &c);
-    // Returned when its outline lies inside the polygon or crosses it.
-    int t = cn >= 3 ? geo_touchP(c, cn, poly.data(), *n) : 0;
-    if (t == -1 && !geo_inpoly(c[0].x, c[0].y, poly.data(), *n)) t = 0;
+    // Returned when its outline lies wholly inside the polygon.
+    const bool inside = cn >= 3 && geo_touchP(c, cn, poly.data(), *n) == -1 &&
+                        geo_inpoly(c[0].x, c[0].y, poly.data(), *n);
     utl_free(c);
-    if (t == 0) continue;
+    if (!inside) continue;
     int num = i + 1, ref = 0;
     BACKUP(&num, nullptr, nullptr, &ref);
     refused += ref;
