@@ -20,8 +20,9 @@ bool has_arcs(const RealPoint* p, int n) {
   return false;
 }
 
-// Takes an allocated point list (freed here) into a closed point outline.
-DriveOutline take_points(RealPoint* p, int n) {
+// Takes an allocated point list (freed here) into a closed point outline,
+// turned to the sense asked for (1 counter-clockwise, -1 clockwise).
+DriveOutline take_points(RealPoint* p, int n, int sense) {
   DriveOutline o;
   if (!p || n < 2) {
     utl_free(p);
@@ -48,6 +49,13 @@ DriveOutline take_points(RealPoint* p, int n) {
   }
   utl_free(flat);
   utl_free(p);
+  double area = 0;
+  for (int i = 0; i + 1 < o.n(); ++i)
+    area += double(o.x[size_t(i)]) * o.y[size_t(i + 1)] - double(o.x[size_t(i + 1)]) * o.y[size_t(i)];
+  if ((sense > 0 && area < 0) || (sense < 0 && area > 0)) {
+    std::reverse(o.x.begin(), o.x.end());
+    std::reverse(o.y.begin(), o.y.end());
+  }
   return o;
 }
 
@@ -56,13 +64,13 @@ DriveOutline take_points(RealPoint* p, int n) {
 DriveOutline drive_outline_points() {
   RealPoint* p = nullptr;
   const int n = ord_getdrv(&p);
-  return take_points(p, n);
+  return take_points(p, n, 1);
 }
 
 DriveOutline placed_outline(int i, int contour) {
   RealPoint* p = nullptr;
   const int n = ord_getpin(i, contour, &p);
-  return take_points(p, n);
+  return take_points(p, n, contour == 0 ? 1 : -1);
 }
 
 DriveOutline obstacle_outline(int nsolid) {
@@ -73,7 +81,7 @@ DriveOutline obstacle_outline(int nsolid) {
     if (!p) return {};
     int m = 0;
     ord_get_pltP(p, &m);
-    return take_points(p, std::min(m, n));
+    return take_points(p, std::min(m, n), -1);
   }
   if (nsolid == -1) {
     const int inp = ord_inq_inpdrv(), h = ord_inq_intdrv();

@@ -270,6 +270,14 @@ void slide_impl(int a, float px, float py, float* dx, float* dy, int n, const fl
       end = -1;
     }
     c = contact_along(1, a, pvx, pvy, ux, uy, td, O.x.data(), O.y.data(), O.n());
+    // The contact the part already rests on, met again at distance 0, is
+    // not an obstacle ahead (the step would never start).
+    if (c.found && c.dist <= 0.0005f && valid_seg(c.elem_a + 1, n)) {
+      double ax, ay, bx, by;
+      seg_point(dx, dy, c.elem_a + 1, c.pos_a, &ax, &ay);
+      seg_point(dx, dy, ord_inq_isegd(), ord_get_usegd(), &bx, &by);
+      if (std::hypot(ax - bx, ay - by) < 0.002) c.found = 0;
+    }
     if (c.found && c.dist <= L) {
       L = c.dist;
       end = 1;

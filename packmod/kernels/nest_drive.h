@@ -28,7 +28,10 @@
 
 namespace packmod {
 
-// A closed point list (last point equal to the first).
+// A closed point list (last point equal to the first). Outer contours and
+// the drive outline run counter-clockwise, holes and the plate frame
+// clockwise, whatever sense they were stored in, so that the slide and swing
+// step rules see the obstacle on the same side.
 struct DriveOutline {
   std::vector<float> x, y;
   int n() const { return int(x.size()); }

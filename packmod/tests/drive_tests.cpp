@@ -1,5 +1,6 @@
 // Driving a placed part by hand: scripted drives on a small plate.
 #include <cstdio>
+#include <random>
 
 #include "nest_drive.h"
 #include "nest_test_util.h"
@@ -200,6 +201,127 @@ TEST_F(DriveScene, RollAboutTheContact) {
   expect_clear(b);
   EXPECT_LE(gap(a, b), 2.02f);
   EXPECT_EQ(accounted(ub), 3);
+}
+
+TEST_F(DriveScene, RollRefusedByTheGrainRuleLeavesThePart) {
+  run(400, 120);
+  ord_set_igrain(2);
+  ord_set_agrain(5);
+  const int isegd = ord_inq_isegd(), isegs = ord_inq_isegs();
+  const float usegs = ord_get_usegs(), x0 = ord_xin(b - 1), y0 = ord_yin(b - 1);
+  messages.clear();
+  float x = 330, y = 400;
+  ROLL(&x, &y);
+  // The quarter turn is refused; at most the first, nearly flat step (the
+  // run's 0.001 clearance closed) stands.
+  EXPECT_NEAR(ord_get_angin(b - 1), 0, 1e-3f);
+  EXPECT_NEAR(ord_xin(b - 1), x0, 0.01f);
+  EXPECT_NEAR(ord_yin(b - 1), y0, 0.01f);
+  (void)isegd, (void)isegs, (void)usegs;
+  expect_clear(b);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().second, 2400);
+}
+
+TEST_F(Drive, SlideOverACircleKeepsToItsOutline) {
+  // The nesting contour of a round part: 72 points on the circle.
+  std::vector<RealPoint> pts;
+  for (int k = 0; k <= 72; ++k) {
+    const float t = 6.2831853f * float(k % 72) / 72;
+    pts.push_back({50 * std::cos(t), 50 * std::sin(t)});
+  }
+  const int uc = part({pts});
+  const int ub = part({square_pts(0, 0, 30, 30)});
+  const int a = place(uc, 250, 150);
+  const int b = place(ub, 500, 140);
+  start_drive(b);
+  float x = 400, y = 140;
+  int mode = 0, moved = 0;
+  float L = 0, G = 0;
+  RUN(&x, &y, &mode, &L, &G, &moved);
+  ASSERT_EQ(moved, 1);
+  EXPECT_EQ(ord_inq_nsolid(), a);
+  EXPECT_NEAR(gap(a, b), 2.0f, 0.01f);
+  // Up and over the top of the circle.
+  float tx = 250, ty = 400;
+  SLIDER(&tx, &ty);
+  EXPECT_GT(ord_yin(b - 1), 180.0f);
+  EXPECT_EQ(ord_inq_ndrive(), b);
+  // Resting on the circle (a corner of the drive outline may be the
+  // contact: up to 2 x sqrt(2) between the part outlines).
+  EXPECT_GE(gap(a, b), 1.99f);
+  EXPECT_LE(gap(a, b), 2.83f);
+}
+
+// A frame with a rounded corner (an arc): the part slides up the right edge
+// and round the arc without cutting into it.
+TEST_F(Drive, SlideAlongAnArcOfTheFrame) {
+  nesttest::Ml f;
+  f.pt(0, 0);
+  f.pt(1000, 0);
+  f.pt(1000, 400);
+  f.arc(100, 1, 900, 400, 900, 500);
+  f.pt(0, 500);
+  f.pt(0, 0);
+  ord_build_plate(f.x.data(), f.y.data(), f.n());
+  const int ub = part({square_pts(0, 0, 50, 50)});
+  const int b = place(ub, 800, 250);
+  start_drive(b);
+  float x = 900, y = 250;
+  int mode = 0, moved = 0;
+  float L = 0, G = 0;
+  RUN(&x, &y, &mode, &L, &G, &moved);
+  EXPECT_NEAR(ord_xin(b - 1), 947.999f, 1e-3f);
+  EXPECT_EQ(ord_inq_nsolid(), 0);
+  float tx = 600, ty = 700;
+  SLIDER(&tx, &ty);
+  EXPECT_EQ(ord_inq_ndrive(), b);
+  EXPECT_GT(ord_yin(b - 1), 350.0f);
+  // The part's upper right corner keeps the part distance from the arc.
+  float x0, y0, x1, y1;
+  ord_getpin_lim(b - 1, 0, &x0, &y0, &x1, &y1);
+  if (x1 > 900 && y1 > 400) EXPECT_LE(std::hypot(x1 - 900, y1 - 400), 98.01f);
+  EXPECT_LE(x1, 998.01f);
+  EXPECT_LE(y1, 498.01f);
+}
+
+// Seeded drives among random parts: after every run, slide and roll the
+// driven part overlaps nothing and stays inside the frame, and the counts
+// stay whole.
+TEST_F(Drive, RandomDrivesNeverOverlap) {
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> U(0, 1);
+  const int ub = part({square_pts(0, 0, 40, 25)});
+  ord_set_numpa(ub - 1, 1);
+  ord_set_numups(ub - 1, 0);
+  for (int k = 0; k < 14; ++k) {
+    const float w = 20 + 60 * U(rng), h = 20 + 60 * U(rng);
+    const int u = part({{{0, 0}, {w, 0}, {w, h}, {w * 0.4f, h * 1.3f}, {0, h}, {0, 0}}});
+    place(u, 30 + 130 * float(k % 7) + 20 * U(rng), 40 + 220 * float(k / 7) + 40 * U(rng));
+  }
+  const int b = place(ub, 470, 180);
+  start_drive(b);
+  for (int step = 0; step < 150; ++step) {
+    float x = 1000 * U(rng), y = 500 * U(rng);
+    const int what = step % 3;
+    if (what == 0 || ord_inq_kont() != 1) {
+      int mode = 0, moved = 0;
+      float L = 0, G = 0;
+      RUN(&x, &y, &mode, &L, &G, &moved);
+    } else if (what == 1) {
+      SLIDER(&x, &y);
+    } else {
+      ROLL(&x, &y);
+    }
+    ASSERT_EQ(ord_inq_ndrive(), b) << "step " << step;
+    expect_clear(b);
+    ASSERT_EQ(accounted(ub), 1);
+    if (HasFailure()) {
+      std::printf("step %d (%d)\n", step, what);
+      dump("after");
+      break;
+    }
+  }
 }
 
 }  // namespace
