@@ -105,7 +105,7 @@ void turn(const DriveOutline& o, float px, float py, float ux, float uy, Turned*
   t->y.resize(size_t(n));
   t->f.assign(size_t(n), 3.0f);
   if (n > 0) t->f[size_t(n - 1)] = 0;
-  geo_rotate(px, py, uy, ux, o.x.data(), o.y.data(), n, t->x.data(), t->y.data());
+  geo_rotate1(px, py, ux, uy, o.x.data(), o.y.data(), n, t->x.data(), t->y.data());
   t->lo = 1e9f;
   t->hi = -1e9f;
   for (int i = 0; i < n; ++i) {

@@ -68,7 +68,7 @@ bool contact_ok(int nd, int no) { return valid_seg(ord_inq_isegd(), nd) && valid
 
 // Snaps the driven contact point onto the obstacle's; moves the insertion
 // point with it.
-void contact_align(int drv, float* dx, float* dy, int n, const float* ox, const float* oy) {
+void n_contact_align(int drv, float* dx, float* dy, int n, const float* ox, const float* oy) {
   double ax, ay, bx, by;
   seg_point(dx, dy, ord_inq_isegd(), ord_get_usegd(), &ax, &ay);
   seg_point(ox, oy, ord_inq_isegs(), ord_get_usegs(), &bx, &by);
@@ -101,7 +101,7 @@ void turn(const float* x, const float* y, int n, float px, float py, float ux, f
 
 // Distance to contact along u from the turned driven outline to one
 // obstacle (kind -1: the target point).
-Contact contact_along(int kind, int a, float px, float py, float ux, float uy, const Turned& d, const float* ox,
+Contact n_contact_along(int kind, int a, float px, float py, float ux, float uy, const Turned& d, const float* ox,
                       const float* oy, int on) {
   Turned o;
   if (kind == -1) {
@@ -122,7 +122,7 @@ Contact contact_along(int kind, int a, float px, float py, float ux, float uy, c
 }
 
 // The next slide step: kind 0, 1 or 2, unit direction and length.
-void slide_step(int a, const float* dx, const float* dy, int n, const float* ox, const float* oy, int on, int* k,
+void n_slide_step(int a, const float* dx, const float* dy, int n, const float* ox, const float* oy, int on, int* k,
                 float* ux, float* uy, float* L) {
   const int s = ord_inq_isegd(), t = ord_inq_isegs();
   const float ud = ord_get_usegd(), us = ord_get_usegs();
@@ -172,6 +172,16 @@ void slide_step(int a, const float* dx, const float* dy, int n, const float* ox,
       *ux = float(-wx / lo), *uy = float(-wy / lo), *L = float(lo), *k = 2;
     }
   }
+}
+
+// Stop test of the slide: 1 when moving the driven contact point 0.01
+// further along u would not bring it nearer the target.
+int n_slide_past(float px, float py, float ux, float uy, const float* dx, const float* dy) {
+  double cx, cy;
+  seg_point(dx, dy, ord_inq_isegd(), ord_get_usegd(), &cx, &cy);
+  const double d0 = (cx - px) * (cx - px) + (cy - py) * (cy - py);
+  const double nx = cx + 0.01 * ux, ny = cy + 0.01 * uy;
+  return (nx - px) * (nx - px) + (ny - py) * (ny - py) < d0 ? 0 : 1;
 }
 
 // Sets the pose reached down: the part distance lowered by 0.01 for the
@@ -242,7 +252,7 @@ void slide_impl(int a, float px, float py, float* dx, float* dy, int n, const fl
   n_contact_candidates(flags.data());
   int k = 0;
   float ux = 0, uy = 0, L = 0;
-  slide_step(a, dx, dy, n, O.x.data(), O.y.data(), O.n(), &k, &ux, &uy, &L);
+  n_slide_step(a, dx, dy, n, O.x.data(), O.y.data(), O.n(), &k, &ux, &uy, &L);
   float travelled = L;
   const int cap = 4 * (n + on0) + 64;
   bool finish = false, moved_any = false;
@@ -250,13 +260,7 @@ void slide_impl(int a, float px, float py, float* dx, float* dy, int n, const fl
   std::vector<int> near;
   for (int pass = 0; travelled <= limit && pass < cap; ++pass) {
     if (!(L >= 0) || (ux == 0 && uy == 0)) break;
-    if (pass > 0) {
-      double cx, cy;
-      seg_point(dx, dy, ord_inq_isegd(), ord_get_usegd(), &cx, &cy);
-      const double d0 = (cx - px) * (cx - px) + (cy - py) * (cy - py);
-      const double nx = cx + 0.01 * ux, ny = cy + 0.01 * uy;
-      if (!((nx - px) * (nx - px) + (ny - py) * (ny - py) < d0)) break;
-    }
+    if (pass > 0 && n_slide_past(px, py, ux, uy, dx, dy)) break;
     const int t = ord_inq_isegs();
     const float pvx = O.x[size_t(t - 1)], pvy = O.y[size_t(t - 1)];
     turn(dx, dy, n, pvx, pvy, ux, uy, &td);
@@ -264,12 +268,12 @@ void slide_impl(int a, float px, float py, float* dx, float* dy, int n, const fl
     Contact got;
     int got_solid = ord_inq_nsolid();
     const float tp[2] = {px, py};
-    Contact c = contact_along(-1, a, pvx, pvy, ux, uy, td, &tp[0], &tp[1], 1);
+    Contact c = n_contact_along(-1, a, pvx, pvy, ux, uy, td, &tp[0], &tp[1], 1);
     if (c.found && c.dist <= L) {
       L = c.dist;
       end = -1;
     }
-    c = contact_along(1, a, pvx, pvy, ux, uy, td, O.x.data(), O.y.data(), O.n());
+    c = n_contact_along(1, a, pvx, pvy, ux, uy, td, O.x.data(), O.y.data(), O.n());
     // The contact the part already rests on, met again at distance 0, is
     // not an obstacle ahead (the step would never start).
     if (c.found && c.dist <= 0.0005f && valid_seg(c.elem_a + 1, n)) {
@@ -293,7 +297,7 @@ void slide_impl(int a, float px, float py, float* dx, float* dy, int n, const fl
     for (int j : near) {
       if (j + 1 == drv) continue;
       const DriveOutline P = placed_outline(j, j + 1 == inp ? hole : 0);
-      c = contact_along(2, a, pvx, pvy, ux, uy, td, P.x.data(), P.y.data(), P.n());
+      c = n_contact_along(2, a, pvx, pvy, ux, uy, td, P.x.data(), P.y.data(), P.n());
       if (c.found && c.dist <= L) {
         L = c.dist;
         end = 2;
@@ -303,7 +307,7 @@ void slide_impl(int a, float px, float py, float* dx, float* dy, int n, const fl
     }
     if (ord_inq_nsolid() > 0) {
       const DriveOutline F = obstacle_outline(0);
-      c = contact_along(2, a, pvx, pvy, ux, uy, td, F.x.data(), F.y.data(), F.n());
+      c = n_contact_along(2, a, pvx, pvy, ux, uy, td, F.x.data(), F.y.data(), F.n());
       if (c.found && c.dist <= L) {
         L = c.dist;
         end = 2;
@@ -353,13 +357,13 @@ void slide_impl(int a, float px, float py, float* dx, float* dy, int n, const fl
         if (l > 0) ord_set_usegd(float(1 - L / l));
       }
     }
-    contact_align(drv, dx, dy, n, O.x.data(), O.y.data());
+    n_contact_align(drv, dx, dy, n, O.x.data(), O.y.data());
     moved_any = true;
     if (end == -1 || end == 2) {
       finish = true;
       break;
     }
-    slide_step(a, dx, dy, n, O.x.data(), O.y.data(), O.n(), &k, &ux, &uy, &L);
+    n_slide_step(a, dx, dy, n, O.x.data(), O.y.data(), O.n(), &k, &ux, &uy, &L);
     travelled += L;
   }
   if (!moved_any) return;
@@ -375,7 +379,7 @@ namespace {
 // Point on a circle about C through P turning in direction dir against the
 // segment AB: the smallest angle to a point of the segment, its point and
 // its parameter; false when the circle misses the segment.
-bool arc_hit_segment(double cx, double cy, int dir, float px, float py, float ax, float ay, float bx, float by,
+bool n_arc_hit_segment(double cx, double cy, int dir, float px, float py, float ax, float ay, float bx, float by,
                      double* ang, double* qx, double* qy, float* t) {
   if (std::fabs(px - cx) < 0.01 && std::fabs(py - cy) < 0.01) {
     *ang = 0;
@@ -421,7 +425,7 @@ struct SwingHit {
 
 // Angle at which the driven outline, turning by up to A about C in
 // direction a, first meets the obstacle.
-SwingHit swing_contact(double cx, double cy, int a, double A, const float* dx, const float* dy, int n,
+SwingHit n_swing_contact(double cx, double cy, int a, double A, const float* dx, const float* dy, int n,
                        const float* ox, const float* oy, int on) {
   SwingHit best;
   if (n < 2 || on < 1) return best;
@@ -476,11 +480,11 @@ SwingHit swing_contact(double cx, double cy, int a, double A, const float* dx, c
           if (on == 2 && X == bx.data()) continue;
           if (std::hypot(dx[i] - cx, dy[i] - cy) < 0.01) continue;
           sx0 = X[j], sy0 = Y[j], sx1 = X[j + 1], sy1 = Y[j + 1];
-          hit = arc_hit_segment(cx, cy, a, dx[i], dy[i], sx0, sy0, sx1, sy1, &ang, &qx, &qy, &t);
+          hit = n_arc_hit_segment(cx, cy, a, dx[i], dy[i], sx0, sy0, sx1, sy1, &ang, &qx, &qy, &t);
         } else {
           if (std::hypot(X[j] - cx, Y[j] - cy) < 0.01) continue;
           sx0 = dx[i], sy0 = dy[i], sx1 = dx[i + 1], sy1 = dy[i + 1];
-          hit = arc_hit_segment(cx, cy, -a, X[j], Y[j], sx0, sy0, sx1, sy1, &ang, &qx, &qy, &t);
+          hit = n_arc_hit_segment(cx, cy, -a, X[j], Y[j], sx0, sy0, sx1, sy1, &ang, &qx, &qy, &t);
         }
         if (!hit) continue;
         if (ang < 0.005 || ang > 6.2781854) {
@@ -514,7 +518,7 @@ struct Step {
 };
 
 // Pivot, full step angle and the contact after a full step.
-Step swing_step(int a, const float* D, const float* Dy, int n, const float* O, const float* Oy, int on) {
+Step n_swing_step(int a, const float* D, const float* Dy, int n, const float* O, const float* Oy, int on) {
   Step st;
   const int s = ord_inq_isegd(), t = ord_inq_isegs();
   const float ud = ord_get_usegd(), us = ord_get_usegs();
@@ -618,7 +622,7 @@ Step swing_step(int a, const float* D, const float* Dy, int n, const float* O, c
   return st;
 }
 
-void swing_rotate(int drv, double cx, double cy, double turn, float* dx, float* dy, int n) {
+void n_swing_rotate(int drv, double cx, double cy, double turn, float* dx, float* dy, int n) {
   const double c = std::cos(turn), s = std::sin(turn);
   auto rot = [&](float* x, float* y) {
     const double px = *x - cx, py = *y - cy;
@@ -652,7 +656,7 @@ void swing_impl(int a, float px, float py, float* dx, float* dy, int n, const fl
   std::vector<int> near;
   for (int pass = 0; pass < cap; ++pass) {
     const State noted = note_state(drv);
-    const Step st = swing_step(a, dx, dy, n, O.x.data(), O.y.data(), O.n());
+    const Step st = n_swing_step(a, dx, dy, n, O.x.data(), O.y.data(), O.n());
     if (pass > 0 && valid_seg(st.isegs, O.n()) &&
         n_swing_past(px, py, O.x.data(), O.y.data(), O.n(), noted.isegs - 1, noted.usegs, st.isegs - 1, st.usegs))
       break;
@@ -661,9 +665,9 @@ void swing_impl(int a, float px, float py, float* dx, float* dy, int n, const fl
     SwingHit got;
     int got_solid = ord_inq_nsolid();
     const float tp[2] = {px, py};
-    SwingHit h = swing_contact(st.cx, st.cy, a, A, dx, dy, n, &tp[0], &tp[1], 1);
+    SwingHit h = n_swing_contact(st.cx, st.cy, a, A, dx, dy, n, &tp[0], &tp[1], 1);
     if (h.found && h.ang <= A) A = h.ang, kind = -1;
-    h = swing_contact(st.cx, st.cy, a, A, dx, dy, n, O.x.data(), O.y.data(), O.n());
+    h = n_swing_contact(st.cx, st.cy, a, A, dx, dy, n, O.x.data(), O.y.data(), O.n());
     if (h.found && h.ang <= A) A = h.ang, kind = 1, got = h;
     const double r = [&] {
       double m = 0;
@@ -676,12 +680,12 @@ void swing_impl(int a, float px, float py, float* dx, float* dy, int n, const fl
     for (int j : near) {
       if (j + 1 == drv) continue;
       const DriveOutline P = placed_outline(j, j + 1 == inp ? hole : 0);
-      h = swing_contact(st.cx, st.cy, a, A, dx, dy, n, P.x.data(), P.y.data(), P.n());
+      h = n_swing_contact(st.cx, st.cy, a, A, dx, dy, n, P.x.data(), P.y.data(), P.n());
       if (h.found && h.ang <= A) A = h.ang, kind = 2, got = h, got_solid = j + 1 == inp ? -1 : j + 1;
     }
     if (ord_inq_nsolid() > 0) {
       const DriveOutline F = obstacle_outline(0);
-      h = swing_contact(st.cx, st.cy, a, A, dx, dy, n, F.x.data(), F.y.data(), F.n());
+      h = n_swing_contact(st.cx, st.cy, a, A, dx, dy, n, F.x.data(), F.y.data(), F.n());
       if (h.found && h.ang <= A) A = h.ang, kind = 2, got = h, got_solid = 0;
     }
     if (kind == 1 || kind == 2) {
@@ -704,11 +708,11 @@ void swing_impl(int a, float px, float py, float* dx, float* dy, int n, const fl
       break;
     }
     if (A != 0) {
-      swing_rotate(drv, st.cx, st.cy, turn, dx, dy, n);
+      n_swing_rotate(drv, st.cx, st.cy, turn, dx, dy, n);
       turned = true;
     }
     if (A != 0 && (kind == 0 || kind == 1) && contact_ok(n, O.n()))
-      contact_align(drv, dx, dy, n, O.x.data(), O.y.data());
+      n_contact_align(drv, dx, dy, n, O.x.data(), O.y.data());
     if (A == 0 || kind == -1 || kind == 2) break;
   }
   if (!turned) return;

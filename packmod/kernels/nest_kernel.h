@@ -108,7 +108,6 @@ struct NestHooks {
   std::function<void(int, const float*, const float*, int)> draw_outline;  // draw flag, closed outline
   std::function<void(int, int, int)> redraw_waiting;  // unique part from 0, count, 1 part / 0 numbers
   std::function<void(float, float, float, int)> draw_line;  // y, x from, x to, colour index
-  std::function<int(int*)> pending_key;             // an automatic run's key poll
 };
 
 // The kernels' working state: one per process, used on the user-interface

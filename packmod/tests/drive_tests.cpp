@@ -136,6 +136,22 @@ TEST_F(DriveScene, RunTable) {
   EXPECT_EQ(messages.back().second, 11177);
 }
 
+TEST_F(DriveScene, AnAutomaticRunWithNothingAheadAnswersTheDistanceWithoutMoving) {
+  // Mode 3 tests no frame: up from B nothing lies ahead.
+  float x = 500, y = 400;
+  int moved = -1;
+  EXPECT_EQ(packmod::run_drive(&x, &y, 3, 0, 0, &moved), packmod::kNoContact);
+  EXPECT_EQ(moved, 0);
+  EXPECT_FLOAT_EQ(ord_yin(b - 1), 120);
+  // Towards A it answers the free distance and moves there, leaving the
+  // contact state alone.
+  ord_set_kont(0);
+  x = 0, y = 120;
+  EXPECT_NEAR(packmod::run_drive(&x, &y, 3, 0, 0, &moved), 197.999f, 1e-3f);
+  EXPECT_EQ(moved, 1);
+  EXPECT_EQ(ord_inq_kont(), 0);
+}
+
 TEST_F(DriveScene, RunGapLeavesTheGapBeforeTheObstacle) {
   EXPECT_EQ(run(400, 120, 1, 0, 5), 1);
   EXPECT_NEAR(ord_xin(b - 1), 307.001f, 1e-3f);
