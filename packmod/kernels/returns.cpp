@@ -242,9 +242,9 @@ void BAKDRV(void) {
 
 void RETALL(void) {
   if (!automatic_run()) {
-    // The answer is 1 for yes; anything else keeps the parts.
+    // Odd answers (yes) go on; even ones (no, cancel) keep the parts.
     const int answer = hooks().question ? hooks().question(9295) : 1;
-    if (answer != 1) return;
+    if (answer % 2 == 0) return;
   }
   int refused = 0;
   for (int i = ord_inq_nparts() - 1; i >= 0; --i) {
