@@ -114,6 +114,19 @@ void turn(const DriveOutline& o, float px, float py, float ux, float uy, Turned*
   }
 }
 
+constexpr float kStepAhead = 0.01f;
+
+// The turned drive moved kStepAhead along +x lies clear of the obstacle:
+// apart from a part, inside the frame or a hole (inner).
+bool separates(const Turned& d, const Turned& o, int nd, int no, bool inner) {
+  std::vector<RealPoint> a(static_cast<size_t>(nd)), b(static_cast<size_t>(no));
+  for (int i = 0; i < nd; ++i) a[size_t(i)] = RealPoint{d.x[size_t(i)] + kStepAhead, d.y[size_t(i)]};
+  for (int i = 0; i < no; ++i) b[size_t(i)] = RealPoint{o.x[size_t(i)], o.y[size_t(i)]};
+  const int t = geo_touchP(a.data(), nd, b.data(), no);
+  if (!inner) return t == 0;
+  return t == -1 && geo_inpoly(a[0].x, a[0].y, b.data(), no);
+}
+
 bool misses(const Turned& a, const Turned& b) { return b.hi < a.lo + 0.001f || a.hi - 0.001f <= b.lo; }
 
 }  // namespace
@@ -139,9 +152,21 @@ float run_drive(float* x, float* y, int mode, float L, float G, int* moved) {
     if (o.n() < 2) return;
     turn(o, x0, y0, c, s, &to);
     if (!ignore_skip && misses(td, to)) return;
-    const Contact ct = contact_distance(0, td.x.data(), td.y.data(), D.n(), to.x.data(), to.y.data(), o.n(),
-                                        td.f.data(), to.f.data());
+    Contact ct = contact_distance(0, td.x.data(), td.y.data(), D.n(), to.x.data(), to.y.data(), o.n(), td.f.data(),
+                                  to.f.data());
     if (!ct.found) return;
+    // Touching already: a vertex lying on the other outline answers 0 in
+    // every direction. When the part moved 0.01 ahead is clear of this
+    // obstacle the contact separates, and the distance is measured from
+    // there.
+    if (ct.dist <= 0.001f && separates(td, to, D.n(), o.n(), k <= 0)) {
+      std::vector<float> sx = td.x;
+      for (float& v : sx) v += kStepAhead;
+      ct = contact_distance(0, sx.data(), td.y.data(), D.n(), to.x.data(), to.y.data(), o.n(), td.f.data(),
+                            to.f.data());
+      if (!ct.found) return;
+      ct.dist += kStepAhead;
+    }
     if (strict ? ct.dist < best.dist : ct.dist <= best.dist) {
       best = ct;
       kind = k;

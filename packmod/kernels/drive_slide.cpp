@@ -477,7 +477,7 @@ SwingHit n_swing_contact(double cx, double cy, int a, double A, const float* dx,
         bool hit;
         float sx0, sy0, sx1, sy1;  // the segment that was hit
         if (pass == 0) {
-          if (on == 2 && X == bx.data()) continue;
+          if (on == 2) continue;  // a two-point obstacle (the target) turns only its points
           if (std::hypot(dx[i] - cx, dy[i] - cy) < 0.01) continue;
           sx0 = X[j], sy0 = Y[j], sx1 = X[j + 1], sy1 = Y[j + 1];
           hit = n_arc_hit_segment(cx, cy, a, dx[i], dy[i], sx0, sy0, sx1, sy1, &ang, &qx, &qy, &t);

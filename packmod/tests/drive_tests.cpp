@@ -176,6 +176,12 @@ TEST_F(DriveScene, SlideUpStopsAtTheTarget) {
   EXPECT_EQ(ord_inq_nsolid(), a);
   expect_clear(b);
   EXPECT_EQ(accounted(ub), 3);
+  // Resting exactly on A, it can still run away from A (to the frame), but
+  // not into A.
+  EXPECT_EQ(run(200, 138), 0);
+  EXPECT_EQ(run(600, 150), 1);
+  EXPECT_NEAR(ord_xin(b - 1), 1000 - 2 - 50 - 0.001f, 1e-3f);
+  EXPECT_EQ(ord_inq_nsolid(), 0);
 }
 
 TEST_F(DriveScene, SlideRoundACornerAndAlongTheTopEdge) {
@@ -317,9 +323,11 @@ TEST_F(Drive, RandomDrivesNeverOverlap) {
   }
   const int b = place(ub, 470, 180);
   start_drive(b);
+  int moves[3] = {0, 0, 0};
   for (int step = 0; step < 150; ++step) {
     float x = 1000 * U(rng), y = 500 * U(rng);
     const int what = step % 3;
+    const float x0 = ord_xin(b - 1), y0 = ord_yin(b - 1), a0 = ord_get_angin(b - 1);
     if (what == 0 || ord_inq_kont() != 1) {
       int mode = 0, moved = 0;
       float L = 0, G = 0;
@@ -330,6 +338,7 @@ TEST_F(Drive, RandomDrivesNeverOverlap) {
       ROLL(&x, &y);
     }
     ASSERT_EQ(ord_inq_ndrive(), b) << "step " << step;
+    if (ord_xin(b - 1) != x0 || ord_yin(b - 1) != y0 || ord_get_angin(b - 1) != a0) ++moves[what];
     expect_clear(b);
     ASSERT_EQ(accounted(ub), 1);
     if (HasFailure()) {
@@ -338,6 +347,10 @@ TEST_F(Drive, RandomDrivesNeverOverlap) {
       break;
     }
   }
+  // The drives do move: runs, slides and rolls alike.
+  EXPECT_GT(moves[0], 20);
+  EXPECT_GT(moves[1], 10);
+  EXPECT_GT(moves[2], 10);
 }
 
 }  // namespace
