@@ -358,6 +358,27 @@ void SETDRV(int* mode, int* result, int* report) {
   }
   FreePts D;
   D.n = ord_getdrv(&D.p);
+  // A part resting at exactly the part distance (after a run, a slide or a
+  // stick) touches its neighbour's outline with its drive outline: that is
+  // free. The tests use the drive outline 0.005 smaller, so that only a
+  // real crossing counts.
+  if (D.n >= 3) {
+    std::vector<float> x(static_cast<size_t>(D.n)), y(static_cast<size_t>(D.n));
+    for (int i = 0; i < D.n; ++i) x[size_t(i)] = D.p[i].x, y[size_t(i)] = D.p[i].y;
+    const float d = 0.005f;
+    int on = D.n * 12 + 40, err = 0;
+    std::vector<float> ox(static_cast<size_t>(on)), oy(static_cast<size_t>(on));
+    TRYIFF(&d, x.data(), y.data(), &D.n, ox.data(), oy.data(), &on, &err);
+    if (err == 0 && on >= 3) {
+      RealPoint* q = static_cast<RealPoint*>(utl_malloc(size_t(on) * sizeof(RealPoint)));
+      if (q) {
+        for (int i = 0; i < on; ++i) q[i] = RealPoint{ox[size_t(i)], oy[size_t(i)]};
+        utl_free(D.p);
+        D.p = q;
+        D.n = on;
+      }
+    }
+  }
   // The drive outline lies inside the frame: no touch and its point inside.
   if (D.n < 3 || geo_touchP(D.p, D.n, frame.data(), got) != -1 || !geo_inpoly(D.p[0].x, D.p[0].y, frame.data(), got)) {
     code = 2;

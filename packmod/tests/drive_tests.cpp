@@ -353,4 +353,71 @@ TEST_F(Drive, RandomDrivesNeverOverlap) {
   EXPECT_GT(moves[2], 10);
 }
 
+TEST(SlideCodes, FacingCodesAndRange) {
+  // A counter-clockwise square: moving along +x its right side leads.
+  const float x[5] = {0, 10, 10, 0, 0}, y[5] = {0, 0, 10, 10, 0};
+  float codes[5], lo = 0, hi = 0;
+  int skip = -1;
+  SKIPCO(0, x, y, 5, codes, &lo, &hi, &skip);
+  EXPECT_EQ(skip, 0);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 10);
+  EXPECT_EQ(std::vector<float>(codes, codes + 5), (std::vector<float>{1, 3, 1, 0, 0}));
+  // As the fixed outline its left side faces the moving one.
+  SKIPCO(1, x, y, 5, codes, &lo, &hi, &skip);
+  EXPECT_EQ(skip, 0);
+  EXPECT_EQ(std::vector<float>(codes, codes + 5), (std::vector<float>{1, 0, 1, 3, 0}));
+  // Wholly above the moving outline's range: skipped.
+  lo = 20, hi = 30;
+  SKIPCO(1, x, y, 5, codes, &lo, &hi, &skip);
+  EXPECT_EQ(skip, 1);
+  // Segment numbers wrap both ways.
+  EXPECT_EQ(n_next_seg(1, 5, 4), 1);
+  EXPECT_EQ(n_next_seg(-1, 5, 1), 4);
+  EXPECT_EQ(n_next_seg(1, 5, 2), 3);
+}
+
+TEST_F(DriveScene, ASlideTowardsATargetBehindStopsAfterOneStep) {
+  run(400, 120);
+  const float y0 = ord_yin(b - 1);
+  // The target lies below and behind: the first step runs down A's edge to
+  // its lower corner's side, the stop test ends the slide there.
+  float x = 330, y = 20;
+  SLIDER(&x, &y);
+  EXPECT_LE(ord_yin(b - 1), y0);
+  EXPECT_EQ(ord_inq_ndrive(), b);
+  expect_clear(b);
+  EXPECT_LE(gap(a, b), 2.83f);
+}
+
+// The whole hand drive: pick, run, slide, set down, return; the counts stay
+// whole after every step.
+TEST_F(DriveScene, ScriptedDriveFromPickToReturn) {
+  ord_set_ndrive(0);
+  float x = 520, y = 140;
+  int skip = 0, n = 0, failed = 1;
+  SETPAR(&x, &y, &skip, &n, &failed);
+  ASSERT_EQ(failed, 0);
+  ASSERT_EQ(n, b);
+  EXPECT_EQ(n_get_kurmod(), packmod::kCurInsideDrive);
+  EXPECT_EQ(accounted(ub), 3);
+  EXPECT_EQ(run(400, 120), 1);
+  EXPECT_EQ(accounted(ub), 3);
+  x = 330, y = 190;
+  SLIDER(&x, &y);
+  EXPECT_NEAR(ord_yin(b - 1), 138, 0.01f);
+  EXPECT_EQ(accounted(ub), 3);
+  int mode = 0, result = 0, report = 1;
+  SETDRV(&mode, &result, &report);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(ord_inq_intin(b - 1), 0);
+  int num = b, refused = 1;
+  BACKUP(&num, nullptr, nullptr, &refused);
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(ord_inq_nparts(), 1);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  EXPECT_EQ(ord_numups(ub - 1), 3);
+  EXPECT_EQ(accounted(ub), 3);
+}
+
 }  // namespace

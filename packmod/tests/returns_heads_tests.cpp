@@ -166,6 +166,13 @@ TEST_F(Heads, SetupStoresAndComputesTheStripLimit) {
   // ymax - margin - 2 x 150 with margin 0.
   EXPECT_FLOAT_EQ(ord_get_yhedlim(), 300);
   EXPECT_EQ(ord_inq_nesheds(), 3);
+  // Unfixed distance: from the plate's lowest y, half the part distance, the
+  // head distance and the margin (a plate starting at y = 100).
+  const float px[5] = {0, 1000, 1000, 0, 0}, py[5] = {100, 100, 700, 700, 100};
+  ord_setopl(px, py, 5);
+  mode = 3, h = 2, fixed = 0, ys = 150;
+  n_heads_setup(&mode, &h, &fixed, &ys, &draw);
+  EXPECT_FLOAT_EQ(ord_get_yhedlim(), 100 + 1 + 150);
 }
 
 TEST_F(Heads, CopiesAtTheHeadDistanceAndCountedPerHead) {
