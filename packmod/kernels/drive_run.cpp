@@ -116,15 +116,23 @@ void turn(const DriveOutline& o, float px, float py, float ux, float uy, Turned*
 
 constexpr float kStepAhead = 0.01f;
 
-// The turned drive moved kStepAhead along +x lies clear of the obstacle:
-// apart from a part, inside the frame or a hole (inner).
-bool separates(const Turned& d, const Turned& o, int nd, int no, bool inner) {
+// The turned drive moved by dx along +x lies clear of the obstacle: apart
+// from a part, inside the frame or a hole (inner).
+bool clear_at(const Turned& d, const Turned& o, int nd, int no, bool inner, float dx) {
   std::vector<RealPoint> a(static_cast<size_t>(nd)), b(static_cast<size_t>(no));
-  for (int i = 0; i < nd; ++i) a[size_t(i)] = RealPoint{d.x[size_t(i)] + kStepAhead, d.y[size_t(i)]};
+  for (int i = 0; i < nd; ++i) a[size_t(i)] = RealPoint{d.x[size_t(i)] + dx, d.y[size_t(i)]};
   for (int i = 0; i < no; ++i) b[size_t(i)] = RealPoint{o.x[size_t(i)], o.y[size_t(i)]};
   const int t = geo_touchP(a.data(), nd, b.data(), no);
   if (!inner) return t == 0;
   return t == -1 && geo_inpoly(a[0].x, a[0].y, b.data(), no);
+}
+
+// The boxes of the two turned outlines meet (within 0.01).
+bool near(const Turned& a, const Turned& b) {
+  float ax0 = 1e30f, ax1 = -1e30f, bx0 = 1e30f, bx1 = -1e30f;
+  for (float v : a.x) ax0 = std::min(ax0, v), ax1 = std::max(ax1, v);
+  for (float v : b.x) bx0 = std::min(bx0, v), bx1 = std::max(bx1, v);
+  return ax0 <= bx1 + 0.01f && bx0 <= ax1 + 0.01f && a.lo <= b.hi + 0.01f && b.lo <= a.hi + 0.01f;
 }
 
 bool misses(const Turned& a, const Turned& b) { return b.hi < a.lo + 0.001f || a.hi - 0.001f <= b.lo; }
@@ -154,12 +162,24 @@ float run_drive(float* x, float* y, int mode, float L, float G, int* moved) {
     if (!ignore_skip && misses(td, to)) return;
     Contact ct = contact_distance(0, td.x.data(), td.y.data(), D.n(), to.x.data(), to.y.data(), o.n(), td.f.data(),
                                   to.f.data());
+    // Touching or a little inside already (a vertex on the other outline
+    // answers 0 in every direction; one 0.002 inside is not met at all):
+    // when the part moved 0.01 ahead is clear of this obstacle the contact
+    // separates and the distance is measured from there; otherwise it is
+    // blocked at once, with the contact found from 0.01 behind.
+    if (near(td, to) && !clear_at(td, to, D.n(), o.n(), k <= 0, 0)) {
+      if (!clear_at(td, to, D.n(), o.n(), k <= 0, kStepAhead)) {
+        std::vector<float> sx = td.x;
+        for (float& v : sx) v -= kStepAhead;
+        const Contact back = contact_distance(0, sx.data(), td.y.data(), D.n(), to.x.data(), to.y.data(), o.n(),
+                                              td.f.data(), to.f.data());
+        if (back.found) ct = back;
+        ct.found = 1;
+        ct.dist = 0;
+      }
+    }
     if (!ct.found) return;
-    // Touching already: a vertex lying on the other outline answers 0 in
-    // every direction. When the part moved 0.01 ahead is clear of this
-    // obstacle the contact separates, and the distance is measured from
-    // there.
-    if (ct.dist <= 0.001f && separates(td, to, D.n(), o.n(), k <= 0)) {
+    if (ct.dist <= 0.001f && clear_at(td, to, D.n(), o.n(), k <= 0, kStepAhead)) {
       std::vector<float> sx = td.x;
       for (float& v : sx) v += kStepAhead;
       ct = contact_distance(0, sx.data(), td.y.data(), D.n(), to.x.data(), to.y.data(), o.n(), td.f.data(),
@@ -210,9 +230,17 @@ float run_drive(float* x, float* y, int mode, float L, float G, int* moved) {
     }
   }
   const float nx = x0 + d * c, ny = y0 + d * s;
+  // A hand run never ends in an overlap: when the pose reached fails the
+  // set-down tests that the starting pose passed, the part stays.
+  int host = 0, hostc = 0;
+  const bool was_clear = mode <= 1 && d > 0 && drive_check(0, drv, &host, &hostc) == 0;
+  ord_set_xin(drv - 1, nx, ny);
+  if (was_clear && drive_check(0, drv, &host, &hostc) != 0) {
+    ord_set_xin(drv - 1, x0, y0);
+    return best.dist;
+  }
   *x = nx;
   *y = ny;
-  ord_set_xin(drv - 1, nx, ny);
   if (moved) *moved = d != 0 ? 1 : 0;
   if (!applied && mode <= 1) {
     ord_set_kont(1);

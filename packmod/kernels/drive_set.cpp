@@ -100,6 +100,106 @@ void n_grain_check(float angle, int mirror, int* flip, int* acceptable, float* s
   if (snapped) *snapped = float(out * kRad);
 }
 
+// The set-down tests of the driven part at its pose: -1 its insertion point
+// lies off the frame; 0 free (host and host contour set when it lies in a
+// hole); 1 it meets a part; 2 its drive outline leaves the frame. Mode 1
+// looks only at parts numbered below it. Changes nothing.
+int drive_check(int m, int drv, int* host_out, int* hostc_out) {
+  int code = 0, host = 0, hostc = 0;
+  const int nf = ord_inq_nplt();
+  std::vector<RealPoint> frame(size_t(std::max(nf, 0) + 10));
+  int got = 0;
+  if (nf > 0) ord_get_pltP(frame.data(), &got);
+  got = std::min(got, nf);
+  const float xi = ord_xin(drv - 1), yi = ord_yin(drv - 1);
+  if (got < 3 || !geo_inpoly(xi, yi, frame.data(), got)) return -1;
+  FreePts D;
+  D.n = ord_getdrv(&D.p);
+  // A part resting at exactly the part distance (after a run, a slide or a
+  // stick) touches its neighbour's outline with its drive outline: that is
+  // free. The tests use the drive outline 0.005 smaller, so that only a
+  // real crossing counts.
+  if (D.n >= 3) {
+    std::vector<float> x(static_cast<size_t>(D.n)), y(static_cast<size_t>(D.n));
+    for (int i = 0; i < D.n; ++i) x[size_t(i)] = D.p[i].x, y[size_t(i)] = D.p[i].y;
+    const float d = 0.005f;
+    int on = D.n * 12 + 40, err = 0;
+    std::vector<float> ox(static_cast<size_t>(on)), oy(static_cast<size_t>(on));
+    TRYIFF(&d, x.data(), y.data(), &D.n, ox.data(), oy.data(), &on, &err);
+    if (err == 0 && on >= 3) {
+      RealPoint* q = static_cast<RealPoint*>(utl_malloc(size_t(on) * sizeof(RealPoint)));
+      if (q) {
+        for (int i = 0; i < on; ++i) q[i] = RealPoint{ox[size_t(i)], oy[size_t(i)]};
+        utl_free(D.p);
+        D.p = q;
+        D.n = on;
+      }
+    }
+  }
+  // The drive outline lies inside the frame: no touch and its point inside.
+  if (D.n < 3 || geo_touchP(D.p, D.n, frame.data(), got) != -1 || !geo_inpoly(D.p[0].x, D.p[0].y, frame.data(), got)) {
+    code = 2;
+  } else {
+    float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
+    for (int i = 0; i < D.n; ++i) {
+      bx0 = std::min(bx0, D.p[i].x), by0 = std::min(by0, D.p[i].y);
+      bx1 = std::max(bx1, D.p[i].x), by1 = std::max(by1, D.p[i].y);
+    }
+    PlacementIndex& idx = placement_index();
+    idx.refresh();
+    std::vector<int> cand;
+    idx.query(bx0 - 0.01f, by0 - 0.01f, bx1 + 0.01f, by1 + 0.01f, &cand);
+    std::sort(cand.rbegin(), cand.rend());
+    const bool drv_group = ord_inq_locin(drv - 1) <= 0;
+    for (int i : cand) {
+      if (i + 1 == drv) continue;
+      if (m == 1 && i + 1 > drv) continue;
+      if (m == 1 && ord_inq_intin(i) == drv) continue;
+      FreePts O;
+      O.n = ord_getpin(i, 0, &O.p);
+      if (O.n < 3) continue;
+      const int t = geo_touchP(D.p, D.n, O.p, O.n);
+      if (t == 0) continue;
+      if (t == 1) {
+        code = 1;
+        break;
+      }
+      // One lies inside the other: a part inside the drive outline overlaps.
+      if (!geo_inpoly(D.p[0].x, D.p[0].y, O.p, O.n)) {
+        code = 1;
+        break;
+      }
+      const int u = ord_inq_locin(i);
+      if (u <= 0 || ord_intpa(u - 1) <= 0) {
+        code = 1;
+        break;
+      }
+      int hole = 0;
+      for (int k = 1; k <= ord_intpa(u - 1) && !hole; ++k) {
+        FreePts H;
+        H.n = ord_getpin(i, k, &H.p);
+        if (H.n >= 3 && geo_touchP(D.p, D.n, H.p, H.n) == -1 && geo_inpoly(D.p[0].x, D.p[0].y, H.p, H.n)) hole = k;
+      }
+      if (!hole) {
+        code = 1;
+        break;
+      }
+      if (drv_group) {
+        nest_message(1, 2381);
+        code = 1;
+        break;
+      }
+      // Inside a hole: the other parts (also those in the same hole) are
+      // still checked.
+      host = i + 1;
+      hostc = hole;
+    }
+  }
+  *host_out = host;
+  *hostc_out = hostc;
+  return code;
+}
+
 }  // namespace packmod
 
 using namespace packmod;
@@ -339,104 +439,17 @@ void SETDRV(int* mode, int* result, int* report) {
   if (!result) return;
   const int m = mode ? *mode : 0;
   *result = 1;
-  int code = 0, host = 0, hostc = 0;
   const int drv = ord_inq_ndrive();
   const int inp0 = ord_inq_inpdrv(), int0 = ord_inq_intdrv();
   if (drv < 1 || drv > ord_inq_nparts()) {
     *result = 0;
     return;
   }
-  const int nf = ord_inq_nplt();
-  std::vector<RealPoint> frame(size_t(std::max(nf, 0) + 10));
-  int got = 0;
-  if (nf > 0) ord_get_pltP(frame.data(), &got);
-  got = std::min(got, nf);
-  const float xi = ord_xin(drv - 1), yi = ord_yin(drv - 1);
-  if (got < 3 || !geo_inpoly(xi, yi, frame.data(), got)) {
+  int host = 0, hostc = 0;
+  const int code = packmod::drive_check(m, drv, &host, &hostc);
+  if (code < 0) {
     *result = 0;
     return;
-  }
-  FreePts D;
-  D.n = ord_getdrv(&D.p);
-  // A part resting at exactly the part distance (after a run, a slide or a
-  // stick) touches its neighbour's outline with its drive outline: that is
-  // free. The tests use the drive outline 0.005 smaller, so that only a
-  // real crossing counts.
-  if (D.n >= 3) {
-    std::vector<float> x(static_cast<size_t>(D.n)), y(static_cast<size_t>(D.n));
-    for (int i = 0; i < D.n; ++i) x[size_t(i)] = D.p[i].x, y[size_t(i)] = D.p[i].y;
-    const float d = 0.005f;
-    int on = D.n * 12 + 40, err = 0;
-    std::vector<float> ox(static_cast<size_t>(on)), oy(static_cast<size_t>(on));
-    TRYIFF(&d, x.data(), y.data(), &D.n, ox.data(), oy.data(), &on, &err);
-    if (err == 0 && on >= 3) {
-      RealPoint* q = static_cast<RealPoint*>(utl_malloc(size_t(on) * sizeof(RealPoint)));
-      if (q) {
-        for (int i = 0; i < on; ++i) q[i] = RealPoint{ox[size_t(i)], oy[size_t(i)]};
-        utl_free(D.p);
-        D.p = q;
-        D.n = on;
-      }
-    }
-  }
-  // The drive outline lies inside the frame: no touch and its point inside.
-  if (D.n < 3 || geo_touchP(D.p, D.n, frame.data(), got) != -1 || !geo_inpoly(D.p[0].x, D.p[0].y, frame.data(), got)) {
-    code = 2;
-  } else {
-    float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
-    for (int i = 0; i < D.n; ++i) {
-      bx0 = std::min(bx0, D.p[i].x), by0 = std::min(by0, D.p[i].y);
-      bx1 = std::max(bx1, D.p[i].x), by1 = std::max(by1, D.p[i].y);
-    }
-    PlacementIndex& idx = placement_index();
-    idx.refresh();
-    std::vector<int> cand;
-    idx.query(bx0 - 0.01f, by0 - 0.01f, bx1 + 0.01f, by1 + 0.01f, &cand);
-    std::sort(cand.rbegin(), cand.rend());
-    const bool drv_group = ord_inq_locin(drv - 1) <= 0;
-    for (int i : cand) {
-      if (i + 1 == drv) continue;
-      if (m == 1 && i + 1 > drv) continue;
-      if (m == 1 && ord_inq_intin(i) == drv) continue;
-      FreePts O;
-      O.n = ord_getpin(i, 0, &O.p);
-      if (O.n < 3) continue;
-      const int t = geo_touchP(D.p, D.n, O.p, O.n);
-      if (t == 0) continue;
-      if (t == 1) {
-        code = 1;
-        break;
-      }
-      // One lies inside the other: a part inside the drive outline overlaps.
-      if (!geo_inpoly(D.p[0].x, D.p[0].y, O.p, O.n)) {
-        code = 1;
-        break;
-      }
-      const int u = ord_inq_locin(i);
-      if (u <= 0 || ord_intpa(u - 1) <= 0) {
-        code = 1;
-        break;
-      }
-      int hole = 0;
-      for (int k = 1; k <= ord_intpa(u - 1) && !hole; ++k) {
-        FreePts H;
-        H.n = ord_getpin(i, k, &H.p);
-        if (H.n >= 3 && geo_touchP(D.p, D.n, H.p, H.n) == -1 && geo_inpoly(D.p[0].x, D.p[0].y, H.p, H.n)) hole = k;
-      }
-      if (!hole) {
-        code = 1;
-        break;
-      }
-      if (drv_group) {
-        nest_message(1, 2381);
-        code = 1;
-        break;
-      }
-      // Inside a hole: the other parts (also those in the same hole) are
-      // still checked.
-      host = i + 1;
-      hostc = hole;
-    }
   }
   if (m == 1) {
     if (code > 0) *result = -1;

@@ -46,6 +46,12 @@ DriveOutline placed_outline(int i, int contour); // placement i from 0
 // when nothing lies ahead). See n_run.
 float run_drive(float* x, float* y, int mode, float run_length, float run_gap, int* moved);
 
+// The set-down tests of driven placement drv (from 1) at its pose, without
+// changing anything: -1 its insertion point lies off the frame, 0 free
+// (*host, *hostc the hole it lies in, 0 none), 1 it meets a part, 2 its drive
+// outline leaves the frame. Mode 1 looks only at parts numbered below it.
+int drive_check(int mode, int drv, int* host, int* hostc);
+
 // The grain routine (by value): angle in radians, mirror request; flip
 // needed, acceptable, snapped angle in radians.
 void n_grain_check(float angle, int mirror, int* flip, int* acceptable, float* snapped);

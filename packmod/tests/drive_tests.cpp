@@ -310,8 +310,10 @@ TEST_F(Drive, SlideAlongAnArcOfTheFrame) {
 // Seeded drives among random parts: after every run, slide and roll the
 // driven part overlaps nothing and stays inside the frame, and the counts
 // stay whole.
-TEST_F(Drive, RandomDrivesNeverOverlap) {
-  std::mt19937 rng(17);
+class RandomDrive : public Drive, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomDrive, NeverOverlaps) {
+  std::mt19937 rng(GetParam());
   std::uniform_real_distribution<float> U(0, 1);
   const int ub = part({square_pts(0, 0, 40, 25)});
   ord_set_numpa(ub - 1, 1);
@@ -348,10 +350,14 @@ TEST_F(Drive, RandomDrivesNeverOverlap) {
     }
   }
   // The drives do move: runs, slides and rolls alike.
-  EXPECT_GT(moves[0], 20);
-  EXPECT_GT(moves[1], 10);
-  EXPECT_GT(moves[2], 10);
+  EXPECT_GT(moves[0], 5);
+  EXPECT_GT(moves[1], 5);
+  EXPECT_GT(moves[2], 5);
 }
+
+// Seed 30 once drove a part slightly inside its neighbour (0.002, left by a
+// roll) through that neighbour's edge.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomDrive, ::testing::Values(17u, 30u, 41u, 59u));
 
 TEST(SlideCodes, FacingCodesAndRange) {
   // A counter-clockwise square: moving along +x its right side leads.
