@@ -426,4 +426,48 @@ TEST_F(DriveScene, ScriptedDriveFromPickToReturn) {
   EXPECT_EQ(accounted(ub), 3);
 }
 
+// Drives inside a hole: the hole is the obstacle (nsolid -1), the part never
+// leaves it and never comes nearer its edge than the part distance.
+TEST_F(Drive, RandomDrivesInsideAHole) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> U(0, 1);
+  const int uh = part({square_pts(0, 0, 300, 200), square_pts(50, 40, 200, 120)});
+  const int ub = part({square_pts(0, 0, 30, 20)});
+  const int host = place(uh, 300, 150);  // hole 350..550 x 190..310
+  const int b = place(ub, 430, 240);
+  start_drive(b);
+  int mode = 0, result = 0, report = 0;
+  SETDRV(&mode, &result, &report);
+  ASSERT_EQ(result, 1);
+  ASSERT_EQ(ord_inq_inpdrv(), host);
+  ASSERT_EQ(ord_inq_intdrv(), 1);
+  int moves = 0;
+  for (int step = 0; step < 90; ++step) {
+    float x = 340 + 220 * U(rng), y = 180 + 140 * U(rng);
+    const float x0 = ord_xin(b - 1), y0 = ord_yin(b - 1);
+    const int what = step % 3;
+    if (what == 0 || ord_inq_kont() != 1) {
+      int m = 0, moved = 0;
+      float L = 0, G = 0;
+      RUN(&x, &y, &m, &L, &G, &moved);
+      if (moved) EXPECT_EQ(ord_inq_nsolid(), -1) << "step " << step;
+    } else if (what == 1) {
+      SLIDER(&x, &y);
+    } else {
+      ROLL(&x, &y);
+    }
+    ASSERT_EQ(ord_inq_ndrive(), b) << "step " << step;
+    if (ord_xin(b - 1) != x0 || ord_yin(b - 1) != y0) ++moves;
+    const packmod::DriveOutline P = packmod::placed_outline(b - 1, 0), H = packmod::placed_outline(host - 1, 1);
+    for (int i = 0; i < P.n(); ++i) {
+      float fx, fy, t;
+      int seg;
+      ASSERT_TRUE(geo_inpoly2(P.x[size_t(i)], P.y[size_t(i)], H.x.data(), H.y.data(), H.n())) << "step " << step;
+      ASSERT_GE(ord_shorts(P.x[size_t(i)], P.y[size_t(i)], H.x.data(), H.y.data(), H.n(), &fx, &fy, &seg, &t), 1.99f)
+          << "step " << step;
+    }
+  }
+  EXPECT_GT(moves, 20);
+}
+
 }  // namespace
