@@ -262,4 +262,21 @@ TEST_F(Heads, PolhedChecksEqualStrips) {
   EXPECT_EQ(ord_inq_nparts(), 4);
 }
 
+TEST_F(Heads, ACopyOfAPartInAHoleGoesIntoTheHostsCopy) {
+  heads(2, 250);
+  const int uh = add_part({square_pts(0, 0, 120, 120), square_pts(20, 20, 80, 80)});
+  ord_set_radpa(uh - 1, 170);
+  const int host = place(uh, 100, 20);
+  const int host_copy = place(uh, 100, 270);
+  const int d = place(u, 130, 50);
+  ord_set_intin(d - 1, host);
+  ord_set_ndrive(d);
+  int unused = 0;
+  ADDHED(&unused);
+  ASSERT_EQ(ord_inq_nparts(), 4);
+  EXPECT_FLOAT_EQ(ord_yin(3), 300);
+  EXPECT_EQ(ord_inq_intin(3), host_copy);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+}
+
 }  // namespace
