@@ -100,6 +100,14 @@ struct NestHooks {
   std::function<void(int, long)> message;          // level, number (default: the message line/box)
   std::function<void(float, float)> cursor_to;     // puts the cursor on a world point
   std::function<void(int)> redraw_placement;       // placement index from 0
+  // Hooks of the hand drive, returns and heads.
+  std::function<void(int, int)> draw_part;          // DROPIN: placement from 0, 1 draw / 0 erase
+  std::function<float(int)> udist;                  // world length of so many screen pixels
+  std::function<int(int)> question;                 // a question by number; answer 1 yes
+  std::function<void(int)> busy_cursor;             // 1 busy, 0 normal
+  std::function<void(int, const float*, const float*, int)> draw_outline;  // draw flag, closed outline
+  std::function<void(int, int, int)> redraw_waiting;  // unique part from 0, count, 1 part / 0 numbers
+  std::function<void(float, float, float, int)> draw_line;  // y, x from, x to, colour index
 };
 
 // The kernels' working state: one per process, used on the user-interface

@@ -567,3 +567,13 @@ int geo_cxarar(float r1, int dir1, float xc1, float yc1, float sx1, float sy1, f
                float r2, int dir2, float xc2, float yc2, float sx2, float sy2, float ex2, float ey2, float* cy,
                double* d);
 VX_END_C
+
+// ---------------------------------------------------------------- drive frame
+// Turns the points (x[i], y[i]) about (px, py) so that the unit direction
+// (c, s) becomes the +x axis: x' = (x - px)·c + (y - py)·s + px,
+// y' = -(x - px)·s + (y - py)·c + py; n pairs into ox, oy (which may be x
+// and y). Marker pairs (x at or above 1e24) and the (radius, direction) pair
+// after them are copied unchanged; arc centres turn like points.
+VX_BEGIN_C
+void geo_rotate1(float px, float py, float c, float s, const float* x, const float* y, int n, float* ox, float* oy);
+VX_END_C
