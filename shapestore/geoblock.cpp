@@ -5,6 +5,7 @@
 // damaged, and nothing of a damaged item stays allocated.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -253,6 +254,16 @@ int read_pair_list(GEOITEM* item, long field, const char* tag, Pair pair) {
   return 1;
 }
 
+// An arc item holds (radius, direction), centre, start and end; its
+// direction is -1, 0 or +1 (a damaged file's NaN or huge value would become
+// an int further on). 1 when the item is not an arc or a sound one, else the
+// item is released and 0 answered.
+int arc_checked(GEOITEM* item) {
+  if (item->intgm != GK_ARC) return 1;
+  if (item->npts >= 4 && item->pts && std::fabs(item->pts[1]) < 2.0f) return 1;
+  return damaged(item);
+}
+
 bool alloc_text(GEOITEM* item, int len) {
   item->str = static_cast<wchar16*>(utl_calloc(size_t(len) + 1, sizeof(wchar16)));
   item->reals = static_cast<float*>(utl_calloc(4, sizeof(float)));
@@ -288,7 +299,8 @@ int read_item(BkFile* file, long version, GEOITEM* item) {
     case GK_POINT:
       return in.pair(item->p1x, item->p1y) ? 1 : 0;
     case 3: case 4: case 5: case 7: case 9: case 15: case 17: case 19: case 21:
-      return read_pair_list(item, field, "geo_read2", [&](float& x, float& y) { return in.pair(x, y); });
+      if (!read_pair_list(item, field, "geo_read2", [&](float& x, float& y) { return in.pair(x, y); })) return 0;
+      return arc_checked(item);
     case 8: case 10: case 18: case 20: case 28:
       break;
     default:
@@ -415,7 +427,8 @@ int read_item_io(BkFile* file, GEOITEM* item) {
     case GK_POINT:
       return pair(item->p1x, item->p1y) ? 1 : 0;
     case 3: case 4: case 5: case 7: case 9: case 15: case 17: case 19: case 21:
-      return read_pair_list(item, field, "geo_read3", pair);
+      if (!read_pair_list(item, field, "geo_read3", pair)) return 0;
+      return arc_checked(item);
     case 8: case 10: case 18: case 20: case 28: {
       int len, shown, mirror;
       if (!next() || bk_sscanf(line.c_str(), frmd3_r, &len, &shown, &mirror) != 3) return 0;

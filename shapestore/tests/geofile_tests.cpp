@@ -216,6 +216,13 @@ TEST_F(GeoLayout, DamagedFilesAreRefused) {
       {"text without length", "\t1 0 0 1 1 0 1\r\n\t\t8 8 9 0 0\r\n\t\t0 0 0\r\n\t\t\t0\t0\r\n\t\t\t0\t5\r\nX\r\n", 3},
       {"text without string", "\t1 0 0 1 1 0 1\r\n\t\t8 8 9 0 0\r\n\t\t2 0 0\r\n\t\t\t0\t0\r\n\t\t\t0\t5\r\n", 3},
       {"header of letters", "\tmany 0 0 1 1 0 1\r\n", 3},
+      {"sound arc", "\t1 0 0 1 1 0 1\r\n\t\t3 15 4 0 4\r\n\t\t\t5\t-1\r\n\t\t\t0\t0\r\n\t\t\t5\t0\r\n\t\t\t0\t5\r\n",
+       0},
+      {"arc direction beyond the int range",
+       "\t1 0 0 1 1 0 1\r\n\t\t3 15 4 0 4\r\n\t\t\t5\t-3e+38\r\n\t\t\t0\t0\r\n\t\t\t5\t0\r\n\t\t\t0\t5\r\n", 3},
+      {"arc direction not a number",
+       "\t1 0 0 1 1 0 1\r\n\t\t3 15 4 0 4\r\n\t\t\t5\tnan\r\n\t\t\t0\t0\r\n\t\t\t5\t0\r\n\t\t\t0\t5\r\n", 3},
+      {"arc of two pairs", "\t1 0 0 1 1 0 1\r\n\t\t3 15 4 0 2\r\n\t\t\t5\t1\r\n\t\t\t0\t0\r\n", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,6 +300,7 @@ TEST_F(GeoLayout, DamagedTabSeparatedBlocks) {
       "1\t0\t0\r\n1\t1\t0\r\n4\t15\t4\r\n0\t0\r\n",       // no pairs
       "1\t0\t0\r\n1\t1\t0\r\n8\t8\t9\r\n0\t0\r\n0\t0\t0\r\n", // text of length 0
       "1\t0\t0\r\n1\t1\t0\r\n2\t15\t4\r\n0\t0\r\n1\t2\r\n", // line without its start
+      "1\t0\t0\r\n1\t1\t0\r\n3\t15\t4\r\n0\t4\r\n5\t3e+09\r\n0\t0\r\n5\t0\r\n0\t5\r\n", // arc direction
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);
