@@ -26,8 +26,11 @@ class QuietHost : public bk::UiHost {
 class Home {
  public:
   Home() {
-    char tmpl[] = "/tmp/vexo5-fuzz-XXXXXX";
-    if (const char* d = mkdtemp(tmpl)) dir_ = d;
+    // Under TMPDIR, which scripts/fuzz points into the build folder, so
+    // that a run that crashed leaves nothing behind in /tmp.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/vexo5-fuzz-XXXXXX";
+    if (const char* d = mkdtemp(tmpl.data())) dir_ = d;
     setenv("VEXO5_HOME", dir_.c_str(), 1);
     bk::set_ui_host(&host_);
     bk_init_workspace();
