@@ -227,6 +227,10 @@ class LineReader {
 };
 
 bool fits16(long v) { return v >= -32768 && v <= 32767; }
+// Kinds and codes are negated to mark an item (deleted, hidden), so the
+// int's lowest value, which has no negation, is refused with the values
+// beyond the int.
+bool fits32(long long v) { return v > -2147483648LL && v <= 2147483647LL; }
 
 // Frees what a damaged item holds and leaves it without payload.
 int damaged(GEOITEM* item) {
@@ -287,6 +291,7 @@ int read_item(BkFile* file, long version, GEOITEM* item) {
     Scan s(in.line);
     if (!(s.integer(kind) && s.integer(code) && s.integer(pen) && s.integer(index) && s.integer(field))) return 0;
   }
+  if (!fits32(kind) || !fits32(code) || !fits16(pen)) return 0;
   item->intgm = int32_t(kind);
   item->kodgm = int32_t(code);
   item->pen = int16_t(pen);
@@ -417,6 +422,7 @@ int read_item_io(BkFile* file, GEOITEM* item) {
   int kind, code, pen, tag, field;
   if (!next() || bk_sscanf(line.c_str(), frmd3_r, &kind, &code, &pen) != 3) return 0;
   if (!next() || bk_sscanf(line.c_str(), frmd2_r, &tag, &field) != 2) return 0;
+  if (!fits32(kind) || !fits32(code) || !fits16(pen)) return 0;
   item->intgm = kind;
   item->kodgm = code;
   item->pen = int16_t(pen);

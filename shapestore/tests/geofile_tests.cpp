@@ -222,6 +222,12 @@ TEST_F(GeoLayout, DamagedFilesAreRefused) {
        "\t1 0 0 1 1 0 1\r\n\t\t3 15 4 0 4\r\n\t\t\t5\t-3e+38\r\n\t\t\t0\t0\r\n\t\t\t5\t0\r\n\t\t\t0\t5\r\n", 3},
       {"arc direction not a number",
        "\t1 0 0 1 1 0 1\r\n\t\t3 15 4 0 4\r\n\t\t\t5\tnan\r\n\t\t\t0\t0\r\n\t\t\t5\t0\r\n\t\t\t0\t5\r\n", 3},
+      // Kinds and codes are negated to mark items: the int's lowest value
+      // and values beyond the int are damage, as is a pen beyond 16 bits.
+      {"kind at the lowest int", "\t1 0 0 1 1 0 1\r\n\t\t-2147483648 15 4 0 1\r\n\t\t\t1\t2\r\n", 3},
+      {"kind beyond the int range", "\t1 0 0 1 1 0 1\r\n\t\t2147483648 15 4 0 1\r\n\t\t\t1\t2\r\n", 3},
+      {"code beyond the int range", "\t1 0 0 1 1 0 1\r\n\t\t1 -6442450944 4 0 0\r\n\t\t\t1\t2\r\n", 3},
+      {"pen beyond 16 bits", "\t1 0 0 1 1 0 1\r\n\t\t1 15 70000 0 0\r\n\t\t\t1\t2\r\n", 3},
       {"arc of two pairs", "\t1 0 0 1 1 0 1\r\n\t\t3 15 4 0 2\r\n\t\t\t5\t1\r\n\t\t\t0\t0\r\n", 3},
   };
   for (const Case& c : cases) {
@@ -301,6 +307,8 @@ TEST_F(GeoLayout, DamagedTabSeparatedBlocks) {
       "1\t0\t0\r\n1\t1\t0\r\n8\t8\t9\r\n0\t0\r\n0\t0\t0\r\n", // text of length 0
       "1\t0\t0\r\n1\t1\t0\r\n2\t15\t4\r\n0\t0\r\n1\t2\r\n", // line without its start
       "1\t0\t0\r\n1\t1\t0\r\n3\t15\t4\r\n0\t4\r\n5\t3e+09\r\n0\t0\r\n5\t0\r\n0\t5\r\n", // arc direction
+      "1\t0\t0\r\n1\t1\t0\r\n-2147483648\t15\t4\r\n0\t0\r\n",   // kind without a negation
+      "1\t0\t0\r\n1\t1\t0\r\n1\t-2147483648\t4\r\n0\t0\r\n1\t2\r\n", // code without a negation
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);
