@@ -221,10 +221,11 @@ bool read_cut_list(In& in, int P, VexoOrder& o) {
         cut_listxy(x, y);
         if (read >= P) break;
         if (!next()) return false;
-        // (heads, distance): a number of heads the list can hold and a
-        // finite distance.
+        // (heads, distance): a number of heads the list can hold (0, which
+        // the list reads as one head, is kept as written) and a finite
+        // distance.
         const int h = cutl::as_int(x);
-        if (h < 1 || h > cutl::kMaxHeads || !std::isfinite(y)) {
+        if (h < 0 || h > cutl::kMaxHeads || !std::isfinite(y)) {
           if (!damaged(keep, "head")) return false;
           continue;
         }

@@ -353,8 +353,9 @@ int read_item(BkFile* file, long version, GEOITEM* item) {
   for (long k = 0; pairs >= 3 && k < pairs - 2; ++k) {
     float a, b;
     if (!in.pair(a, b)) return damaged(item);
-    item->str[2 * k] = (a < 0 || a > 127) ? 0 : wchar16(int(a));
-    item->str[2 * k + 1] = (b < 0 || b > 127) ? 0 : wchar16(int(b));
+    // A code outside 0..127 (NaN included) ends the text there.
+    item->str[2 * k] = (a >= 0 && a <= 127) ? wchar16(int(a)) : 0;
+    item->str[2 * k + 1] = (b >= 0 && b <= 127) ? wchar16(int(b)) : 0;
   }
   if (len > 0 && item->str[len - 1] == u' ') item->str[len - 1] = 0;
   return 1;

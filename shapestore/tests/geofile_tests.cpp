@@ -260,6 +260,8 @@ TEST_F(GeoLayout, TextsOf1994) {
        u"AB", 8},
       {"kind 28 reads shown from the next line", 931201, "\t\t28 8 9 0 3\r\n5\r\n" + reals + "72 73\r\n", u"HI", 5},
       {"no characters", 940101, "\t\t8 8 9 0 2\r\n" + reals, u"", 8},
+      {"a code that is no number ends the text", 940101, "\t\t8 8 9 0 4\r\n" + reals + "65 nan\r\n67 68\r\n",
+       u"A", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
