@@ -330,7 +330,7 @@ int read_item(BkFile* file, long version, GEOITEM* item) {
   }
   // Texts of 1994 and before: the characters come two to a line as codes.
   long pairs = field;
-  if (pairs < 2 || 2 * pairs - 4 > 32767) return 0;
+  if (pairs < 2 || pairs > (32767 + 4) / 2) return 0;  // the text's length fits 16 bits
   int len = int(2 * pairs - 4);
   item->len = int16_t(len);
   long shown = 0;

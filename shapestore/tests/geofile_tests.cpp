@@ -280,6 +280,12 @@ TEST_F(GeoLayout, TextsOf1994) {
   GEOITEM it;
   EXPECT_EQ(read_geo_item(f, 940101, &it), 0) << "one pair leaves no room for a text";
   FileClose(f);
+  for (const char* pairs : {"16386", "9223372036854775807"}) {
+    put("OLD.TXT", "\t\t8 8 9 0 " + std::string(pairs) + "\r\n" + reals);
+    f = FileOpenText(u16(user_path("OLD.TXT")).c_str(), 0);
+    EXPECT_EQ(read_geo_item(f, 940101, &it), 0) << pairs << " pairs: a text longer than 16 bits";
+    FileClose(f);
+  }
 }
 
 TEST_F(GeoLayout, FailedWriteKeepsTheOldFile) {
