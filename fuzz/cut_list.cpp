@@ -35,6 +35,7 @@ void walk_list() {
     cut_before_h(0, k, &h, &b, &d);
     cut_inmat_before(0, k);
     cut_find_before_control(k, CC_HEAD_END);
+    cut_before_c(k, 2);
   }
   int m = 0;
   find_head_max(&m);
@@ -47,6 +48,10 @@ void walk_list() {
   n_cutnum(APP_CUT, &diff, 0);
   int label = 1;
   PRINT_CUT_LIST(&label);
+  cut_lincxy(9, 1);
+  // The tail taken out into the insertion list and put back.
+  cut_reins(n / 2, n - n / 2, 1, 2, 0, 5, 0, 0, &x, &y);
+  cut_deins(0, 1, 0, 0, 0, 0, 0);
   int index = 0;
   cut_undo_lead_wrong(&index);
   cut_undo(&index);
@@ -67,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vxfuzz::put(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
   auto o = std::make_unique<VexoOrder>();
   if (o->Read(path.c_str(), APP_CUT) == 0) walk_list();
+  cut_ins_free();
+  cut_feed_free();
   cut_freect();
   return 0;
 }
