@@ -78,7 +78,15 @@ void settings_seeds() {
 void config_seeds() {
   n_add_config(u"Shop");
   n_write_config();
-  seed_both("config_file", file_of(bk::join_path(bk_workspace(), u"CONFIG.VXO")));
+  // The folders of this run's workspace and program stand for ones of a
+  // usual installation, so that the seeds do not depend on where they were
+  // written.
+  std::string text = vxfuzz::utf8_of_file(file_of(bk::join_path(bk_workspace(), u"CONFIG.VXO")));
+  for (auto [from, to] : {std::pair{bk::to_utf8(bk_workspace()), std::string("/home/cutter/.local/share/vexo5")},
+                          std::pair{bk::to_utf8(bk::program_dir()), std::string("/opt/vexo5/bin")}}) {
+    for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+  }
+  seed("config_file", "plain", text);
 }
 
 void language_seeds() {
