@@ -35,6 +35,7 @@ QTableWidget* make_list(QWidget* parent) {
   t->verticalHeader()->hide();
   t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   t->setShowGrid(false);
+  t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
   t->horizontalHeader()->setStretchLastSection(false);
   return t;
 }
@@ -94,6 +95,14 @@ void CListListView::resizeEvent(QResizeEvent*) {
     const int top = caption283_->isVisible() ? 15 : 0;
     caption283_->setGeometry(0, 0, W, 15);
     list_->setGeometry(0, top, W, H - top);
+    // The columns share the new width as their fill's table says.
+    const int cw = clientWidth(), n = list_->columnCount();
+    if (kind_ == PANE_PLATES && n == 5) {
+      const auto cols = plates_columns(cw, inq_plt_kodlib());
+      for (int c = 0; c < n; ++c) list_->horizontalHeader()->resizeSection(c, std::max(1, cols[size_t(c)].width));
+    } else if (n > 0 && kind_ != PANE_QUERY && kind_ != PANE_AUTORD_SEL) {
+      for (int c = 0; c < n; ++c) list_->horizontalHeader()->resizeSection(c, std::max(1, cw / n));
+    }
   }
   resizing_ = false;
 }

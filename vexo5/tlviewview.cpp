@@ -68,6 +68,21 @@ void CTLViewView::setColumns(const std::vector<PaneColumn>& cols) {
   for (int i = 0; i < int(cols.size()); ++i) tree_->header()->resizeSection(i, std::max(1, cols[size_t(i)].width));
 }
 
+void CTLViewView::applyColumnWidths() {
+  std::vector<PaneColumn> cols;
+  if (kind_ == 1)
+    cols = tree_model_columns(clientWidth(), all_models_, additional(), QString());
+  else if (kind_ == 0)
+    cols = tree_order_columns(clientWidth());
+  if (int(cols.size()) != tree_->columnCount()) return;
+  for (int i = 0; i < int(cols.size()); ++i) tree_->header()->resizeSection(i, std::max(1, cols[size_t(i)].width));
+}
+
+void CTLViewView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  applyColumnWidths();
+}
+
 void CTLViewView::Clear(int) {
   tree_->clear();
   kind_ = -1;
@@ -113,6 +128,7 @@ void CTLViewView::FillModels(int reset) {
   SharedLockOff lock;  // restored however the fill ends
   const int W = clientWidth();
   const bool all = models_mode_ == 0;
+  all_models_ = all;
   tree_->clear();
   kind_ = 1;
   if (reset || tree_->columnCount() < 4)

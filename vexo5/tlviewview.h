@@ -48,7 +48,11 @@ class CTLViewView : public QWidget, public ViewPane {
   bool partSelected() const;
   QString selectedPartModel() const;
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
+  void applyColumnWidths();
   bool additional() const;
   void addModelParts(QTreeWidgetItem* top, const VexoModel& m);
   void setPartColumns(QTreeWidgetItem* item, const ModelPart& p);
@@ -60,4 +64,5 @@ class CTLViewView : public QWidget, public ViewPane {
   int kind_ = -1;
   int models_mode_ = 1, orders_mode_ = 1;
   int column_type_ = 0;
+  bool all_models_ = false;
 };
