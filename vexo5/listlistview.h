@@ -32,6 +32,11 @@ class ViewPane {
   int row_ = -1, col_ = -1;
 };
 
+// Rows from the current module (query, batch lists, plate library): the pane
+// calls krn_app_function(&request, &rows) with rows a
+// std::vector<std::vector<std::u16string>>; the module appends one vector of
+// cells per row.
+
 // List kinds.
 enum PaneListKind {
   PANE_NONE = -1,

@@ -22,6 +22,24 @@
 
 namespace {
 
+// A module that only becomes current (the Model module of these tests).
+class PlainModule : public AppModule {
+ public:
+  int appEnter(int) override { return 0; }
+  void appArrange() override {}
+  void appFunctionInit(int) override {}
+  int appExit(int* next) override {
+    if (next) *next = -1;
+    return 0;
+  }
+  void appRefresh() override {}
+  void setRC() override {}
+  void getAppBars(int[], int* count) override { *count = 0; }
+  int saveWork() override { return 0; }
+  const char* getRC() override { return ""; }
+  void appDlgs() override {}
+};
+
 struct Units {
   explicit Units(int milim) : old(get_UserMilim()) { set_UserMilim(milim); }
   ~Units() { set_UserMilim(old); }
@@ -287,6 +305,39 @@ TEST_F(Panes, InsertedTreeFileNameCannotLeaveTheFolder) {
   EXPECT_EQ(call_pane_service(11, const_cast<char16_t*>(u"NEW")), 1);
   ASSERT_EQ(tree.tree()->topLevelItemCount(), 1);
   EXPECT_EQ(tree.tree()->topLevelItem(0)->text(4), QStringLiteral("  0"));
+  tree.setModelsMode(1);
+}
+
+TEST_F(Panes, AdditionalDateColumnIsShownWithoutChangingTheModel) {
+  static PlainModule model_module;
+  krn_add_app_cb(APP_MODEL, [] { changeCurApp(&model_module); });
+  krn_do_app_cb(APP_MODEL);
+  krn_app_start(APP_MODEL);
+  ASSERT_EQ(get_module(), APP_MODEL);
+  {
+    VexoModel m;
+    auto p = std::make_unique<ModelPart>();
+    p->setPartName(u"RIB");
+    p->setPartAttr(6, new VexoAttribute(u"Due Date", u"2026-12-17", 100, 2));  // yyyy-mm-dd
+    m.parts.push_back(std::move(p));
+    ASSERT_TRUE(partkit::write_file(bk::global_name(u"DATED.mod", VXF_MODELS), m));
+  }
+  const std::string before = vxtest::read_bytes(bk::path8(bk::global_name(u"DATED.mod", VXF_MODELS)));
+  const int old_format = getUserDateFormat();
+  setUserDateFormat(0);  // dd/mm/yyyy
+  ASSERT_EQ(n_rmodel(u"DATED", APP_MODEL), 0);
+  const int attrs = mod_part(0)->getPartAttrNumber();
+  tree.setAdditionalColumn(10 + 1);  // the user's "Due Date"
+  tree.setModelsMode(0);
+  for (int k = 0; k < 3; ++k) tree.FillModels(1);
+  ASSERT_EQ(tree.tree()->columnCount(), 7);
+  ASSERT_EQ(tree.tree()->topLevelItemCount(), 1);
+  EXPECT_EQ(tree.tree()->topLevelItem(0)->child(0)->text(4), QStringLiteral("17/12/2026"));
+  EXPECT_EQ(mod_part(0)->getPartAttrNumber(), attrs);
+  EXPECT_EQ(get_model_changed(), 0);
+  EXPECT_EQ(vxtest::read_bytes(bk::path8(bk::global_name(u"DATED.mod", VXF_MODELS))), before);
+  setUserDateFormat(old_format);
+  tree.setAdditionalColumn(0);
   tree.setModelsMode(1);
 }
 
