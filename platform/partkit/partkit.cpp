@@ -309,6 +309,18 @@ std::vector<std::u16string> filtered_summary_parts() {
 
 }  // namespace partkit
 
+int mod_get_all_part_attr_values(int k, std::vector<std::u16string>& values) {
+  values = partkit::all_attr_values(k);
+  return int(values.size());
+}
+
+int getFilterInfModParts(const wchar16* model, std::vector<std::u16string>& parts) {
+  parts.clear();
+  if (inf_rmodel(model, 0) != MOD_READ) return -1;
+  parts = partkit::filtered_summary_parts();
+  return int(parts.size());
+}
+
 // ---------------------------------------------------------------- flat calls
 
 extern "C" {

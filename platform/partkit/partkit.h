@@ -125,6 +125,13 @@ std::vector<std::u16string> filtered_summary_parts();
 void set_part_filter(std::u16string_view material, float thickness);
 }  // namespace partkit
 
+// Every value of attribute slot k among the current model's parts (once each);
+// answers the count.
+int mod_get_all_part_attr_values(int k, std::vector<std::u16string>& values);
+// Reads the summary of the model name and gives the names of its parts that
+// pass the part filter; answers their count (-1 when the model is not read).
+int getFilterInfModParts(const wchar16* model, std::vector<std::u16string>& parts);
+
 extern "C" {
 #endif
 

@@ -190,8 +190,22 @@ TEST_F(ModelFile, DateAttributeIsReplacedInPlace) {
   wchar16 d[16];
   get_model_part_date_attr(1, d, 16);
   EXPECT_EQ(std::u16string(d), u"20270101");
-  auto values = partkit::all_attr_values(1);
-  EXPECT_EQ(values.size(), 3u);  // "20261217", "20270101", "*"
+  std::vector<std::u16string> values;
+  EXPECT_EQ(mod_get_all_part_attr_values(1, values), 3);  // "20261217", "20270101", "*"
+  EXPECT_EQ(values[0], u"20261217");
+}
+
+TEST_F(ModelFile, PartFilterOfTheSummary) {
+  std::vector<std::u16string> parts;
+  partkit::set_part_filter(u"al", 3);
+  EXPECT_EQ(getFilterInfModParts(u"SAMPLE", parts), 2);
+  EXPECT_EQ(parts, (std::vector<std::u16string>{u"AB", u"ABC"}));
+  partkit::set_part_filter(u"*", 12.5f);
+  EXPECT_EQ(getFilterInfModParts(u"SAMPLE", parts), 1);
+  partkit::set_part_filter(u"", 0);
+  EXPECT_EQ(getFilterInfModParts(u"SAMPLE", parts), 3);
+  EXPECT_EQ(getFilterInfModParts(u"../SAMPLE", parts), -1);
+  EXPECT_EQ(mod_is_model(), 0) << "summaries leave the current model alone";
 }
 
 }  // namespace
