@@ -150,7 +150,7 @@ void CListListView::fillFiles(int folder, const char* ext, int kind, const std::
   setColumns(list_, cols);
   std::vector<QStringList> rows;
   const QDir dir(QString::fromStdU16String(get_global_path(folder)));
-  SharedLockOff lock;  // summaries are read without taking the files
+  SharedLockKept lock;
   for (const QString& name : folder_file_names(folder, ext)) {
     QString count = QStringLiteral("  0");
     const QString file = name + QLatin1Char('.') + QLatin1String(ext);

@@ -95,5 +95,5 @@ std::vector<PaneColumn> tree_order_columns(int W) {
           {pane_heading(103207, "Remaining"), W / 6}};
 }
 
-SharedLockOff::SharedLockOff() : old_(get_UserInt(41)) { set_UserInt(41, 0); }
-SharedLockOff::~SharedLockOff() { set_UserInt(41, old_); }
+SharedLockKept::SharedLockKept() : old_(get_UserInt(41)) {}
+SharedLockKept::~SharedLockKept() { set_UserInt(41, old_); }

@@ -39,14 +39,17 @@ std::vector<PaneColumn> tree_order_columns(int W);
 // Millimetre units chosen (prefkit's unit; never chosen counts as millimetres).
 bool pane_units_mm();
 
-// Sets UserInt 41 (the shared-file lock) to a value for a scope and gives the
-// old value back when the scope ends, however it ends.
-class SharedLockOff {
+// Keeps UserInt 41 (the shared-file lock of models and orders) for a scope:
+// whatever a summary read does to it, the value comes back when the scope
+// ends, however it ends. The lock stays on while summaries are read, so an
+// older order file that a summary read converts is written only when no
+// other workstation holds it.
+class SharedLockKept {
  public:
-  SharedLockOff();
-  ~SharedLockOff();
-  SharedLockOff(const SharedLockOff&) = delete;
-  SharedLockOff& operator=(const SharedLockOff&) = delete;
+  SharedLockKept();
+  ~SharedLockKept();
+  SharedLockKept(const SharedLockKept&) = delete;
+  SharedLockKept& operator=(const SharedLockKept&) = delete;
 
  private:
   int old_;

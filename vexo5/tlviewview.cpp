@@ -125,7 +125,7 @@ void CTLViewView::addModelParts(QTreeWidgetItem* top, const VexoModel& m) {
 }
 
 void CTLViewView::FillModels(int reset) {
-  SharedLockOff lock;  // restored however the fill ends
+  SharedLockKept lock;  // restored however the fill ends
   const int W = clientWidth();
   const bool all = models_mode_ == 0;
   all_models_ = all;
@@ -176,7 +176,7 @@ void CTLViewView::FillModels(int reset) {
 }
 
 void CTLViewView::FillOrders(int reset) {
-  SharedLockOff lock;
+  SharedLockKept lock;
   tree_->clear();
   kind_ = 0;
   if (reset || tree_->columnCount() != 4) setColumns(tree_order_columns(clientWidth()));
