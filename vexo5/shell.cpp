@@ -102,8 +102,6 @@ bool g_captured = false;
 // The first return to Start may still have to ask for the unit system.
 bool g_back_to_start = false;
 
-// A list service of the side panes that is not there yet.
-
 // Leaving for module id whose library is not part of the program.
 int not_available(int id) {
   std::u16string text = GetVexoMessage(9651);
