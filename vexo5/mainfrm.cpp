@@ -136,6 +136,9 @@ bool CMainFrame::OnCreateClient() {
   splitter_->AddView(2, right_list_);
   left_list_->SetID(0, 0);
   right_list_->SetID(0, 2);
+  side_panes().left = left_list_;
+  side_panes().right = right_list_;
+  side_panes().tree = tree_;
   setCentralWidget(splitter_);
   active_column_ = 1;
   splitter_->SetActivePane(0, 1);

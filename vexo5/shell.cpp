@@ -15,6 +15,7 @@
 #include "launchmod.h"
 #include "lessonkit.h"
 #include "listingmod.h"
+#include "listlistview.h"
 #include "mainfrm.h"
 #include "menus.h"
 #include "measuremod.h"
@@ -100,9 +101,6 @@ int g_switches = 0;
 bool g_captured = false;
 // The first return to Start may still have to ask for the unit system.
 bool g_back_to_start = false;
-
-// A list service of the side panes that is not there yet.
-int SvcNotYet(void*) { return 0; }
 
 // Leaving for module id whose library is not part of the program.
 int not_available(int id) {
@@ -323,9 +321,7 @@ int SvcResetToolTip(void*) {
 void RegisterExeCallbacks() {
   utl_init_table();
   // The tree (1-20) and list (100-120) services of the side panes.
-  for (int id = 1; id <= 20; ++id)
-    utl_add_cb_item(id, reinterpret_cast<UtlCbItem>(id == 12 ? &SvcNoOp : &SvcNotYet));
-  for (int id = 100; id <= 120; ++id) utl_add_cb_item(id, reinterpret_cast<UtlCbItem>(&SvcNotYet));
+  RegisterPaneServices();
   utl_add_cb_item(200, reinterpret_cast<UtlCbItem>(&SvcRunToolbarCommand));
   utl_add_cb_item(201, reinterpret_cast<UtlCbItem>(&GetMB));
   utl_add_cb_item(202, reinterpret_cast<UtlCbItem>(&SvcReplaceMenu));

@@ -1,6 +1,8 @@
 #include "partlibmod.h"
 
 #include "corekit.h"
+#include "partkit.h"
+#include "viewkit.h"
 
 namespace {
 
@@ -19,3 +21,10 @@ const bool g_registered = [] {
 }  // namespace
 
 extern "C" void Model(void) { (void)g_registered; }
+
+extern "C" int disp_filtered_mod_parts(int) {
+  if (!mod_is_model()) return -1;
+  cg_erase_wind(13);
+  for (int i = 0; i < model_ndets(); ++i) mod_dropal(APP_MODEL, i, nullptr, nullptr, nullptr, nullptr, 0, 1);
+  return 0;
+}

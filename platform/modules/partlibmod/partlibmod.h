@@ -7,4 +7,7 @@
 VX_BEGIN_C
 // Empty entry: the module switch calls it; it only binds the library.
 void Model(void);
+// Draws the parts of the current model that pass the part filter, side by
+// side; 0 drawn, -1 without a model.
+int disp_filtered_mod_parts(int mode);
 VX_END_C
