@@ -90,6 +90,8 @@ inline void make_order() {
     p->addInternal(square(sizes[k]), square(sizes[k]));
     o->addUPart(p);
   }
+  // The parts' radii about their insertion points, as picking needs them.
+  for (int k = 0; k < 2; ++k) ord_set_radpa(k, sizes[k] * 1.4143f);
   const float at[4][3] = {{100, 100, 1}, {600, 100, 1}, {1100, 100, 1}, {100, 700, 2}};
   for (const auto& a : at) {
     auto* np = new NPart;
