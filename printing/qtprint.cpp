@@ -80,6 +80,8 @@ void QPainterSink::draw_text(float x, float y, float h, float angle, bool mirror
   if (h <= 0 || text.empty()) return;
   QFont f(QStringLiteral("DejaVu Sans"));
   f.setPixelSize(std::max(1, int(std::lround(h * k_))));
+  // Pixel sizes are device dots; the font must not be hinted to the screen.
+  f.setHintingPreference(QFont::PreferNoHinting);
   p_.save();
   p_.setFont(f);
   QPen pn = p_.pen();
@@ -115,16 +117,18 @@ void QPainterSink::clip(const Rect* r) {
 }
 
 FontMetrics QPainterSink::metrics() {
-  // The printer font: 10 points. Device units are 1/1200 inch, eight of
+  // The printer font: 8 points. Device units are 1/1200 inch, eight of
   // them to a page unit.
   QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPointSizeF(10);
+  f.setPointSizeF(8);
   QFontMetricsF fm(f, p_.device());
   float to1200 = 1200.f / float(p_.device()->logicalDpiY());
   FontMetrics m;
   m.height_leading = float(fm.height() + fm.leading()) * to1200;
-  // The widest capital: the title texts are upper-cased.
-  m.max_width = float(fm.horizontalAdvance(QLatin1Char('W'))) * to1200;
+  // The layout takes a third of the widest character as one character of
+  // a cell. Qt's widest glyph of a font with many scripts is far wider than
+  // the letters printed here, so three average capitals stand for it.
+  m.max_width = 3 * float(fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))) / 26 * to1200;
   return m;
 }
 
