@@ -2,7 +2,10 @@
 // commands, and the placing of part names.
 #include <cmath>
 
+#include <QPrinterInfo>
+
 #include "partnames.h"
+#include "qtprint.h"
 #include "print_fixture.h"
 
 namespace {
@@ -205,6 +208,46 @@ TEST_F(PrintModule, ExitWritesOnlyAnOrderWorthKeeping) {
   PrintExit(&next);
   // The order has a name, plate and parts: written into the Orders folder.
   EXPECT_EQ(get_order_changed(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintModule, BatchEntryWithoutPrintRequestLeaves) {
+  krn_leave_app(0);
+  krn_set_auto_run(1);
+  int printed = 0;
+  auto saved = prn::sheet_printer();
+  prn::set_sheet_printer([&](const prn::PrinterChoice&, const std::function<void(prn::PlotSink&, float, float)>&) {
+    ++printed;
+    return 0;
+  });
+  set_order_changed(1);
+  enter();
+  krn_set_auto_run(0);
+  prn::set_sheet_printer(saved);
+  EXPECT_EQ(printed, 0);
+  EXPECT_EQ(prn::name_block(), nullptr) << "left with -1: the block is freed";
+  EXPECT_EQ(get_order_changed(), 0) << "the order was written";
+}
+
+TEST(PrinterChoice, WithoutPrintersAPdfFileIsAskedFor) {
+  prntest::gui_app();
+  vxtest::host().keyins = {u"/tmp/x/plate7.pdf"};
+  prn::PrinterChoice c = prn::choose_printer(true, false);
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(c.pdf_file, u"/tmp/x/plate7.pdf");
+    EXPECT_TRUE(c.printer.empty());
+    // Cancelled: nothing chosen.
+    vxtest::host().keyins.clear();
+    EXPECT_FALSE(prn::choose_printer(true, false).ok);
+  } else {
+    EXPECT_TRUE(c.ok);
+    EXPECT_FALSE(c.printer.empty()) << "the default printer, without the dialog";
+  }
+  EXPECT_TRUE(c.portrait);
 }
 
 }  // namespace
