@@ -134,7 +134,8 @@ FontMetrics QPainterSink::metrics() {
 
 int print_with_qprinter(const PrinterChoice& choice, const std::function<void(PlotSink&, float W, float H)>& draw) {
   if (!choice.ok) return -1;
-  if (!qApp) return 1;
+  // Painting on a printer needs the program's graphical application.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 1;
   QPrinter printer(QPrinter::HighResolution);
   if (choice.printer.empty()) {
     if (choice.pdf_file.empty()) return -1;
@@ -160,7 +161,7 @@ int print_with_qprinter(const PrinterChoice& choice, const std::function<void(Pl
 PrinterChoice choose_printer(bool portrait, bool dialog) {
   PrinterChoice c;
   c.portrait = portrait;
-  if (!qApp) return c;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return c;
   const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
   if (!printers.isEmpty() && !dialog) {
     QPrinterInfo def = QPrinterInfo::defaultPrinter();
@@ -172,7 +173,8 @@ PrinterChoice choose_printer(bool portrait, bool dialog) {
   if (!printers.isEmpty() || dialog) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
-    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    auto* widgets = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QPrintDialog dlg(&printer, widgets ? QApplication::activeWindow() : nullptr);
     if (dlg.exec() != QDialog::Accepted) return c;
     c.portrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
     if (printer.outputFormat() == QPrinter::PdfFormat) {

@@ -198,7 +198,9 @@ TEST_F(PrintModule, ClearingNames) {
   ord_set_locin(1, 0);
   prn_part_init_actions(12021);
   for (int i = 0; i < 4; ++i)
-    if (i != 1) EXPECT_EQ(height(i), 0) << i;
+    if (i != 1) {
+      EXPECT_EQ(height(i), 0) << i;
+    }
   EXPECT_EQ(height(1), 5);
 }
 

@@ -46,18 +46,47 @@ struct Call {
 };
 
 class RecordingSink : public prn::PlotSink {
+  static Call make(const char* what) {
+    Call c;
+    c.what = what;
+    return c;
+  }
+
  public:
   std::vector<Call> calls;
-  void pen(int number, int color) override { calls.push_back(Call{"pen", {}, {}, {}, 0, 0, 0, 0, number, color}); }
-  void rect(const prn::Rect& r) override { calls.push_back(Call{"rect", r}); }
-  void path(const std::vector<vk::Seg>& segs) override { calls.push_back(Call{"path", {}, segs}); }
+  void pen(int number, int color) override {
+    Call c = make("pen");
+    c.pen = number;
+    c.color = color;
+    calls.push_back(c);
+  }
+  void rect(const prn::Rect& r) override {
+    Call c = make("rect");
+    c.r = r;
+    calls.push_back(c);
+  }
+  void path(const std::vector<vk::Seg>& segs) override {
+    Call c = make("path");
+    c.segs = segs;
+    calls.push_back(c);
+  }
   void text(float x, float y, float h, float angle, bool, std::u16string_view t) override {
-    calls.push_back(Call{"text", {}, {}, std::u16string(t), x, y, h, angle});
+    Call c = make("text");
+    c.text = t;
+    c.x = x;
+    c.y = y;
+    c.h = h;
+    c.angle = angle;
+    calls.push_back(c);
   }
   void text_centred(float x, float y, float h, float angle, bool m, std::u16string_view t) override {
     text(x, y, h, angle, m, t);
   }
-  void clip(const prn::Rect* r) override { calls.push_back(r ? Call{"clip", *r} : Call{"noclip"}); }
+  void clip(const prn::Rect* r) override {
+    Call c = make(r ? "clip" : "noclip");
+    if (r) c.r = *r;
+    calls.push_back(c);
+  }
   prn::FontMetrics metrics() override { return {160.f, 150.f}; }
   std::vector<const Call*> of(const std::string& what) const {
     std::vector<const Call*> out;
@@ -105,3 +134,4 @@ inline void make_order() {
 }
 
 }  // namespace prntest
+

@@ -10,6 +10,10 @@
 #include "print_fixture.h"
 #include "qtprint.h"
 
+// The font library keeps a little memory for the whole run, which the leak
+// checker of sanitizer builds would count against these tests.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using prn::Rect;
@@ -70,7 +74,9 @@ void check_rows(const prn::SheetLayout& l) {
       const prn::Cell& c = l.cells[size_t(first[r] + i)];
       EXPECT_NEAR(c.top - c.bottom, l.row_height, 1e-3);
       EXPECT_LT(c.left, c.right);
-      if (i > 0) EXPECT_GE(c.left, l.cells[size_t(first[r] + i - 1)].right) << "row " << r << " cell " << i;
+      if (i > 0) {
+        EXPECT_GE(c.left, l.cells[size_t(first[r] + i - 1)].right) << "row " << r << " cell " << i;
+      }
     }
     EXPECT_NEAR(l.cells[size_t(first[r] + n - 1)].right, x1 - 1, 1e-3) << "row " << r;
     EXPECT_NEAR(l.cells[size_t(first[r])].left, l.margin.left + 2, 1e-3);
