@@ -129,6 +129,23 @@ int main(int argc, char** argv) {
   QTimer::singleShot(300, [&] {
     f->doCommand(APP_PRINT, nullptr, 0);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    // The user moves the lower bracket's name and turns it: Modify Name,
+    // a click on the bracket, a click where the name goes, Rotate, and a
+    // click up and to the right of it; then the second gusset gets one.
+    auto click = [](float x, float y) {
+      krn_input_button(1, 1, x, y);
+      krn_input_button(0, 1, x, y);
+    };
+    f->doCommand(12018, nullptr, 0);
+    click(1850, 80);
+    click(1860, 200);
+    click(1860, 200);
+    f->doCommand(9017, nullptr, 0);
+    click(1960, 300);
+    click(300, 550);
+    click(180, 600);
+    act_cancel_task();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
     f->grab().save(shot);
     f->doCommand(12006, nullptr, 0);
     status = QFile::exists(pdf) ? 0 : 1;
