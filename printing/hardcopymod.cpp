@@ -497,8 +497,16 @@ void print_sheet(float xmin, float ymin, float xmax, float ymax, int zoomed, int
   // The picture: what the module draws, without its name texts, which are
   // printed turned as they were placed.
   prn::Picture pic;
+  // A silent automatic run draws nothing on screen: the plate is drawn for
+  // the printout alone.
+  bool drawn_here = !st().display_order;
+  if (drawn_here) {
+    cg_erase_wind(0);
+    ord_draw_order();
+  }
   for (const vk::Item& it : vk::items())
     if (it.kind == vk::Kind::Path) pic.items.push_back(it);
+  if (drawn_here) cg_erase_wind(0);
   const prn::NameBlock* b = prn::name_block();
   if (b && arrays_ok()) {
     int n = std::min(b->n, ord_is_order() ? ord_inq_nparts() : 0);

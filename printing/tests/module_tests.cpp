@@ -234,6 +234,40 @@ TEST_F(PrintModule, BatchEntryWithoutPrintRequestLeaves) {
   EXPECT_EQ(get_order_changed(), 0) << "the order was written";
 }
 
+int ask_print(wchar16*, int*, int*, int*, int* w4, int*, int*) {
+  *w4 = 1;
+  return 1;
+}
+
+TEST_F(PrintModule, SilentBatchEntryPrintsThePlate) {
+  krn_leave_app(0);
+  static const KrnBatchHooks hooks = {ask_print, nullptr, nullptr};
+  krn_set_batch_hooks(&hooks);
+  krn_set_auto_run(1);
+  prntest::RecordingSink sink;
+  auto saved = prn::sheet_printer();
+  auto saved_choice = prn::printer_chooser();
+  prn::set_printer_chooser([](bool, bool) {
+    prn::PrinterChoice c;
+    c.ok = true;
+    c.pdf_file = u"x.pdf";
+    return c;
+  });
+  prn::set_sheet_printer([&](const prn::PrinterChoice&, const std::function<void(prn::PlotSink&, float, float)>& d) {
+    d(sink, 1754, 1240);
+    return 0;
+  });
+  enter();
+  krn_set_auto_run(0);
+  krn_set_batch_hooks(nullptr);
+  prn::set_sheet_printer(saved);
+  prn::set_printer_chooser(saved_choice);
+  EXPECT_GE(sink.of("path").size(), 5u) << "plate and placements printed without a screen";
+  int names = 0;
+  for (auto* t : sink.of("text")) names += t->text == u"FLANGE" || t->text == u"BRACKET";
+  EXPECT_EQ(names, 2);
+}
+
 TEST(PrinterChoice, WithoutPrintersAPdfFileIsAskedFor) {
   prntest::gui_app();
   vxtest::host().keyins = {u"/tmp/x/plate7.pdf"};
