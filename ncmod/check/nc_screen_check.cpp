@@ -12,7 +12,7 @@
 #include <string>
 
 // Before Qt: the NC writer has a function named like a Qt macro.
-#include "nc_test_util.h"
+#include "nc_fixture_order.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -57,49 +57,10 @@ bool click_command(int id) {
   return false;
 }
 
-PartInternal* contour(std::initializer_list<RealPoint> pts) {
-  auto* c = new PartInternal;
-  for (const RealPoint& p : pts) c->AddXY(p.x, p.y);
-  return c;
-}
-
-// A 3000 x 1500 plate with one bracket (100 x 80 with a round hole) placed
-// at (10, 10) and cut as the cutting list of the NC writer's tests does.
 void make_fixture_order() {
   std::u16string name = u"PLATE1";
-  order_init(name.data());
-  VexoOrder* o = getCurOrder();
-  auto* p = new UPart;
-  p->setUPartName(u"BRACKET");
-  p->setUPartNumInOrder(1);
-  p->addInternal(contour({{0, 0}, {100, 0}, {100, 80}, {0, 80}, {0, 0}}),
-                 contour({{0, 0}, {100, 0}, {100, 80}, {0, 80}, {0, 0}}));
-  auto hole = [] {
-    return contour({{50, 30}, {FLARC, 0}, {10, 1}, {40, 30}, {30, 30}, {FLARC, 0}, {10, 1}, {40, 30}, {50, 30}});
-  };
-  p->addInternal(hole(), hole());
-  o->addUPart(p);
-  auto* np = new NPart;
-  np->setLocin(1);
-  np->setIn(10, 10);
-  np->setKutnum(1);
-  o->addNPart(np);
-  RealPoint plate[5] = {{0, 0}, {0, 1500}, {3000, 1500}, {3000, 0}, {0, 0}};
-  o->setFrameP(5, plate);
-  o->setKodfrm(1);
-  o->setFrm(3000, 1500);
-  nctest::fixture_rect_hole();
-  ord_set_mac_opt(0, 0, 1, 0, 0, u"GCODE", 0);
-  set_order_changed(1);
-  printf("order written: %d\n", wrorder(0, APP_ORDER));
-  order_free();
-  if (getenv("NC_CHECK_DEBUG")) {
-    wchar16 n[65];
-    u16ncpy0(n, name.c_str(), 65);
-    int r = krn_reorder(n, 1, APP_NC);
-    printf("reorder %d order %d npct %d\n", r, ord_is_order(), cut_inq_npct());
-    order_free();
-  }
+  ncfix::make_order(name, u"GCODE");
+  printf("order written: %d\n", ncfix::write_and_free());
   krn_set_current_order_name(name.c_str());
 }
 

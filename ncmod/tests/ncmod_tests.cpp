@@ -13,7 +13,7 @@
 #include <thread>
 
 // Before Qt's headers: the NC writer has a function named like a Qt macro.
-#include "nc_test_util.h"
+#include "nc_fixture_order.h"
 
 #include <QApplication>
 
@@ -484,6 +484,48 @@ TEST_F(NcModule, ScreenFitsThePlate) {
   // A box starting at a negative x is centred.
   g = ncm::screen_geom(0.95f, 0, 0, 820, 630, -1500, 0, 1500, 1500);
   EXPECT_NEAR(g.x1 + g.mx, -(g.x2 + g.mx), 1e-2);
+}
+
+// ---------------------------------------------------------------- the two combos
+TEST_F(NcModule, OrderAndPostCombos) {
+  ASSERT_EQ(krn_do_app_cb(APP_NC), 1);
+  ncfix::make_order(u"BARE", u"GCODE", false);
+  ASSERT_EQ(ncfix::write_and_free(), 1);
+  ncfix::make_order(u"GOOD", u"GCODE");
+  ASSERT_EQ(ncfix::write_and_free(), 1);
+  krn_set_current_order_name(u"GOOD");
+  ASSERT_EQ(app_nc(), 0);
+  ASSERT_TRUE(ord_is_order());
+  GuiToolBar* orders = sessionMgr::GetToolBarById(9);
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(orders->comboStrings(), (std::vector<std::u16string>{u"BARE", u"GOOD"}));
+  // The same order in another case changes nothing.
+  int changes = get_order_change_count();
+  nc_order_combo_changed(9, 1, u"good");
+  EXPECT_EQ(get_order_change_count(), changes);
+  // An order that is not cut is refused: the previous order comes back.
+  vxtest::host().shown.clear();
+  nc_order_combo_changed(9, 0, u"BARE");
+  EXPECT_EQ(ncm::current_order_name(), u"GOOD");
+  wchar16 now[65];
+  get_order_name(now);
+  EXPECT_EQ(std::u16string(now), u"GOOD");
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(12953)));
+  // A name not in the list: message 99631.
+  vxtest::host().shown.clear();
+  nc_order_combo_changed(9, 0, u"NOPE");
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(99631)));
+  // Another post from the post combo: the order's machine and options follow.
+  ord_set_mac_opt(1, 3, 4, 1, 1, u"GCODE", 2);
+  GetPostNC(24, 0, u"ESSI");
+  EXPECT_EQ(std::u16string(get_post_name()), u"ESSI");
+  EXPECT_EQ(machine(), u"ESSI");
+  EXPECT_EQ(std::u16string(utl_get_ai_char("GEN", 5)), u"ESSI");
+  EXPECT_EQ(ord_inq_maentr(), nc_entry_to_order(get_KKSEQ(), get_KKENTR()));
+  EXPECT_EQ(ord_inq_mamark(), get_KKMARK());
+  EXPECT_EQ(get_order_changed(), 1);
+  int next = 0;
+  NcExit(&next);
 }
 
 // ---------------------------------------------------------------- serial line
