@@ -144,9 +144,22 @@ struct Channel {
 // arrives. sink receives each step.
 template <class Sink>
 void walk(const std::vector<Step>& steps, int delay, Sink sink) {
+  // Only the stop key is taken here; digits stay queued for the module.
+  auto stop = [] {
+    if (st().key_flag.load() && st().pending_key.load() == '0') {
+      check_key_nc();
+      return true;
+    }
+    return false;
+  };
   for (const Step& s : steps) {
-    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    if (check_key_nc() == '0') break;
+    bool stopped = false;
+    // The delay is slept in short slices, so a stop comes at once.
+    for (int left = delay; left > 0 && !stopped; left -= 20) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 20)));
+      stopped = stop();
+    }
+    if (stopped || stop()) break;
     sink(s);
   }
 }

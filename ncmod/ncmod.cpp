@@ -404,7 +404,6 @@ int app_nc(void) {
   // The post count is checked before anything reads a post, also in a
   // silent automatic run.
   if (get_number_of_posts("NAME") == 0) {
-    n_xerror(41);
     say(1, 12952, u"No post-processor is defined: the NC program cannot be made.");
     return APP_START;
   }
