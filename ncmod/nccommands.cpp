@@ -415,6 +415,7 @@ void nc_draw_path(int speed) {
     walk(steps, get_LOWS(), [](const Step& x) {
       draw_step(x);
       krn_update_screen();
+      pump_events(0);
     });
     set_KKDEV(dev);
   }

@@ -107,6 +107,20 @@ int main(int argc, char** argv) {
     shot("3-written.png");
     rc = fs::exists(file) ? 0 : 1;
     printf("%s %s\n", file.c_str(), rc == 0 ? "written" : "missing");
+    // Display NC File: the speed is keyed in, then the path is drawn step by
+    // step while the screen keeps answering.
+    QTimer::singleShot(1000, [] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (!d) return;
+      for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("5"));
+      }
+      QTimer::singleShot(1500, [] { shot("4-drawing.png"); });
+      QTest::keyClick(d, Qt::Key_Return);
+    });
+    click_command(10602);
+    shot("5-drawn.png");
     if (CMainFrame* f = GetMainFrame()) f->close();
     QCoreApplication::exit(rc);
   });
