@@ -367,6 +367,26 @@ TEST_F(NcModule, CreateFileRefusesWithoutMachineAndReportsFailures) {
   EXPECT_EQ(get_nc_end_draw(), 1);
 }
 
+// In an automatic run no dialog is shown: every order gets a file of its own
+// name, even after the dialog remembered another name.
+TEST_F(NcModule, AutomaticRunWritesEachOrderUnderItsName) {
+  ncfix::make_order(u"FIRST", u"GCODE");
+  ASSERT_EQ(nc_select_post(), 0);
+  create_step(10626, nc_dir, "REMEMBERED");
+  ASSERT_EQ(nc_create_dialog(), 1);
+  krn_set_auto_run(1);
+  for (const char16_t* name : {u"FIRST", u"SECOND"}) {
+    ncfix::make_order(name, u"GCODE");
+    ASSERT_EQ(nc_select_post(), 0);
+    EXPECT_EQ(nc_create_file(u"GCODE"), 1) << bk::to_utf8(name);
+    EXPECT_TRUE(fs::exists(nc_dir + "/" + bk::to_utf8(name) + ".NC")) << bk::to_utf8(name);
+  }
+  krn_set_auto_run(0);
+  EXPECT_FALSE(fs::exists(nc_dir + "/REMEMBERED.NC"));
+  EXPECT_EQ(vxw::DialogScript::pending(), 0u);
+  EXPECT_EQ(vxw::DialogScript::outcomes().size(), 1u);
+}
+
 // ---------------------------------------------------------------- entering and leaving
 TEST_F(NcModule, EnteringAndLeaving) {
   ASSERT_EQ(krn_do_app_cb(APP_NC), 1);
