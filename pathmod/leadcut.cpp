@@ -11,11 +11,49 @@
 #include "pathmod.h"
 #include "pathmod_internal.h"
 #include "planekit.h"
+#include "shapestore.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int kMaxLeadPoints = 16;
 double g_corner_flex = 0;
+
+// Lead symbols: a caller's source, else the lead-shape library (symbol
+// kind - 21 of "LEADS.VXO"): its lines and polylines in their order.
+int (*g_user_source)(int, RealPoint*, int) = nullptr;
+bool g_symbols(int kind, std::vector<RealPoint>* out) {
+  out->clear();
+  if (g_user_source) {
+    RealPoint buf[64];
+    const int n = g_user_source(kind, buf, 64);
+    if (n <= 0) return false;
+    out->assign(buf, buf + std::min(n, 64));
+    return true;
+  }
+  GEOSYMLIB* lib = get_symbols(0);
+  const int number = kind - 21;
+  if (!lib || number < 0 || number >= get_symbols_number(lib)) return false;
+  const GEOMETRY* g = get_symb_geo(number, lib);
+  if (!g || !g->items) return false;
+  auto add = [&](float px, float py) {
+    if (out->empty() || out->back().x != px || out->back().y != py) out->push_back({px, py});
+  };
+  for (int i = 0; i < g->count; ++i) {
+    const GEOITEM& it = g->items[i];
+    if (it.kodgm <= 0) continue;
+    if (it.intgm == GK_LINE) {
+      add(it.p1x, it.p1y);
+      add(it.p2x, it.p2y);
+    } else if (it.intgm == GK_STRING && it.pts) {
+      for (int k = 0; k < it.npts; ++k)
+        if (!vx_is_arc_marker(it.pts[2 * k])) add(it.pts[2 * k], it.pts[2 * k + 1]);
+    }
+  }
+  return out->size() >= 2;
+}
 
 float value(int in, int k, float size) { return in ? cut_get_cutin(k, size) : cut_get_cutout(k, size); }
 
@@ -276,12 +314,35 @@ void cut_piO13(int direction, int in, int contour, float size, float x, float y,
 
 int cut_piousr(int kind, int direction, int in, int contour, float x, float y, float tx, float ty, float* xs,
                float* ys, int* count, float size) {
-  (void)kind, (void)direction, (void)in, (void)contour, (void)x, (void)y, (void)tx, (void)ty, (void)xs, (void)ys;
-  (void)size;
-  // The lead symbol library is not available yet: every user lead falls back
-  // (to kind 2 in, 1 out) for this cut, the order's descriptor unchanged.
   if (count) *count = 0;
-  return 1;
+  std::vector<RealPoint> sym;
+  if (!g_symbols(kind, &sym) || sym.empty() || !xs || !ys) return 1;
+  if (sym.size() > size_t(kMaxLeadPoints)) sym.resize(size_t(kMaxLeadPoints));
+  float flag = value(in, 0, size);
+  if (flag >= 100) flag -= 100;
+  const float scale = value(in, 1, size), turn = value(in, 2, size);
+  // Side of the lead and mirror by contour class, direction and lead end.
+  const bool outer = contour == 0;
+  const bool right = outer ? direction == 1 : direction == -1;
+  const bool mirror = right ? !in : bool(in);
+  const double vx = right ? ty : -ty, vy = right ? -tx : tx;
+  double a = int(flag) != 0 ? turn : (mirror ? 90 - turn : turn - 90);
+  double phi = std::atan2(vy, vx);
+  phi += (mirror ? 1 : -1) * a * 0.01745329277777778;
+  const double c = std::cos(phi), s = std::sin(phi);
+  const RealPoint o = sym.front();
+  int n = 0;
+  for (const RealPoint& p : sym) {
+    double px = double(p.x) - o.x, py = double(p.y) - o.y;
+    if (mirror) py = -py;  // the symbol mirrored about its own axis: the other side
+    xs[n] = float(x + scale * (px * c - py * s));
+    ys[n] = float(y + scale * (px * s + py * c));
+    ++n;
+  }
+  if (count) *count = n;
+  return 0;
 }
+
+void cut_set_lead_symbols(int (*source)(int kind, RealPoint* points, int capacity)) { g_user_source = source; }
 
 }  // extern "C"

@@ -120,8 +120,14 @@ void cut_piO08(int direction, int in, int contour, float size, float x, float y,
                float ty, float* xs, float* ys, int* count, int* first, int* error);
 void cut_piO13(int direction, int in, int contour, float size, float x, float y, float tx, float ty, float ix,
                float iy, int* first, int* error);
+// A user lead (kind above 20): the symbol placed at (x, y) on the scrap side,
+// turned and scaled by the lead's values; 0 built, 1 no symbol (count 0).
 int cut_piousr(int kind, int direction, int in, int contour, float x, float y, float tx, float ty, float* xs,
                float* ys, int* count, float size);
+// Where user lead symbols come from (null: the lead-shape library); the
+// source writes up to capacity points of a kind's symbol and answers their
+// number (0 or less: none).
+void cut_set_lead_symbols(int (*source)(int kind, RealPoint* points, int capacity));
 
 // ================================================================ contour cut
 void n_cutand(float x, float y, int part, int contour, float angle, float edge, int type, int direction, int* error);

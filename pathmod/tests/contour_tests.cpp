@@ -329,3 +329,60 @@ TEST_F(ArcContour, LeadsOnAnArcBothDirections) {
 }
 
 }  // namespace
+
+namespace {
+
+// An asymmetric user lead: 4 out along its axis, then 3 to its left.
+int hook_symbol(int kind, RealPoint* pts, int capacity) {
+  if (kind != 21 || capacity < 3) return 0;
+  pts[0] = {0, 0};
+  pts[1] = {4, 0};
+  pts[2] = {4, 3};
+  return 3;
+}
+
+TEST_F(ContourCut, UserLeadsOnTheScrapSideInEveryRowOfTheSideTable) {
+  cut_set_lead_symbols(hook_symbol);
+  for (int contour : {0, 1}) {
+    for (int direction : {1, -1}) {
+      SCOPED_TRACE(testing::Message() << "contour " << contour << " direction " << direction);
+      const CUTSETDSC d = dsc(21, {0, 1, 90}, 21, {0, 1, 90, 0}, direction);
+      ord_setExtern(&d);
+      ord_setIntern(&d);
+      const int from = cut_inq_npct();
+      int error = -1;
+      const float px = contour == 0 ? 50 : 20, py = contour == 0 ? -1 : 11;
+      n_cutand(kPx + px, kPy + py, 0, contour, 0, 0, 0, 0, &error);
+      ASSERT_EQ(error, 0);
+      auto cuts = read_cuts(from);
+      ASSERT_EQ(cuts.size(), 1u);
+      EXPECT_EQ(cuts[0].in.lead_kind, 21);
+      ASSERT_EQ(cuts[0].in_pts.size(), 3u);
+      ASSERT_EQ(cuts[0].out_pts.size(), 3u);
+      for (const auto& pts : {cuts[0].in_pts, cuts[0].out_pts}) {
+        for (const RealPoint& p : pts) {
+          if (contour == 0)
+            EXPECT_FALSE(inside_rect(p, kPx + 0.01f, kPy + 0.01f, kPx + 99.99f, kPy + 49.99f)) << p.x << "," << p.y;
+          else
+            EXPECT_TRUE(inside_rect(p, kPx + 9.99f, kPy + 9.99f, kPx + 30.01f, kPy + 30.01f)) << p.x << "," << p.y;
+        }
+      }
+      // The pierce is the symbol's end: 4 from the edge.
+      EXPECT_NEAR(dist_to(outline(contour, kPx, kPy), cuts[0].in_pts.front()), 4, 1e-3);
+      cut_reloc_npct(from);
+    }
+  }
+  // Without a symbol the cut falls back to kinds 2 and 1; the order keeps 21.
+  cut_set_lead_symbols([](int, RealPoint*, int) { return 0; });
+  int error = -1;
+  n_cutand(kPx + 50, kPy - 1, 0, 0, 0, 0, 0, 0, &error);
+  ASSERT_EQ(error, 0);
+  auto cuts = read_cuts(8);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0].in.lead_kind, 2);
+  EXPECT_EQ(cuts[0].out.lead_kind, 1);
+  EXPECT_EQ(cut_inq_cutinout_type(1, 0, APP_CUT), 21);
+  cut_set_lead_symbols(nullptr);
+}
+
+}  // namespace
