@@ -128,8 +128,7 @@ void cut_little_hole(int hole, int side, int mode, int material, float* x, float
       int c = 0;
       float dist = 0, fx = 0, fy = 0;
       if (cut_pikpar(pts[k].x, pts[k].y, &c, &dist, &fx, &fy) != 0) {
-        if (error) *error = 1 | 0x100;  // refused by the entry offset
-        return;
+        return;  // a lead point on a part: not cut (error 1)
       }
     }
   }

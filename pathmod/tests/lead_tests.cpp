@@ -165,3 +165,41 @@ TEST_F(LeadRecord, FlexCutInTwoPhases) {
 }
 
 }  // namespace
+
+namespace {
+
+class TwoHeads : public CutTest {};
+
+TEST_F(TwoHeads, SectionNamesTheHeadCopyAndCountsIt) {
+  add_part(nesttest::plate_part());
+  place(1, 0, 0);
+  place(1, 0, 100);
+  cut_chghed(2, 0, 100, 1);
+  const CUTSETDSC d = dsc(2, {5}, 1, {0});
+  ord_setExtern(&d);
+  const int from = cut_inq_npct();
+  int error = -1;
+  n_cutand(50, -1, 0, 0, 0, 0, 0, 0, &error);
+  ASSERT_EQ(error, 0);
+  auto cuts = read_cuts(from);
+  ASSERT_EQ(cuts.size(), 1u);
+  ASSERT_EQ(cuts[0].section.heads.size(), 2u);
+  EXPECT_EQ(cuts[0].section.heads[1].part, 2);
+  EXPECT_EQ(ord_inq_kutnum(0), 1);
+  EXPECT_EQ(ord_inq_kutnum(1), 1);
+  // A failing cut takes the copy's count back too.
+  const CUTSETDSC bad = dsc(2, {5}, 13, {5, 5});
+  ord_setExtern(&bad);
+  n_cutand(50, -1, 0, 0, 0, 0, 0, 0, &error);
+  EXPECT_GT(error, 0);
+  EXPECT_EQ(ord_inq_kutnum(1), 1);
+  // A copy that is missing refuses the cut with the heads error.
+  cut_chghed(2, 0, 37, 1);
+  ord_setExtern(&d);
+  const int n = cut_inq_npct();
+  n_cutand(50, -1, 0, 0, 0, 0, 0, 0, &error);
+  EXPECT_EQ(error, CUT_ERR_HEADS);
+  EXPECT_EQ(cut_inq_npct(), n);
+}
+
+}  // namespace
