@@ -259,3 +259,31 @@ TEST_F(LittleHoleCut, FailingLeadOutRollsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+class FlatHole : public CutTest {};
+
+TEST_F(FlatHole, HoleOfNoRadiusIsRefused) {
+  UPart* p = nesttest::plate_part(u"Z");
+  p->addGeo(ordtest::little_hole(0, 80, 10));
+  add_part(p);
+  place(1, 0, 0);
+  cut_build_little_holes();
+  int count = 0;
+  LITTLEHOLE* t = get_Holes(&count);
+  ASSERT_EQ(count, 2);
+  const CUTSETDSC d = dsc(2, {1}, 1, {0});
+  ord_setHoles(&d);
+  for (int i = 0; i < count; ++i) {
+    if (t[i].radius > 0) continue;
+    float x = 80, y = 10;
+    int found = 0, error = 0;
+    const int n = cut_inq_npct();
+    cut_little_hole(i, 0, 1, 0, &x, &y, &found, &error);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(cut_inq_npct(), n);
+  }
+}
+
+}  // namespace

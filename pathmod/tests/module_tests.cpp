@@ -129,3 +129,32 @@ TEST_F(CutModuleTest, SwitchEntersTheRealModule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CutModuleTest, ExitEndsInsertSectionBeforeCountingAndWriting) {
+  add_part(nesttest::plate_part());
+  place(1, 0, 0);
+  const CUTSETDSC d = dsc(2, {5}, 1, {0});
+  ord_setExtern(&d);
+  int error = -1;
+  n_cutand(50, -1, 0, 0, 0, 0, 0, 0, &error);
+  ASSERT_EQ(error, 0);
+  const int n = cut_inq_npct();
+  float hx = 0, hy = 0;
+  cut_reins(n - 8, 0, 0, 1, 0, 0, 0, 0, &hx, &hy);
+  cut_set_insert_state(1, 0, 0, 0, 0, 0, 0);
+  ASSERT_LT(cut_inq_npct(), n);
+  int next = APP_NC;
+  CutExit(&next);
+  EXPECT_EQ(cut_inq_KUTPAR(), 1);
+  EXPECT_EQ(cut_inq_npct_ins(), 0);
+  // The section is back in the list and the part counts as cut.
+  cutl::Reader r;
+  int sections = 0;
+  for (const auto& e : r.elements()) sections += e.code == CC_CONTOUR;
+  EXPECT_EQ(sections, 1);
+  EXPECT_EQ(ord_inq_kutnum(0), 1);
+}
+
+}  // namespace
