@@ -184,14 +184,13 @@ int cut_wrlead(int in, int kind, float size, float tx, float ty, const float* xs
   }
   cut_listxy(tx, ty);
   if (first) *first = cut_inq_npct();
-  // A lead-in is built from the contour outward and written from the pierce.
-  for (int k = 0; k < count; ++k) {
-    const int i = in ? count - 1 - k : k;
-    cut_listxy(xs[i], ys[i]);
-  }
-  const int last = in ? 0 : count - 1;
-  if (ex) *ex = xs[last];
-  if (ey) *ey = ys[last];
+  // A lead-in is built from the contour outward and written from the pierce
+  // (arcs reversed as arcs).
+  std::vector<float> wx(xs, xs + count), wy(ys, ys + count);
+  if (in && count > 1) geo_flipo_2(wx.data(), wy.data(), count);
+  for (int k = 0; k < count; ++k) cut_listxy(wx[size_t(k)], wy[size_t(k)]);
+  if (ex) *ex = wx[size_t(count - 1)];
+  if (ey) *ey = wy[size_t(count - 1)];
   if (!in) cut_listxy(CUT23, float(CC_LEAD_OUT_END));
   return 0;
 }

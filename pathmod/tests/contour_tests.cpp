@@ -292,9 +292,13 @@ class ArcContour : public CutTest {
     auto make = [] {
       return ordtest::contour({{0, 0}, {100, 0}, {100, 50}, {FLARC, 0}, {50, 1}, {50, 50}, {0, 50}, {0, 0}});
     };
+    auto circle = [] {
+      return ordtest::contour({{60, 25}, {FLARC, 0}, {10, 1}, {50, 25}, {40, 25}, {FLARC, 0}, {10, 1}, {50, 25}, {60, 25}});
+    };
     auto* p = new UPart;
     p->setUPartName(u"ARC");
     p->addInternal(make(), make());
+    p->addInternal(circle(), circle());
     add_part(p);
     place(1, kPx, kPy);
   }
@@ -323,6 +327,38 @@ TEST_F(ArcContour, LeadsOnAnArcBothDirections) {
       EXPECT_NEAR(std::hypot(start.x - (kPx + 50), start.y - (kPy + 50)), 50, 1e-2) << "starts on the arc";
       const RealPoint pierce = cuts[0].in_pts.front();
       EXPECT_GT(std::hypot(pierce.x - (kPx + 50), pierce.y - (kPy + 50)), kind == 5 ? 50.01 : 50.5) << "pierce outside the part";
+      cut_reloc_npct(from);
+    }
+  }
+}
+
+TEST_F(ArcContour, LeadsOnTheArcsOfARoundHoleBothDirections) {
+  std::vector<RealPoint> circle = {{60, 25}, {FLARC, 0}, {10, 1}, {50, 25}, {40, 25},
+                                   {FLARC, 0}, {10, 1}, {50, 25}, {60, 25}};
+  for (size_t i = 0; i < circle.size(); ++i)
+    if (!vx_is_arc_marker(circle[i].x) && !(i > 0 && vx_is_arc_marker(circle[i - 1].x)))
+      circle[i] = {circle[i].x + kPx, circle[i].y + kPy};
+  for (int kind : {2, 3, 4, 10}) {
+    for (int direction : {1, -1}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " direction " << direction);
+      const CUTSETDSC d = with(kind, kind == 10 ? 2 : kind, direction);
+      ord_setIntern(&d);
+      const int from = cut_inq_npct();
+      int error = -1;
+      n_cutand(kPx + 50 + 6, kPy + 25 + 6, 0, 1, 0, 0, 0, 0, &error);
+      ASSERT_EQ(error, 0);
+      auto cuts = read_cuts(from);
+      ASSERT_EQ(cuts.size(), 1u);
+      expect_path_is_outline(cuts[0].path, circle);
+      for (const auto& pts : {cuts[0].in_pts, cuts[0].out_pts})
+        for (size_t k = 0; k < pts.size(); ++k) {
+          if (vx_is_arc_marker(pts[k].x) || (k > 0 && vx_is_arc_marker(pts[k - 1].x)) ||
+              (k > 1 && vx_is_arc_marker(pts[k - 2].x)))
+            continue;  // marker, radius and centre pairs
+          EXPECT_LT(std::hypot(pts[k].x - (kPx + 50), pts[k].y - (kPy + 25)), 10.001) << "lead inside the hole";
+        }
+      EXPECT_LT(std::hypot(cuts[0].in_pts.front().x - (kPx + 50), cuts[0].in_pts.front().y - (kPy + 25)), 9.5)
+          << "pierce in the hole";
       cut_reloc_npct(from);
     }
   }
