@@ -90,6 +90,7 @@ class CutTest : public nesttest::NestTest {
       c.in_pts = pts(c.in);
       c.path = pts(c.section);
       c.out_pts = pts(c.out);
+      for (const auto* v : {&c.in_pts, &c.path, &c.out_pts}) expect_arcs_whole(*v);
       EXPECT_FALSE(c.in_pts.empty());
       EXPECT_GE(c.path.size(), 2u);
       EXPECT_FALSE(c.out_pts.empty());
@@ -101,6 +102,21 @@ class CutTest : public nesttest::NestTest {
       cuts.push_back(c);
     }
     return cuts;
+  }
+
+  // Every arc of a path: start and end at its radius from its centre.
+  static void expect_arcs_whole(const std::vector<RealPoint>& v) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (!vx_is_arc_marker(v[i].x)) continue;
+      ASSERT_GE(i, 1u);
+      ASSERT_LT(i + 3, v.size());
+      const float r = v[i + 1].x;
+      const RealPoint c = v[i + 2];
+      EXPECT_NEAR(std::hypot(v[i - 1].x - c.x, v[i - 1].y - c.y), r, 1e-2) << "arc start";
+      EXPECT_NEAR(std::hypot(v[i + 3].x - c.x, v[i + 3].y - c.y), r, 1e-2) << "arc end";
+      EXPECT_EQ(std::fabs(v[i + 1].y), 1.0f) << "arc direction";
+      i += 3;
+    }
   }
 
   // The section's path is the outline: closed, every point on it, every
