@@ -156,6 +156,20 @@ TEST_F(CornerCut, ContourCutWithTriangleLoopsAtEveryCorner) {
   ASSERT_EQ(cuts.size(), 1u);
   EXPECT_EQ(cuts[0].path.size(), 6u + 4 * 3) << "start mid-edge, a loop at each of the four corners";
   EXPECT_TRUE(near(cuts[0].path.front(), cuts[0].path.back()));
+  // Arc loops and fillets: whole arcs (read_cuts), closed paths; the arc loop
+  // adds a quarter circle of radius 2 and two runs of 2 at each corner, the
+  // fillet cuts each corner short by 2 * 2 - the quarter circle.
+  const double quarter = 3.141592653589793;  // a quarter circle of radius 2
+  for (auto [type, extra] : std::vector<std::pair<int, double>>{{2, 4 * (4 + quarter)}, {3, 4 * (quarter - 4)}}) {
+    SCOPED_TRACE(type);
+    const int from = cut_inq_npct();
+    n_cutand(50, -1, 0, 0, 95, 2, type, 0, &error);
+    ASSERT_EQ(error, 0);
+    auto c = read_cuts(from);
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_TRUE(near(c[0].path.front(), c[0].path.back()));
+    EXPECT_NEAR(geo_lenst_p(&c[0].path[0].x, int(c[0].path.size())), 300 + extra, 1e-2);
+  }
 }
 
 // Little holes: the plate part's hole of radius 3 at (70, 25).
