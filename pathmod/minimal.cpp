@@ -38,6 +38,18 @@ void cut_undone(int from) {
   cut_build_little_holes();
 }
 
+int cut_undo_last(void) {
+  const int n = cut_inq_npct();
+  if (n <= 8) return 0;
+  int from = 0;
+  cut_undo(&from);
+  if (from < 8 || from >= n) return 0;
+  cut_undone(from);
+  float x = 0, y = 0;
+  if (cut_before_p(0, cut_inq_npct(), &x, &y) >= 0) cut_set_last(x, y);
+  return 1;
+}
+
 void cut_rfs(void) { cut_draw_path(); }
 void cut_xinhed(void) {}
 void cut_xinout(int mode) { g_shown_mode = mode; }

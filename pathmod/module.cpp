@@ -84,6 +84,16 @@ class CutModule : public AppModule {
     return 0;
   }
   const char* getRC() override { return get_RC(); }
+  int undo(int all) override {
+    // The core's picks first; when they undo nothing, the last cut.
+    if (AppModule::undo(all)) return 1;
+    const int r = cut_undo_last();
+    if (r) {
+      set_order_changed(1);
+      cut_rfs();
+    }
+    return r;
+  }
   void appDlgs() override {}
 };
 

@@ -17,6 +17,9 @@ int point_is_correct_for_heads(int part, int contour, float x, float y, int head
 // Removes everything from record `from` on and recounts the parts' cut
 // numbers and the little holes' states (the full undo of a step comes later).
 void cut_undone(int from);
+// Takes the list's last element back (the whole contour cut: lead-in,
+// section and lead-out); 1 when something was removed.
+int cut_undo_last(void);
 // Redraws the plate and its cutting path.
 void cut_rfs(void);
 // Mode displays of the bars: store only.

@@ -158,3 +158,34 @@ TEST_F(CutModuleTest, ExitEndsInsertSectionBeforeCountingAndWriting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CutModuleTest, UndoTakesTheLastContourCutBack) {
+  add_part(nesttest::plate_part());
+  place(1, 0, 0);
+  const CUTSETDSC d = dsc(2, {5}, 1, {0});
+  ord_setExtern(&d);
+  ord_setIntern(&d);
+  int error = -1;
+  n_cutand(20, 11, 0, 1, 0, 0, 0, 0, &error);
+  const int one = cut_inq_npct();
+  n_cutand(50, -1, 0, 0, 0, 0, 0, 0, &error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(ord_inq_kutnum(0), 2);
+  Cut();
+  ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
+  AppModule* m = sessionMgr::GetCurrSession()->curApp();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->undo(0), 1);
+  EXPECT_EQ(cut_inq_npct(), one);
+  EXPECT_EQ(ord_inq_kutnum(0), 1);
+  EXPECT_EQ(read_cuts(8).size(), 1u);
+  EXPECT_EQ(m->undo(0), 1);
+  EXPECT_EQ(cut_inq_npct(), 8);
+  EXPECT_EQ(ord_inq_kutnum(0), 0);
+  EXPECT_EQ(m->undo(0), 0) << "nothing left to take back";
+  changeCurApp(nullptr);
+}
+
+}  // namespace
