@@ -147,7 +147,15 @@ float contour_size(const RealPoint* pts, int n) {
   float xmin = 1e30f, ymin = 1e30f, xmax = -1e30f, ymax = -1e30f;
   for (int i = 0; i < n; ++i) {
     if (vx_is_arc_marker(pts[i].x)) {
-      i += 2;  // radius and centre pairs; the arc's bulge is left out
+      // An arc counts with its whole circle (a round hole: its radius).
+      if (i + 2 < n) {
+        const float r = std::fabs(pts[i + 1].x), cx = pts[i + 2].x, cy = pts[i + 2].y;
+        xmin = std::min(xmin, cx - r);
+        ymin = std::min(ymin, cy - r);
+        xmax = std::max(xmax, cx + r);
+        ymax = std::max(ymax, cy + r);
+      }
+      i += 2;
       continue;
     }
     xmin = std::min(xmin, pts[i].x);

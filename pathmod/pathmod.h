@@ -11,8 +11,9 @@
 // cannot be built the list (and the parts' cut numbers) are as before.
 //
 // Relative lead values (|v| > 1000: (|v| - 1000) times a size) are scaled by
-// the contour's size: half the smaller side of its box (the radius of a
-// circle); a little hole uses its radius.
+// the contour's size: half the smaller side of its box, arcs counted with
+// their whole circle (so a round hole's size is its radius); a little hole
+// uses its radius.
 //
 // Corner loops (n_tricor_p). A corner is a vertex between two straight
 // elements whose inside angle (between the edge coming in and the edge going

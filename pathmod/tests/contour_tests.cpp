@@ -422,3 +422,15 @@ TEST_F(ContourCut, UserLeadsOnTheScrapSideInEveryRowOfTheSideTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContourSize, HalfTheSmallerSideArcsByTheirCircle) {
+  const RealPoint rect[5] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}};
+  EXPECT_FLOAT_EQ(pathmod::contour_size(rect, 5), 25);
+  const RealPoint circle[9] = {{60, 25}, {FLARC, 0}, {10, 1}, {50, 25}, {40, 25},
+                               {FLARC, 0}, {10, 1}, {50, 25}, {60, 25}};
+  EXPECT_FLOAT_EQ(pathmod::contour_size(circle, 9), 10);
+}
+
+}  // namespace
