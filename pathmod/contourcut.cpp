@@ -1,0 +1,343 @@
+// One contour of one placed part cut completely: start, gaps, lead-in,
+// section with corner loops, lead-out, all or nothing.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "autocut.h"
+#include "basekit.h"
+#include "cutlist.h"
+#include "leads.h"
+#include "module_ids.h"
+#include "ordflat.h"
+#include "outlines.h"
+#include "pathmod.h"
+#include "pathmod_internal.h"
+#include "planekit.h"
+
+namespace {
+
+using pathmod::Elem;
+
+// The list and the parts' cut numbers, to be put back when a cut fails.
+struct Snapshot {
+  int count = 0;
+  std::vector<int> kutnum;
+  void take() {
+    count = cut_inq_npct();
+    kutnum.clear();
+    for (int i = 0; i < ord_inq_nparts(); ++i) kutnum.push_back(ord_inq_kutnum(i));
+  }
+  void restore() const {
+    cut_reloc_npct(count);
+    for (int i = 0; i < int(kutnum.size()) && i < ord_inq_nparts(); ++i) ord_set_kutnum(i, kutnum[size_t(i)]);
+  }
+};
+
+// What steps 1 to 8 of a contour cut find: the kinds, the direction, the
+// contour turned to its start, its size and the heads in force.
+struct Prepared {
+  int error = 0;
+  int direction = 1, kin = 2, kout = 1;
+  int side = 1;  // the builders' direction: the contour's sense as cut (1 counter-clockwise)
+  int orientation = 2;
+  float size = 0;
+  int heads = 1, below = 0;
+  float distance = 0;
+  std::vector<Elem> path;
+};
+
+int gap_class(int kind) {
+  const int code = n_inq_kutkod(kind);
+  return code <= 0 ? 0 : code < 10 ? 1 : code < 100 ? 2 : 3;
+}
+
+Prepared prepare(float x, float y, int part, int contour) {
+  Prepared p;
+  const int automatic = get_auto_cut_flag();
+  int dir = 0;
+  n_get_cut_pars(contour, &dir, &p.kin, &p.kout);
+  p.direction = dir == 1 ? 1 : -1;
+  if (automatic == 2) p.kin = p.kout = 2;
+  int refused = 0;
+  n_cutmat(p.kin, p.kout, 1, &refused);
+  if (refused) {
+    p.error = CUT_ERR_MATERIAL;
+    return p;
+  }
+  cut_before_h(0, cut_inq_npct(), &p.heads, &p.below, &p.distance);
+  if (p.heads < 1) p.heads = 1;
+  int fail = 0;
+  cut_tsthed(part + 1, contour, x, y, 1, p.heads, p.below, p.distance, 1, &fail);
+  if (fail) {
+    p.error = CUT_ERR_HEADS;
+    return p;
+  }
+  RealPoint* pts = nullptr;
+  int n = ord_getpan(part, contour, &pts);
+  if (n < 3 || !pts) {
+    if (pts) utl_free(pts);
+    p.error = CUT_ERR_OUTLINE;
+    return p;
+  }
+  const bool reverse = (p.direction == -1 && contour == 0) || (p.direction == 1 && contour != 0);
+  if (reverse) geo_flipo(&pts[0].x, n);
+  p.orientation = reverse ? 1 : 2;
+  p.size = pathmod::contour_size(pts, n);
+  int seg = 0;
+  float t = 0, fx = x, fy = y;
+  geo_closst(&pts[0].x, n, x, y, &seg, &t, &fx, &fy);
+  if (seg < 0) seg = 0;
+  // Corner leads start at the vertex at or just after the picked element.
+  cut_inq_cutinout_type(contour == 0 ? 1 : 2, 0, APP_CUT);
+  if (cut_is_corner(1) || cut_is_corner_gap(1)) {
+    if (t >= 0.99f) {
+      seg += (seg + 1 < n && vx_is_arc_marker(pts[seg + 1].x) && seg + 4 < n) ? 4 : 1;
+      if (seg >= n - 1) seg = 0;
+    }
+    t = 0;
+  }
+  float sx = fx, sy = fy;
+  geo_shuffl_p(&pts[0].x, &n, seg + 1, 1, t, &sx, &sy);
+  p.path = pathmod::parse_path(pts, n);
+  utl_free(pts);
+  // The scrap side follows from the contour's sense as it is cut, whatever
+  // the sense it was stored in.
+  double area = 0;
+  for (const Elem& e : p.path) area += double(e.a.x) * e.b.y - double(e.b.x) * e.a.y;
+  p.side = area >= 0 ? 1 : -1;
+  if (p.path.empty()) {
+    p.error = CUT_ERR_OUTLINE;
+    return p;
+  }
+  // Start gap of corner-gap leads, relative values scaled by the contour's size.
+  if (cut_is_corner_gap(1)) {
+    const float len = cut_get_cutin(p.kin == 17 ? 2 : 1, p.size);
+    if (std::fabs(len) > 0 && !pathmod::start_gap(p.path, std::fabs(len))) p.error = CUT_ERR_GAP;
+  }
+  return p;
+}
+
+void write_section(const Prepared& p, int part, int contour, std::vector<RealPoint>& path, float angle, float edge,
+                   int type) {
+  cut_listxy(CUT23, float(CC_CONTOUR));
+  cut_listxy(float(part + 1), float(contour));
+  cut_lstheads(part + 1, contour, p.heads, p.below, p.distance, 5);
+  ord_set_kutnum(part, ord_inq_kutnum(part) + 1);
+  float method = 1;
+  n_get_CIO_sel_method(contour, 0, &method);
+  cut_listxy(method, float(p.orientation));
+  if (angle > 1 && edge > 0 && path.size() > 2) {
+    int count = int(path.size());
+    auto* buf = static_cast<RealPoint*>(utl_malloc(size_t(count) * sizeof(RealPoint)));
+    if (buf) {
+      std::memcpy(buf, path.data(), size_t(count) * sizeof(RealPoint));
+      n_tricor_p(edge, angle, type, contour, 1, p.direction, &buf, &count);
+      path.assign(buf, buf + count);
+      utl_free(buf);
+    }
+  }
+  for (const RealPoint& q : path) cut_listxy(q.x, q.y);
+}
+
+}  // namespace
+
+namespace pathmod {
+float contour_size(const RealPoint* pts, int n) {
+  float xmin = 1e30f, ymin = 1e30f, xmax = -1e30f, ymax = -1e30f;
+  for (int i = 0; i < n; ++i) {
+    if (vx_is_arc_marker(pts[i].x)) {
+      // An arc counts with its whole circle (a round hole: its radius).
+      if (i + 2 < n) {
+        const float r = std::fabs(pts[i + 1].x), cx = pts[i + 2].x, cy = pts[i + 2].y;
+        xmin = std::min(xmin, cx - r);
+        ymin = std::min(ymin, cy - r);
+        xmax = std::max(xmax, cx + r);
+        ymax = std::max(ymax, cy + r);
+      }
+      i += 2;
+      continue;
+    }
+    xmin = std::min(xmin, pts[i].x);
+    ymin = std::min(ymin, pts[i].y);
+    xmax = std::max(xmax, pts[i].x);
+    ymax = std::max(ymax, pts[i].y);
+  }
+  if (xmax < xmin) return 0;
+  return 0.5f * std::min(xmax - xmin, ymax - ymin);
+}
+}  // namespace pathmod
+
+extern "C" {
+
+void n_cutand(float x, float y, int part, int contour, float angle, float edge, int type, int direction, int* error) {
+  (void)direction;  // the descriptor's direction word decides
+  int err = 0;
+  Snapshot snap;
+  snap.take();
+  Prepared p = prepare(x, y, part, contour);
+  if (p.error) {
+    if (error) *error = p.error;
+    return;
+  }
+  // Lead-in at the start.
+  const Elem& e0 = p.path.front();
+  float sx5[5], sy5[5];
+  pathmod::elem_pairs(e0, sx5, sy5);
+  const RealPoint t0 = pathmod::elem_tangent(e0, false);
+  const int from = cut_inq_npct();
+  int first = 0;
+  float lx = e0.a.x, ly = e0.a.y;
+  cut_pinout_sized(e0.a.x, e0.a.y, t0.x, t0.y, sx5, sy5, p.kin, 1, contour, p.side, p.size, &first, &lx, &ly,
+                   &err);
+  if (err > 0) {
+    snap.restore();
+    if (error) *error = err;
+    return;
+  }
+  cut_drostp(from, CC_LEAD_IN);
+  cut_set_last(lx, ly);
+  // End gap by the lead-out's gap class.
+  const int cls = gap_class(p.kout);
+  cut_inq_cutinout_type(contour == 0 ? 1 : 2, 1, APP_CUT);
+  const float gap = cut_get_cutout_gap_value(cls, p.size);
+  if (gap != 0 && !pathmod::end_gap(p.path, gap)) {
+    snap.restore();
+    if (error) *error = CUT_ERR_GAP;
+    return;
+  }
+  const Elem& el = p.path.back();
+  const RealPoint te = pathmod::elem_tangent(el, true);
+  float ex5[5], ey5[5];
+  pathmod::elem_pairs(el, ex5, ey5);
+  std::vector<RealPoint> path = pathmod::emit_path(p.path);
+  const int section = cut_inq_npct();
+  write_section(p, part, contour, path, angle, edge, type);
+  cut_drostp(section, CC_CONTOUR);
+  const int out = cut_inq_npct();
+  float ox = el.b.x, oy = el.b.y;
+  cut_pinout_sized(el.b.x, el.b.y, te.x, te.y, ex5, ey5, p.kout, 0, contour, p.side, p.size, &first, &ox, &oy,
+                   &err);
+  if (err > 0) {
+    snap.restore();
+    if (error) *error = err;
+    return;
+  }
+  cut_drostp(out, CC_LEAD_OUT);
+  if (error) *error = 0;
+}
+
+void n_cutand_flex(int phase, float x, float y, float* sx, float* sy, int part_number, int contour, float* tx,
+                   float* ty, int* first, int* error) {
+  const int part = part_number - 1;
+  int err = 0;
+  Prepared p = prepare(x, y, part, contour);
+  if (p.error) {
+    if (error) *error = p.error;
+    return;
+  }
+  auto interactive = [](int k) { return k == 7 || k == 8 || k == 9 || k == 13; };
+  if (phase == 1) {
+    const Elem& e0 = p.path.front();
+    const RealPoint t0 = pathmod::elem_tangent(e0, false);
+    if (sx) *sx = e0.a.x;
+    if (sy) *sy = e0.a.y;
+    if (tx) *tx = t0.x;
+    if (ty) *ty = t0.y;
+    if (first) *first = cut_inq_npct() + 1;
+    if (!interactive(p.kin)) {
+      float x5[5], y5[5], lx = 0, ly = 0;
+      int f = 0;
+      pathmod::elem_pairs(e0, x5, y5);
+      cut_pinout_sized(e0.a.x, e0.a.y, t0.x, t0.y, x5, y5, p.kin, 1, contour, p.side, p.size, &f, &lx, &ly,
+                       &err);
+      if (err <= 0) cut_set_last(lx, ly);
+    }
+    if (error) *error = err > 0 ? err : 0;
+    return;
+  }
+  // Phase 0: the section from the point where the lead-in met the contour.
+  Snapshot snap;
+  snap.take();
+  if (first && *first > 0 && *first - 1 <= snap.count) snap.count = *first - 1;
+  if (sx && sy) p.path.front().a = {*sx, *sy};
+  const int cls = gap_class(p.kout);
+  cut_inq_cutinout_type(contour == 0 ? 1 : 2, 1, APP_CUT);
+  const float gap = cut_get_cutout_gap_value(cls, p.size);
+  if (gap != 0 && !pathmod::end_gap(p.path, gap)) {
+    snap.restore();
+    if (error) *error = CUT_ERR_GAP;
+    return;
+  }
+  const Elem& el = p.path.back();
+  const RealPoint te = pathmod::elem_tangent(el, true);
+  std::vector<RealPoint> path = pathmod::emit_path(p.path);
+  int type = 0;
+  float angle = 0, edge = 0;
+  GetCornerCutParam(&type, &angle, &edge);
+  write_section(p, part, contour, path, angle, edge, type);
+  if (interactive(p.kout)) {
+    if (tx) *tx = te.x;
+    if (ty) *ty = te.y;
+    if (sx) *sx = el.b.x;
+    if (sy) *sy = el.b.y;
+    if (error) *error = 0;
+    return;
+  }
+  float x5[5], y5[5], ox = 0, oy = 0;
+  int f = 0;
+  pathmod::elem_pairs(el, x5, y5);
+  cut_pinout_sized(el.b.x, el.b.y, te.x, te.y, x5, y5, p.kout, 0, contour, p.side, p.size, &f, &ox, &oy, &err);
+  if (err > 0) snap.restore();
+  if (error) *error = err > 0 ? err : 0;
+}
+
+int cut_build_tchub(int direction, int in, float x, float y, float tx, float ty, int contour, const RealPoint* seg,
+                    int* count, RealPoint* out) {
+  float sx[10] = {0}, sy[10] = {0};
+  const int nseg = count ? std::min(std::max(*count, 0), 10) : 5;
+  for (int k = 0; seg && k < nseg; ++k) {
+    sx[k] = seg[k].x;
+    sy[k] = seg[k].y;
+  }
+  const int cls = contour < 0 ? 3 : contour == 0 ? 1 : 2;
+  int kind = cut_inq_cutinout_type(cls, in ? 0 : 1, APP_CUT);
+  // A little hole's size is its radius (the fifth value of its circle pairs).
+  const float size = contour < 0 ? sx[2] : 0.0f;
+  const int c = contour < 0 ? 1 : contour;
+  float xs[16], ys[16];
+  int n = 0;
+  const int built = kind;
+  const int err = pathmod::build_lead(&kind, in, c, direction, x, y, tx, ty, sx, sy, size, xs, ys, &n);
+  (void)built;
+  if (err > 0) {
+    if (count) *count = 0;
+    return (kind == 3 || kind == 11 || kind == 14) ? -4 : -1;
+  }
+  for (int k = 0; k < n && out; ++k) out[k] = {xs[k], ys[k]};
+  if (count) *count = n;
+  return n > 0 ? n : -1;
+}
+
+void cut_partial_points(float angle, float edge, int type, int contour, int direction, float sx, float sy, float ex,
+                        float ey, int first, int last, RealPoint** points, int* count, int no_corners) {
+  if (!points || !*points || !count) return;
+  const int n = *count;
+  std::vector<RealPoint> out;
+  out.push_back({sx, sy});
+  for (int i = first + 1; i <= last && i < n; ++i)
+    if (i >= 0) out.push_back((*points)[i]);
+  out.push_back({ex, ey});
+  const int m = int(out.size());
+  auto* buf = static_cast<RealPoint*>(utl_realloc(*points, size_t(std::max(m, n)) * sizeof(RealPoint)));
+  if (!buf) return;
+  std::memcpy(buf, out.data(), size_t(m) * sizeof(RealPoint));
+  *points = buf;
+  *count = m;
+  if (m > 2 && !no_corners && angle > 1 && edge > 0) {
+    n_tricor_p(edge, angle, type, contour, 0, direction, points, count);
+    if (*count >= 1) (*points)[*count - 1] = {ex, ey};
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,75 @@
+// Minimal versions of the module's later operations (see pathmod_internal.h).
+#include "autocut.h"
+#include "cutlist.h"
+#include "module_ids.h"
+#include "orddraw.h"
+#include "pathmod.h"
+#include "pathmod_internal.h"
+
+namespace {
+int g_shown_mode = 1, g_shown_mat = 0;
+}
+
+extern "C" {
+
+int cut_tsthed(int part, int contour, float x, float y, int near_, int heads, int below, float distance, int report,
+               int* fail) {
+  (void)report;
+  int r = 0;
+  if (heads > 1) r = cut_tstheads(part, contour, x, y, near_, heads, below, distance, 0.025f, 0);
+  if (fail) *fail = r;
+  return r;
+}
+
+int point_is_correct_for_heads(int part, int contour, float x, float y, int heads, int below) {
+  if (heads <= 1) return 1;
+  float distance = 0;
+  int h = 1, b = 0;
+  cut_inq_heads(&b, &distance);
+  (void)h;
+  return cut_tstheads(part, contour, x, y, 0, heads, below, distance, 0.025f, 0) == 0 ? 1 : 0;
+}
+
+void cut_undone(int from) {
+  if (from < 8) from = 8;
+  if (from < cut_inq_npct()) cut_reloc_npct(from);
+  int differences = 0;
+  n_cutnum(APP_CUT, &differences, 0);
+  cut_build_little_holes();
+}
+
+int cut_undo_last(void) {
+  const int n = cut_inq_npct();
+  if (n <= 8) return 0;
+  int from = 0;
+  cut_undo(&from);
+  if (from < 8 || from >= n) return 0;
+  cut_undone(from);
+  float x = 0, y = 0;
+  if (cut_before_p(0, cut_inq_npct(), &x, &y) >= 0) cut_set_last(x, y);
+  return 1;
+}
+
+void cut_rfs(void) { cut_draw_path(); }
+void cut_xinhed(void) {}
+void cut_xinout(int mode) { g_shown_mode = mode; }
+void cut_xinmat(int mode) { g_shown_mat = mode; }
+void cut_start_indicate(void) {}
+int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
+  (void)mode;
+  (void)parts;
+  if (a) *a = 0;
+  if (b) *b = 0;
+  if (c) *c = 0;
+  return -1;
+}
+void cut_reset_stich(void) {}
+void cut_drostp(int from, int code) {
+  (void)from;
+  (void)code;
+}
+void cut_drocut(int from, int to, int mode, int delay, int list) {
+  (void)from, (void)to, (void)mode, (void)delay, (void)list;
+}
+
+}  // extern "C"

@@ -1,0 +1,84 @@
+// Module-internal calls of the cutting-path module, including the minimal
+// versions of operations that later steps of the module build in full. Each
+// minimal version says what it does now.
+#pragma once
+#include "vexo_types.h"
+
+// ---------------------------------------------------------------- minimal versions
+VX_BEGIN_C
+// Head test of a contour cut: with one head always 0 (can cut); with more
+// heads the order database's cutting test of the head copies (cut_tstheads)
+// without messages. *fail gets the answer.
+int cut_tsthed(int part, int contour, float x, float y, int near_, int heads, int below, float distance, int report,
+               int* fail);
+// Whether a little hole's cut at (x, y) suits the heads: 1 with one head; with
+// more, the head copies' test.
+int point_is_correct_for_heads(int part, int contour, float x, float y, int heads, int below);
+// Removes everything from record `from` on and recounts the parts' cut
+// numbers and the little holes' states (the full undo of a step comes later).
+void cut_undone(int from);
+// Takes the list's last element back (the whole contour cut: lead-in,
+// section and lead-out); 1 when something was removed.
+int cut_undo_last(void);
+// Redraws the plate and its cutting path.
+void cut_rfs(void);
+// Mode displays of the bars: store only.
+void cut_xinhed(void);
+void cut_xinout(int mode);
+void cut_xinmat(int mode);
+// Starts the indicate-point task of click mode 100: nothing yet.
+void cut_start_indicate(void);
+// The automatic cutting order: answers -1 (not available) with zero counts.
+int automatic_cutting(int mode, int* parts, int* a, int* b, int* c);
+void cut_reset_stich(void);
+// Drawing of just-written records: nothing while no view shows the path
+// (the whole path is drawn by cut_rfs).
+void cut_drostp(int from, int code);
+void cut_drocut(int from, int to, int mode, int delay, int list);
+VX_END_C
+
+// ---------------------------------------------------------------- shared inside the module
+namespace pathmod {
+// Size for relative lead values of a marker list: half its box's smaller side.
+float contour_size(const RealPoint* pts, int n);
+// The pending key is read by drawings that may run on a worker.
+bool screen_shown();
+}  // namespace pathmod
+
+#include <vector>
+
+namespace pathmod {
+
+// One element of a marker list: a line from a to b, or an arc from a to b
+// about c of radius r, dir +1 counter-clockwise, -1 clockwise (flag: the
+// marker's y, 1 a full circle).
+struct Elem {
+  bool arc = false;
+  RealPoint a{0, 0}, b{0, 0}, c{0, 0};
+  float r = 0;
+  int dir = 1;
+  int flag = 0;
+};
+std::vector<Elem> parse_path(const RealPoint* pts, int n);
+std::vector<RealPoint> emit_path(const std::vector<Elem>& e);
+double elem_length(const Elem& e);
+double path_length(const std::vector<Elem>& e);
+// Unit direction of travel at the start (at_end false) or end of an element.
+RealPoint elem_tangent(const Elem& e, bool at_end);
+// The element's marker pairs (2 for a line, 5 for an arc) into x[5], y[5].
+void elem_pairs(const Elem& e, float* x, float* y);
+// Splits an element at length s from its start into head and tail.
+void split_elem(const Elem& e, double s, Elem* head, Elem* tail);
+// A closed path turned to start at length s along it; false when s is not
+// inside the path.
+bool start_gap(std::vector<Elem>& path, double s);
+// The path's end moved back by g (g > 0) or on over its own start by -g
+// (g < 0, closed paths); false when it does not fit.
+bool end_gap(std::vector<Elem>& path, double g);
+
+// Builds the points of one lead (first point the contour point) without
+// writing; answers the error word (0 built). Kinds above 20 fall back to 2
+// (in) / 1 (out) when their symbol cannot be had; *kind tells what was built.
+int build_lead(int* kind, int in, int contour, int direction, float x, float y, float tx, float ty, const float* segx,
+               const float* segy, float size, float* xs, float* ys, int* count);
+}  // namespace pathmod

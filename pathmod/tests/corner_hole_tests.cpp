@@ -1,0 +1,303 @@
+// Corner loops at sharp corners and little holes cut as circles.
+#include "cut_fixture.h"
+
+using namespace cuttest2;
+
+namespace {
+
+// An open path through a corner at (0, 0) of inside angle a (degrees),
+// turning left: the corner of an outer contour cut counter-clockwise.
+std::vector<RealPoint> wedge(double a_deg) {
+  const double a = a_deg * 3.141592653589793 / 180;
+  // In along the ray at angle a towards the corner, out along +x.
+  return {{float(60 * std::cos(a)), float(60 * std::sin(a))}, {0, 0}, {60, 0}};
+}
+
+bool inside_poly(const std::vector<RealPoint>& poly, RealPoint p) {
+  bool in = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
+        p.x < (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
+      in = !in;
+  }
+  return in;
+}
+
+std::vector<RealPoint> loops(const std::vector<RealPoint>& pts, float edge, float angle, int type, int contour = 0,
+                             int closed = 0) {
+  int n = int(pts.size());
+  auto* buf = static_cast<RealPoint*>(utl_malloc(size_t(n) * sizeof(RealPoint)));
+  for (int i = 0; i < n; ++i) buf[i] = pts[size_t(i)];
+  n_tricor_p(edge, angle, type, contour, closed, 1, &buf, &n);
+  std::vector<RealPoint> out(buf, buf + n);
+  utl_free(buf);
+  return out;
+}
+
+TEST(CornerLoops, ShapesAt30_60And90Degrees) {
+  const float e = 4;
+  for (double a : {30.0, 60.0, 90.0}) {
+    SCOPED_TRACE(a);
+    const auto w = wedge(a);
+    const double r = a * 3.141592653589793 / 180;
+    const RealPoint u{float(-std::cos(r)), float(-std::sin(r))};  // coming in
+    // Triangle: corner, corner + e*u, corner - e*v, corner; both points outside.
+    auto t = loops(w, e, 100, 1);
+    ASSERT_EQ(t.size(), w.size() + 3);
+    EXPECT_TRUE(near(t[1], {0, 0}));
+    EXPECT_TRUE(near(t[2], {e * u.x, e * u.y}, 1e-4));
+    EXPECT_TRUE(near(t[3], {-e, 0}, 1e-4));
+    EXPECT_TRUE(near(t[4], {0, 0}));
+    EXPECT_FALSE(inside_poly(w, t[2]));
+    EXPECT_FALSE(inside_poly(w, t[3]));
+    // Arc: as the triangle, the crossing an arc of radius e about the corner.
+    auto c = loops(w, e, 100, 2);
+    ASSERT_EQ(c.size(), w.size() + 6);
+    EXPECT_TRUE(near(c[2], {e * u.x, e * u.y}, 1e-4));
+    EXPECT_TRUE(vx_is_arc_marker(c[3].x));
+    EXPECT_FLOAT_EQ(c[4].x, e);
+    EXPECT_TRUE(near(c[5], {0, 0}));
+    EXPECT_TRUE(near(c[6], {-e, 0}, 1e-4));
+    EXPECT_TRUE(near(c[7], {0, 0}));
+    // The arc's middle lies outside the material.
+    const double mid = std::atan2(u.y, u.x) + c[4].y * (3.141592653589793 - r) / 2;
+    EXPECT_FALSE(inside_poly(w, {float(e * std::cos(mid)), float(e * std::sin(mid))}));
+    // Fillet: tangent points at d = e / tan(a / 2) from the corner, centre e
+    // from both edges.
+    auto f = loops(w, e, 100, 3);
+    ASSERT_EQ(f.size(), w.size() + 4);
+    const double d = e / std::tan(r / 2);
+    EXPECT_NEAR(std::hypot(f[1].x, f[1].y), d, 1e-3);
+    EXPECT_TRUE(vx_is_arc_marker(f[2].x));
+    EXPECT_NEAR(f[4].y, e, 1e-3) << "centre e above the outgoing edge";
+    EXPECT_TRUE(near(f[5], {float(d), 0}, 1e-3));
+    // A maximum angle below the corner's: no loop.
+    EXPECT_EQ(loops(w, e, float(a) - 5, 1).size(), w.size());
+  }
+}
+
+TEST(CornerLoops, ConcaveCornersAndHolesSides) {
+  // The same corner of a hole (contour 1) points into the material, in either
+  // sense of cutting: it keeps its path.
+  const auto w = wedge(60);
+  EXPECT_EQ(loops(w, 4, 100, 1, 1).size(), w.size());
+  std::vector<RealPoint> cw(w.rbegin(), w.rend());
+  EXPECT_EQ(loops(cw, 4, 100, 1, 1).size(), w.size());
+  // An outer contour cut clockwise: the corner still gets its loop.
+  EXPECT_EQ(loops(cw, 4, 100, 1, 0).size(), w.size() + 3);
+  // A hole's reflex corner (an L-shaped hole) points out of the material.
+  const std::vector<RealPoint> l = {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}, {0, 0}};
+  auto hl = loops(l, 1, 95, 1, 1, 1);
+  EXPECT_EQ(hl.size(), l.size() + 3);
+  EXPECT_TRUE(near(hl[3], {10, 10}));
+  EXPECT_TRUE(near(hl[4], {9, 10}, 1e-4)) << "past the corner on the incoming line";
+}
+
+TEST(CornerLoops, ClosedContourLoopsAtItsStartToo) {
+  const std::vector<RealPoint> sq = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  auto t = loops(sq, 1, 95, 1, 0, 1);
+  EXPECT_EQ(t.size(), sq.size() + 4 * 3);
+  EXPECT_TRUE(near(t.front(), {0, 0}));
+  EXPECT_TRUE(near(t.back(), {0, 0}));
+}
+
+TEST(CornerParams, RulesOfTheSettings) {
+  struct Case {
+    int type_setting;
+    float edge, angle;
+    int type;
+    float out_angle, out_edge;
+  } cases[] = {
+      {0, 0.0005f, 0.5f, 0, 0, 0},   // both tiny: no loops
+      {0, 3, 90, 1, 90, 3},          // triangle
+      {1, 2, 45, 2, 45, 2},          // arc
+      {2, 2, 200, 3, 170, 2},        // fillet; the angle held to 170
+      {-1, 2, 45, 0, 0, 0},          // straight
+  };
+  for (const Case& c : cases) {
+    set_UserInt(18, c.type_setting);
+    set_UserReal(11, c.edge);
+    set_UserReal(12, c.angle);
+    ResetCornerCutParam();
+    int type = -1;
+    float angle = -1, edge = -1;
+    GetCornerCutParam(&type, &angle, &edge);
+    EXPECT_EQ(type, c.type);
+    EXPECT_FLOAT_EQ(angle, c.out_angle);
+    EXPECT_FLOAT_EQ(edge, c.out_edge);
+    EXPECT_EQ(GetCornerCut(), c.type);
+  }
+  // Set by the dialog, kept until reset; then the settings again.
+  SetCornerCutParam(1, 60, 5);
+  int type = 0;
+  float angle = 0, edge = 0;
+  GetCornerCutParam(&type, &angle, &edge);
+  EXPECT_EQ(type, 1);
+  ResetCornerCutParam();
+  GetCornerCutParam(&type, &angle, &edge);
+  EXPECT_EQ(type, 0);
+  set_UserInt(18, 0);
+  set_UserReal(11, 0);
+  set_UserReal(12, 0);
+  ResetCornerCutParam();
+}
+
+class CornerCut : public CutTest {};
+
+TEST_F(CornerCut, ContourCutWithTriangleLoopsAtEveryCorner) {
+  add_part(nesttest::plate_part());
+  place(1, 0, 0);
+  const CUTSETDSC d = dsc(2, {5}, 1, {0});
+  ord_setExtern(&d);
+  int error = -1;
+  n_cutand(50, -1, 0, 0, 95, 2, 1, 0, &error);
+  ASSERT_EQ(error, 0);
+  auto cuts = read_cuts(8);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0].path.size(), 6u + 4 * 3) << "start mid-edge, a loop at each of the four corners";
+  EXPECT_TRUE(near(cuts[0].path.front(), cuts[0].path.back()));
+  // Arc loops and fillets: whole arcs (read_cuts), closed paths; the arc loop
+  // adds a quarter circle of radius 2 and two runs of 2 at each corner, the
+  // fillet cuts each corner short by 2 * 2 - the quarter circle.
+  const double quarter = 3.141592653589793;  // a quarter circle of radius 2
+  for (auto [type, extra] : std::vector<std::pair<int, double>>{{2, 4 * (4 + quarter)}, {3, 4 * (quarter - 4)}}) {
+    SCOPED_TRACE(type);
+    const int from = cut_inq_npct();
+    n_cutand(50, -1, 0, 0, 95, 2, type, 0, &error);
+    ASSERT_EQ(error, 0);
+    auto c = read_cuts(from);
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_TRUE(near(c[0].path.front(), c[0].path.back()));
+    EXPECT_NEAR(geo_lenst_p(&c[0].path[0].x, int(c[0].path.size())), 300 + extra, 1e-2);
+  }
+}
+
+// Little holes: the plate part's hole of radius 3 at (70, 25).
+class LittleHoleCut : public CutTest {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    add_part(nesttest::plate_part());
+    place(1, 0, 0);
+    cut_build_little_holes();
+  }
+};
+
+TEST_F(LittleHoleCut, GapTable) {
+  struct Case {
+    float gap;
+    int arcs;     // arc openings in the section
+    int flag;     // first arc's flag
+    double end;   // end angle minus start angle (direction 1)
+  } cases[] = {
+      {0.01f, 1, 1, 0},
+      {0, 1, 1, 0},
+      {2, 1, 0, -2.0 / 3},
+      {-2, 2, 1, 2.0 / 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    cut_restart_little_holes();
+    const CUTSETDSC d = dsc(2, {1}, 1, {c.gap}, 1);
+    ord_setHoles(&d);
+    const int from = cut_inq_npct();
+    float x = 73, y = 25;
+    int found = 0, error = -1;
+    cut_little_hole(0, 0, 1, 0, &x, &y, &found, &error);
+    ASSERT_EQ(error, 0);
+    auto cuts = read_cuts(from);
+    ASSERT_EQ(cuts.size(), 1u);
+    const auto& s = cuts[0].section;
+    ASSERT_EQ(s.heads.size(), 1u);
+    EXPECT_EQ(s.heads[0].part, 1);
+    EXPECT_EQ(s.heads[0].second, -1);
+    EXPECT_EQ(s.method, 3);
+    int arcs = 0;
+    for (const auto& p : cuts[0].path) arcs += vx_is_arc_marker(p.x);
+    EXPECT_EQ(arcs, c.arcs);
+    EXPECT_EQ(int(cuts[0].path[1].y), c.flag);
+    const RealPoint e = cuts[0].path.back();
+    EXPECT_NEAR(std::atan2(e.y - 25, e.x - 70), c.end, 1e-3);
+    EXPECT_NEAR(std::hypot(e.x - 70, e.y - 25), 3, 1e-3);
+    int n = 0;
+    EXPECT_GE(get_Holes(&n)[0].state, 0) << "the hole is cut";
+    cut_reloc_npct(from);
+  }
+}
+
+TEST_F(LittleHoleCut, RefusalsWriteNothing) {
+  const CUTSETDSC ok = dsc(2, {1}, 1, {0});
+  ord_setHoles(&ok);
+  float x = 73, y = 25;
+  int found = 0, error = 0;
+  cut_little_hole(0, 0, 1, 0, &x, &y, &found, &error);
+  ASSERT_EQ(error, 0);
+  const int n = cut_inq_npct();
+  struct Case {
+    const char* name;
+    int hole;
+    CUTSETDSC d;
+  } cases[] = {
+      {"already cut", 0, ok},
+      {"index outside the table", 5, ok},
+      {"negative index", -1, ok},
+      {"gap angle above a right angle", 0, dsc(2, {1}, 1, {5})},
+      {"lead-in kind 17", 0, dsc(17, {1, 1, 1}, 1, {0})},
+      {"lead-out kind 5", 0, dsc(2, {1}, 5, {1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ord_setHoles(&c.d);
+    x = 73;
+    y = 25;
+    error = 0;
+    cut_little_hole(c.hole, 0, 1, 0, &x, &y, &found, &error);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(cut_inq_npct(), n);
+  }
+}
+
+TEST_F(LittleHoleCut, FailingLeadOutRollsBack) {
+  // An arc lead-out longer than the hole cannot be placed.
+  const CUTSETDSC d = dsc(2, {1}, 4, {5, 0.01f, 0});
+  ord_setHoles(&d);
+  float x = 73, y = 25;
+  int found = 0, error = 0;
+  const int n = cut_inq_npct();
+  cut_little_hole(0, 0, 1, 0, &x, &y, &found, &error);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(cut_inq_npct(), n);
+  int count = 0;
+  EXPECT_EQ(get_Holes(&count)[0].state, -1);
+  EXPECT_EQ(ord_inq_kutnum(0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class FlatHole : public CutTest {};
+
+TEST_F(FlatHole, HoleOfNoRadiusIsRefused) {
+  UPart* p = nesttest::plate_part(u"Z");
+  p->addGeo(ordtest::little_hole(0, 80, 10));
+  add_part(p);
+  place(1, 0, 0);
+  cut_build_little_holes();
+  int count = 0;
+  LITTLEHOLE* t = get_Holes(&count);
+  ASSERT_EQ(count, 2);
+  const CUTSETDSC d = dsc(2, {1}, 1, {0});
+  ord_setHoles(&d);
+  for (int i = 0; i < count; ++i) {
+    if (t[i].radius > 0) continue;
+    float x = 80, y = 10;
+    int found = 0, error = 0;
+    const int n = cut_inq_npct();
+    cut_little_hole(i, 0, 1, 0, &x, &y, &found, &error);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(cut_inq_npct(), n);
+  }
+}
+
+}  // namespace

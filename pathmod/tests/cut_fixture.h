@@ -1,0 +1,145 @@
+// A small nest for the cutting module's tests and a checker of the lists they
+// produce, read back with the typed cutting-list reader.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "leads.h"
+#include "module_ids.h"
+#include "nest_fixture.h"
+#include "pathmod.h"
+#include "pathmod_internal.h"
+#include "planekit.h"
+
+namespace cuttest2 {
+
+// Lead descriptor of kinds and values.
+inline CUTSETDSC dsc(int kin, std::initializer_list<float> pin, int kout, std::initializer_list<float> pout,
+                     int direction = 1) {
+  CUTSETDSC d{};
+  d.kin = kin;
+  int k = 0;
+  for (float v : pin) d.pin[k++] = v;
+  d.kout = kout;
+  k = 0;
+  for (float v : pout) d.pout[k++] = v;
+  d.kkw = direction;
+  return d;
+}
+
+// Distance of a point from a marker list (arcs kept).
+inline double dist_to(const std::vector<RealPoint>& path, RealPoint p) {
+  int seg = 0;
+  float t = 0, fx = 0, fy = 0;
+  return geo_closst(&path[0].x, int(path.size()), p.x, p.y, &seg, &t, &fx, &fy);
+}
+
+inline bool near(RealPoint a, RealPoint b, double tol = 1e-3) {
+  return std::hypot(double(a.x) - b.x, double(a.y) - b.y) < tol;
+}
+
+// A contour cut as read back from the list.
+struct ReadCut {
+  cutl::Element in, section, out;
+  std::vector<RealPoint> in_pts, path, out_pts;
+};
+
+class CutTest : public nesttest::NestTest {
+ protected:
+  void SetUp() override {
+    NestTest::SetUp();
+    cut_set_extra(0);
+    ResetCornerCutParam();
+  }
+
+  // The outline of the plate part's contour (0 outer, 1 the square hole)
+  // moved to a placement at (px, py), as the part defines it.
+  static std::vector<RealPoint> outline(int contour, float px, float py) {
+    std::vector<RealPoint> r;
+    if (contour == 0)
+      r = {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}};
+    else
+      r = {{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}};
+    for (auto& p : r) p = {p.x + px, p.y + py};
+    return r;
+  }
+
+  // Reads the cuts written from record `from` on; checks their layout: lead-in,
+  // section, lead-out closed by 9, each piece meeting the next.
+  static std::vector<ReadCut> read_cuts(int from) {
+    cutl::Reader r;
+    std::vector<ReadCut> cuts;
+    std::vector<cutl::Element> els;
+    for (const auto& e : r.elements())
+      if (e.begin >= from) els.push_back(e);
+    EXPECT_EQ(els.size() % 3, 0u) << "lead-in, section, lead-out";
+    for (size_t k = 0; k + 2 < els.size(); k += 3) {
+      ReadCut c{els[k], els[k + 1], els[k + 2], {}, {}, {}};
+      EXPECT_EQ(c.in.code, CC_LEAD_IN);
+      EXPECT_EQ(c.section.code, CC_CONTOUR);
+      EXPECT_EQ(c.out.code, CC_LEAD_OUT);
+      EXPECT_TRUE(c.in.complete && c.section.complete && c.out.complete);
+      EXPECT_GE(c.out.close, 0) << "lead-out closed by 9";
+      auto pts = [&](const cutl::Element& e) {
+        std::vector<RealPoint> v;
+        for (int i = e.path_begin; i >= 0 && i < e.path_end; ++i) v.push_back(r.at(i));
+        return v;
+      };
+      c.in_pts = pts(c.in);
+      c.path = pts(c.section);
+      c.out_pts = pts(c.out);
+      for (const auto* v : {&c.in_pts, &c.path, &c.out_pts}) expect_arcs_whole(*v);
+      EXPECT_FALSE(c.in_pts.empty());
+      EXPECT_GE(c.path.size(), 2u);
+      EXPECT_FALSE(c.out_pts.empty());
+      if (!c.in_pts.empty() && c.path.size() >= 2 && !c.out_pts.empty()) {
+        EXPECT_TRUE(near(c.in_pts.back(), c.path.front())) << "lead-in ends where the section starts";
+        EXPECT_TRUE(near(c.out_pts.front(), c.path.back()) || c.out_pts.size() == 1)
+            << "lead-out starts where the section ends";
+      }
+      cuts.push_back(c);
+    }
+    return cuts;
+  }
+
+  // Every arc of a path: start and end at its radius from its centre.
+  static void expect_arcs_whole(const std::vector<RealPoint>& v) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (!vx_is_arc_marker(v[i].x)) continue;
+      ASSERT_GE(i, 1u);
+      ASSERT_LT(i + 3, v.size());
+      const float r = v[i + 1].x;
+      const RealPoint c = v[i + 2];
+      EXPECT_NEAR(std::hypot(v[i - 1].x - c.x, v[i - 1].y - c.y), r, 1e-2) << "arc start";
+      EXPECT_NEAR(std::hypot(v[i + 3].x - c.x, v[i + 3].y - c.y), r, 1e-2) << "arc end";
+      EXPECT_EQ(std::fabs(v[i + 1].y), 1.0f) << "arc direction";
+      i += 3;
+    }
+  }
+
+  // The section's path is the outline: closed, every point on it, every
+  // outline vertex on the path, and of the outline's length.
+  static void expect_path_is_outline(const std::vector<RealPoint>& path, const std::vector<RealPoint>& outline) {
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_TRUE(near(path.front(), path.back())) << "closed";
+    for (size_t i = 0; i < path.size(); ++i) {
+      if (vx_is_arc_marker(path[i].x)) {
+        i += 2;
+        continue;
+      }
+      EXPECT_LT(dist_to(outline, path[i]), 1e-3) << "path point " << i << " on the outline";
+    }
+    for (size_t i = 0; i < outline.size(); ++i) {
+      if (vx_is_arc_marker(outline[i].x)) {
+        i += 2;
+        continue;
+      }
+      EXPECT_LT(dist_to(path, outline[i]), 1e-3) << "outline vertex " << i << " on the path";
+    }
+    EXPECT_NEAR(geo_lenst_p(&path[0].x, int(path.size())), geo_lenst_p(&outline[0].x, int(outline.size())), 1e-2);
+  }
+};
+
+}  // namespace cuttest2
