@@ -183,9 +183,11 @@ struct Raw {
 // laid in, as two arcs turning the way the offset side turns: the round
 // corner where the offsets leave a gap is one of them, and wherever arcs bend
 // away the result may need another part of it. Whatever of it comes nearer
-// to the chain than the distance is taken away later.
+// to the chain than the distance is taken away later. prec is how far the
+// chain's points may stand from where they were meant (the float rounding
+// of its coordinates).
 void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, double d,
-              bool inverted) {
+              bool inverted, double prec) {
   const P2 a = pk::p1(*prev), b = pk::p0(*next);
   const double scale = std::max(1.0, d);
   if (pk::dist(a, b) <= 1e-9 * scale) {
@@ -212,9 +214,12 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
     prev->y1 = next->y0 = h[best].p.y;
     return;
   }
-  if (!inverted && pk::dist(a, b) <= 0.01 * d) {
+  if (!inverted && pk::dist(a, b) <= std::max(0.01 * d, std::sqrt(2 * d * prec))) {
     // A turn of less than a hundredth of a radian that found no crossing is
-    // no corner: a bridge that is always kept.
+    // no corner: a bridge that is always kept. So is a turn whose offsets
+    // stand less than the rounding of the chain's coordinates nearer to the
+    // chain than the distance (by about |ab|^2 / 2d): there whether two
+    // nearly touching arcs cross is decided by that rounding.
     raw.add(pk::make_seg(a.x, a.y, b.x, b.y), false, true);
     return;
   }
@@ -372,6 +377,14 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     es.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
   }
   const size_t m = es.size();
+  // How far the float coordinates of the chain may be off: a few units in
+  // the last place of its largest coordinate.
+  double extent = 0;
+  for (const Elem& e : es) {
+    extent = std::max({extent, std::fabs(e.x0), std::fabs(e.y0), std::fabs(e.x1), std::fabs(e.y1)});
+    if (e.arc) extent = std::max({extent, std::fabs(e.cx), std::fabs(e.cy)});
+  }
+  const double prec = 4 * static_cast<double>(std::numeric_limits<float>::epsilon()) * extent;
   const pk::Chain whole{es, 0, 0, 0, -1};
 
   // A closed chain that is one full circle.
@@ -412,7 +425,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
       const size_t i = live[k], j = live[(k + nl - 1) % nl];
       const P2 v = pk::p0(es[i]);
       const P2 t1 = pk::elem_tangent(es[(i + m - 1) % m], 1), t2 = pk::elem_tangent(es[i], 0);
-      add_join(jr, &off[j], &off[i], v, t1, t2, s, d, inv[i] || inv[j]);
+      add_join(jr, &off[j], &off[i], v, t1, t2, s, d, inv[i] || inv[j], prec);
     }
     if (k > 0) raw.add(off[live[k - 1]], false, false);
     raw.es.insert(raw.es.end(), jr.es.begin(), jr.es.end());
@@ -518,6 +531,14 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     }
     return pk::dot(q - base, n) > 0 ? 1 : -1;
   };
+  // Beside a bridge the offsets come nearer to the chain than the distance
+  // by as much as the rounding of the coordinates: that much is let pass
+  // there, so that they still meet the bridge.
+  auto by_bridge = [&](size_t k) {
+    const bool before = k + 1 < nr ? raw.force[k + 1] : closed && raw.force[0];
+    const bool after = k > 0 ? raw.force[k - 1] : closed && raw.force[nr - 1];
+    return before || after;
+  };
   for (Piece& p : pieces) {
     if (raw.force[static_cast<size_t>(p.src)]) {
       p.keep = true;
@@ -526,8 +547,9 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     const P2 mid = pk::elem_at(p.e, 0.5);
     int idx = -1;
     pk::Near nr;
-    const double dist = grid.nearest(mid, d, &idx, &nr, d - ftol);
-    if (dist < d - ftol) continue;
+    const double ktol = by_bridge(static_cast<size_t>(p.src)) ? std::max(ftol, prec) : ftol;
+    const double dist = grid.nearest(mid, d, &idx, &nr, d - ktol);
+    if (dist < d - ktol) continue;
     if (closed && idx >= 0 && side_of(mid, idx, nr) != -s) continue;
     p.keep = true;
   }
