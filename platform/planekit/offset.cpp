@@ -280,6 +280,61 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
       return !out_skipped(q) && hits(out[q]);
     });
   };
+  // The same for the sides from pts[0] through pts[n - 1] (the first of
+  // them continues the result), all asked in one walk of each tree over the
+  // box around them; each side then meets only what its own box meets.
+  auto finite = [](const pk::Box& b) {
+    return std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax);
+  };
+  const bool all_finite = std::all_of(eb.begin(), eb.end(), finite);
+  auto meets = [](const pk::Box& a, const pk::Box& b) {
+    return !(a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax);
+  };
+  auto crosses_any = [&](const P2* pts, size_t n, size_t skip) {
+    Elem sg[3];
+    pk::Box bs[3], all;
+    bool ok = all_finite && n >= 2 && n <= 4;
+    for (size_t k = 0; ok && k + 1 < n; ++k) {
+      sg[k] = pk::make_seg(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y);
+      bs[k] = elem_box(sg[k]);
+      ok = finite(bs[k]);
+      all.add(bs[k].xmin, bs[k].ymin);
+      all.add(bs[k].xmax, bs[k].ymax);
+    }
+    if (!ok) {
+      for (size_t k = 0; k + 1 < n; ++k)
+        if (crosses(pts[k], pts[k + 1], skip, k == 0)) return true;
+      return false;
+    }
+    const size_t ns = n - 1;
+    const size_t last_out = out.empty() ? none : out.size() - 1;
+    auto out_skipped = [&](size_t q, bool first_side) {
+      return (first_side && q == last_out) || (closed && q == 0 && skip + 1 == base);
+    };
+    auto hits = [&](const Elem& s, const Elem& o) {
+      pk::Hit h[2];
+      return pk::elem_cross(s, o, 0, h) > 0;
+    };
+    if (elems.each(all, [&](int id) {
+          const size_t k = static_cast<size_t>(id);
+          const bool own = k == skip || k + 1 == skip || k == skip + 1 ||
+                           (closed && ((skip == 0 && k + 1 == base) || (k == 0 && skip + 1 == base)));
+          for (size_t j = 0; j < ns; ++j) {
+            if (!meets(eb[k], bs[j])) continue;
+            if (own && (copy[k] == none || out_skipped(copy[k], j == 0))) continue;
+            if (hits(sg[j], es[k])) return true;
+          }
+          return false;
+        }))
+      return true;
+    return sides.each(all, [&](int id) {
+      const size_t q = static_cast<size_t>(id);
+      const pk::Box bq = elem_box(out[q]);
+      for (size_t j = 0; j < ns; ++j)
+        if (meets(bq, bs[j]) && !out_skipped(q, j == 0) && hits(sg[j], out[q])) return true;
+      return false;
+    });
+  };
   auto push_seg = [&](P2 a, P2 b) {
     if (pk::dist(a, b) <= snap) return;
     out.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
@@ -313,12 +368,12 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
       via[nv++] = b - tb * d;
     }
     bool ok = true;
+    for (size_t k = 0; k < nv && ok; ++k)
+      if (grid.nearest(via[k], d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
     P2 from = a;
-    for (size_t k = 0; k <= nv && ok; ++k) {
-      const P2 to = k < nv ? via[k] : b;
-      if (k < nv && grid.nearest(to, d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
-      if (ok && crosses(from, to, i, k == 0)) ok = false;
-      from = to;
+    if (ok) {
+      const P2 pts[4] = {a, via[0], nv > 1 ? via[1] : b, b};
+      ok = !crosses_any(pts, nv + 2, i);
     }
     if (ok) {
       from = a;
@@ -559,21 +614,10 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   const double jump = 1e-4 * d;
   // Starts of the kept pieces, by x (their rank among equally near ones),
   // and by cells of the largest gap a piece may jump, for finding where a
-  // piece goes on.
+  // piece goes on. Made when first needed: mostly a piece goes on with the
+  // next one, and no start has been moved before.
   const double reach = std::max(snap, jump);
   std::vector<size_t> starts;
-  {
-    struct ByX {
-      double x;
-      size_t k;
-    };
-    std::vector<ByX> by_x;
-    for (size_t k = 0; k < pieces.size(); ++k)
-      if (pieces[k].keep) by_x.push_back({pieces[k].e.x0, k});
-    std::sort(by_x.begin(), by_x.end(), [](const ByX& a, const ByX& b) { return a.x < b.x; });
-    starts.reserve(by_x.size());
-    for (const ByX& b : by_x) starts.push_back(b.k);
-  }
   auto cell_of = [&](double v) {
     const double c = std::floor(v / reach);
     return c == c ? static_cast<long long>(std::clamp(c, -1e18, 1e18)) : 0LL;  // NaN: any cell
@@ -586,15 +630,30 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     }
   };
   std::vector<Start> cells;
-  cells.reserve(starts.size());
-  for (size_t r = 0; r < starts.size(); ++r)
-    cells.push_back({cell_of(pieces[starts[r]].e.x0), cell_of(pieces[starts[r]].e.y0), r});
-  std::sort(cells.begin(), cells.end());
+  bool indexed = false;
+  auto make_index = [&] {
+    indexed = true;
+    struct ByX {
+      double x;
+      size_t k;
+    };
+    std::vector<ByX> by_x;
+    for (size_t k = 0; k < pieces.size(); ++k)
+      if (pieces[k].keep) by_x.push_back({pieces[k].e.x0, k});
+    std::sort(by_x.begin(), by_x.end(), [](const ByX& a, const ByX& b) { return a.x < b.x; });
+    starts.reserve(by_x.size());
+    for (const ByX& b : by_x) starts.push_back(b.k);
+    cells.reserve(starts.size());
+    for (size_t r = 0; r < starts.size(); ++r)
+      cells.push_back({cell_of(pieces[starts[r]].e.x0), cell_of(pieces[starts[r]].e.y0), r});
+    std::sort(cells.begin(), cells.end());
+  };
   auto next_of = [&](size_t cur) -> long {
     const P2 end = pk::p1(pieces[cur].e);
     if (cur + 1 < pieces.size() && pieces[cur + 1].keep && !pieces[cur + 1].used &&
         pk::dist(pk::p0(pieces[cur + 1].e), end) <= snap)
       return static_cast<long>(cur + 1);
+    if (!indexed) make_index();
     long exact = -1, near = -1;
     size_t exact_off = pieces.size(), near_rank = 0;
     double near_d = jump;
@@ -655,8 +714,9 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   if (loops.empty()) return kNothingLeft;
   size_t pick = 0;
   if (closed) {
+    // The largest of the loops (a single loop needs no measuring).
     double best = -1;
-    for (size_t k = 0; k < loops.size(); ++k) {
+    for (size_t k = 0; loops.size() > 1 && k < loops.size(); ++k) {
       std::vector<Elem> le;
       for (size_t q : loops[k]) le.push_back(pieces[q].e);
       const double a = std::fabs(pk::chain_area(pk::Chain{le, 0, 0, 0, -1}, nullptr));
