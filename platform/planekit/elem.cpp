@@ -107,7 +107,18 @@ double slack(const Elem& e, double tol) {
 struct Measured {
   const Elem& e;
   double L = 0, sw = 0, a0 = 0;
-  explicit Measured(const Elem& el) : e(el) {
+  explicit Measured(const Elem& el) : e(el) { measure(); }
+  // With measures worked out before, where there are some.
+  Measured(const Elem& el, const Measures* m) : e(el) {
+    if (!m) {
+      measure();
+      return;
+    }
+    L = m->len;
+    sw = m->sweep;
+    a0 = m->a0;
+  }
+  void measure() {
     if (!e.arc) {
       L = dist(p0(e), p1(e));
       return;
@@ -130,9 +141,10 @@ struct Measured {
 };
 
 // Keeps the candidate points that lie on both elements.
-int keep(const Elem& a, const Elem& b, double tol, const P2* cand, int nc, Hit out[2]) {
+int keep(const Elem& a, const Elem& b, double tol, const P2* cand, int nc, Hit out[2],
+         const Measures* pa = nullptr, const Measures* pb = nullptr) {
   int n = 0;
-  const Measured ma(a), mb(b);
+  const Measured ma(a, pa), mb(b, pb);
   const double sa = ma.slack(tol), sb = mb.slack(tol);
   for (int i = 0; i < nc && n < 2; ++i) {
     const double t1 = ma.param(cand[i]), t2 = mb.param(cand[i]);
@@ -149,7 +161,8 @@ int keep(const Elem& a, const Elem& b, double tol, const P2* cand, int nc, Hit o
   return n;
 }
 
-int seg_seg(const Elem& a, const Elem& b, double tol, Hit out[2]) {
+int seg_seg(const Elem& a, const Elem& b, double tol, Hit out[2], const Measures* pa = nullptr,
+            const Measures* pb = nullptr) {
   const P2 d1 = p1(a) - p0(a), d2 = p1(b) - p0(b);
   const double l1 = len(d1), l2 = len(d2);
   if (l1 == 0 || l2 == 0) {  // a point against a segment or a point
@@ -158,7 +171,7 @@ int seg_seg(const Elem& a, const Elem& b, double tol, Hit out[2]) {
     const Near nr = elem_near(sg, p0(pt), 0);
     if (nr.d > tol) return 0;
     const P2 c[1] = {p0(pt)};
-    return keep(a, b, tol, c, 1, out);
+    return keep(a, b, tol, c, 1, out, pa, pb);
   }
   const double den = cross(d1, d2);
   if (std::fabs(den) <= 1e-12 * l1 * l2) {
@@ -192,7 +205,8 @@ int seg_seg(const Elem& a, const Elem& b, double tol, Hit out[2]) {
   return 1;
 }
 
-int seg_arc(const Elem& s, const Elem& a, double tol, Hit out[2]) {
+int seg_arc(const Elem& s, const Elem& a, double tol, Hit out[2], const Measures* ps = nullptr,
+            const Measures* pa = nullptr) {
   const P2 c = ctr(a);
   const double r = arc_r(a);
   const P2 d = p1(s) - p0(s);
@@ -200,7 +214,7 @@ int seg_arc(const Elem& s, const Elem& a, double tol, Hit out[2]) {
   if (l == 0) {
     if (std::fabs(dist(p0(s), c) - r) > tol) return 0;
     const P2 q[1] = {p0(s)};
-    return keep(s, a, tol, q, 1, out);
+    return keep(s, a, tol, q, 1, out, ps, pa);
   }
   const P2 u = d * (1 / l);
   const P2 f = p0(s) + u * dot(c - p0(s), u);
@@ -219,16 +233,17 @@ int seg_arc(const Elem& s, const Elem& a, double tol, Hit out[2]) {
     q[1] = f + u * k;
     nq = 2;
   }
-  return keep(s, a, tol, q, nq, out);
+  return keep(s, a, tol, q, nq, out, ps, pa);
 }
 
-int arc_arc(const Elem& a, const Elem& b, double tol, Hit out[2]) {
+int arc_arc(const Elem& a, const Elem& b, double tol, Hit out[2], const Measures* pa = nullptr,
+            const Measures* pb = nullptr) {
   const P2 c1 = ctr(a), c2 = ctr(b);
   const double r1 = arc_r(a), r2 = arc_r(b), d = dist(c1, c2);
   if (d <= 1e-9 * std::max(1.0, r1)) {
     if (std::fabs(r1 - r2) > tol) return 0;
     const P2 q[4] = {p0(a), p1(a), p0(b), p1(b)};
-    return keep(a, b, tol, q, 4, out);
+    return keep(a, b, tol, q, 4, out, pa, pb);
   }
   if (d > r1 + r2 + tol || d < std::fabs(r1 - r2) - tol) return 0;
   const double x = (d * d + r1 * r1 - r2 * r2) / (2 * d);
@@ -252,25 +267,40 @@ int arc_arc(const Elem& a, const Elem& b, double tol, Hit out[2]) {
     q[1] = m - uy * h;
     nq = 2;
   }
-  return keep(a, b, tol, q, nq, out);
+  return keep(a, b, tol, q, nq, out, pa, pb);
 }
 
 }  // namespace
 
-int elem_cross(const Elem& a, const Elem& b, double tol, Hit out[2]) {
+namespace {
+
+int cross_of(const Elem& a, const Elem& b, double tol, Hit out[2], const Measures* ma, const Measures* mb) {
   int n;
   if (!a.arc && !b.arc) {
-    n = seg_seg(a, b, tol, out);
+    n = seg_seg(a, b, tol, out, ma, mb);
   } else if (!a.arc && b.arc) {
-    n = seg_arc(a, b, tol, out);
+    n = seg_arc(a, b, tol, out, ma, mb);
   } else if (a.arc && !b.arc) {
-    n = seg_arc(b, a, tol, out);
+    n = seg_arc(b, a, tol, out, mb, ma);
     for (int i = 0; i < n; ++i) std::swap(out[i].t1, out[i].t2);
   } else {
-    n = arc_arc(a, b, tol, out);
+    n = arc_arc(a, b, tol, out, ma, mb);
   }
   if (n == 2 && out[1].t1 < out[0].t1) std::swap(out[0], out[1]);  // along the first
   return n;
+}
+
+}  // namespace
+
+int elem_cross(const Elem& a, const Elem& b, double tol, Hit out[2]) { return cross_of(a, b, tol, out, nullptr, nullptr); }
+
+Measures elem_measures(const Elem& e) {
+  const Measured m(e);
+  return {m.L, m.sw, m.a0};
+}
+
+int elem_cross(const Elem& a, const Measures& ma, const Elem& b, const Measures& mb, double tol, Hit out[2]) {
+  return cross_of(a, b, tol, out, &ma, &mb);
 }
 
 double elems_len(const std::vector<Elem>& es) {

@@ -497,11 +497,13 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   const std::vector<pk::Box> boxes = elem_boxes(raw.es);
   const pk::BoxTree raw_tree(boxes);
   const double tol = 1e-9 * std::max(1.0, d);
+  std::vector<pk::Measures> measures(nr);
+  for (size_t a = 0; a < nr; ++a) measures[a] = pk::elem_measures(raw.es[a]);
   for (size_t a = 0; a < nr; ++a) {
     raw_tree.each(around(boxes[a], tol), [&](int id) {
       const size_t b = static_cast<size_t>(id);
       pk::Hit h[2];
-      const int n = pk::elem_cross(raw.es[a], raw.es[b], tol, h);
+      const int n = pk::elem_cross(raw.es[a], measures[a], raw.es[b], measures[b], tol, h);
       for (int k = 0; k < n; ++k) {
         const bool next_to = b == a + 1 || (closed && a == 0 && b == nr - 1);
         if (next_to) {
@@ -812,12 +814,15 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   return 0;
 }
 
+// parsed: the chain of xs and ys where the caller has read it already.
 int offset_arrays(const float* xs, const float* ys, int n, bool closed, int s, double d, bool round,
-                  float* ox, float* oy, int* on) {
+                  float* ox, float* oy, int* on, const pk::Chain* parsed = nullptr) {
   if (!xs || !ys || !ox || !oy || !on || n <= 0) return 1;
   const int cap = *on;
   if (cap <= 0 || !std::isfinite(d)) return 1;
-  const pk::Chain c = pk::chain_arrays(xs, ys, n);
+  pk::Chain own;
+  if (!parsed) own = pk::chain_arrays(xs, ys, n);
+  const pk::Chain& c = parsed ? *parsed : own;
   if (c.elems.empty()) return 1;
   std::vector<float> out;
   if (std::fabs(d) <= 1e-9) {
@@ -843,7 +848,7 @@ void try_offset(int outward, const float* dist, const float* xs, const float* ys
     const double a = pk::chain_area(c, nullptr);
     // Outward is to the right of a counter-clockwise chain.
     const int s = ((a >= 0) == (outward == 1)) ? 1 : -1;
-    e = offset_arrays(xs, ys, *n, true, s, *dist, pk::kodtol() == 1, ox, oy, on);
+    e = offset_arrays(xs, ys, *n, true, s, *dist, pk::kodtol() == 1, ox, oy, on, &c);
   }
   if (e != 0 && on) *on = 0;
   if (err) *err = e;
