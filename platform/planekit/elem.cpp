@@ -12,12 +12,23 @@ double arc_a0(const Elem& e) {
   return std::atan2(e.y0 - e.cy, e.x0 - e.cx);
 }
 
-double arc_sweep(const Elem& e) {
+namespace {
+
+// arc_sweep with the start angle a0 = arc_a0(e) already worked out.
+double sweep_from(const Elem& e, double a0) {
   if (e.dir == 0) return kTwoPi;
   if (e.x0 == e.x1 && e.y0 == e.y1) return 0.0;
   const double a1 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
-  const double s = sweep(arc_a0(e), a1, e.dir);
+  const double s = sweep(a0, a1, e.dir);
   return e.dir > 0 ? s : -s;
+}
+
+}  // namespace
+
+double arc_sweep(const Elem& e) {
+  if (e.dir == 0) return kTwoPi;
+  if (e.x0 == e.x1 && e.y0 == e.y1) return 0.0;
+  return sweep_from(e, arc_a0(e));
 }
 
 double arc_r(const Elem& e) {
@@ -34,7 +45,7 @@ P2 elem_at(const Elem& e, double t) {
   if (t == 0) return p0(e);
   if (t == 1 && !(e.arc && e.dir == 0)) return p1(e);
   if (!e.arc) return p0(e) + (p1(e) - p0(e)) * t;
-  const double a = arc_a0(e) + t * arc_sweep(e), r = arc_r(e);
+  const double a0 = arc_a0(e), a = a0 + t * sweep_from(e, a0), r = arc_r(e);
   return {e.cx + r * std::cos(a), e.cy + r * std::sin(a)};
 }
 
@@ -44,7 +55,7 @@ P2 elem_tangent(const Elem& e, double t) {
     const double l = len(d);
     return l > 0 ? d * (1 / l) : P2{0, 0};
   }
-  const double sw = arc_sweep(e), a = arc_a0(e) + t * sw;
+  const double a0 = arc_a0(e), sw = sweep_from(e, a0), a = a0 + t * sw;
   const double s = (e.dir < 0) ? -1.0 : 1.0;
   return {-std::sin(a) * s, std::cos(a) * s};
 }
@@ -55,9 +66,9 @@ double elem_param(const Elem& e, P2 p) {
     const double l2 = dot(d, d);
     return l2 > 0 ? dot(p - p0(e), d) / l2 : 0.0;
   }
-  const double sw = arc_sweep(e), S = std::fabs(sw);
+  const double a0 = arc_a0(e), sw = sweep_from(e, a0), S = std::fabs(sw);
   if (S == 0) return 0.0;
-  const double a = std::atan2(p.y - e.cy, p.x - e.cx), a0 = arc_a0(e);
+  const double a = std::atan2(p.y - e.cy, p.x - e.cx);
   const double ang = sw > 0 ? norm_angle(a - a0) : norm_angle(a0 - a);
   if (ang <= S || e.dir == 0) return ang / S;
   if (ang - S <= kTwoPi - ang) return ang / S;
@@ -123,8 +134,8 @@ struct Measured {
       L = dist(p0(e), p1(e));
       return;
     }
-    sw = arc_sweep(e);
     a0 = arc_a0(e);
+    sw = sweep_from(e, a0);
     L = arc_r(e) * std::fabs(sw);
   }
   double slack(double tol) const { return L > 0 ? tol / L : 0.0; }

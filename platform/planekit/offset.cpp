@@ -83,6 +83,18 @@ class NearIndex {
     return best;
   }
 
+  // pk::elem_len and pk::elem_tangent of element i.
+  double len(size_t i) const {
+    const Elem& e = es_[i];
+    return e.arc ? arcs_[i].r * std::fabs(arcs_[i].sweep) : pk::elem_len(e);
+  }
+  P2 tangent(size_t i, double t) const {
+    const Elem& e = es_[i];
+    if (!e.arc) return pk::elem_tangent(e, t);
+    const double a = arcs_[i].a0 + t * arcs_[i].sweep, s = e.dir < 0 ? -1.0 : 1.0;
+    return {-std::sin(a) * s, std::cos(a) * s};
+  }
+
  private:
   struct ArcMeasures {
     double r = 0, a0 = 0, sweep = 0;
@@ -570,20 +582,19 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   // +1 left of the chain's direction, -1 right. At a vertex the two
   // elements' normals together decide.
   auto side_of = [&](P2 q, int idx, const pk::Near& nr) {
-    const Elem& e = es[static_cast<size_t>(idx)];
+    const size_t i = static_cast<size_t>(idx);
+    const Elem& e = es[i];
     const double u = std::clamp(nr.t, 0.0, 1.0);
-    const double L = pk::elem_len(e);
+    const double L = grid.len(i);
     const bool at_start = u * L <= 1e-9 * scale, at_end = (1 - u) * L <= 1e-9 * scale;
     auto left = [](P2 t) { return P2{-t.y, t.x}; };
-    P2 n = left(pk::elem_tangent(e, u));
+    P2 n = left(grid.tangent(i, u));
     P2 base = nr.foot;
     if (at_start && (closed || idx > 0)) {
-      const Elem& o = es[(static_cast<size_t>(idx) + m - 1) % m];
-      n = n + left(pk::elem_tangent(o, 1));
+      n = n + left(grid.tangent((i + m - 1) % m, 1));
       base = pk::p0(e);
-    } else if (at_end && (closed || static_cast<size_t>(idx) + 1 < m)) {
-      const Elem& o = es[(static_cast<size_t>(idx) + 1) % m];
-      n = n + left(pk::elem_tangent(o, 0));
+    } else if (at_end && (closed || i + 1 < m)) {
+      n = n + left(grid.tangent((i + 1) % m, 0));
       base = pk::p1(e);
     }
     return pk::dot(q - base, n) > 0 ? 1 : -1;
