@@ -23,7 +23,7 @@ inline int sense(double d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); }
 
 // Angle of (x, y) brought into [0, 2π).
 inline double norm_angle(double a) {
-  a = std::fmod(a, kTwoPi);
+  if (!(std::fabs(a) < kTwoPi)) a = std::fmod(a, kTwoPi);  // fmod leaves a smaller angle as it is
   if (a < 0) a += kTwoPi;
   if (a >= kTwoPi) a -= kTwoPi;
   return a;
