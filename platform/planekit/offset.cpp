@@ -240,11 +240,30 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
   raw.add_circle(d, s, v, a, b);
 }
 
+// Two segments that meet (within snap) and go on in the same direction.
+// Where the answer is plain from bounds on the lengths (a vector is at
+// least its larger and at most the sum of its components long), the lengths
+// are not worked out; the bounds keep a margin far above rounding, so the
+// answer is the one the lengths would give.
 bool mergeable(const Elem& a, const Elem& b, double snap) {
-  if (a.arc || b.arc || pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
+  if (a.arc || b.arc) return false;
+  const P2 g = pk::p0(b) - pk::p1(a);
+  const double gx = std::fabs(g.x), gy = std::fabs(g.y);
+  if (std::max(gx, gy) > snap * (1 + 1e-9)) return false;
+  if (!(gx + gy < snap * (1 - 1e-9)) && pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
   const P2 u = pk::p1(a) - pk::p0(a), v = pk::p1(b) - pk::p0(b);
+  const double dot = pk::dot(u, v), c = std::fabs(pk::cross(u, v));
+  if (!(dot > 0)) return false;  // so neither is a point
+  if (c == 0) return true;
+  const double mu = std::max(std::fabs(u.x), std::fabs(u.y)), mv = std::max(std::fabs(v.x), std::fabs(v.y));
+  const double su = std::fabs(u.x) + std::fabs(u.y), sv = std::fabs(v.x) + std::fabs(v.y);
+  const double lo = 1e-9 * mu * mv, hi = 1e-9 * su * sv;
+  if (std::isfinite(hi) && lo > 1e-280) {
+    if (c < lo * (1 - 1e-9)) return true;
+    if (c > hi * (1 + 1e-9)) return false;
+  }
   const double lu = pk::len(u), lv = pk::len(v);
-  return lu > 0 && lv > 0 && pk::dot(u, v) > 0 && std::fabs(pk::cross(u, v)) <= 1e-9 * lu * lv;
+  return lu > 0 && lv > 0 && c <= 1e-9 * lu * lv;
 }
 
 // Sharp corners: every join arc of the result becomes the meeting point of
