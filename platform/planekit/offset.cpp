@@ -54,9 +54,13 @@ pk::Box around(const pk::Box& b, double m) { return {b.xmin - m, b.ymin - m, b.x
 class NearIndex {
  public:
   explicit NearIndex(const std::vector<Elem>& es) : es_(es), tree_(elem_boxes(es)) {
-    arcs_.resize(es.size());
-    for (size_t i = 0; i < es.size(); ++i)
-      if (es[i].arc) arcs_[i] = {pk::arc_r(es[i]), pk::arc_a0(es[i]), pk::arc_sweep(es[i])};
+    meas_.resize(es.size());
+    for (size_t i = 0; i < es.size(); ++i) {
+      if (es[i].arc)
+        meas_[i] = {pk::arc_r(es[i]), pk::arc_a0(es[i]), pk::arc_sweep(es[i]), P2{}};
+      else  // a segment: its length, and its direction as r and a0
+        meas_[i] = {pk::elem_len(es[i]), 0, 0, pk::elem_tangent(es[i], 0)};
+    }
   }
   // Smallest distance from p to the elements, looked for within reach (and
   // a hair beyond, for rounding); infinity when none lies there. Of equally
@@ -86,18 +90,21 @@ class NearIndex {
   // pk::elem_len and pk::elem_tangent of element i.
   double len(size_t i) const {
     const Elem& e = es_[i];
-    return e.arc ? arcs_[i].r * std::fabs(arcs_[i].sweep) : pk::elem_len(e);
+    return e.arc ? meas_[i].r * std::fabs(meas_[i].sweep) : meas_[i].r;
   }
   P2 tangent(size_t i, double t) const {
     const Elem& e = es_[i];
-    if (!e.arc) return pk::elem_tangent(e, t);
-    const double a = arcs_[i].a0 + t * arcs_[i].sweep, s = e.dir < 0 ? -1.0 : 1.0;
+    if (!e.arc) return meas_[i].dir;
+    const double a = meas_[i].a0 + t * meas_[i].sweep, s = e.dir < 0 ? -1.0 : 1.0;
     return {-std::sin(a) * s, std::cos(a) * s};
   }
 
  private:
-  struct ArcMeasures {
+  // An arc's radius, start angle and sweep; a segment's length and
+  // direction.
+  struct ElemMeasures {
     double r = 0, a0 = 0, sweep = 0;
+    P2 dir;
   };
   // pk::elem_near's distance, foot and parameter.
   pk::Near near(size_t i, P2 p) const {
@@ -109,7 +116,7 @@ class NearIndex {
       n.d = pk::dist(p, n.foot);
       return n;
     }
-    const ArcMeasures& m = arcs_[i];
+    const ElemMeasures& m = meas_[i];
     const double dx = p.x - e.cx, dy = p.y - e.cy;
     if (std::fabs(dx) < 1e-12 && std::fabs(dy) < 1e-12 && std::hypot(dx, dy) < 1e-12) {
       n.foot = pk::p0(e);
@@ -135,7 +142,7 @@ class NearIndex {
 
   const std::vector<Elem>& es_;
   pk::BoxTree tree_;
-  std::vector<ArcMeasures> arcs_;
+  std::vector<ElemMeasures> meas_;
 };
 
 // The offset of one element to the side s (+1 right of travel) by d; false
@@ -481,6 +488,9 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     return 0;
   }
 
+  // The chain's elements for distance questions, and their measures.
+  const NearIndex grid(es);
+
   // Offset elements and the joins.
   std::vector<Elem> off(m);
   std::vector<bool> alive(m);
@@ -510,7 +520,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     if (closed || k > 0) {
       const size_t i = live[k], j = live[(k + nl - 1) % nl];
       const P2 v = pk::p0(es[i]);
-      const P2 t1 = pk::elem_tangent(es[(i + m - 1) % m], 1), t2 = pk::elem_tangent(es[i], 0);
+      const P2 t1 = grid.tangent((i + m - 1) % m, 1), t2 = grid.tangent(i, 0);
       add_join(jr, &off[j], &off[i], v, t1, t2, s, d, inv[i] || inv[j], prec);
     }
     if (k > 0) raw.add(off[live[k - 1]], false, false);
@@ -594,7 +604,6 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
       pieces.push_back(p);
     }
   }
-  const NearIndex grid(es);
   const double ftol = 1e-7 * std::max(1.0, d);
   const double scale = std::max(1.0, d);
   // The side of a point at the full distance, from the element nearest to it:
