@@ -282,6 +282,7 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
              double ftol, double snap) {
   std::vector<Elem> out;
   std::vector<bool> outj;
+  out.reserve(2 * es.size());
   // The result's elements in a box tree, and the sides made as they come, for
   // finding what a new side might cross. An element taken over as it stands
   // is not added again: its copy in the result is found through it.
@@ -436,6 +437,7 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
   // then starts at its first corner.
   std::vector<Elem> merged;
   std::vector<bool> mj;
+  merged.reserve(out.size());
   for (size_t i = 0; i < out.size(); ++i) {
     if (!merged.empty() && (outj[i] || mj.back()) && mergeable(merged.back(), out[i], snap)) {
       merged.back().x1 = out[i].x1;
@@ -454,8 +456,8 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
     merged.erase(merged.begin());
     mj.erase(mj.begin());
   }
-  es = merged;
-  jn = mj;
+  es = std::move(merged);
+  jn = std::move(mj);
 }
 
 // Offsets a chain; answers 0 or an error code, the result as pairs.
@@ -775,6 +777,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   // Pieces of one raw element that follow each other become one again.
   std::vector<Elem> outl;
   std::vector<bool> outj;
+  outl.reserve(loops[pick].size());
   int last_src = -1;
   auto continues = [&](const Elem& a, const Elem& b) {
     if (a.arc != b.arc || pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
