@@ -181,8 +181,8 @@ bool line_meet(P2 a, P2 ta, P2 b, P2 tb, P2* m) {
 
 struct Raw {
   std::vector<Elem> es;
-  std::vector<bool> join;   // an arc that joins two offsets round a vertex
-  std::vector<bool> force;  // kept whatever its distance
+  std::vector<char> join;   // an arc that joins two offsets round a vertex
+  std::vector<char> force;  // kept whatever its distance
   void add(const Elem& e, bool is_join, bool forced) {
     es.push_back(e);
     join.push_back(is_join);
@@ -278,10 +278,10 @@ bool mergeable(const Elem& a, const Elem& b, double snap) {
 // square at the distance). Where that point or its sides would come nearer
 // than the distance to the chain, or cross the result, the arc stays as
 // points on it instead.
-void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d, const NearIndex& grid,
+void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d, const NearIndex& grid,
              double ftol, double snap) {
   std::vector<Elem> out;
-  std::vector<bool> outj;
+  std::vector<char> outj;
   out.reserve(2 * es.size());
   // The result's elements in a box tree, and the sides made as they come, for
   // finding what a new side might cross. An element taken over as it stands
@@ -436,7 +436,7 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
   // offset it extends), also across the start of a closed result, which
   // then starts at its first corner.
   std::vector<Elem> merged;
-  std::vector<bool> mj;
+  std::vector<char> mj;
   merged.reserve(out.size());
   for (size_t i = 0; i < out.size(); ++i) {
     if (!merged.empty() && (outj[i] || mj.back()) && mergeable(merged.back(), out[i], snap)) {
@@ -495,8 +495,8 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
 
   // Offset elements and the joins.
   std::vector<Elem> off(m);
-  std::vector<bool> alive(m);
-  std::vector<bool> inv(m, false);
+  std::vector<char> alive(m);
+  std::vector<char> inv(m, false);
   for (size_t i = 0; i < m; ++i) {
     alive[i] = offset_elem(es[i], s, d, &off[i]);
     if (es[i].arc) inv[i] = pk::arc_r(es[i]) + s * (es[i].dir < 0 ? -1 : 1) * d < 0;
@@ -776,7 +776,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
 
   // Pieces of one raw element that follow each other become one again.
   std::vector<Elem> outl;
-  std::vector<bool> outj;
+  std::vector<char> outj;
   outl.reserve(loops[pick].size());
   int last_src = -1;
   auto continues = [&](const Elem& a, const Elem& b) {
@@ -819,7 +819,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     // one its end to the element before it), as long as more than one
     // element is left.
     std::vector<Elem> kept;
-    std::vector<bool> keptj;
+    std::vector<char> keptj;
     kept.reserve(outl.size());
     keptj.reserve(outl.size());
     const size_t total = outl.size();
