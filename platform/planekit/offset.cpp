@@ -46,6 +46,21 @@ std::vector<pk::Box> elem_boxes(const std::vector<Elem>& es) {
   return r;
 }
 
+// pk::elem_len(e) > lim (lim > 0). For a segment, bounds on its length (its
+// larger component at least, the sum of its components at most) settle
+// most cases without working the length out; their margin is far above
+// rounding, so the answer is the same.
+bool longer(const Elem& e, double lim) {
+  if (!e.arc) {
+    const double dx = std::fabs(e.x1 - e.x0), dy = std::fabs(e.y1 - e.y0);
+    if (std::isfinite(dx) && std::isfinite(dy)) {
+      if (std::max(dx, dy) > lim * (1 + 1e-9)) return true;
+      if (dx + dy < lim * (1 - 1e-9)) return false;
+    }
+  }
+  return pk::elem_len(e) > lim;
+}
+
 pk::Box around(const pk::Box& b, double m) { return {b.xmin - m, b.ymin - m, b.xmax + m, b.ymax + m}; }
 
 // The chain's elements in a box tree, for the distance queries. The measures
@@ -58,8 +73,11 @@ class NearIndex {
     for (size_t i = 0; i < es.size(); ++i) {
       if (es[i].arc)
         meas_[i] = {pk::arc_r(es[i]), pk::arc_a0(es[i]), pk::arc_sweep(es[i]), P2{}};
-      else  // a segment: its length, and its direction as r and a0
-        meas_[i] = {pk::elem_len(es[i]), 0, 0, pk::elem_tangent(es[i], 0)};
+      else {  // a segment: its length and direction, as pk::elem_len and pk::elem_tangent give them
+        const P2 dv = pk::p1(es[i]) - pk::p0(es[i]);
+        const double l = pk::len(dv);
+        meas_[i] = {l, 0, 0, l > 0 ? dv * (1 / l) : P2{0, 0}};
+      }
     }
   }
   // Smallest distance from p to the elements, looked for within reach (and
@@ -465,7 +483,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
                std::vector<float>* result) {
   std::vector<Elem> es;
   for (const Elem& e : in.elems)
-    if (pk::elem_len(e) > 1e-9) es.push_back(e);
+    if (longer(e, 1e-9)) es.push_back(e);
   if (es.empty()) return 1;
   if (closed && pk::dist(pk::p1(es.back()), pk::p0(es.front())) > 1e-9) {
     const P2 a = pk::p1(es.back()), b = pk::p0(es.front());
@@ -826,7 +844,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     for (size_t k = 0; k < total; ++k) {
       const Elem& e = outl[k];
       const bool last = k + 1 == total;
-      if (kept.size() + (total - k) <= 1 || pk::elem_len(e) > crumb || (e.arc && e.dir == 0)) {
+      if (kept.size() + (total - k) <= 1 || longer(e, crumb) || (e.arc && e.dir == 0)) {
         kept.push_back(e);
         keptj.push_back(outj[k]);
         continue;
