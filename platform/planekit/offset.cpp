@@ -39,6 +39,23 @@ pk::Box elem_box(const Elem& e) {
   return b;
 }
 
+// The same box from the element's measures: an arc's start angle and sweep
+// are those pk::box_arc works out (but for an arc about its own start,
+// where the start angle is taken as 0, and a whole circle).
+pk::Box elem_box(const Elem& e, const pk::Measures& m) {
+  if (!e.arc || e.dir == 0 || (e.x0 == e.cx && e.y0 == e.cy)) return elem_box(e);
+  pk::Box b;
+  b.add(e.x0, e.y0);
+  b.add(e.x1, e.y1);
+  const double r = std::fabs(pk::arc_r(e)), sw = std::fabs(m.sweep);
+  static const double qx[4] = {1, 0, -1, 0}, qy[4] = {0, 1, 0, -1};
+  for (int q = 0; q < 4; ++q) {
+    const double aq = q * pk::kPi / 2;
+    if (pk::sweep(m.a0, aq, e.dir) <= sw) b.add(e.cx + r * qx[q], e.cy + r * qy[q]);
+  }
+  return b;
+}
+
 std::vector<pk::Box> elem_boxes(const std::vector<Elem>& es) {
   std::vector<pk::Box> r;
   r.reserve(es.size());
@@ -555,11 +572,14 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   std::vector<std::pair<size_t, double>> found;
   // Every pair whose boxes meet (within tol) is tried once, found through a
   // box tree of the raw elements: each element with those after it.
-  const std::vector<pk::Box> boxes = elem_boxes(raw.es);
+  std::vector<pk::Measures> measures(nr);
+  std::vector<pk::Box> boxes(nr);
+  for (size_t a = 0; a < nr; ++a) {
+    measures[a] = pk::elem_measures(raw.es[a]);
+    boxes[a] = elem_box(raw.es[a], measures[a]);
+  }
   const pk::BoxTree raw_tree(boxes);
   const double tol = 1e-9 * std::max(1.0, d);
-  std::vector<pk::Measures> measures(nr);
-  for (size_t a = 0; a < nr; ++a) measures[a] = pk::elem_measures(raw.es[a]);
   for (size_t a = 0; a < nr; ++a) {
     raw_tree.each(around(boxes[a], tol), [&](int id) {
       const size_t b = static_cast<size_t>(id);
