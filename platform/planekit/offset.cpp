@@ -321,7 +321,18 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
   // The result's elements in a box tree, and the sides made as they come, for
   // finding what a new side might cross. An element taken over as it stands
   // is not added again: its copy in the result is found through it.
-  const std::vector<pk::Box> eb = elem_boxes(es);
+  // The join arcs' angles are worked out once, for their boxes and their
+  // tangents.
+  std::vector<pk::Measures> em(es.size());
+  std::vector<pk::Box> eb(es.size());
+  for (size_t i = 0; i < es.size(); ++i) {
+    if (jn[i] && es[i].arc) {
+      em[i] = pk::elem_measures(es[i]);
+      eb[i] = elem_box(es[i], em[i]);
+    } else {
+      eb[i] = elem_box(es[i]);
+    }
+  }
   const pk::BoxTree elems(eb);
   pk::BoxTree sides;
   const size_t none = static_cast<size_t>(-1);
@@ -425,7 +436,7 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
     }
     const P2 a = pk::p0(e), b = pk::p1(e);
     // The tangents at its ends, as pk::elem_tangent gives them.
-    const double a0 = pk::arc_a0(e), sweep = pk::arc_sweep(e), sg = e.dir < 0 ? -1.0 : 1.0;
+    const double a0 = em[i].a0, sweep = em[i].sweep, sg = e.dir < 0 ? -1.0 : 1.0;
     auto tangent = [&](double t) {
       const double an = a0 + t * sweep;
       return P2{-std::sin(an) * sg, std::cos(an) * sg};
