@@ -691,7 +691,17 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
       p.keep = true;
       continue;
     }
-    const P2 mid = pk::elem_at(p.e, 0.5);
+    // An arc left whole has its angles from the crossings.
+    const Elem& re = raw.es[static_cast<size_t>(p.src)];
+    P2 mid;
+    if (p.e.arc && p.e.dir != 0 && p.e.x0 == re.x0 && p.e.y0 == re.y0 && p.e.x1 == re.x1 && p.e.y1 == re.y1 &&
+        p.e.cx == re.cx && p.e.cy == re.cy && p.e.r == re.r && p.e.dir == re.dir) {
+      const pk::Measures& ms = measures[static_cast<size_t>(p.src)];
+      const double an = ms.a0 + 0.5 * ms.sweep, r = pk::arc_r(re);
+      mid = {re.cx + r * std::cos(an), re.cy + r * std::sin(an)};
+    } else {
+      mid = pk::elem_at(p.e, 0.5);
+    }
     int idx = -1;
     pk::Near nr;
     const double ktol = by_bridge(static_cast<size_t>(p.src)) ? std::max(ftol, prec) : ftol;
