@@ -1,7 +1,7 @@
 // Curve operations of the geometry store on drawings of the size a cutting
 // drawing reaches: splitting a grid of crossing lines at every crossing,
 // picking among many items, and making one path from a long chain.
-#include "bench_home.h"
+#include "ratio_report.h"
 #include "shapestore.h"
 
 // n horizontal and n vertical lines: n² crossings, 2n(n + 1) pieces.
@@ -40,13 +40,28 @@ static void PickAmongLines(benchmark::State& state) {
 }
 BENCHMARK(PickAmongLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
+// A zigzag chain of n lines, every other one drawn backwards, with a short
+// line off every tenth corner (which the walk along the chain passes by):
+// the walk meets reversed items and branches. Answers the index of the
+// middle line.
+static int zigzag(int n) {
+  n_geomet_free();
+  int middle = -1;
+  for (int k = 0; k < n; ++k) {
+    float x1 = float(k), y1 = float(k % 2), x2 = float(k + 1), y2 = float((k + 1) % 2);
+    int i = k % 2 ? n_dataln1(x2, y2, x1, y1, -1) : n_dataln1(x1, y1, x2, y2, -1);
+    if (k == n / 2) middle = i;
+    if (k % 10 == 6) n_dataln1(x1, y1, x1, y1 + 5, -1);
+  }
+  return middle;
+}
+
 // One cut path from a zigzag chain of n lines.
 static void PathFromChain(benchmark::State& state) {
   const int n = int(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    n_geomet_free();
-    for (int k = 0; k < n; ++k) n_dataln1(float(k), float(k % 2), float(k + 1), float((k + 1) % 2), -1);
+    zigzag(n);
     state.ResumeTiming();
     n_addcus(5, 0, 0, 0.1f, 0);
     benchmark::DoNotOptimize(npgeo());
@@ -54,6 +69,38 @@ static void PathFromChain(benchmark::State& state) {
   state.SetComplexityN(n);
   n_geomet_free();
 }
-BENCHMARK(PathFromChain)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(PathFromChain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
-VEXO_BENCH_MAIN()
+// The chain through an item in the middle of a zigzag chain of n lines, made
+// into one polyline (one undo step).
+static void ChainThroughItem(benchmark::State& state) {
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    int middle = zigzag(n);
+    free_undo();
+    state.ResumeTiming();
+    int chain = -1;
+    benchmark::DoNotOptimize(build_chain(middle, &chain, 0, 1, nullptr, nullptr, nullptr, 0));
+  }
+  state.SetComplexityN(n);
+  n_geomet_free();
+}
+BENCHMARK(ChainThroughItem)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Deleting a zigzag chain of n lines picked in its middle.
+static void DeleteChain(benchmark::State& state) {
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    zigzag(n);
+    free_undo();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(n_delchain(float(n / 2) + 0.5f, 0.5f, 0.1f));
+  }
+  state.SetComplexityN(n);
+  n_geomet_free();
+}
+BENCHMARK(DeleteChain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+VEXO_BENCH_MAIN_WITH_RATIOS()

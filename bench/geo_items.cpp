@@ -1,7 +1,7 @@
 // Appending items to the current geometry: the cost per item stays the same
-// from 10^5 to 10^6 items (compare items_per_second, and the fitted
-// complexity printed last).
-#include "bench_home.h"
+// from 10^4 to 10^6 items (compare items_per_second, and the growth from one
+// size to the next printed last).
+#include "ratio_report.h"
 #include "shapestore.h"
 
 static void AppendPoints(benchmark::State& state) {
@@ -15,7 +15,7 @@ static void AppendPoints(benchmark::State& state) {
   state.SetComplexityN(n);
   n_geomet_free();
 }
-BENCHMARK(AppendPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(AppendPoints)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 static void AppendLines(benchmark::State& state) {
   const int n = int(state.range(0));
@@ -28,6 +28,6 @@ static void AppendLines(benchmark::State& state) {
   state.SetComplexityN(n);
   n_geomet_free();
 }
-BENCHMARK(AppendLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(AppendLines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-VEXO_BENCH_MAIN()
+VEXO_BENCH_MAIN_WITH_RATIOS()

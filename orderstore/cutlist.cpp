@@ -145,11 +145,13 @@ int head_before(const RealPoint* recs, int count, int n, int* heads, int* below,
     if (n > count) n = count;
     for (int k = n - 2; k >= 0; --k) {
       if (code(recs[k]) != CC_HEAD) continue;
+      // A damaged value gives the value of a list without head blocks.
       if (k + 1 < count) {
-        h = static_cast<int>(recs[k + 1].x);
-        d = recs[k + 1].y;
+        h = cutl::heads_in(cutl::as_int(recs[k + 1].x));
+        d = std::isfinite(recs[k + 1].y) ? recs[k + 1].y : 0.0f;
       }
-      if (k + 2 < count) b = static_cast<int>(recs[k + 2].x);
+      if (k + 2 < count) b = cutl::as_int(recs[k + 2].x);
+      if (b < 0 || b > cutl::kMaxHeads) b = 0;
       found = k + 1;
       break;
     }
@@ -162,11 +164,12 @@ int head_before(const RealPoint* recs, int count, int n, int* heads, int* below,
 
 // Text of a text record; -1 when it is none.
 int text_of(const RealPoint& r, wchar16* buf) {
-  if (r.x != CUTTXT || r.y < 0) {
+  int i = cutl::as_int(r.y);
+  if (r.x != CUTTXT || i < 0) {
     if (buf) buf[0] = 0;
     return -1;
   }
-  size_t k = size_t(r.y);
+  size_t k = size_t(i);
   const auto& texts = pool().texts;
   if (k >= texts.size()) {
     if (buf) buf[0] = 0;
@@ -328,15 +331,15 @@ void PRINT_CUT_LIST(int* label) {
   for (long k = 0; k < n; ++k) {
     const RealPoint& r = g_list.recs[k];
     if (r.x == CUT23)
-      printc_f_dbg("lst[%ld] CUT23,   %d", k, int(r.y));
+      printc_f_dbg("lst[%ld] CUT23,   %d", k, cutl::as_int(r.y));
     else if (vx_is_arc_marker(r.x))
-      printc_f_dbg("lst[%ld] FLARC,   %d", k, int(r.y));
+      printc_f_dbg("lst[%ld] FLARC,   %d", k, cutl::as_int(r.y));
     else if (r.x == BEVSTART)
-      printc_f_dbg("lst[%ld] BEVSTART,   %d", k, int(r.y));
+      printc_f_dbg("lst[%ld] BEVSTART,   %d", k, cutl::as_int(r.y));
     else if (r.x == BEVPOS)
-      printc_f_dbg("lst[%ld] BEVPOS,   %d", k, int(r.y));
+      printc_f_dbg("lst[%ld] BEVPOS,   %d", k, cutl::as_int(r.y));
     else if (r.x == BEVEND)
-      printc_f_dbg("lst[%ld] BEVEND,   %d", k, int(r.y));
+      printc_f_dbg("lst[%ld] BEVEND,   %d", k, cutl::as_int(r.y));
     else if (r.x == CUTTXT) {
       wchar16 t[9];
       text_of(r, t);
@@ -416,7 +419,7 @@ int find_head_max(int* max) {
   int n = cut_inq_npct();
   if (n >= 2) {
     for (int k = 0; k + 1 < n; ++k)
-      if (code(g_list.recs[k]) == CC_HEAD) m = std::max(m, static_cast<int>(g_list.recs[k + 1].x));
+      if (code(g_list.recs[k]) == CC_HEAD) m = std::max(m, cutl::heads_in(cutl::as_int(g_list.recs[k + 1].x)));
   }
   if (max) *max = m;
   return m;
@@ -609,7 +612,7 @@ void n_cutnum(int module, int* differences, int label) {
     return;
   }
   auto count_part = [&](float v) {
-    int p = static_cast<int>(v);
+    int p = cutl::as_int(v);
     if (p >= 1 && p <= np) ++counts[p - 1];
   };
   int n = cut_inq_npct();
@@ -619,7 +622,7 @@ void n_cutnum(int module, int* differences, int label) {
     if (!is_ctl(r[k])) continue;
     int c = code(r[k]);
     if (c == CC_HEAD && k + 1 < n) {
-      e = static_cast<int>(r[k + 1].x);
+      e = cutl::heads_in(cutl::as_int(r[k + 1].x));
     } else if (c == CC_CONTOUR || c == CC_ITEM) {
       for (int j = 1; j <= e && k + j < n; ++j) count_part(r[k + j].x);
     } else if (c == CC_COMMON) {
@@ -628,7 +631,7 @@ void n_cutnum(int module, int* differences, int label) {
         count_part(r[k + j].y);
       }
     } else if (c == CC_MACRO && k + 1 < n) {
-      int m = static_cast<int>(r[k + 1].y);
+      int m = cutl::as_int(r[k + 1].y);
       for (int j = 1; j <= m && k + 1 + j < n; ++j) count_part(r[k + 1 + j].x);
     }
   }
@@ -692,6 +695,20 @@ int find_open_back(int from, int open) {
   return -1;
 }
 
+// The lead-in block that opens the section at k: the control record before
+// it, past the lead's own points and material switches, when that is a
+// lead-in; else the section itself.
+int section_lead_in(int k) {
+  for (int j = k - 1; j >= 0; --j) {
+    const RealPoint& r = g_list.recs[j];
+    if (!is_ctl(r)) continue;
+    int c = code(r);
+    if (c == CC_LEAD_IN) return j;
+    if (c != CC_MAT_ABOVE && c != CC_MAT_IN) break;
+  }
+  return k;
+}
+
 // A path that ends with an arc loses the whole arc (its four records), never
 // only its end point, so no arc opening is left without its records.
 int point_element_start(int k) {
@@ -743,10 +760,10 @@ int cut_undo_lead_wrong(int* index) {
     if (!is_ctl(r)) continue;
     int c = code(r);
     if (c == CC_CONTOUR || c == CC_COMMON) {
-      // The section's lead-in, when it has one; else the section itself.
-      int j = k + 1;
-      while (j < n && code(g_list.recs[j]) != CC_LEAD_IN) ++j;
-      result = j < n ? j : k;
+      // A contour is written lead-in first, then its section: the lead-in
+      // right before the section opens it; a section without one stands
+      // alone.
+      result = section_lead_in(k);
       break;
     }
     int open = undo_opening(c);

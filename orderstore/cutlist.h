@@ -217,8 +217,17 @@ namespace cutl {
 
 enum class Kind { Point, Control, ArcOpen, BevelStart, BevelEnd, BevelPos, Text };
 
-// Truncation towards zero of a stored whole number.
-inline int as_int(float v) { return static_cast<int>(v); }
+// What a stored whole number reads as when the record holds none the list can
+// take (NaN, an infinity, a value beyond +-1e9: a damaged record). It is no
+// control code and fails every count and index check; sums with it stay in
+// the int range.
+constexpr int kBadInt = -1000000001;
+// Truncation towards zero of a stored whole number; kBadInt for a damaged one.
+inline int as_int(float v) { return (v > -1e9f && v < 1e9f) ? static_cast<int>(v) : kBadInt; }
+// Largest number of torch heads a head block may give.
+constexpr int kMaxHeads = 100;
+// The number of heads a head block gives, 1 when its value is damaged.
+inline int heads_in(int h) { return h >= 1 && h <= kMaxHeads ? h : 1; }
 Kind kind_of(const RealPoint& r);
 inline bool is_control(const RealPoint& r) { return r.x == CUT23; }
 inline bool is_control(const RealPoint& r, int code) { return r.x == CUT23 && as_int(r.y) == code; }

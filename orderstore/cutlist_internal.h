@@ -40,7 +40,7 @@ int mode_before(const RealPoint* recs, int count, int n);
 int head_before(const RealPoint* recs, int count, int n, int* heads, int* below, float* distance);
 
 inline bool is_ctl(const RealPoint& r) { return r.x == CUT23; }
-inline int code(const RealPoint& r) { return r.x == CUT23 ? static_cast<int>(r.y) : 0; }
+inline int code(const RealPoint& r) { return cutl::code_of(r); }
 // A point record: not a control record, an arc opening, a bevel marker or a text.
 bool is_point(const RealPoint& r);
 // A record that carries no coordinate: control, arc opening, bevel marker, text.

@@ -42,9 +42,9 @@ int before_p(const RealPoint* recs, int count, int n, float* x, float* y) {
           break;
         case CC_MACRO: {
           if (k + 1 >= count) return 0;
-          int m = static_cast<int>(recs[k + 1].y);
+          int m = cutl::as_int(recs[k + 1].y);
+          if (m < 0 || m >= count - k - 2) return 0;
           int at = k + m + 2;
-          if (m < 0 || at >= count) return 0;
           if (x) *x = recs[at].x;
           if (y) *y = recs[at].y;
           return at;
@@ -196,7 +196,7 @@ void cut_reins(int a, int keep, int mode, int heads, int below, float distance, 
   std::memcpy(r + 13, l.recs + start, size_t(moved) * sizeof(RealPoint));
   for (int k = 13; k < ins.count; ++k) {
     if (code(r[k]) != CC_LEAD_IN || k + 1 >= ins.count) continue;
-    int np = static_cast<int>(r[k + 1].y);
+    int np = cutl::as_int(r[k + 1].y);
     int at = k + (np + 1) / 2 + 3;
     if (np >= 0 && at < ins.count) {
       if (hx) *hx = r[at].x;
@@ -248,10 +248,10 @@ void cut_deins(int mode, int heads, int below, float distance, float xe, float y
     }
     if (c == CC_HEAD) {
       if (k + 1 < n) {
-        h = static_cast<int>(r[size_t(k + 1)].x);
+        h = cutl::heads_in(cutl::as_int(r[size_t(k + 1)].x));
         d = r[size_t(k + 1)].y;
       }
-      if (k + 2 < n) b = static_cast<int>(r[size_t(k + 2)].x);
+      if (k + 2 < n) b = cutl::as_int(r[size_t(k + 2)].x);
       int j = k + 1;
       while (j < n && code(r[size_t(j)]) != CC_HEAD_END) ++j;
       k = j;
@@ -294,7 +294,7 @@ int cut_lincxy(int new_number, int old_number) {
   const float nw = float(new_number);
   int changed = 0;
   auto swap = [&](float& v) {
-    if (static_cast<int>(v) == old_number) {
+    if (cutl::as_int(v) == old_number) {
       v = nw;
       ++changed;
     }
@@ -304,7 +304,7 @@ int cut_lincxy(int new_number, int old_number) {
     if (!is_ctl(r[k])) continue;
     int c = code(r[k]);
     if (c == CC_HEAD && k + 1 < n) {
-      e = static_cast<int>(r[k + 1].x);
+      e = cutl::heads_in(cutl::as_int(r[k + 1].x));
     } else if (c == CC_CONTOUR) {
       for (int j = 1; j <= e && k + j < n; ++j) swap(r[k + j].x);
     } else if (c == CC_COMMON) {
@@ -315,7 +315,7 @@ int cut_lincxy(int new_number, int old_number) {
     } else if (c == CC_ITEM) {
       if (k + 1 < n) swap(r[k + 1].x);
     } else if (c == CC_MACRO && k + 1 < n) {
-      int m = static_cast<int>(r[k + 1].y);
+      int m = cutl::as_int(r[k + 1].y);
       for (int j = 1; j <= m && k + 1 + j < n; ++j) swap(r[k + 1 + j].x);
     }
   }
@@ -421,7 +421,7 @@ void slope_at(const float* xs, const float* ys, int i, float x, float y, float* 
   double tx, ty;
   if (vx_is_arc_marker(xs[i + 1])) {
     double r = xs[i + 2];
-    int d = static_cast<int>(ys[i + 2]);
+    int d = cutl::as_int(ys[i + 2]);
     double cx = xs[i + 3], cy = ys[i + 3];
     if (r == 0) r = 1;
     tx = -(double(y) - cy) / r * d;
@@ -497,7 +497,7 @@ struct Path {
     return e >= 4 && vx_is_arc_marker(x[e - 3]) ? e - 4 : e - 1;
   }
   double radius(int e) const { return std::fabs(double(x[e + 2])); }
-  int dir(int e) const { return static_cast<int>(y[e + 2]); }
+  int dir(int e) const { return cutl::as_int(y[e + 2]); }
   // Length of the arc of element e from (ax, ay) to (bx, by); a full circle
   // (start on end) is a whole turn when measured from its own start.
   double arc_len(int e, double ax, double ay, double bx, double by, bool whole_if_closed) const {

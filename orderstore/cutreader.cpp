@@ -163,9 +163,18 @@ Element Reader::parse(int i, int heads) const {
       int np = 0;
       if (param(i + 1)) {
         e.lead_kind = as_int(at(i + 1).x);
-        np = std::max(as_int(at(i + 1).y), 0);
+        // A count from a damaged list can claim no more records than it holds.
+        np = std::clamp(as_int(at(i + 1).y), 0, 2 * (n - i));
       }
       int nrec = (np + 1) / 2;
+      // A count beyond the list's end is damaged: only the records there are
+      // taken.
+      int avail = std::max(n - (i + 2), 0);
+      if (nrec > avail) {
+        nrec = avail;
+        np = 2 * avail;
+        e.complete = false;
+      }
       for (int j = 0; j < nrec && param(i + 2 + j); ++j) {
         e.params.push_back(at(i + 2 + j).x);
         e.params.push_back(at(i + 2 + j).y);
@@ -235,7 +244,7 @@ Element Reader::parse(int i, int heads) const {
       int k = 0;
       if (param(i + 1)) {
         e.item = as_int(at(i + 1).x);
-        k = std::max(as_int(at(i + 1).y), 0);
+        k = std::clamp(as_int(at(i + 1).y), 0, n);
       }
       read_heads(i + 2, k);
       if (param(i + 2 + k)) e.point = at(i + 2 + k);
@@ -278,7 +287,7 @@ std::vector<Element> Reader::elements() const {
       continue;
     }
     Element e = parse(k, heads);
-    if (e.code == CC_HEAD) heads = e.heads_count;
+    if (e.code == CC_HEAD) heads = heads_in(e.heads_count);
     k = e.end;
     out.push_back(std::move(e));
   }

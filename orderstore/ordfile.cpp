@@ -101,8 +101,11 @@ void repair_leads(CUTSETDSC* d) {
 
 // ---- the cutting list section
 
-bool is_marker(const RealPoint& r) { return r.x == CUT23; }
-int code_of(const RealPoint& r) { return int(r.y); }
+bool is_marker(const RealPoint& r) { return cutl::is_control(r); }
+int code_of(const RealPoint& r) { return cutl::code_of(r); }
+// Codes a control record of the file may carry; any other value (NaN, out of
+// range) marks a damaged record.
+bool code_in_range(int c) { return c >= 0 && c <= 99; }
 
 // Codes after which a material switch may stand and at which the tidied
 // list may end.
@@ -123,7 +126,7 @@ void write_cut_list(ordrec::Writer& w) {
     // The macro record: (macro, n), n head entries, the macro point, then one
     // text line per text record up to the closing marker.
     if (i + 1 >= P) break;
-    const int n = std::max(int(r[i + 1].y), 0);
+    const int n = std::max(cutl::as_int(r[i + 1].y), 0);
     int k = i + 1;
     const int points_end = std::min(P, i + 1 + 1 + n + 1);
     for (; k < points_end; ++k) w.line(frmf2, double(r[k].x), double(r[k].y));
@@ -164,7 +167,7 @@ bool read_cut_list(In& in, int P, VexoOrder& o) {
   auto macro = [&]() -> bool {
     if (!next()) return false;
     cut_listxy(x, y);
-    const int n = int(y);
+    const int n = cutl::as_int(y);
     if (n < 0 || n > P - read) return false;
     for (int j = 0; j < n; ++j) {
       if (!next()) return false;
@@ -182,7 +185,15 @@ bool read_cut_list(In& in, int P, VexoOrder& o) {
     }
     if (!next()) return false;
     cut_listxy(x, y);
-    return x == CUT23 && int(y) == CC_MACRO_END;
+    return cutl::is_control(RealPoint{x, y}, CC_MACRO_END);
+  };
+  // A damaged control record ends the list before it; the remaining lines
+  // are passed over, so that the rest of the file stays in step.
+  auto damaged = [&](int keep, const char* what) -> bool {
+    printc_f_dbg("order file: damaged %s record in the cutting list", what);
+    const int cnt = cut_inq_npct();
+    if (cnt > keep) cut_delxy(keep + 1, cnt);
+    return pass_over_rest();
   };
   while (read < P) {
     if (!next()) return false;
@@ -193,6 +204,10 @@ bool read_cut_list(In& in, int P, VexoOrder& o) {
       continue;
     }
     const int c = code_of(r);
+    if (!code_in_range(c)) {
+      if (!damaged(cut_inq_npct(), "control")) return false;
+      continue;
+    }
     switch (c) {
       case CC_MACRO:
         cut_listxy(x, y);
@@ -201,12 +216,22 @@ bool read_cut_list(In& in, int P, VexoOrder& o) {
           if (!pass_over_rest()) return false;
         }
         continue;
-      case CC_HEAD:
+      case CC_HEAD: {
+        const int keep = cut_inq_npct();
         cut_listxy(x, y);
         if (read >= P) break;
         if (!next()) return false;
+        // (heads, distance): a number of heads the list can hold (0, which
+        // the list reads as one head, is kept as written) and a finite
+        // distance.
+        const int h = cutl::as_int(x);
+        if (h < 0 || h > cutl::kMaxHeads || !std::isfinite(y)) {
+          if (!damaged(keep, "head")) return false;
+          continue;
+        }
         cut_listxy(x, y);
         continue;
+      }
       case CC_TEXT:
       case CC_FEED:
         t = 0;

@@ -11,6 +11,7 @@
 #include "corekit.h"
 #include "cutlist.h"
 #include "module_ids.h"
+#include "ordfile_old.h"
 #include "ordflat.h"
 #include "prefkit.h"
 
@@ -124,6 +125,19 @@ void too_old(const std::u16string& local) {
   n_warn_mess3(5, text.c_str(), GetVexoMessage(6201), 0);
 }
 
+// A file of the older layout, just read into the current order, is written
+// back at once in the current layout, after a copy of it has been kept
+// beside it ("<name>.ORD.BAK"). An order held read-only here is not written.
+void convert_older_file(const std::u16string& local, const std::u16string& path, int module) {
+  if (g_state == 1) return;
+  if (FileCopy(path.c_str(), bk::global_name(local + u".BAK", VXF_ORDERS).c_str(), 1) != 0) {
+    printc_f_dbg("order file: no copy of %s kept before its conversion", bk::to_utf8(local).c_str());
+    return;
+  }
+  set_order_changed(1);
+  wrorder_full(1, module);
+}
+
 }  // namespace
 
 namespace ordlife {
@@ -210,13 +224,12 @@ int reorder(wchar16* name, int flag, int module) {
     give_back();
     return REORDER_BAD;
   }
-  if (v < 19950119 || v <= 20020809) {
-    // Files of the older layout (up to 20020809) are not read by this
-    // program: they are refused like the oldest ones.
+  if (v < ordold::kFirstVersion) {
     too_old(local);
     give_back();
     return REORDER_TOO_OLD;
   }
+  const bool older = ordold::is_older_layout(v);
 
   // The new order is read beside the current one, which stays current until
   // the read has succeeded.
@@ -224,7 +237,7 @@ int reorder(wchar16* name, int flag, int module) {
   auto* fresh = new VexoOrder;
   fresh->setIssue(int(v));
   fresh->setNamord(order_name_of(nm));
-  const int r = fresh->Read(path.c_str(), module);
+  const int r = older ? ordold::read_older_order(*fresh, path.c_str(), module) : fresh->Read(path.c_str(), module);
   if (r != 0) {
     delete fresh;  // frees the cutting list it read
     current_list.put_back();
@@ -252,6 +265,7 @@ int reorder(wchar16* name, int flag, int module) {
   set_order_changed(0);
   reset_order_change_count();
   correct_order(flag, module);
+  if (older) convert_older_file(local, path, module);
   return REORDER_READ;
 }
 

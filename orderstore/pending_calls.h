@@ -4,6 +4,7 @@
 // pending_calls.cpp; when the real function lands it takes the declaration
 // to its own header (included below) and its minimal body is removed.
 #pragma once
+#include "autocut.h"
 #include "basekit.h"
 #include "cutlist.h"
 #include "geoitem.h"
@@ -13,11 +14,5 @@
 #include "shapestore.h"
 
 VX_BEGIN_C
-
-// ---- automatic cutting support
-// The automatic cutting flag (0 interactive; 1 and 2 while the automatic
-// cutting runs, 2 forcing the fixed leads); the setter answers v.
-int get_auto_cut_flag(void);
-int set_auto_cut_flag(int v);
 
 VX_END_C

@@ -9,6 +9,7 @@
 
 #include "corekit.h"
 #include "curves_internal.h"
+#include "end_index.h"
 #include "planekit.h"
 
 namespace {
@@ -44,39 +45,13 @@ void append_walked(std::vector<float>& chain, const std::vector<float>& p) {
   if (p.size() > from) chain.insert(chain.end(), p.begin() + long(from), p.end());
 }
 
-// The connected item nearest to (x, y) among the live lines, arcs that are no
-// full circles and polylines not yet taken: its end, or else its start, lies
-// nearest and closer than `capture`; an end wins a tie. Answers the item
-// (-1 none) and whether it is met at its end.
-int next_connected(float x, float y, float capture, const std::vector<char>& taken, bool* at_end) {
-  int best = -1;
-  double bd = capture;
-  bool best_end = false;
-  int count = std::min(npgeo(), int(taken.size()));
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < count; ++i) {
-      if (taken[size_t(i)] || !cv::curve_kind(i) || cv::is_full_circle(i)) continue;
-      float sx, sy, ex, ey;
-      if (!cv::ends(i, &sx, &sy, &ex, &ey)) continue;
-      double d = pass == 0 ? dist(x, y, ex, ey) : dist(x, y, sx, sy);
-      if (d < bd) {
-        bd = d;
-        best = i;
-        best_end = pass == 0;
-      }
-    }
-  }
-  *at_end = best_end;
-  return best;
-}
-
-// One step of a walk along connected items: takes the item met at (x, y)
-// (see next_connected) and moves (x, y) to its far end. Answers the item or
-// -1 with whether it was met at its end.
-int walk_on(float& x, float& y, float capture, std::vector<char>& taken, bool* at_end) {
-  int k = next_connected(x, y, capture, taken, at_end);
+// One step of a walk along connected items: takes the item that comes next
+// at (x, y) (see cv::EndIndex::next) and moves (x, y) to its far end.
+// Answers the item or -1 with whether it was met at its end.
+int walk_on(float& x, float& y, cv::EndIndex& index, bool* at_end) {
+  int k = index.next(x, y, at_end);
   if (k < 0) return -1;
-  taken[size_t(k)] = 1;
+  index.take(k);
   float a, b, c, d;
   cv::ends(k, &a, &b, &c, &d);
   x = *at_end ? a : c;
@@ -272,28 +247,31 @@ int build_chain(int item, int* chain, float capture, int undo, float** x, float*
 
   // Members in order with their walking direction (+1 start to end).
   std::vector<std::pair<int, int>> members{{item, 1}};
-  std::vector<char> taken(size_t(npgeo()), 0);
-  taken[size_t(item)] = 1;
+  cv::EndIndex index(capture);
+  index.take(item);
   float sx, sy, ex, ey;
   cv::ends(item, &sx, &sy, &ex, &ey);
   bool closed = cv::is_full_circle(item) || dist(sx, sy, ex, ey) < capture;
   float cx = ex, cy = ey;
   while (!closed) {
     bool at_end = false;
-    int k = walk_on(cx, cy, capture, taken, &at_end);
+    int k = walk_on(cx, cy, index, &at_end);
     if (k < 0) break;
     members.push_back({k, at_end ? -1 : 1});
     closed = dist(cx, cy, sx, sy) < capture;
   }
   cx = sx;
   cy = sy;
+  // The walk back from the start, in the order met; it goes before the item.
+  std::vector<std::pair<int, int>> before;
   while (!closed) {
     bool at_end = false;
-    int k = walk_on(cx, cy, capture, taken, &at_end);
+    int k = walk_on(cx, cy, index, &at_end);
     if (k < 0) break;
     // Met at its end, it runs towards the chain's start: forwards.
-    members.insert(members.begin(), {k, at_end ? 1 : -1});
+    before.push_back({k, at_end ? 1 : -1});
   }
+  members.insert(members.begin(), before.rbegin(), before.rend());
 
   std::vector<float> pts;
   for (auto [k, dir] : members) append_walked(pts, walked(k, dir));
@@ -482,15 +460,15 @@ int n_addcus(int kind, float x, float y, float tolerance, int all_points) {
   }
 
   // The walk along connected items.
-  std::vector<char> taken(size_t(npgeo()), 0);
+  cv::EndIndex index(kCapture);
   std::vector<std::pair<int, int>> order{{start, dir}};
-  taken[size_t(start)] = 1;
+  index.take(start);
   float sx, sy, ex, ey;
   cv::ends(start, &sx, &sy, &ex, &ey);
   float cx = dir > 0 ? ex : sx, cy = dir > 0 ? ey : sy;
   for (;;) {
     bool at_end = false;
-    int k = walk_on(cx, cy, kCapture, taken, &at_end);
+    int k = walk_on(cx, cy, index, &at_end);
     if (k < 0) break;
     order.push_back({k, at_end ? -1 : 1});
   }
@@ -561,8 +539,8 @@ int n_delchain(float x, float y, float tolerance) {
   bool alone = !curve || cv::is_full_circle(item) || (kind == GK_STRING && dist(sx, sy, ex, ey) < 0.01);
   n_delent1(item, 1);
   if (alone) return 0;
-  std::vector<char> taken(size_t(npgeo()), 0);
-  taken[size_t(item)] = 1;
+  cv::EndIndex index(kCapture);
+  index.take(item);
   // First from the end nearer to the pick, then from the other end.
   float from[2][2] = {{ex, ey}, {sx, sy}};
   if (t < 0.5f) std::swap(from[0], from[1]);
@@ -570,7 +548,7 @@ int n_delchain(float x, float y, float tolerance) {
     float cx = f[0], cy = f[1];
     for (;;) {
       bool at_end = false;
-      int k = walk_on(cx, cy, kCapture, taken, &at_end);
+      int k = walk_on(cx, cy, index, &at_end);
       if (k < 0) break;
       n_delent1(k, 0);
     }

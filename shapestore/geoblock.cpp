@@ -5,6 +5,7 @@
 // damaged, and nothing of a damaged item stays allocated.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -226,6 +227,10 @@ class LineReader {
 };
 
 bool fits16(long v) { return v >= -32768 && v <= 32767; }
+// Kinds and codes are negated to mark an item (deleted, hidden), so the
+// int's lowest value, which has no negation, is refused with the values
+// beyond the int.
+bool fits32(long long v) { return v > -2147483648LL && v <= 2147483647LL; }
 
 // Frees what a damaged item holds and leaves it without payload.
 int damaged(GEOITEM* item) {
@@ -253,6 +258,16 @@ int read_pair_list(GEOITEM* item, long field, const char* tag, Pair pair) {
   return 1;
 }
 
+// An arc item holds (radius, direction), centre, start and end; its
+// direction is -1, 0 or +1 (a damaged file's NaN or huge value would become
+// an int further on). 1 when the item is not an arc or a sound one, else the
+// item is released and 0 answered.
+int arc_checked(GEOITEM* item) {
+  if (item->intgm != GK_ARC) return 1;
+  if (item->npts >= 4 && item->pts && std::fabs(item->pts[1]) < 2.0f) return 1;
+  return damaged(item);
+}
+
 bool alloc_text(GEOITEM* item, int len) {
   item->str = static_cast<wchar16*>(utl_calloc(size_t(len) + 1, sizeof(wchar16)));
   item->reals = static_cast<float*>(utl_calloc(4, sizeof(float)));
@@ -276,6 +291,7 @@ int read_item(BkFile* file, long version, GEOITEM* item) {
     Scan s(in.line);
     if (!(s.integer(kind) && s.integer(code) && s.integer(pen) && s.integer(index) && s.integer(field))) return 0;
   }
+  if (!fits32(kind) || !fits32(code) || !fits16(pen)) return 0;
   item->intgm = int32_t(kind);
   item->kodgm = int32_t(code);
   item->pen = int16_t(pen);
@@ -288,7 +304,8 @@ int read_item(BkFile* file, long version, GEOITEM* item) {
     case GK_POINT:
       return in.pair(item->p1x, item->p1y) ? 1 : 0;
     case 3: case 4: case 5: case 7: case 9: case 15: case 17: case 19: case 21:
-      return read_pair_list(item, field, "geo_read2", [&](float& x, float& y) { return in.pair(x, y); });
+      if (!read_pair_list(item, field, "geo_read2", [&](float& x, float& y) { return in.pair(x, y); })) return 0;
+      return arc_checked(item);
     case 8: case 10: case 18: case 20: case 28:
       break;
     default:
@@ -313,7 +330,7 @@ int read_item(BkFile* file, long version, GEOITEM* item) {
   }
   // Texts of 1994 and before: the characters come two to a line as codes.
   long pairs = field;
-  if (pairs < 2 || 2 * pairs - 4 > 32767) return 0;
+  if (pairs < 2 || pairs > (32767 + 4) / 2) return 0;  // the text's length fits 16 bits
   int len = int(2 * pairs - 4);
   item->len = int16_t(len);
   long shown = 0;
@@ -336,8 +353,9 @@ int read_item(BkFile* file, long version, GEOITEM* item) {
   for (long k = 0; pairs >= 3 && k < pairs - 2; ++k) {
     float a, b;
     if (!in.pair(a, b)) return damaged(item);
-    item->str[2 * k] = (a < 0 || a > 127) ? 0 : wchar16(int(a));
-    item->str[2 * k + 1] = (b < 0 || b > 127) ? 0 : wchar16(int(b));
+    // A code outside 0..127 (NaN included) ends the text there.
+    item->str[2 * k] = (a >= 0 && a <= 127) ? wchar16(int(a)) : 0;
+    item->str[2 * k + 1] = (b >= 0 && b <= 127) ? wchar16(int(b)) : 0;
   }
   if (len > 0 && item->str[len - 1] == u' ') item->str[len - 1] = 0;
   return 1;
@@ -405,6 +423,7 @@ int read_item_io(BkFile* file, GEOITEM* item) {
   int kind, code, pen, tag, field;
   if (!next() || bk_sscanf(line.c_str(), frmd3_r, &kind, &code, &pen) != 3) return 0;
   if (!next() || bk_sscanf(line.c_str(), frmd2_r, &tag, &field) != 2) return 0;
+  if (!fits32(kind) || !fits32(code) || !fits16(pen)) return 0;
   item->intgm = kind;
   item->kodgm = code;
   item->pen = int16_t(pen);
@@ -415,7 +434,8 @@ int read_item_io(BkFile* file, GEOITEM* item) {
     case GK_POINT:
       return pair(item->p1x, item->p1y) ? 1 : 0;
     case 3: case 4: case 5: case 7: case 9: case 15: case 17: case 19: case 21:
-      return read_pair_list(item, field, "geo_read3", pair);
+      if (!read_pair_list(item, field, "geo_read3", pair)) return 0;
+      return arc_checked(item);
     case 8: case 10: case 18: case 20: case 28: {
       int len, shown, mirror;
       if (!next() || bk_sscanf(line.c_str(), frmd3_r, &len, &shown, &mirror) != 3) return 0;

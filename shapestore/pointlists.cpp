@@ -17,6 +17,10 @@ struct Pt {
   float x, y;
 };
 
+// The direction of an arc in a pair list (+1, -1, 0 for a full circle); a
+// damaged value (NaN, beyond the int range) never becomes an int.
+int arc_dir(float d) { return d >= 1 ? 1 : (d <= -1 ? -1 : 0); }
+
 double dist(Pt a, Pt b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
 
 // The turning angle at b on the way a -> b -> c.
@@ -86,7 +90,7 @@ int split(std::vector<Pt> p, int undo, int pen, bool arrays) {
       Pt rd = p[size_t(i + 1)], c = p[size_t(i + 2)], s = p[size_t(i - 1)], e = p[size_t(i + 3)];
       if (rd.x > amin) {
         int step = steps.next();
-        keep(n_dataar1(rd.x, int(rd.y), c.x, c.y, s.x, s.y, e.x, e.y, step));
+        keep(n_dataar1(rd.x, arc_dir(rd.y), c.x, c.y, s.x, s.y, e.x, e.y, step));
       }
       start = i + 3;
       i += 3;
@@ -143,7 +147,7 @@ int n_txt_polgeo1(const float* pairs, int n, int undo) {
       if (i + 3 >= m) break; // cut inside an arc
       Pt rd = p[size_t(i + 1)], c = p[size_t(i + 2)], e = p[size_t(i + 3)];
       if (rd.x > kSmall) {
-        if (n_dataar1(rd.x, int(rd.y), c.x, c.y, cur.x, cur.y, e.x, e.y, undo) >= 0) ++made;
+        if (n_dataar1(rd.x, arc_dir(rd.y), c.x, c.y, cur.x, cur.y, e.x, e.y, undo) >= 0) ++made;
         cur = e;
       } else if (dist(cur, e) > kSmall) {
         if (n_dataln1(cur.x, cur.y, e.x, e.y, undo) >= 0) ++made;

@@ -6,9 +6,15 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QMenu>
+#include <QToolBar>
 #include <QToolTip>
 
 #include "lessonkit.h"
+#include "launchmod.h"
 #include "listlistview.h"
 #include "menus.h"
 #include "planekit.h"
@@ -28,6 +34,9 @@ VexoMenu& frame_menu() {
   static VexoMenu m;
   return m;
 }
+
+// The bar id of the module selector.
+constexpr int kModuleBar = 1;
 
 // Status bar indicators and the strings that size them.
 const int kIndicators[7] = {0, 9006, 9001, 9002, 9003, 9004, 9005};
@@ -98,6 +107,9 @@ bool CMainFrame::OnCreate() {
   RegisterExeCallbacks();
   // 12.
   krn_read_buttons_text_file();
+  // The module selector bar (the shell's: shown in every module).
+  gui_exec_group(u"Modules", 0, kModuleBar, "vexo5", APP_START, APP_BEVEL, -1, 0);
+  gui_bar_add_button(kModuleBar, APP_PRINTORD);
   // 13.
   OnReplaceMenu(0, 1);
   // 14.
@@ -124,6 +136,9 @@ bool CMainFrame::OnCreateClient() {
   splitter_->AddView(2, right_list_);
   left_list_->SetID(0, 0);
   right_list_->SetID(0, 2);
+  side_panes().left = left_list_;
+  side_panes().right = right_list_;
+  side_panes().tree = tree_;
   setCentralWidget(splitter_);
   active_column_ = 1;
   splitter_->SetActivePane(0, 1);
@@ -310,31 +325,174 @@ void CMainFrame::ActivateFrame(Qt::WindowState state) {
     show();
 }
 
-bool CMainFrame::doCommand(unsigned id, GuiToolBar*, long) {
-  // Command routing: the core's dispatcher first, then the framework's own
-  // commands. Journal recording and menu changes join here later.
-  OnToolTipReset();
-  int cmd = int(id), menu_index = -1;
-  int handled = GuiDllOnCommand(&cmd, &menu_index);
-  if (handled && menu_index == -2) {
-    SendClose(0);
-    return true;
+bool CMainFrame::doCommand(unsigned id, GuiToolBar* bar, long param) {
+  const int cmd = int(id & 0xFFFF);
+  if (bar) {
+    bar->pressNotify();
+    std::u16string text = CommandText(cmd);
+    int a = 0, b = 0;
+    if (otordf(&a, &b) == 0)
+      JournApiRecordWidgetEvent("Toolbar", bar->GetBarId(), bar->GetBarTitle().c_str(), cmd, text.c_str(), 0, 0,
+                                param, 0, u"-", u"-", 0, 0, 0.f, 0.f);
+    if (RunCommand({"Toolbar", bar->GetBarId(), bar->GetBarTitle(), cmd, u"toolbar", -1, 0, 0, 0})) return true;
+  } else if (param == 0) {
+    std::u16string text = CommandText(cmd);
+    JournApiRecordWidgetEvent("Command", 0, text.c_str(), cmd, u"-", 0, 0, 0, 0, u"-", u"-", 0, 0, 0.f, 0.f);
+    if (RunCommand({"Command", 0, u"-", cmd, u"-", -1, 0, 0, 0})) return true;
   }
-  if (handled) return true;
-  switch (id) {
+  // The framework's own commands.
+  switch (cmd) {
     case 59393:  // status bar on or off
       if (status_) status_->setVisible(!status_->isVisible());
       return true;
+    case 59392:  // tool bars on or off
+      for (auto& [bid, tb] : bars_) tb->setVisible(!tb->isVisible());
+      return true;
     case 57664:
       RunAboutDialog(this);
+      return true;
+    case 11258:
+    case 11259:
+    case 11260:
+    case 11261: {
+      static const char16_t* const kPictures[4] = {u"Start_parts.bmp", u"Start_sea.bmp", u"Start_boat.bmp",
+                                                   u"Start_tank.bmp"};
+      setPictureFile(kPictures[cmd - 11258]);
+      if (view_) view_->update();
+      return true;
+    }
+    case 1201:
+    case 1202:
+      set_pref(cmd == 1201 ? 0 : 1);
       return true;
     default:
       return false;
   }
 }
 
+QToolBar* CMainFrame::toolBar(int bar_id) const {
+  auto it = bars_.find(bar_id);
+  return it == bars_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::barsChanged() {
+  // Many changes come together: the bars are rebuilt once, afterwards.
+  if (bars_pending_) return;
+  bars_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    bars_pending_ = false;
+    rebuild_bars();
+  });
+}
+
+void CMainFrame::rebuild_bars() {
+  std::vector<GuiToolBar*> shown = krn::shown_bars();
+  // Bars no longer shown go.
+  for (auto it = bars_.begin(); it != bars_.end();) {
+    bool keep = false;
+    for (GuiToolBar* b : shown) keep |= b->GetBarId() == it->first;
+    if (keep) {
+      ++it;
+    } else {
+      removeToolBar(it->second);
+      it->second->deleteLater();
+      it = bars_.erase(it);
+    }
+  }
+  for (GuiToolBar* b : shown) {
+    const int bid = b->GetBarId();
+    QToolBar*& tb = bars_[bid];
+    if (!tb) {
+      tb = new QToolBar(QString::fromStdU16String(b->GetBarTitle()), this);
+      tb->setObjectName(QStringLiteral("bar%1").arg(bid));
+      addToolBar(Qt::TopToolBarArea, tb);
+    }
+    tb->clear();
+    if (b->hasCombo()) {
+      auto* combo = new QComboBox(tb);
+      for (const auto& t : b->comboStrings()) combo->addItem(QString::fromStdU16String(t));
+      combo->setCurrentIndex(b->comboSelection());
+      connect(combo, qOverload<int>(&QComboBox::activated), this, [bid](int i) { gui_bar_combo_chosen(bid, i); });
+      tb->addWidget(combo);
+    }
+    for (const GuiBarItem& item : b->items()) {
+      if (item.hidden) continue;
+      switch (item.type) {
+        case GuiBarItem::Button: {
+          std::u16string name = vx_module_name(item.id);
+          if (name.empty()) name = CommandText(item.id);
+          QAction* a = tb->addAction(QString::fromStdU16String(name));
+          a->setData(item.id);
+          a->setCheckable(true);
+          a->setChecked(item.pressed);
+          const int id = item.id;
+          QString tip;
+          if (OnToolTipText(id, tip) && !tip.isEmpty()) a->setToolTip(tip);
+          connect(a, &QAction::hovered, this, [this, id] { OnSetMessageString(id); });
+          connect(a, &QAction::triggered, this, [this, bid, id] {
+            if (GuiToolBar* gb = sessionMgr::GetToolBarById(bid) ? sessionMgr::GetToolBarById(bid)
+                                                                  : sessionMgr::GetDialogBarById(bid))
+              doCommand(unsigned(id), gb, 0);
+          });
+          break;
+        }
+        case GuiBarItem::Static: {
+          auto* l = new QLabel(QString::fromStdU16String(item.text), tb);
+          if (item.width > 0) l->setMinimumWidth(l->fontMetrics().averageCharWidth() * item.width);
+          if (item.background != 0xFFFFFFFFu)
+            l->setStyleSheet(QStringLiteral("background-color: #%1").arg(item.background, 6, 16, QLatin1Char('0')));
+          tb->addWidget(l);
+          break;
+        }
+        case GuiBarItem::Edit: {
+          auto* e = new QLineEdit(QString::fromStdU16String(item.text), tb);
+          if (item.width > 0) e->setMaximumWidth(e->fontMetrics().averageCharWidth() * (item.width + 2));
+          const int pos = item.id;
+          connect(e, &QLineEdit::editingFinished, this, [bid, pos, e] {
+            gui_bar_change_edit_str_value(bid, pos, e->text().toStdU16String().c_str());
+          });
+          tb->addWidget(e);
+          break;
+        }
+        case GuiBarItem::Combo:
+          break;
+      }
+    }
+  }
+}
+
+bool CMainFrame::runCommand(int id) { return doCommand(unsigned(id), nullptr, 0); }
+
+int CMainFrame::showPopup(const std::vector<KrnPopupItem>& items, int sx, int sy) {
+  QMenu menu(this);
+  for (const KrnPopupItem& i : items) {
+    if (i.id == 0) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* a = menu.addAction(QString::fromStdU16String(i.text));
+    a->setData(i.id);
+    a->setCheckable(i.checked);
+    a->setChecked(i.checked);
+    a->setEnabled(!i.greyed);
+  }
+  QWidget* at = view_ ? static_cast<QWidget*>(view_) : this;
+  popup_ = &menu;
+  QAction* chosen = menu.exec(at->mapToGlobal(QPoint(sx, sy)));
+  popup_ = nullptr;
+  return chosen ? chosen->data().toInt() : 0;
+}
+
+void CMainFrame::closePopup() {
+  if (popup_) popup_->close();
+}
+
+void CMainFrame::repaintView() {
+  if (view_) view_->update();
+}
+
 void CMainFrame::updateScreen() {
-  if (view_ && view_->isVisible()) view_->repaint();
+  if (view_ && view_->isVisible() && !view_->painting()) view_->repaint();
 }
 
 void CMainFrame::setWaitCursor(bool on) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <map>
 #include <string>
 
 #include "corekit.h"
@@ -15,6 +16,8 @@ class CListListView;
 class CTLViewView;
 class VexoMenu;
 class GuiToolBar;
+class QToolBar;
+class QMenu;
 
 // The program's string table (section "$$STRINGS" of the menu language
 // file); "" when the id has no string.
@@ -74,6 +77,13 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
   void setStatusText(int pane, std::u16string_view text) override;
   void replaceMenu(int index, int keep_layout) override;
   void closeFrame() override;
+  void barsChanged() override;
+  bool runCommand(int id) override;
+  void repaintView() override;
+  int showPopup(const std::vector<KrnPopupItem>& items, int sx, int sy) override;
+  void closePopup() override;
+  // The tool bars built from the core's bars (by bar id).
+  QToolBar* toolBar(int bar_id) const;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -85,6 +95,8 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
   // Text of a command for prompts and tips: the core's tool tip unless texts
   // are captured, else the string table (256 units at most).
   std::u16string command_text(int id) const;
+  // Builds the shown bars of the core as tool bars.
+  void rebuild_bars();
   void set_columns(int c0i, int c0m, int c1i, int c1m, int c2i, int c2m);
 
   CVexoDoc* doc_;
@@ -101,6 +113,9 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
   int picture_flag_ = 0;
   int last_message_id_ = 0;
   bool wait_cursor_ = false;
+  std::map<int, QToolBar*> bars_;
+  QMenu* popup_ = nullptr;  // the pop-up menu being shown
+  bool bars_pending_ = false;
 };
 
 // The application's main frame (null before it exists).

@@ -2,6 +2,7 @@
 // from the menu language file, section "$$MENU <menu id>" (see MENU_EN.VXO).
 #include "menus.h"
 
+#include "module_ids.h"
 #include "vexomenu.h"
 
 namespace {
@@ -101,6 +102,15 @@ std::vector<MenuEntry> module_menu() {
 }
 
 }  // namespace
+
+std::u16string vx_module_name(int id) {
+  if (id == APP_START) return u"Start";
+  if (id == APP_SHAPES) return u"Shapes";
+  if (id == APP_PRINTORD) return u"Order printing";
+  for (const MenuEntry& e : module_popup(false))
+    if (e.kind == E::Item && e.id == id) return e.text;
+  return u"";
+}
 
 int vx_menu_of_index(unsigned index) { return index < VX_MENU_TABLE_SIZE ? kMenuOfIndex[index] : 0; }
 

@@ -9,3 +9,6 @@
 int vx_menu_of_index(unsigned index);
 // Registers every menu table of the program with widgetkit's VexoMenu.
 void vx_register_menus();
+#include <string>
+// The name of a module id as the Module menu shows it ("" for other ids).
+std::u16string vx_module_name(int id);

@@ -1,31 +1,370 @@
 #include "tlviewview.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include "basekit.h"
+#include "corekit.h"
+#include "ordflat.h"
 #include "panes.h"
+#include "partkit.h"
+#include "prefkit.h"
+#include "viewkit.h"
+#include "viewwords.h"
+
+namespace {
+
+constexpr int kFileRole = Qt::UserRole;      // top rows: the file name
+constexpr int kPartRole = Qt::UserRole + 1;  // part rows: true
+
+std::u16string to16(const QString& s) { return s.toStdU16String(); }
+
+void mark(QTreeWidgetItem* it, bool current) {
+  QFont f = it->font(0);
+  f.setBold(current);
+  it->setFont(0, f);
+}
+
+QString current_model_file() {
+  wchar16 buf[VX_MAX_PATH];
+  if (mod_is_model()) {
+    get_model_name(buf, VX_MAX_PATH);
+    return QString::fromStdU16String(buf);
+  }
+  wchar16 cur[65] = {0};
+  krn_get_current_model_name(cur);
+  return QString::fromStdU16String(cur);
+}
+
+QString with_ext(const QString& name, const char* ext) {
+  return name.contains(QLatin1Char('.')) ? name : name + QLatin1Char('.') + QLatin1String(ext);
+}
+
+}  // namespace
 
 CTLViewView::CTLViewView(QWidget* parent) : QWidget(parent), tree_(new QTreeWidget(this)) {
   setObjectName(QStringLiteral("CTLViewView"));
-  tree_->setHeaderHidden(true);
+  tree_->setRootIsDecorated(true);
+  tree_->setSelectionMode(QAbstractItemView::SingleSelection);
   fill_pane(this, tree_);
 }
 
-void CTLViewView::fill_from(int folder, const char* ext, int kind) {
-  tree_->clear();
-  kind_ = kind;
-  for (const QString& name : folder_file_names(folder, ext)) new QTreeWidgetItem(tree_, QStringList{name});
+int CTLViewView::clientWidth() const { return width() > 20 ? width() - 4 : 300; }
+
+bool CTLViewView::additional() const {
+  const int m = get_module();
+  return column_type_ != 0 && (m == APP_MODEL || m == APP_ORDER);
 }
 
-void CTLViewView::FillModels(int) { fill_from(VXF_MODELS, "mod", 1); }
-void CTLViewView::FillOrders(int) { fill_from(VXF_ORDERS, "ord", 0); }
+void CTLViewView::setColumns(const std::vector<PaneColumn>& cols) {
+  tree_->setColumnCount(int(cols.size()));
+  QStringList heads;
+  for (const auto& c : cols) heads << c.heading;
+  tree_->setHeaderLabels(heads);
+  for (int i = 0; i < int(cols.size()); ++i) tree_->header()->resizeSection(i, std::max(1, cols[size_t(i)].width));
+}
+
+void CTLViewView::applyColumnWidths() {
+  std::vector<PaneColumn> cols;
+  if (kind_ == 1)
+    cols = tree_model_columns(clientWidth(), all_models_, additional(), QString());
+  else if (kind_ == 0)
+    cols = tree_order_columns(clientWidth());
+  if (int(cols.size()) != tree_->columnCount()) return;
+  for (int i = 0; i < int(cols.size()); ++i) tree_->header()->resizeSection(i, std::max(1, cols[size_t(i)].width));
+}
+
+void CTLViewView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  applyColumnWidths();
+}
 
 void CTLViewView::Clear(int) {
   tree_->clear();
   kind_ = -1;
 }
 
-void CTLViewView::SetID(int row, int col) {
-  row_ = row;
-  col_ = col;
+QString CTLViewView::additionalText(const ModelPart& p) const {
+  if (column_type_ < 10) return QString();  // computed values come with the information store
+  const VexoAttribute* ua = getUserPartAttr(column_type_ - 10);
+  if (!ua) return QString();
+  for (int k = 0; k < p.getPartAttrNumber(); ++k) {
+    const VexoAttribute* a = p.getPartAttr(k);
+    if (!a || a->getAttrName() != ua->getAttrName() || a->getAttrCategory() != ua->getAttrCategory()) continue;
+    // Dates are shown in the user's format; the part itself is not changed.
+    if (a->getAttrCategory() == 100 && a->getAttrFormat() >= 0 && a->getAttrFormat() != getUserDateFormat()) {
+      const std::u16string d = changeDateFormat(a->getAttrValue(), a->getAttrFormat(), getUserDateFormat());
+      if (!d.empty()) return QString::fromStdU16String(d);
+    }
+    return QString::fromStdU16String(a->getAttrValue());
+  }
+  return QString();
+}
+
+void CTLViewView::setPartColumns(QTreeWidgetItem* it, const ModelPart& p) {
+  const bool mm = pane_units_mm();
+  it->setText(1, QString::fromStdU16String(p.getPartMaterial()));
+  it->setText(2, tree_thickness_text(p.getPartThickness(), mm));
+  it->setText(3, QString::asprintf("  %d", p.getPartQuantity()));
+  if (additional()) it->setText(4, additionalText(p));
+}
+
+void CTLViewView::addModelParts(QTreeWidgetItem* top, const VexoModel& m) {
+  // The part filter is kept by the part library; the summary is this model.
+  for (const std::u16string& name : partkit::filtered_summary_parts()) {
+    const int i = m.find(name);
+    if (i < 0) continue;
+    auto* child = new QTreeWidgetItem(top, QStringList{QString::fromStdU16String(name)});
+    child->setData(0, kPartRole, true);
+    setPartColumns(child, *m.parts[size_t(i)]);
+  }
+}
+
+void CTLViewView::FillModels(int reset) {
+  SharedLockKept lock;  // restored however the fill ends
+  const int W = clientWidth();
+  const bool all = models_mode_ == 0;
+  all_models_ = all;
+  tree_->clear();
+  kind_ = 1;
+  if (reset || tree_->columnCount() < 4)
+    setColumns(tree_model_columns(W, all, additional(), pane_heading(0, "Value")));
+  const int module = get_module();
+  if (!all) {
+    if (!mod_is_model()) {
+      wchar16 cur[65] = {0};
+      krn_get_current_model_name(cur);
+      if (cur[0]) krn_rmodel(cur, module);
+    }
+    if (!mod_is_model()) return;
+    const QString file = current_model_file();
+    auto* top = new QTreeWidgetItem(tree_, QStringList{name_without_extension(file)});
+    top->setData(0, kFileRole, file);
+    if (inf_rmodel(to16(file).c_str(), module) == MOD_READ) addModelParts(top, *partkit::summary());
+    inf_model_free();
+    top->setExpanded(true);
+  } else {
+    QString current = current_model_file();
+    const QStringList files = folder_file_names(VXF_MODELS, "mod");
+    if (!current.isEmpty() && !files.contains(name_without_extension(current))) {
+      krn_set_current_model_name(u"");
+      current.clear();
+    }
+    const QDir dir(QString::fromStdU16String(get_global_path(VXF_MODELS)));
+    for (const QString& name : files) {
+      const QString file = name + QStringLiteral(".mod");
+      if (inf_rmodel(to16(file).c_str(), module) != MOD_READ) continue;
+      auto* top = new QTreeWidgetItem(QStringList{name});
+      top->setData(0, kFileRole, file);
+      addModelParts(top, *partkit::summary());
+      const int cols = tree_->columnCount();
+      top->setText(cols - 2, QString::asprintf("  %d", int(partkit::summary()->parts.size())));
+      top->setText(cols - 1, QFileInfo(dir.filePath(file)).lastModified().toString(QStringLiteral("yyyy-MM-dd")));
+      if (top->childCount() == 0)
+        delete top;  // a model without a passing part is not listed
+      else
+        tree_->addTopLevelItem(top);
+    }
+    inf_model_free();
+  }
+  if (additional()) tree_->sortItems(3, Qt::AscendingOrder);
+  UpdateCurrent();
+}
+
+void CTLViewView::FillOrders(int reset) {
+  SharedLockKept lock;
+  tree_->clear();
+  kind_ = 0;
+  if (reset || tree_->columnCount() != 4) setColumns(tree_order_columns(clientWidth()));
+  if (!ord_is_order()) {
+    wchar16 cur[65] = {0};
+    krn_get_current_order_name(cur);
+    if (cur[0]) krn_reorder(cur, 1, get_module());
+  }
+  if (!ord_is_order()) return;
+  wchar16 buf[VX_MAX_PATH];
+  get_order_name(buf, VX_MAX_PATH);
+  const QString file = QString::fromStdU16String(buf);
+  auto* top = new QTreeWidgetItem(tree_, QStringList{name_without_extension(file)});
+  top->setData(0, kFileRole, file);
+  // Parts of the loaded model only, in the Order module.
+  QString filter;
+  if (get_module() == APP_ORDER && mod_is_model()) filter = name_without_extension(current_model_file());
+  const int n = ord_inq_npart();
+  for (int i = 0; i < n; ++i) {
+    wchar16 part[65] = {0}, model[65] = {0};
+    ord_get_detpa(i, part);
+    ord_get_modlpa(i, model);
+    const QString m = QString::fromStdU16String(model);
+    if (!filter.isEmpty() && name_without_extension(m) != filter) continue;
+    auto* child = new QTreeWidgetItem(top, QStringList{QString::fromStdU16String(part), m,
+                                                       QString::asprintf("  %d", ord_numpa(i)),
+                                                       QString::asprintf("  %d", ord_numpa(i) - ord_numups(i))});
+    child->setData(0, kPartRole, true);
+  }
+  top->setExpanded(true);
+  UpdateCurrent();
+}
+
+void CTLViewView::UpdateCurrent() {
+  QString current;
+  if (kind_ == 1) {
+    current = name_without_extension(current_model_file());
+  } else if (kind_ == 0 && ord_is_order()) {
+    wchar16 buf[VX_MAX_PATH];
+    get_order_name(buf, VX_MAX_PATH);
+    current = name_without_extension(QString::fromStdU16String(buf));
+  }
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* it = tree_->topLevelItem(i);
+    const bool cur = !current.isEmpty() && it->text(0) == current;
+    mark(it, cur);
+    if (cur) tree_->setCurrentItem(it);
+  }
+}
+
+bool CTLViewView::partSelected() const {
+  const QTreeWidgetItem* it = tree_->currentItem();
+  return it && it->parent();
+}
+
+QString CTLViewView::selectedPartModel() const {
+  const QTreeWidgetItem* it = tree_->currentItem();
+  return kind_ == 0 && it && it->parent() ? it->text(1) : QString();
+}
+
+int CTLViewView::getTreeItem(QString& text) const {
+  const QTreeWidgetItem* it = tree_->currentItem();
+  if (!it) return -2;
+  text = it->text(0);
+  return it->parent() ? it->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(it)) : -1;
+}
+
+int CTLViewView::deleteTreeItem() {
+  QTreeWidgetItem* it = tree_->currentItem();
+  if (!it) return -1;
+  QTreeWidgetItem* next = tree_->itemBelow(it);
+  if (next && next->parent() == it) next = nullptr;  // a top row goes with its parts
+  delete it;
+  if (next) tree_->setCurrentItem(next);
+  return 1;
+}
+
+int CTLViewView::selectTreeChild(const QString& name, bool part_display_off) {
+  QTreeWidgetItem* it = tree_->currentItem();
+  if (name.isEmpty() || !it) return 0;
+  QTreeWidgetItem* top = it->parent() ? it->parent() : it;
+  for (int i = 0; i < top->childCount(); ++i) {
+    QTreeWidgetItem* c = top->child(i);
+    if (c->text(0) != name) continue;  // the whole name
+    exitView();
+    if (c != it) {
+      if (part_display_off) {
+        set_display_model(0);
+        cg_erase_wind(13);
+      }
+      tree_->setCurrentItem(c);
+    }
+    return 1;
+  }
+  tree_->setCurrentItem(top);
+  return 0;
+}
+
+int CTLViewView::selectFirstTopItem(const QString& name) {
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+    if (tree_->topLevelItem(i)->text(0) == name) {
+      tree_->setCurrentItem(tree_->topLevelItem(i));
+      return 1;
+    }
+  return 0;
+}
+
+int CTLViewView::selectModelFirstPart(const QString& name) {
+  if (get_module() != APP_MODEL || !mod_is_model()) return 0;
+  const QString cur = name_without_extension(current_model_file());
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* top = tree_->topLevelItem(i);
+    if (top->text(0) != cur) continue;
+    for (int k = 0; k < top->childCount(); ++k)
+      if (top->child(k)->text(0) == name) {
+        tree_->setCurrentItem(top->child(k));
+        return 1;
+      }
+  }
+  return 0;
+}
+
+int CTLViewView::updateTreePartRow(const QString& name) {
+  QTreeWidgetItem* it = tree_->currentItem();
+  if (!it || name.isEmpty()) return 0;
+  QTreeWidgetItem* top = it->parent() ? it->parent() : it;
+  for (int k = 0; k < top->childCount(); ++k) {
+    QTreeWidgetItem* c = top->child(k);
+    if (c->text(0) != name) continue;
+    if (kind_ == 1) {
+      if (ModelPart* p = mod_part(mod_part_number(to16(name).c_str()))) setPartColumns(c, *p);
+    } else {
+      const int i = ord_UPart_number(to16(name).c_str());
+      if (i >= 0) c->setText(2, QString::asprintf("  %d", ord_numpa(i)));
+    }
+    tree_->setCurrentItem(c);
+    return 1;
+  }
+  return 0;
+}
+
+int CTLViewView::insertTreeFile(const QString& name) {
+  const int mode = kind_ == 1 ? models_mode_ : orders_mode_;
+  if (mode) {
+    if (kind_ == 1)
+      FillModels(0);
+    else
+      FillOrders(0);
+    return 1;
+  }
+  const char* ext = kind_ == 1 ? "mod" : "ord";
+  const int folder = kind_ == 1 ? VXF_MODELS : VXF_ORDERS;
+  auto* top = new QTreeWidgetItem(tree_, QStringList{name_without_extension(name)});
+  top->setData(0, kFileRole, with_ext(name, ext));
+  const QFileInfo fi(QString::fromStdU16String(bk::global_name(to16(with_ext(name, ext)), folder)));
+  QString count = QStringLiteral("  0");
+  if (kind_ == 1 && partkit::plain_file_name(to16(name))) {
+    VexoModel m;
+    if (partkit::read_file(to16(fi.filePath()), m) == MOD_READ) count = QString::asprintf("  %d", int(m.parts.size()));
+  }
+  const int cols = tree_->columnCount();
+  if (cols >= 2) {
+    top->setText(cols - 2, count);
+    top->setText(cols - 1, (fi.exists() ? fi.lastModified().date() : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd")));
+  }
+  tree_->setCurrentItem(top);
+  return 1;
+}
+
+int CTLViewView::renameTreePart() {
+  QTreeWidgetItem* it = tree_->currentItem();
+  if (kind_ != 1 || !it || !it->parent()) return -1;
+  const int i = mod_part_number(to16(it->text(0)).c_str());
+  if (i < 0) return -1;
+  wchar16 text[65];
+  u16ncpy0(text, to16(it->text(0)).c_str(), 65);
+  if (!krn_get_text(99608, text, 65)) return -1;
+  std::u16string name = text;
+  if (name.empty() || name == to16(it->text(0))) return -1;
+  if (get_UserInt(53)) name = bk::upper(name);
+  if (mod_part_number(name.c_str()) >= 0) {
+    std::u16string msg = GetVexoMessage(100671);
+    if (msg.empty()) msg = u"A part of that name is already in the model.";
+    utl_message_boxS(5, msg.c_str());
+    return -1;
+  }
+  if (mod_set_part_name(i, name.c_str()) != 0) return -1;
+  set_model_changed(1);
+  it->setText(0, QString::fromStdU16String(name));
+  return 1;
 }

@@ -588,27 +588,49 @@ TEST_F(CutList, UndoAfterAFailedLeadTakesTheLeadInBack) {
     const char* name;
     std::function<int()> build;
   };
+  // A contour as the list holds it: its lead-in block (kind 2, one
+  // parameter, a two-point path), then its section with one head entry.
+  auto lead_then_section = [](float x) {
+    int lin = ctl(CC_LEAD_IN);
+    recs({{2, 1}, {5, 0}, {0, 1}, {x, 0}, {x, 5}});
+    ctl(CC_CONTOUR);
+    recs({{1, 0}, {1, 1}, {x + 5, 5}});
+    return lin;
+  };
+  auto lead_out = [](float x) {
+    ctl(CC_LEAD_OUT);
+    recs({{2, 2}, {3, 0}, {1, 0}, {x + 5, 5}, {x + 8, 5}});
+    ctl(CC_LEAD_OUT_END);
+  };
   std::vector<Case> cases = {
-      // A section whose lead-out failed: back to its lead-in.
-      {"section", [] {
-         int s = ctl(CC_CONTOUR);
-         recs({{1, 0}, {1, 1}});
-         int lin = ctl(CC_LEAD_IN);
-         recs({{2, 1}, {5, 0}, {0, 1}, {0, 0}, {0, 5}, {5, 5}});
-         (void)s;
-         return lin;
+      // A section whose lead-out failed: back to the lead-in that opens it,
+      // so no lead-in is left without its section.
+      {"section", [&] { return lead_then_section(5); }},
+      {"section after a closed contour", [&] {
+         lead_then_section(5);
+         lead_out(5);
+         return lead_then_section(20);
        }},
-      // A section without a lead-in yet: the section itself.
+      // A section without a lead-in: the section itself, never the lead-in
+      // of the closed contour before it.
       {"bare section", [] {
          int s = ctl(CC_CONTOUR);
          recs({{1, 0}, {1, 1}});
          return s;
        }},
-      {"after a closed section", [] {
-         int s = section(1, 0, 5);
+      {"bare section after a closed contour", [&] {
+         lead_then_section(5);
+         lead_out(5);
+         int s = ctl(CC_CONTOUR);
+         recs({{1, 0}, {1, 1}});
+         return s;
+       }},
+      {"after a closed contour", [&] {
+         int lin = lead_then_section(5);
+         lead_out(5);
          ctl(CC_ITEM);
          recs({{1, 0}, {1, 0}});
-         return s + 3;  // the lead-in of the closed section before
+         return lin;
        }},
       {"prologue only", [] { return 0; }},
   };

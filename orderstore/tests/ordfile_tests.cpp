@@ -1,6 +1,7 @@
 // The order file: writing through a copy, reading back every kept field, the
 // version gates, damaged and truncated files, the lead and cutting-list
 // sections.
+#include <cmath>
 #include <filesystem>
 
 #include "ordfile_fixture.h"
@@ -396,6 +397,41 @@ TEST_F(OrderFile, CuttingListSection) {
     ASSERT_EQ(r, 0) << c.what;
     EXPECT_TRUE(same(got, c.read)) << c.what;
     EXPECT_EQ(b->getInmat(), c.inmat) << c.what;
+  }
+}
+
+TEST_F(OrderFile, DamagedControlRecordsEndTheCuttingList) {
+  VexoOrder* o = new_order(u"LIST");
+  o->addUPart(part(u"P"));
+  const float nan = std::nanf("");
+  const float inf = HUGE_VALF;
+  struct Case {
+    const char* what;
+    std::initializer_list<RealPoint> written, read;
+  } cases[] = {
+      {"code not a number", {{1, 1}, {CUT23, nan}, {2, 2}}, {{1, 1}}},
+      {"code beyond the int range", {{1, 1}, {CUT23, 1e30f}, {2, 2}}, {{1, 1}}},
+      {"code out of range", {{1, 1}, {CUT23, -3}, {2, 2}}, {{1, 1}}},
+      {"heads not a number", {{1, 1}, {CUT23, 17}, {nan, 5}, {0, 0}, {CUT23, 18}, {3, 3}}, {{1, 1}}},
+      {"heads beyond the int range", {{1, 1}, {CUT23, 17}, {3e9f, 5}, {0, 0}, {CUT23, 18}}, {{1, 1}}},
+      {"negative heads", {{CUT23, 15}, {1, 1}, {CUT23, 17}, {-1, 5}, {0, 0}, {CUT23, 18}}, {{CUT23, 15}, {1, 1}}},
+      {"too many heads", {{1, 1}, {CUT23, 17}, {101, 5}, {0, 0}, {CUT23, 18}}, {{1, 1}}},
+      {"infinite head distance", {{1, 1}, {CUT23, 17}, {2, inf}, {0, 0}, {CUT23, 18}}, {{1, 1}}},
+      {"a sound head block stays",
+       {{CUT23, 17}, {2, 5}, {1, 0}, {CUT23, 18}, {1, 1}},
+       {{CUT23, 17}, {2, 5}, {1, 0}, {CUT23, 18}, {1, 1}}},
+  };
+  float want[3];
+  o->get_order_au_pars(want, nullptr);
+  for (const Case& c : cases) {
+    int r = -1;
+    std::unique_ptr<VexoOrder> b;
+    auto got = list_round_trip(o, c.written, &r, &b);
+    ASSERT_EQ(r, 0) << c.what;
+    EXPECT_TRUE(same(got, c.read)) << c.what;
+    float f[3];
+    b->get_order_au_pars(f, nullptr);
+    EXPECT_EQ(f[1], want[1]) << c.what << ": the values after the list are still read";
   }
 }
 

@@ -102,7 +102,7 @@ TEST_F(Lifecycle, ReorderAnswers) {
       {u"NOVERSION", REORDER_NO_VERSION, 0},
       {u"NEWER", REORDER_BAD, 0},
       {u"ANCIENT", REORDER_TOO_OLD, 6202},
-      {u"OLDLAYOUT", REORDER_TOO_OLD, 6202},
+      {u"OLDLAYOUT", REORDER_BAD, 0},
       {u"DAMAGED", REORDER_BAD, 0},
       {u"../GOOD", REORDER_NOT_READ, 7441},
       {u"LOCKED", REORDER_NOT_READ, 0},

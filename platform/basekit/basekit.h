@@ -223,6 +223,22 @@ void utl_init_table(void);
 void utl_add_cb_item(int id, UtlCbItem fn);
 UtlCbItem utl_get_cb_item(int id); // null for an id never added
 
+// ---------------------------------------------------------------- module switch state
+// The tube flag: set while an NC output comes from the Tubes module.
+void n_set_tub_flag(int v);
+int n_get_tub_flag(void);
+// The application file: the file the current module works on (at most
+// VX_MAX_PATH units). Every module switch but Geometry <-> Dimension resets it.
+void SET_APP_FILE(const wchar16* name);
+// Copies it into buf (cap units); answers its length.
+int GET_APP_FILE(wchar16* buf, int cap);
+void RESET_APP_FILE(void);
+// The start picture the user chose ("" for the default). The name is taken
+// as a plain file name of the Program folder: getPictureFile answers only
+// what follows the last "/" or "\" and "" for a name holding "..".
+void setPictureFile(const wchar16* name);
+const wchar16* getPictureFile(void);
+
 // ---------------------------------------------------------------- application information
 // Named values that the program publishes ("GEN1" ... "GEN19", "POS1" ...).
 void utl_set_ai_char(const char* key, const wchar16* text, int length);

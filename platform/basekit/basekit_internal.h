@@ -15,4 +15,7 @@ void reset_for_tests();
 std::u16string program_dir();
 std::u16string join_path(std::u16string_view dir, std::u16string_view name);
 bool write_fault_hit(size_t bytes);
+// Reads a configuration file without making it current or making its
+// folders: the number of configurations, -1 when it is missing or damaged.
+int config_file_entries(const std::u16string& path);
 }  // namespace bk

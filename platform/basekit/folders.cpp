@@ -91,9 +91,10 @@ void make_current(int k) {
   s.cur_paths[VXF_PROGRAM] = s.program; // the program's own folder wherever it was installed
 }
 
-// Reads CONFIG.VXO; false (nothing changed) when it is missing or damaged.
-bool read_config_file(std::vector<Config>& out, std::u16string& current) {
-  BkFile* f = FileOpenText(config_file().c_str(), 0);
+// Reads a configuration file (CONFIG.VXO); false when it is missing or
+// damaged.
+bool read_config_file(const std::u16string& path, std::vector<Config>& out, std::u16string& current) {
+  BkFile* f = FileOpenText(path.c_str(), 0);
   if (!f) return false;
   std::u16string line;
   bool ok = false;
@@ -145,6 +146,12 @@ std::u16string global_name(std::u16string_view name, int folder) {
   return join_path(get_global_path(folder), name);
 }
 
+int config_file_entries(const std::u16string& path) {
+  std::vector<Config> configs;
+  std::u16string current;
+  return read_config_file(path, configs, current) ? int(configs.size()) : -1;
+}
+
 void reset_for_tests() {
   std::u16string program = st().program;
   st() = State{};
@@ -165,7 +172,7 @@ int bk_init_workspace(void) {
   s.configs.clear();
   std::u16string current;
   bool exists = fs::exists(bk::path8(config_file()), ec);
-  if (exists && read_config_file(s.configs, current)) {
+  if (exists && read_config_file(config_file(), s.configs, current)) {
     int k = 0;
     for (size_t i = 0; i < s.configs.size(); ++i)
       if (s.configs[i].name == current) k = int(i);

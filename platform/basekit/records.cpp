@@ -104,6 +104,7 @@ int PartInternal::Read(BkFile* file) {
   for (int i = 0; i < n; ++i) {
     float x, y;
     if (!read_line(file, line) || bk_sscanf(line.c_str(), "%f %f", &x, &y) != 2) return 0;
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0;  // NaN or beyond the float range
     pts.push_back({x, y});
   }
   pts_ = std::move(pts);

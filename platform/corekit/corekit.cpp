@@ -83,6 +83,8 @@ int GetKeyinFloatNumber_c(const wchar16* prompt, wchar16* text) {
   return 1;
 }
 
+void krn_set_auto_run(int on) { g_auto_run = on ? 1 : 0; }
+
 int otordf(int* a, int* b) {
   if (a) *a = g_auto_run;
   if (b) *b = 0;

@@ -43,7 +43,9 @@ int krn_get_app_count(void);
 // makes the module object current. 1 when id has a callback, else 0 (nothing
 // changes).
 int krn_do_app_cb(int id);
-// Enters the current module object as module id (setRC, then appEnter). A
+// Enters the current module object as module id (setRC, then appEnter). The
+// module starts with an empty pick task, no input handlers and an empty
+// drawing marked changed (its appRefresh draws at the first refresh). A
 // module that answers another module's id from appEnter or appExit is
 // switched to through the command table. 1 entered, 0 no module object.
 int krn_app_start(int id);
@@ -89,14 +91,338 @@ void gui_buttons(const wchar16* left, const wchar16* middle, const wchar16* righ
 // Nonzero while an automatic (batch) run goes on.
 int otordf(int* a, int* b);
 
+// ================================================================ interactive layer
+// Input handlers, actions and picks, bars, drawing, data loading and batch
+// hooks. Coordinates are world coordinates (millimetres) throughout.
+
+// ---------------------------------------------------------------- input handlers
+// The handlers a module installs in the session (gui_start_dialog). Buttons:
+// 1 left, 2 middle, 3 right, 4 the middle button when it pans. Keys:
+// characters as typed, digits and Escape (27) from key-downs, other key-down
+// codes from 70 up as 1000 + code.
+typedef void (*KrnMoveHandler)(float x, float y);
+typedef void (*KrnButtonHandler)(float x, float y, int button);
+typedef void (*KrnKeyHandler)(float x, float y, int key);
+typedef void (*KrnWheelHandler)(float x, float y, int delta);
+// Handler words of the session.
+enum KrnHandlerWord {
+  KRN_H_MOVE = 3,
+  KRN_H_DOWN = 4,
+  KRN_H_UP = 5,
+  KRN_H_DBLCLICK = 6,
+  KRN_H_KEY = 7,
+  KRN_H_WHEEL = 12
+};
+// Installs the six handlers (any may be null) of module id in the current
+// session, replacing those there; the title becomes the session message.
+int gui_start_dialog(const wchar16* title, int id, KrnMoveHandler move, KrnButtonHandler down, KrnButtonHandler up,
+                     KrnButtonHandler dblclick, KrnKeyHandler key, KrnWheelHandler wheel);
+// Input as the view delivers it, in world coordinates: a running pick task
+// takes it first, then the module's handler. Each answers 1 when taken, 0
+// when the session has neither (the event is dropped).
+int krn_input_move(float x, float y);
+// kind 1 down, 0 up, 2 double click.
+int krn_input_button(int kind, int button, float x, float y);
+int krn_input_key(float x, float y, int key);
+int krn_input_wheel(float x, float y, int delta);
+// The last world point of a mouse move.
+void krn_get_current_context_cursor_loc(float* x, float* y);
+void krn_set_current_context_cursor_loc(float x, float y);
+// 0: the middle button pans (the module receives button 4); 1: the middle
+// button belongs to the module. 1 until set.
+int get_pref(void);
+void set_pref(int v);
+// 10 while a pick task runs (the view then holds the mouse), else 0.
+int get_flSTATE(void);
+// The graph scales of a module that draws a graph (1, 1 unless set).
+void get_scale_xy(float* sx, float* sy);
+void set_scale_xy(float sx, float sy);
+// Which mouse button the status bar shows pressed: 0 none, 1..3.
+void krn_set_status_bar_but(int button);
+int krn_get_status_bar_but(void);
+// Help of the current module (F1): shows its help message.
+void help_module(void);
+
+// ---------------------------------------------------------------- view actions
+// What the view does with input of its own: button 4 (the panning middle
+// button) drags the picture, the wheel zooms at the cursor, "+" and "-" zoom
+// in and out, "0" fits the drawing. Modules call them from their handlers;
+// each answers 1 when it used the event.
+int ViewMouseDown(float x, float y, int button);
+int ViewMouseUp(float x, float y, int button);
+int ViewMouseMove(float x, float y);
+int ViewMouseWheel(float x, float y, int delta);
+int ViewMouseChar(float x, float y, int key);
+// View commands: 602 zoom to a rubber box, 605 pan from a point to a point,
+// 607 double scale, 608 half scale, 609 fit the drawing. 1 when known. The
+// picks of 602 and 605 come before those of the application task, which
+// goes on where it was afterwards.
+int view_init_actions(int id);
+
+// ---------------------------------------------------------------- actions, tasks, picks
+// A task is a list of actions (picks) completed one after the other by the
+// user's clicks; when the last one is complete the task's processor runs.
+// Built-in action kinds: 4 a rubber polygon (points until the right button
+// or Enter), 5 one point ("ANY_POINT", or "INDICATE_PART"/"INDICATE_GROUP",
+// which also find the placement under the point), 8 a rubber box (two
+// corners). A module makes further kinds through AppModule::act_add_action.
+enum KrnActionKind { KRN_ACT_POLYGON = 4, KRN_ACT_POINT = 5, KRN_ACT_BOX = 8 };
+#ifdef __cplusplus
+class guiTask;
+class guiAction;
+#else
+typedef struct guiTask guiTask;
+typedef struct guiAction guiAction;
+#endif
+// The processor answers nonzero to start the picks again, 0 to end the task.
+typedef int (*KrnProcessor)(guiTask* task);
+// The application task of the current module (made afresh on every module
+// entry; null before any module).
+guiTask* act_get_app_task(void);
+// Adds an action to the task and answers it (null for a kind nobody knows).
+// prompt is the message number shown while the action waits; a..d are the
+// kind's own values.
+guiAction* act_add_action(guiTask* task, const char* name, int kind, long prompt, int a, int b, int c, int d);
+void act_set_processor_cb(guiTask* task, KrnProcessor processor);
+// Starts the application task: its first action waits for a pick. 1 when
+// it has actions, else 0.
+int doAppStart(void);
+// Ends the running task without its processor (as Escape does).
+void act_cancel_task(void);
+// The running action's kind, -1 when no task runs.
+int act_get_cur_action_state(void);
+guiAction* act_get_action_by_index(guiTask* task, int i);
+// Results of a completed action: reals (point: x, y; box: xmin, ymin, xmax,
+// ymax; polygon: x0, y0, x1, y1, ...), ints (indicate: the placement from
+// 0, -1 none). Out of range: 0.
+float act_get_result_real(guiAction* action, int i);
+// The action's reals (its own array, valid until the task restarts);
+// answers their number.
+int act_get_arr_real(guiAction* action, float** values);
+int act_get_result_int(guiAction* action, int i);
+void act_set_result_int(guiAction* action, int i, int v);
+
+// ---------------------------------------------------------------- bars
+// Toolbars and dialog bars as data: the screen builds them and sends their
+// commands back through the command road. A bar belongs to the module that
+// was current when it was made (0: the shell's, always shown).
+typedef void (*KrnComboCallback)(int bar, int index, const wchar16* text);
+// A bar of buttons for the command ids first..last (kind 0 toolbar, 1
+// dialog bar); an existing bar of that id is replaced. Answers the bar id,
+// 0 for a bad id or range.
+int gui_exec_group(const wchar16* title, int kind, int bar, const char* resource, int first, int last, int position,
+                   int flags);
+// The same with the title from message title_msg, a combo box first when
+// combo is given (its choices call it).
+int gui_toolbar_ex(long title_msg, long prompt_msg, int bar, const char* resource, int first, int last, int position,
+                   KrnComboCallback combo);
+// Adds one button to a bar; 1 done.
+int gui_bar_add_button(int bar, int id);
+void gui_remove_bar(int bar);
+// Status fields of a dialog bar, by position.
+int gui_bar_ex_add_static(int bar, int position, int width, int flag);
+void gui_bar_ex_set_static_text(int bar, int position, const wchar16* text);
+void gui_bar_ex_change_static_bk(int bar, int position, unsigned rgb);
+// Text fields of a dialog bar, by position.
+int gui_bar_add_edit_str(int bar, int position, int width, const wchar16* text);
+void gui_bar_change_edit_str_value(int bar, int position, const wchar16* text);
+// The combo box of a bar.
+int gui_bar_ex_add_combo_string(int bar, const wchar16* text);
+void gui_bar_ex_clear_combo(int bar);
+int gui_bar_ex_set_combo_sel(const wchar16* name, int bar);
+int gui_bar_ex_set_combo_sel1(int index, int bar);
+int gui_bar_ex_get_combo_sel1(int bar);
+int gui_bar_ex_find_combo_string(const wchar16* name, int bar);
+int gui_bar_ex_delete_combo_str(const wchar16* name, int bar);
+// The user chose entry index of the bar's combo (the screen calls it).
+void gui_bar_combo_chosen(int bar, int index);
+void gui_hide_button(int bar, int id, int hide);
+void gui_set_button_pressed(int bar, int id, int state);
+// Marks the module selector button of id pressed, the others up.
+void gui_appl_selector(int a, int b, int id);
+// Runs a command id as if chosen from the menu (through the screen's
+// command road when there is a screen, else the core's dispatcher).
+int gui_exec_msg(int id);
+
+// ---------------------------------------------------------------- drawing
+// The kernels' drawing entries (by reference): colour index, overlay, line
+// width, a line and a closed outline in world coordinates.
+void G_SET_COLOR(int* color);
+void G_SET_OVL(int* overlay);
+void G_SET_LNWIDTH(int* width);
+void G_LINE(float* x1, float* y1, float* x2, float* y2);
+void G_POLYGON(float* x, float* y, int* n);
+// The world length of n pixels.
+void G_GET_UDIST(int* pixels, float* world);
+// The module's drawing changed: 1 redraw it at the next refresh, 2 redraw
+// and fit; 0 clears.
+void set_disp_changed(int v);
+int get_disp_changed(void);
+// Object groups: the drawing that follows (until drw_end_group) forms one
+// group that can be moved, turned or deleted. Answers the group id.
+int drw_create_obj_group(int a, int color, int b, int c, int d);
+int drw_create_temp_group(int a, int b, int c);
+void drw_end_group(void);
+void drw_move_group1(int group, float dx, float dy);
+void drw_turn_group(int group, float px, float py, float angle);
+void drw_delete_group(int group);
+void drw_mark_point(float x, float y);
+// Fits the view to the current module's drawing (its fullScreen).
+void FULL_Func(void);
+// The view repaints: rebuilds the module's drawing when it was marked
+// changed (appRefresh), then fits it when asked.
+void GuiDllOnRefresh(void);
+void krn_refresh_current_view(void);
+// The Start screen shows the current model (1) or order (0) in place of
+// the picture: the drawing is rebuilt from it and fitted.
+void StartArrangeScreen(int model);
+
+// ---------------------------------------------------------------- data loading
+// The libraries that hold models and orders register how the core reads,
+// frees, tests and draws them (kind 0 order, 1 model). Hooks may be null.
+typedef struct KrnDataHooks {
+  int (*read)(const wchar16* name, int mode, int module);  // 0 read
+  int (*is_loaded)(void);
+  void (*free_data)(void);
+  void (*draw)(void);
+  // The placement (from 0) under a world point, -1 none.
+  int (*indicate)(int kind, float x, float y);
+} KrnDataHooks;
+void krn_set_data_hooks(int kind, const KrnDataHooks* hooks);
+// Reads an order (mode 1) or a model for module; 0 on success (the name
+// becomes the current name), nonzero when it cannot be read (a message said
+// why) or nobody reads that kind.
+int krn_reorder(const wchar16* name, int mode, int module);
+int krn_rmodel(const wchar16* name, int module);
+// The current names (at most 64 characters and a terminating 0).
+void krn_set_current_order_name(const wchar16* name);
+void krn_get_current_order_name(wchar16* name);
+void krn_set_current_model_name(const wchar16* name);
+void krn_get_current_model_name(wchar16* name);
+// Loaded-data tests and frees through the hooks (0 / nothing without).
+int krn_is_order(void);
+int krn_is_model(void);
+void krn_free_order(void);
+void krn_free_model(void);
+
+// ---------------------------------------------------------------- batch hooks
+// The automatic-order module registers what the core answers for it.
+typedef struct KrnBatchHooks {
+  int (*autoinf)(wchar16* text, int* w1, int* w2, int* w3, int* w4, int* w5, int* w6);
+  void (*after_nest)(int count, const int* ints, const float* floats);
+  void (*divhed)(int* heads, float* distance);
+} KrnBatchHooks;
+void krn_set_batch_hooks(const KrnBatchHooks* hooks);
+// Marks an automatic run on or off (otordf answers it).
+void krn_set_auto_run(int on);
+// The settings of the automatic run: a text (64 units) and six words; zeros
+// and an empty text without the batch module. Answers its hook's answer.
+int autoinf(wchar16* text, int* w1, int* w2, int* w3, int* w4, int* w5, int* w6);
+// The nesting summary handed to the batch (ints and floats of 32 each).
+void after_nest(int count, const int* ints, const float* floats);
+// The last summary after_nest received; answers its count (0 none).
+int krn_get_nest_summary(int* ints, float* floats);
+// Divides the plate among the heads: the number of heads and the distance.
+void DIVHED(int* heads, float* distance);
+
+// ---------------------------------------------------------------- shell services of the core
+// Resource selection around a module's entry (nothing to do here).
+void krn_set_resource_handle(void);
+void krn_set_main_resource_handle(void);
+// Capture of dialog texts: runs every dialog of the core, or of the module.
+void krn_krn_dlgs(void);
+void krn_app_dlgs(void);
+// The Start screen's timer: on 1 starts, 0 stops; answers whether it runs.
+int set_timer_start(void* window, int* timer, int on);
+// Saves the current module's work (F2): its saveWork; 1 saved.
+int save_current_file(void);
+// The Directions dialog; 1 shown.
+int GetDirectionsDlg(void);
+// The Tubes module: 0 when it is not available.
+int tubes_load_symbols(void);
+typedef void (*KrnTubeEntry)(void);
+// Its entry table (null without it).
+KrnTubeEntry* tubes_get_vtbl(void);
+// A message box by number answered with a button (service 201).
+int GetMB(int* number);
+// Leaves the current module (its appExit with next) before another is
+// entered; answers the id the module asks to go to instead, or 0.
+int krn_leave_app(int next);
+
+// ---------------------------------------------------------------- application data and functions
+// The current module's application data (its setAppData / appData).
+void krn_set_application_data(void* data);
+void* krn_get_application_data(void);
+// Data one module leaves for module id (the part names the print module
+// hands to order printing, ...): kept until replaced; null when none.
+void krn_set_data_for_app(int id, void* data);
+void* krn_get_data_from_app(int id);
+// The current module's appFunction and appArrange; 0 / nothing without one.
+int krn_app_function(void* a, void* b);
+void krn_app_arrange(void);
+// The module before the current one (krn_get_last_application_id).
+int get_prev_module(void);
+// The function (command) running in the module and its sub-function: set
+// when it begins, 0 when it ends.
+void setupGui(int id);
+void setupGuiSubfun(int id);
+void gui_set_current_fun_id(int id);
+int gui_get_current_fun_id(void);
+int gui_get_current_subfun_id(void);
+// Clears the three mouse-button texts.
+void clear_gui_buttons(void);
+// The buttons of a bar act as one group: pressing one releases the others.
+void gui_set_switching(int bar, int on);
+
+// ---------------------------------------------------------------- more questions and key-ins
+// A yes/no question with its text; 1 yes, 0 no, -1 cancel.
+int krn_cd_question(const wchar16* text, int kind, int def);
+// A message box with a text (type 5 informs, 2 asks yes or no: 6 for yes).
+int krn_utl_message_boxS(const wchar16* text, int type);
+// Offers text (cap units with the zero) for editing with the prompt of a
+// message number; 1 accepted (text replaced, cut to cap - 1), 0 cancelled.
+int krn_get_text(long message, wchar16* text, int cap);
+// As GetKeyinFloatNumber_c for whole numbers.
+int GetKeyinIntNumber_c(const wchar16* prompt, wchar16* text);
+// The screen's window kept (0) and given back (2) around a question.
+void FSAVE_SCREEN(int* mode);
+
+// ---------------------------------------------------------------- pop-up menus
+// A module's context menu as data; the screen shows it, a test or an
+// automatic run answers in its place (krn::set_popup_chooser).
+// A new empty menu; answers its id (from 1).
+int mbm_create_menu(void);
+// An item with a command id and text; flags 1 checked, 2 greyed. 1 done.
+int mbm_append_item(int menu, int id, const wchar16* text, int flags);
+int mbm_append_separator(int menu);
+// Shows the menu at pixel (sx, sy) of the drawing view and forgets it; the
+// chosen command runs through the command road. Answers the chosen command
+// id, 0 when nothing was chosen (or the menu does not exist). mode is kept
+// for the callers (1 at the cursor).
+int mbm_show_menu(int menu, int mode, int sx, int sy);
+// Closes a menu that is shown (a click in the view, a key or a command).
+void mbm_delete_last_menu(void);
+// While a lesson plays a menu choice: 1 when the menu took the command.
+int mbm_play_menu(int id, int position);
+
 VX_END_C
 
 #ifdef __cplusplus
 #include <string>
 #include <string_view>
 
+#include <functional>
+#include <vector>
+
 class guiTask;
 class guiAction;
+
+// One entry of a pop-up menu (id 0: a separator).
+struct KrnPopupItem {
+  int id = 0;
+  std::u16string text;
+  bool checked = false, greyed = false;
+};
 
 // Base class of the module objects. corekit drives the current module through
 // these operations; a module overrides what it needs. The framework's own
@@ -173,14 +499,36 @@ class guiSession {
   // Back to the state of a new run.
   void reset();
 
+  // The module's input handlers (gui_start_dialog).
+  struct Handlers {
+    KrnMoveHandler move = nullptr;
+    KrnButtonHandler down = nullptr, up = nullptr, dblclick = nullptr;
+    KrnKeyHandler key = nullptr;
+    KrnWheelHandler wheel = nullptr;
+  };
+  const Handlers& handlers() const { return handlers_; }
+  void setHandlers(const Handlers& h) { handlers_ = h; }
+  // The handler of a handler word (3, 4, 5, 6, 7, 12), null when none.
+  void* GetHandler(int word) const;
+  // The menu index whose bars the session shows (ChangeMenuW).
+  void ChangeMenuW(int index);
+  int menuIndex() const { return menu_index_; }
+
  private:
   AppModule* app_ = nullptr;
   std::u16string message_, sys_message_, buttons_[3];
+  Handlers handlers_;
+  int menu_index_ = 0;
 };
 
+class GuiToolBar;
 class sessionMgr {
  public:
   static guiSession* GetCurrSession();
+  // Bars by id, and the shown bar holding a command button (null when none).
+  static GuiToolBar* GetToolBarById(int id);
+  static GuiToolBar* GetToolBarByButton(int command);
+  static GuiToolBar* GetDialogBarById(int id);
   // Text of a status pane (0 message, 1 system message, 2-4 buttons, 5-6 x, y).
   static void SetPaneText(int pane, const wchar16* text);
 };
@@ -209,6 +557,25 @@ class ScreenHost {
   }
   // The frame closes (the program ends).
   virtual void closeFrame() {}
+  // The bars or their items changed: the screen rebuilds what it shows.
+  virtual void barsChanged() {}
+  // Runs a command as the menus do (gui_exec_msg); false when the screen
+  // leaves it to the core's dispatcher.
+  virtual bool runCommand(int id) {
+    (void)id;
+    return false;
+  }
+  // The drawing view repaints (display list or window changed).
+  virtual void repaintView() {}
+  // Shows a pop-up menu at a pixel of the drawing view and answers the
+  // chosen command id (0 none); closes a shown one.
+  virtual int showPopup(const std::vector<KrnPopupItem>& items, int sx, int sy) {
+    (void)items;
+    (void)sx;
+    (void)sy;
+    return 0;
+  }
+  virtual void closePopup() {}
 };
 
 ScreenHost* screen_host();
@@ -246,9 +613,190 @@ int load_menu_texts(const std::u16string& path);
 // Forgets modules, commands, session texts and counters (tests start afresh).
 void reset_for_tests();
 
+// Answers pop-up menus in place of the screen (tests, automatic runs): the
+// chooser gets the items and answers a command id (0 none). Null: the
+// screen shows them.
+void set_popup_chooser(std::function<int(const std::vector<KrnPopupItem>&)> chooser);
+
 }  // namespace krn
 
 // Registers the frame as the screen host and the status bar (opaque here).
 void RegisterInGuiDll(krn::ScreenHost* frame, void* status_bar);
 void* krn_get_status_bar(void);
+#endif
+
+#ifdef __cplusplus
+// ================================================================ interactive layer (C++)
+#include <memory>
+#include <vector>
+
+// One pick of a task. The built-in kinds (point, box, polygon) live in
+// corekit; a module derives its own kinds and hands them out from
+// AppModule::act_add_action.
+class guiAction {
+ public:
+  guiAction(guiTask* task, std::string name, int kind, long prompt, int a = 0, int b = 0, int c = 0, int d = 0);
+  virtual ~guiAction() = default;
+  guiAction(const guiAction&) = delete;
+  guiAction& operator=(const guiAction&) = delete;
+
+  // A click of button at (x, y): answers 1 when the action is complete.
+  virtual int pick(float x, float y, int button);
+  // The cursor moved (rubber drawing).
+  virtual void move(float x, float y);
+  // A key: Enter (13) ends a polygon. Answers 1 when complete.
+  virtual int key(int key);
+  // Back to waiting (the task starts its picks again).
+  virtual void restart();
+
+  guiTask* task() const { return task_; }
+  const std::string& name() const { return name_; }
+  int kind() const { return kind_; }
+  long prompt() const { return prompt_; }
+  int param(int i) const { return i >= 0 && i < 4 ? params_[i] : 0; }
+  // 0 waiting, 1 in progress, 2 complete.
+  int state() const { return state_; }
+  float getResReal(int i) const { return i >= 0 && i < int(reals_.size()) ? reals_[i] : 0.f; }
+  int getResInt(int i) const { return i >= 0 && i < int(ints_.size()) ? ints_[i] : 0; }
+  void setResInt(int i, int v);
+  std::vector<float>& reals() { return reals_; }
+  // The last picked point.
+  RealPoint point{0, 0};
+
+ protected:
+  void setState(int s) { state_ = s; }
+  std::vector<float> reals_;
+  std::vector<int> ints_;
+
+ private:
+  guiTask* task_;
+  std::string name_;
+  int kind_;
+  long prompt_;
+  int params_[4];
+  int state_ = 0;
+};
+
+class guiTask {
+ public:
+  guiTask() = default;
+  ~guiTask() = default;
+  guiTask(const guiTask&) = delete;
+  guiTask& operator=(const guiTask&) = delete;
+  guiAction* addAction(std::unique_ptr<guiAction> action);
+  void setProcessor(KrnProcessor p) { processor_ = p; }
+  int count() const { return int(actions_.size()); }
+  guiAction* action(int i) const { return i >= 0 && i < count() ? actions_[i].get() : nullptr; }
+  // The action waiting for input (null when the task does not run).
+  guiAction* current() const { return running_ ? action(current_) : nullptr; }
+  bool running() const { return running_; }
+  // Starts the picks from the first action; false without actions.
+  bool start();
+  void stop() { running_ = false; }
+  // Input while running; each answers true when the task used it.
+  bool onButton(float x, float y, int button);
+  bool onMove(float x, float y);
+  bool onKey(int key);
+
+ private:
+  // The current action completed: the next one, or the processor.
+  void advance();
+  void prompt() const;
+  std::vector<std::unique_ptr<guiAction>> actions_;
+  KrnProcessor processor_ = nullptr;
+  int current_ = 0;
+  bool running_ = false;
+};
+
+// A bar as data: the screen builds the widgets from it.
+struct GuiBarItem {
+  enum Type { Button, Static, Edit, Combo } type = Button;
+  int id = 0;        // command id of a button; position of a field
+  int width = 0;     // fields, in characters
+  std::u16string text;
+  unsigned background = 0xFFFFFFFF;  // 0xRRGGBB of a static field; all bits: none
+  bool hidden = false, pressed = false;
+};
+
+class GuiToolBar {
+ public:
+  GuiToolBar(int id, int kind, std::u16string title, int owner);
+  virtual ~GuiToolBar() = default;
+  int GetBarId() const { return id_; }
+  const std::u16string& GetBarTitle() const { return title_; }
+  int kind() const { return kind_; }
+  // The module the bar belongs to (0 the shell's).
+  int owner() const { return owner_; }
+  // The press notification of a button (before its command runs).
+  virtual void pressNotify() { ++presses_; }
+  int presses() const { return presses_; }
+  bool holds(int command) const;
+  std::vector<GuiBarItem>& items() { return items_; }
+  const std::vector<GuiBarItem>& items() const { return items_; }
+  GuiBarItem* field(GuiBarItem::Type type, int position);
+  GuiBarItem* button(int command);
+  // The combo box (at most one per bar).
+  bool hasCombo() const { return has_combo_; }
+  void setCombo(KrnComboCallback cb) {
+    has_combo_ = true;
+    combo_cb_ = cb;
+  }
+  KrnComboCallback comboCallback() const { return combo_cb_; }
+  std::vector<std::u16string>& comboStrings() { return combo_; }
+  const std::vector<std::u16string>& comboStrings() const { return combo_; }
+  int comboSelection() const { return combo_sel_; }
+  void setComboSelection(int i) { combo_sel_ = i; }
+  // Buttons that act as one group (gui_set_switching).
+  bool switching() const { return switching_; }
+  void setSwitching(bool on) { switching_ = on; }
+
+ private:
+  int id_, kind_, owner_;
+  std::u16string title_;
+  std::vector<GuiBarItem> items_;
+  bool has_combo_ = false;
+  KrnComboCallback combo_cb_ = nullptr;
+  std::vector<std::u16string> combo_;
+  int combo_sel_ = -1;
+  int presses_ = 0;
+  bool switching_ = false;
+};
+
+namespace krn {
+// Every bar, and those shown for the current module.
+std::vector<GuiToolBar*> all_bars();
+std::vector<GuiToolBar*> shown_bars();
+}  // namespace krn
+
+namespace krn {
+// The module object of a library whose module is not built yet: entering it
+// says so (message 9651 with the module's name) and sends the user to the
+// Start module.
+class PendingModule : public AppModule {
+ public:
+  PendingModule(int id, std::u16string name, const char* rc) : id_(id), name_(std::move(name)), rc_(rc) {}
+  int appEnter(int id) override;
+  void appArrange() override {}
+  void appFunctionInit(int) override {}
+  int appExit(int* next) override {
+    if (next) *next = -1;
+    return 0;
+  }
+  void appRefresh() override {}
+  void setRC() override { set_RC(rc_); }
+  void getAppBars(int[], int* count) override {
+    if (count) *count = 0;
+  }
+  int saveWork() override { return 0; }
+  const char* getRC() override { return rc_; }
+  void appDlgs() override {}
+  int id() const { return id_; }
+  const std::u16string& name() const { return name_; }
+
+ private:
+  int id_;
+  std::u16string name_;
+  const char* rc_;
+};
+}  // namespace krn
 #endif

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "corekit.h"
+#include "corekit_internal.h"
 #include "prefkit.h"
 
 namespace {
@@ -63,7 +63,6 @@ bool is_module_index_id(int id) { return id >= APP_START && id <= APP_PRINTORD; 
 
 // ---------------------------------------------------------------- AppModule defaults
 
-void AppModule::fullScreen() {}
 void AppModule::appSize(int, int) {}
 int AppModule::checkKey() { return 0; }
 guiAction* AppModule::act_add_action(guiTask*, const char*, int, long, int, int, int, int) { return nullptr; }
@@ -107,6 +106,11 @@ void reset_for_tests() {
   core() = Core{};
   session().reset();
   reload_menu_texts();
+  reset_interactive();
+  reset_bars();
+  reset_hooks();
+  reset_app_state();
+  reset_popups();
 }
 
 }  // namespace krn
@@ -131,20 +135,28 @@ void gui_init_applications(int count, int exit_id, const int32_t* ids) {
 
 int krn_get_app_count(void) { return int(core().ids.size()); }
 
+int krn_leave_app(int next) {
+  Core& c = core();
+  AppModule* prev = session().curApp();
+  if (!prev) return 0;
+  int n = next;
+  prev->appExit(&n);
+  session().changeCurApp(nullptr);
+  // The module's pick task and handlers end with it.
+  act_cancel_task();
+  session().setHandlers({});
+  return n > 0 && n != next && c.commands.count(n) ? n : 0;
+}
+
 int krn_do_app_cb(int id) {
   Core& c = core();
   auto it = c.callbacks.find(id);
   if (it == c.callbacks.end()) return 0;
-  if (AppModule* prev = session().curApp()) {
-    int next = id;
-    prev->appExit(&next);
-    session().changeCurApp(nullptr);
-    if (next > 0 && next != id && c.commands.count(next)) {
-      // The module being left sends the user elsewhere: id is not entered.
-      c.redirect_from = id;
-      c.redirect_to = next;
-      return 1;
-    }
+  if (int go = krn_leave_app(id)) {
+    // The module being left sends the user elsewhere: id is not entered.
+    c.redirect_from = id;
+    c.redirect_to = go;
+    return 1;
   }
   it->second();
   c.last = c.module > 0 ? c.module : 0;
@@ -163,7 +175,9 @@ int krn_app_start(int id) {
   AppModule* app = session().curApp();
   if (!app) return 0;
   app->setRC();
+  krn::on_module_entered();
   if (c.host) c.host->replaceMenu(id - APP_START, 0);
+  if (is_module_index_id(id)) session().ChangeMenuW(id - APP_START);
   int go = app->appEnter(id);
   if (go > 0 && go != id) switch_by_module(go);
   return 1;

@@ -19,6 +19,4 @@ void JournApiRegister(JournHook noop, JournHook start, JournHook end, JournHook 
 
 JournHook JournApiGetHook(int i) { return i >= 0 && i < JOURN_HOOK_COUNT ? g_hooks[i] : nullptr; }
 
-int JournApiGetMode(void) { return 0; }
-
 }  // extern "C"

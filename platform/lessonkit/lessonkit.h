@@ -26,4 +26,32 @@ JournHook JournApiGetHook(int i);
 // 0 no journal, 1 playing, 2 recording, 3 playing.
 int JournApiGetMode(void);
 
+// ---------------------------------------------------------------- recording
+// The journal's mode (the engine and tests set it).
+void JournApiSetMode(int mode);
+// Each record call is kept while the mode is 2 (recording); otherwise it is
+// dropped. A widget event: type, bar id, bar title, command id, text, two
+// words, parameter, a word, two texts, two words and a point.
+void JournApiRecordWidgetEvent(const char* type, int bar_id, const wchar16* bar_title, int id, const wchar16* text,
+                               int w1, int w2, long param, int w3, const wchar16* t1, const wchar16* t2, int w4,
+                               int w5, float x, float y);
+void JournApiRecordMouseMove(int flags, float x, float y);
+// kind 0 down, 1 up, 2 double click.
+void JournApiRecordMouseButton(int button, int kind, int flags, float x, float y);
+void JournApiRecordOnChar(unsigned ch, int repeat, int flags);
+void JournApiRecordOnKey(unsigned key, int repeat, int flags);
+// F3 (0) and F6 (1) of the journal; answers 1 when the journal took the key.
+int JournApiJournalControl(int from);
+
 VX_END_C
+
+#ifdef __cplusplus
+#include <string>
+#include <vector>
+namespace lk {
+// What was recorded, one line per record ("Toolbar 7 2102", "Button 1 0",
+// ...), and forgetting it (tests).
+const std::vector<std::string>& recorded();
+void clear_recorded();
+}  // namespace lk
+#endif

@@ -29,8 +29,9 @@ ArcPlan plan_arc(double r, int dir, double cx, double cy, double sx, double sy, 
   if (!(tol > 0) || !std::isfinite(tol)) tol = 0.01;
   double max_step = pk::kPi / 2;
   if (tol < r) max_step = std::min(max_step, 2 * std::acos(1 - tol / r));
-  int chords = max_step > 0 ? static_cast<int>(std::ceil(sw / max_step - 1e-9)) : kMaxChords;
-  chords = std::clamp(chords, 1, kMaxChords);
+  // An arc of damaged values (NaN, infinite) gets one chord.
+  const double n = max_step > 0 ? std::ceil(sw / max_step - 1e-9) : double(kMaxChords);
+  const int chords = n >= 1 && n <= kMaxChords ? static_cast<int>(n) : (n > kMaxChords ? kMaxChords : 1);
   p.chords = chords;
   p.step = d * sw / chords;
   return p;

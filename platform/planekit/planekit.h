@@ -517,4 +517,63 @@ int geo_chamfa(const float* l1, float p1x, float p1y, const float* l2, float p2x
 int geo_notch(const float* l1, float p1x, float p1y, const float* l2, float p2x, float p2y, float r,
               float* arc, float* l1_out, float* l2_out);
 
+// ---------------------------------------------------------------- placing and tube leads
+// Part coordinates to plate coordinates in place: y is negated when mirror is
+// not 0, then the point is turned counter-clockwise about the origin by the
+// angle whose sine and cosine are sn and cs, then moved by (x0, y0).
+void geo_coordin(float x0, float y0, float sn, float cs, int mirror, float* x, float* y);
+// The lead of a tube contour at its point (x, y), where the contour runs along
+// the unit direction (dx, dy) and turns with the orientation o (+1 counter-
+// clockwise, -1 clockwise). The lead lies inside the contour: to the left of
+// the direction for o = 1, to the right for o = -1. Kinds 2 and 3 make an arc
+// lead, a quarter circle of radius `length` tangent to the contour at the
+// point (turning with o); every other kind a straight lead of that length
+// square to the contour. side 1 is a lead-in, which ends at the point; 0 a
+// lead-out, which starts there. The lead goes to ox, oy (room for 5 pairs) as
+// a marker list, its count (2 or 5) to *on. The contour (xs, ys, n) and flag
+// are accepted for the callers and change nothing. Answers 0, or -1 (nothing
+// written) for a length not above 0 or a direction of zero length.
+int add_inout(float length, int o, float x, float y, float dx, float dy, const float* xs, const float* ys, int n,
+              int kind, int side, int flag, float* ox, float* oy, int* on);
+
+VX_END_C
+
+// ---------------------------------------------------------------- contact travel
+// How far one element travels along +x before it touches another. Every
+// distance is a real touching pose, so the smallest over all element pairs of
+// two outlines is their first contact. Negative distances lie behind.
+VX_BEGIN_C
+// The point (px, py) and the segment on the horizontal through the point:
+// side 1 the point travels towards the segment (segment x - px), side 2 the
+// segment travels towards the point (px - segment x). The segment's x is
+// taken at the point's height held to the segment's ends; a level segment is
+// met at its nearer end.
+double geo_cxptsg(int side, float px, float py, float x0, float y0, float x1, float y1);
+// The same for an arc (radius, direction, centre, start, end): side 1 the
+// point travels, any other side the arc travels. 0 when the horizontal
+// through the point misses the arc; else 1 and *d the nearest distance not
+// behind by more than 0.001 (or the nearest one behind when there is none).
+int geo_cxptar(int side, float px, float py, float r, int dir, float xc, float yc, float x0, float y0,
+               float x1, float y1, double* d);
+// A segment travelling towards an arc, touching it with its inside (an arc
+// point whose tangent runs along the segment): 1 with the touching height
+// and the distance (the smallest when two), 0 when there is none.
+int geo_cxsgar(float x0, float y0, float x1, float y1, float r, int dir, float xc, float yc, float sx,
+               float sy, float ex, float ey, float* cy, double* d);
+// The first arc travelling towards the second until their circles touch at a
+// point that lies on both arcs: 1 with the height and the distance (the
+// smallest when several), 0 when there is none.
+int geo_cxarar(float r1, int dir1, float xc1, float yc1, float sx1, float sy1, float ex1, float ey1,
+               float r2, int dir2, float xc2, float yc2, float sx2, float sy2, float ex2, float ey2, float* cy,
+               double* d);
+VX_END_C
+
+// ---------------------------------------------------------------- drive frame
+// Turns the points (x[i], y[i]) about (px, py) so that the unit direction
+// (c, s) becomes the +x axis: x' = (x - px)·c + (y - py)·s + px,
+// y' = -(x - px)·s + (y - py)·c + py; n pairs into ox, oy (which may be x
+// and y). Marker pairs (x at or above 1e24) and the (radius, direction) pair
+// after them are copied unchanged; arc centres turn like points.
+VX_BEGIN_C
+void geo_rotate1(float px, float py, float c, float s, const float* x, const float* y, int n, float* ox, float* oy);
 VX_END_C

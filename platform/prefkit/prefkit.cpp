@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <cstdio>
@@ -252,7 +253,9 @@ int n_reuser(int) {
     } else if (t == "KKW") {
       std::sscanf(u.c_str(), "KKW %d", &r.intern_kkw);
     } else if (t.size() == 5 && t.compare(0, 4, "LEAD") == 0 && t[4] >= '0' && t[4] <= '3') {
-      ok = read_lead(bk::from_utf8(u.substr(6)), r.leads[t[4] - '0']);
+      // The values follow the tag; a line of the tag alone has none.
+      size_t rest = u.find(t) + t.size();
+      ok = read_lead(bk::from_utf8(u.substr(std::min(rest, u.size()))), r.leads[t[4] - '0']);
     } else if (t == "LEADDB") {
       int side = 0, user = 0, entry = 0, count = 0;
       float v[4] = {0, 0, 0, 0};

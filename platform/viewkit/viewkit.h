@@ -1,11 +1,19 @@
-// viewkit: world and screen coordinates of the drawing view. The view shows
-// the world window [x0, x0 + width] x [y0, y0 + height] scaled uniformly into
-// its client area, centred, with the screen's y axis pointing down.
+// viewkit: world and screen coordinates of the drawing view, and the display
+// list that every module draws into in world coordinates.
+//
+// The view shows the world window [x0, x0 + width] x [y0, y0 + height] scaled
+// uniformly into its client area, centred, with the screen's y axis pointing
+// down. Zoom and pan change that window; save_screen keeps and restores it.
+//
+// Drawing calls record items (paths of segments and arcs, point marks, texts)
+// with the present colour index, overlay, line width and group. Nothing here
+// needs a screen: the program's view paints the list, tests read it back.
 #pragma once
 #include "vexo_types.h"
 
 VX_BEGIN_C
 
+// ---------------------------------------------------------------- world and screen
 // The client size of the drawing view in pixels.
 void cg_resize(int cx, int cy);
 // The world window to show (at least a tiny positive extent is kept).
@@ -14,5 +22,117 @@ void cg_set_window(float x0, float y0, float width, float height);
 void cg_findwf(int x, int y, float* wx, float* wy);
 // World point to screen pixel (rounded).
 void cg_scrnxyf(float wx, float wy, int* sx, int* sy);
+// The world rectangle the whole client area shows (wider or taller than the
+// window asked for when the proportions differ).
+void cg_inq_window(float* x0, float* y0, float* width, float* height);
+// The client size in pixels.
+void cg_inq_screen(int* cx, int* cy);
+// Pixels per world unit.
+double cg_get_scale(void);
+// The world length of n pixels.
+void cg_get_udist(int pixels, float* world);
+// Zooms by factor (> 1 closer) keeping the world point (wx, wy) on the same
+// pixel. Factors outside 1e-3 .. 1e3 and results beyond the scale limits
+// are refused (answers 0); 1 done.
+int cg_zoom_at(float factor, float wx, float wy);
+// Moves the picture by dx, dy pixels (the world point under the cursor
+// follows the cursor).
+void cg_pan_pixels(int dx, int dy);
+// Shows the box (xmin, ymin, xmax, ymax) with a margin of the given fraction
+// of its size on every side; an empty or degenerate box keeps the window.
+void cg_align(const float box[4], float margin);
+// The window's memory: 0 saves the window, 2 restores the last saved one
+// (and forgets it), 1 restores it and keeps it, -1 forgets it.
+void save_screen(int mode);
+
+// ---------------------------------------------------------------- drawing state
+// Colour index of the palette (0..15) for the items that follow.
+void set_color_ind(int index);
+int inq_color_indx(void);
+// Overlay (layer) of the items that follow: 0 the drawing, others temporary
+// layers (12 the temporary geometry).
+void set_ovl(int overlay);
+int inq_ovl(void);
+// Line width in pixels (at least 1) and line type (0 solid, 1 dashed,
+// 2 dotted).
+void set_line_width(float width);
+void set_line_type(int type);
+// Palette colour of an index as 0xRRGGBB (index taken modulo 16).
+unsigned cg_palette_rgb(int index);
+
+// ---------------------------------------------------------------- drawing
+void cg_line(float x1, float y1, float x2, float y2);
+// A polygon of n points in two arrays; fill nonzero closes and fills it.
+void cg_polygon(const float* x, const float* y, int n, int fill);
+// A point list with arc markers (radius and direction, centre, end after a
+// marker); fill nonzero closes and fills it.
+void cg_polygon_P(const RealPoint* pts, int n, int fill);
+// An arc about (cx, cy) from the start angle (radians) sweeping sweep
+// radians, counter-clockwise when positive.
+void cg_arc(float cx, float cy, float r, float start, float sweep);
+void cg_circle(float cx, float cy, float r);
+// A point mark of size pixels.
+void cg_point_usr(float x, float y, int size);
+// A text with its lower left corner at (x, y) and height h in world units.
+void cg_draw_text(float x, float y, float h, const wchar16* text);
+// Erases the drawing (every item of every overlay; the argument, a colour
+// index of the original, is not used).
+void cg_erase_wind(int color);
+// Removes the items of one overlay.
+void drw_clear_temp_geo(int overlay);
+
+// ---------------------------------------------------------------- groups
+// Opens a group: the items that follow belong to it until cg_end_group.
+// Answers its id (from 1).
+int cg_begin_group(void);
+void cg_end_group(void);
+// Moves, turns (about (px, py) by angle radians) or deletes a group's items.
+void cg_move_group(int group, float dx, float dy);
+void cg_turn_group(int group, float px, float py, float angle);
+void cg_delete_group(int group);
+// Box of a group's items (or of all items for group 0): 1 when it has
+// items, else 0 and the box is left as it was.
+int cg_group_box(int group, float box[4]);
 
 VX_END_C
+
+#ifdef __cplusplus
+#include <string>
+#include <vector>
+
+namespace vk {
+
+// One piece of a path: a segment from (x0, y0) to (x1, y1), or an arc about
+// (cx, cy) of radius r from angle a0 sweeping sweep radians (positive
+// counter-clockwise); (x0, y0) and (x1, y1) are then its end points.
+struct Seg {
+  bool arc = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float cx = 0, cy = 0, r = 0, a0 = 0, sweep = 0;
+};
+
+enum class Kind { Path, Point, Text };
+
+struct Item {
+  Kind kind = Kind::Path;
+  int color = 7;
+  int overlay = 0;
+  int group = 0;
+  float width = 1;
+  int line_type = 0;
+  bool fill = false;
+  std::vector<Seg> segs;   // a path
+  float x = 0, y = 0;      // a point mark or a text's corner
+  float size = 0;          // mark size in pixels, text height in world units
+  std::u16string text;
+};
+
+// The display list as it stands.
+const std::vector<Item>& items();
+// Counts every change of the list, so that a painter knows when to repaint.
+unsigned long generation();
+// Forgets the list, the drawing state and the window (tests start afresh).
+void reset();
+
+}  // namespace vk
+#endif

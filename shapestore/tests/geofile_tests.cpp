@@ -216,6 +216,19 @@ TEST_F(GeoLayout, DamagedFilesAreRefused) {
       {"text without length", "\t1 0 0 1 1 0 1\r\n\t\t8 8 9 0 0\r\n\t\t0 0 0\r\n\t\t\t0\t0\r\n\t\t\t0\t5\r\nX\r\n", 3},
       {"text without string", "\t1 0 0 1 1 0 1\r\n\t\t8 8 9 0 0\r\n\t\t2 0 0\r\n\t\t\t0\t0\r\n\t\t\t0\t5\r\n", 3},
       {"header of letters", "\tmany 0 0 1 1 0 1\r\n", 3},
+      {"sound arc", "\t1 0 0 1 1 0 1\r\n\t\t3 15 4 0 4\r\n\t\t\t5\t-1\r\n\t\t\t0\t0\r\n\t\t\t5\t0\r\n\t\t\t0\t5\r\n",
+       0},
+      {"arc direction beyond the int range",
+       "\t1 0 0 1 1 0 1\r\n\t\t3 15 4 0 4\r\n\t\t\t5\t-3e+38\r\n\t\t\t0\t0\r\n\t\t\t5\t0\r\n\t\t\t0\t5\r\n", 3},
+      {"arc direction not a number",
+       "\t1 0 0 1 1 0 1\r\n\t\t3 15 4 0 4\r\n\t\t\t5\tnan\r\n\t\t\t0\t0\r\n\t\t\t5\t0\r\n\t\t\t0\t5\r\n", 3},
+      // Kinds and codes are negated to mark items: the int's lowest value
+      // and values beyond the int are damage, as is a pen beyond 16 bits.
+      {"kind at the lowest int", "\t1 0 0 1 1 0 1\r\n\t\t-2147483648 15 4 0 1\r\n\t\t\t1\t2\r\n", 3},
+      {"kind beyond the int range", "\t1 0 0 1 1 0 1\r\n\t\t2147483648 15 4 0 1\r\n\t\t\t1\t2\r\n", 3},
+      {"code beyond the int range", "\t1 0 0 1 1 0 1\r\n\t\t1 -6442450944 4 0 0\r\n\t\t\t1\t2\r\n", 3},
+      {"pen beyond 16 bits", "\t1 0 0 1 1 0 1\r\n\t\t1 15 70000 0 0\r\n\t\t\t1\t2\r\n", 3},
+      {"arc of two pairs", "\t1 0 0 1 1 0 1\r\n\t\t3 15 4 0 2\r\n\t\t\t5\t1\r\n\t\t\t0\t0\r\n", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -247,6 +260,8 @@ TEST_F(GeoLayout, TextsOf1994) {
        u"AB", 8},
       {"kind 28 reads shown from the next line", 931201, "\t\t28 8 9 0 3\r\n5\r\n" + reals + "72 73\r\n", u"HI", 5},
       {"no characters", 940101, "\t\t8 8 9 0 2\r\n" + reals, u"", 8},
+      {"a code that is no number ends the text", 940101, "\t\t8 8 9 0 4\r\n" + reals + "65 nan\r\n67 68\r\n",
+       u"A", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -265,6 +280,12 @@ TEST_F(GeoLayout, TextsOf1994) {
   GEOITEM it;
   EXPECT_EQ(read_geo_item(f, 940101, &it), 0) << "one pair leaves no room for a text";
   FileClose(f);
+  for (const char* pairs : {"16386", "9223372036854775807"}) {
+    put("OLD.TXT", "\t\t8 8 9 0 " + std::string(pairs) + "\r\n" + reals);
+    f = FileOpenText(u16(user_path("OLD.TXT")).c_str(), 0);
+    EXPECT_EQ(read_geo_item(f, 940101, &it), 0) << pairs << " pairs: a text longer than 16 bits";
+    FileClose(f);
+  }
 }
 
 TEST_F(GeoLayout, FailedWriteKeepsTheOldFile) {
@@ -293,6 +314,9 @@ TEST_F(GeoLayout, DamagedTabSeparatedBlocks) {
       "1\t0\t0\r\n1\t1\t0\r\n4\t15\t4\r\n0\t0\r\n",       // no pairs
       "1\t0\t0\r\n1\t1\t0\r\n8\t8\t9\r\n0\t0\r\n0\t0\t0\r\n", // text of length 0
       "1\t0\t0\r\n1\t1\t0\r\n2\t15\t4\r\n0\t0\r\n1\t2\r\n", // line without its start
+      "1\t0\t0\r\n1\t1\t0\r\n3\t15\t4\r\n0\t4\r\n5\t3e+09\r\n0\t0\r\n5\t0\r\n0\t5\r\n", // arc direction
+      "1\t0\t0\r\n1\t1\t0\r\n-2147483648\t15\t4\r\n0\t0\r\n",   // kind without a negation
+      "1\t0\t0\r\n1\t1\t0\r\n1\t-2147483648\t4\r\n0\t0\r\n1\t2\r\n", // code without a negation
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);

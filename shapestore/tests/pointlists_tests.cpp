@@ -75,6 +75,14 @@ TEST_F(PointLists, TextOutlines) {
   n_retln(2, &x1, &y1, &x2, &y2);
   EXPECT_EQ(std::vector<float>({x1, y1, x2, y2}), std::vector<float>({0, 0, 0, 2})) << "a tiny arc becomes a line";
   EXPECT_EQ(journal(), (Journal{{1, 1}, {2, 2}, {3, 3}}));
+  // Arc directions that are no whole number (a damaged file) give an arc of
+  // a direction the store knows.
+  for (float dir : {std::nanf(""), 3e9f, -1e30f}) {
+    n_geomet_free();
+    const float arc[] = {5, 0, FLARC, 0, 5, dir, 0, 0, 0, 5};
+    EXPECT_EQ(n_txt_polgeo1(arc, 5, 1), 1) << dir;
+    EXPECT_EQ(kinds(), (std::vector<int>{3})) << dir;
+  }
 }
 
 TEST_F(PointLists, StoredPaths) {

@@ -11,6 +11,7 @@
 #include "viewkit.h"
 #include "listlistview.h"
 #include "mainfrm.h"
+#include "partkit.h"
 #include "menus.h"
 #include "prefkit.h"
 #include "shell.h"
@@ -55,13 +56,7 @@ void enter(int id) {
 // One frame for the whole program, made the way start-up makes it.
 CMainFrame* frame() {
   static CMainFrame* f = [] {
-    test_app();
-    vx_register_menus();
-    auto* fr = new CMainFrame;
-    EXPECT_TRUE(fr->OnCreate());
-    fr->show();
-    fr->resize(1200, 800);
-    QApplication::processEvents();
+    CMainFrame* fr = test_frame();
     krn_add_app_cb(APP_NEST, [] { changeCurApp(&g_plain); });
     return fr;
   }();
@@ -165,14 +160,14 @@ TEST(Frame, SplitterLayoutOfEveryModuleIndex) {
   // The Start layout fills the side lists only while no module ran yet.
   ASSERT_EQ(krn_get_last_application_id(), 0);
   f->SetSplitterColumns(0);
-  EXPECT_EQ(f->leftList()->list()->count(), 1);
-  EXPECT_EQ(f->rightList()->list()->count(), 1);
+  EXPECT_EQ(f->leftList()->rowCount(), 1);
+  EXPECT_EQ(f->rightList()->rowCount(), 1);
   enter(APP_NEST);
   enter(APP_START);
   ASSERT_EQ(krn_get_last_application_id(), APP_NEST);
   f->SetSplitterColumns(0);
-  EXPECT_EQ(f->leftList()->list()->count(), 0) << "later entries of Start only clear the lists";
-  EXPECT_EQ(f->rightList()->list()->count(), 0);
+  EXPECT_EQ(f->leftList()->rowCount(), 0) << "later entries of Start only clear the lists";
+  EXPECT_EQ(f->rightList()->rowCount(), 0);
 
   struct Layout {
     std::set<int> columns;
@@ -198,8 +193,17 @@ TEST(Frame, SplitterLayoutOfEveryModuleIndex) {
     EXPECT_EQ(f->activeColumn(), 1) << index;
     EXPECT_EQ(s->GetActivePane(), f->drawingView()) << index;
   }
+  // A model file of one part, listed when the tree shows all models.
+  {
+    VexoModel m;
+    m.parts.push_back(std::make_unique<ModelPart>());
+    m.parts.back()->setPartName(u"GUSSET");
+    ASSERT_TRUE(partkit::write_file(bk::global_name(u"BRACKET.mod", VXF_MODELS), m));
+  }
+  f->treeView()->setModelsMode(0);
   f->SetSplitterColumns(3);
   EXPECT_EQ(f->treeView()->tree()->topLevelItemCount(), 1) << "the Model layout lists the models";
+  f->treeView()->setModelsMode(1);
   f->SetSplitterColumns(4);
   EXPECT_EQ(f->treeView()->kind(), 0) << "the Order layout lists the orders";
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include "testsupport.h"
 
 inline QApplication* test_app() {
@@ -25,4 +27,22 @@ inline QApplication* test_app() {
     return app;
   }();
   return a;
+}
+
+#include "mainfrm.h"
+#include "menus.h"
+
+// One frame for the whole test program, made the way start-up makes it.
+inline CMainFrame* test_frame() {
+  static CMainFrame* f = [] {
+    test_app();
+    vx_register_menus();
+    auto* fr = new CMainFrame;
+    if (!fr->OnCreate()) ADD_FAILURE() << "the frame could not be made";
+    fr->show();
+    fr->resize(1200, 800);
+    QApplication::processEvents();
+    return fr;
+  }();
+  return f;
 }

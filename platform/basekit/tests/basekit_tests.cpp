@@ -316,7 +316,9 @@ TEST(Records, DamagedRecordsAreRefused) {
   } cases[] = {{u"5\r\n1 2\r\n3 4\r\n"},          // fewer points than the count
                {u"2000000\r\n"},                    // count out of range
                {u"-1\r\n"},                         // negative count
-               {u"x\r\n"}};                         // no count
+               {u"x\r\n"},                          // no count
+               {u"2\r\n1 2\r\nnan 4\r\n"},           // a coordinate that is no number
+               {u"2\r\n1 2\r\n3 -1e39\r\n"}};        // beyond the float range
   for (auto& c : cases) {
     std::u16string path = ws_path("bad.txt");
     BkFile* f = FileCreateText(path.c_str(), 0);

@@ -1,9 +1,17 @@
-// The Start module: for now it only becomes current and shows the ready text.
+// The Start module: the screen the program opens with. It shows the start
+// picture, or the loaded order or model, which the user can zoom and pan.
 #include "launchmod.h"
 
 #include "corekit.h"
 
 namespace {
+
+// The middle button pans here whichever way the preference gives it.
+void on_down(float x, float y, int b) { ViewMouseDown(x, y, b == 2 ? 4 : b); }
+void on_up(float x, float y, int b) { ViewMouseUp(x, y, b == 2 ? 4 : b); }
+void on_move(float x, float y) { ViewMouseMove(x, y); }
+void on_key(float x, float y, int k) { ViewMouseChar(x, y, k); }
+void on_wheel(float x, float y, int d) { ViewMouseWheel(x, y, d); }
 
 class StartModule : public AppModule {
  public:
@@ -11,6 +19,7 @@ class StartModule : public AppModule {
   static StartModule& instance();
 
   int appEnter(int id) override {
+    gui_start_dialog(u"", id, on_move, on_down, on_up, nullptr, on_key, on_wheel);
     appFunctionInit(id);
     appArrange();
     return 0;

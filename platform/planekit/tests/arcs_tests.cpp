@@ -99,6 +99,16 @@ TEST(Arcs, BrokenArcStaysWithinTheTolerance) {
   EXPECT_EQ(geo_brkarc_pts(10, 1, 0, 0, 10, 0, 0, 10, 0, 0), geo_brkarc_pts(10, 1, 0, 0, 10, 0, 0, 10, 0.01f, 0))
       << "no tolerance: 0.01";
   EXPECT_EQ(geo_brkarc_pts(1e6f, 1, 0, 0, 1e6f, 0, -1e6f, 0, 1e-9f, 0), 4097) << "the chord limit";
+  // An arc of damaged values (NaN, infinite) still gives a count within the
+  // limits.
+  const float nan = std::nanf(""), inf = HUGE_VALF;
+  for (float v : {nan, inf}) {
+    for (int n : {geo_brkarc_pts(10, 1, v, 0, 10, 0, 0, 10, 0.1f, 0), geo_brkarc_pts(v, -1, 0, 0, 10, 0, 0, v, 0.1f, 0),
+                  geo_brkarc_pts(10, 1, 0, 0, 10, 0, 0, 10, v, 1)}) {
+      EXPECT_GE(n, 0) << v;
+      EXPECT_LE(n, 4097) << v;
+    }
+  }
 }
 
 TEST(Arcs, CutcirMakesASixteenSidedPolygon) {

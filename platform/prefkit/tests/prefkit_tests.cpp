@@ -51,12 +51,17 @@ TEST(Settings, SurviveARestart) {
 
 TEST(Settings, DamagedFileKeepsDefaultsAndTheFile) {
   std::string path = bk::path8(bk::global_name(u"USERSET.VXO", VXF_USER));
-  vxtest::write_bytes(path, "20070101\nMACHINES 2\nonly one\n");
-  vxtest::host().shown.clear();
-  user_free();
-  EXPECT_EQ(get_UserMilim(), -1);
-  EXPECT_TRUE(vxtest::host().saw(u"damaged"));
-  EXPECT_EQ(vxtest::read_bytes(path), "20070101\nMACHINES 2\nonly one\n");
+  for (std::string bytes : {std::string("20070101\nMACHINES 2\nonly one\n"),
+                            std::string("20070101\nLEAD0\n"),  // a lead tag without its values
+                            std::string("20070101\nMILIM 0\nLEAD3\r\n"),
+                            std::string("20070101\nLEAD1 4 5\n")}) {
+    vxtest::write_bytes(path, bytes);
+    vxtest::host().shown.clear();
+    user_free();
+    EXPECT_EQ(get_UserMilim(), -1) << bytes;
+    EXPECT_TRUE(vxtest::host().saw(u"damaged")) << bytes;
+    EXPECT_EQ(vxtest::read_bytes(path), bytes);
+  }
 }
 
 TEST(Dates, FormatsConvertThroughTheIntegerDate) {

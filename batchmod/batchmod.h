@@ -1,0 +1,10 @@
+// The automatic order module (APP_AUTORD): the library loads with the program
+// and its module object registers with the core. The module itself is not
+// built yet: entering it says so and goes back to the Start module.
+#pragma once
+#include "vexo_types.h"
+
+VX_BEGIN_C
+// Empty entry: the module switch calls it; it only binds the library.
+void Autord(void);
+VX_END_C

@@ -1,0 +1,21 @@
+#include "dialectmod.h"
+
+#include "corekit.h"
+
+namespace {
+
+krn::PendingModule& module0() {
+  static krn::PendingModule m(APP_POST, u"Post", "dialectmod");
+  return m;
+}
+
+// The module object exists, and its callback is registered, once the
+// library is loaded.
+const bool g_registered = [] {
+  krn_add_app_cb(APP_POST, [] { changeCurApp(&module0()); });
+  return true;
+}();
+
+}  // namespace
+
+extern "C" void Post(void) { (void)g_registered; }

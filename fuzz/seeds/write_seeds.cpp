@@ -1,0 +1,171 @@
+// Writes the seed corpus of every fuzz program with the system's own
+// writers: fuzz_write_seeds <corpus folder> makes <corpus folder>/<name>/.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "corekit.h"
+#include "fuzz_home.h"
+#include "order_sample.h"
+#include "shapestore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_out;
+
+std::string bytes_of(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void seed(const std::string& target, const std::string& name, const std::string& bytes) {
+  fs::create_directories(g_out / target);
+  std::ofstream(g_out / target / name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A file as the writer wrote it and, when that is UTF-16, as UTF-8 text
+// (readers take both; plain text mutates better).
+void seed_both(const std::string& target, const std::string& bytes) {
+  const std::string plain = vxfuzz::utf8_of_file(bytes);
+  seed(target, "plain", plain);
+  if (plain != bytes) seed(target, "utf16", bytes);
+}
+
+std::string file_of(const std::u16string& path) { return bytes_of(bk::path8(path)); }
+
+// The first lines of one of the program's language files.
+std::string head_lines(const std::string& file, int lines) {
+  std::istringstream in(bytes_of(fs::path(bk::path8(bk::program_dir())) / file));
+  std::string out, line;
+  for (int k = 0; k < lines && std::getline(in, line); ++k) out += line + "\n";
+  return out;
+}
+
+// Every kind of geometry item: point, line, arc, line string with an arc,
+// spline, bevel cut, bevel mark, texts, symbol and little hole.
+void sample_geometry() {
+  n_geomet_free();
+  n_datapt1(1.5f, -2.25f, -1);
+  n_dataln1(0, 0, 10, 20, -1);
+  n_dataar1(5, -1, 0, 0, 5, 0, 0, 5, -1);
+  const float pl[] = {0, 0, 5, 0, 5, 5, 1e25f, 0, 2, 1, 5, 7, 5, 9};
+  n_datast1(pl, 7, -1);
+  const float xs[] = {0, 5, 5}, ys[] = {0, 0, 5};
+  n_datast_spline1(xs, ys, 3, -1);
+  n_data_bevelcut1(pl, 7, -1);
+  n_data_bmark1(pl + 2, -1);
+  n_data_part_text1(0, 1, 2, 0.5f, 3, 1, 0, u"PART-1 \u00c5", -1);
+  n_data_ord_text1(4, 5, 0, 2, u"order", -1);
+  n_data_symbol(2, 0, 7, 8, 1, 2, -1);
+  n_set_geo_limits(-5, -5, 20, 20);
+}
+
+void settings_seeds() {
+  set_UserMilim(1);
+  set_UserReal(46, 0.02f);
+  CUTSETDSC ext = *get_UserExtern();
+  insert_UserMachine(u"Plasma 1", &ext, nullptr, nullptr, nullptr);
+  n_wruser(0);
+  seed_both("user_settings", file_of(bk::global_name(u"USERSET.VXO", VXF_USER)));
+}
+
+void config_seeds() {
+  n_add_config(u"Shop");
+  n_write_config();
+  // The folders of this run's workspace and program stand for ones of a
+  // usual installation, so that the seeds do not depend on where they were
+  // written.
+  std::string text = vxfuzz::utf8_of_file(file_of(bk::join_path(bk_workspace(), u"CONFIG.VXO")));
+  for (auto [from, to] : {std::pair{bk::to_utf8(bk_workspace()), std::string("/home/cutter/.local/share/vexo5")},
+                          std::pair{bk::to_utf8(bk::program_dir()), std::string("/opt/vexo5/bin")}}) {
+    for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+  }
+  seed("config_file", "plain", text);
+}
+
+void language_seeds() {
+  seed("messages_file", "messages", head_lines("MESS_EN.VXO", 40));
+  seed("menu_file", "menu", head_lines("MENU_EN.VXO", 60));
+}
+
+void geometry_seeds() {
+  sample_geometry();
+  n_wrgeo(VXF_USER, u"SEED.VXO");
+  seed("geo_file", "plain", file_of(bk::global_name(u"SEED.VXO", VXF_USER)));
+  set_UserInt(55, 0);
+  sample_geometry();
+  n_wrgeo(VXF_USER, u"SEED16.VXO");
+  set_UserInt(55, 1);
+  seed("geo_file", "utf16", file_of(bk::global_name(u"SEED16.VXO", VXF_USER)));
+
+  sample_geometry();
+  const std::u16string block = bk::global_name(u"BLOCK.TXT", VXF_USER);
+  BkFile* f = FileCreateText(block.c_str(), 1);
+  write_current_geo(1, f);
+  FileClose(f);
+  seed("geo_block", "spaces", file_of(block));
+  f = FileCreateText(block.c_str(), 1);
+  write_current_geoIO(f);
+  FileClose(f);
+  seed("geo_block", "tabs", file_of(block));
+}
+
+void symbol_seeds() {
+  const std::u16string path = bk::global_name(u"SYMBOLS.VXO", VXF_SYMBOLS);
+  std::ofstream(bk::path8(path), std::ios::binary | std::ios::trunc) << "981210\r\n  0\r\n";
+  GEOSYMLIB* lib = get_userdraw();
+  if (!lib) return;
+  symbol_free(lib);
+  get_symbols_number(lib);
+  for (int k = 0; k < 2; ++k) {
+    n_geomet_free();
+    n_dataln1(0, 0, 10, float(k), -1);
+    n_data_part_text1(0, 1, 2, 0, 3, 0, 0, k ? u"B" : u"A", -1);
+    n_set_geo_limits(0, 0, 10, 3);
+    GEOMETRY g{};
+    save_Geometry(&g);
+    add_geo(&g, k, lib);
+    geo_free(&g);
+  }
+  write_symbols(lib);
+  seed_both("symbol_library", file_of(path));
+  symbol_free(lib);
+}
+
+void order_seeds() {
+  vxfuzz::sample_order();
+  std::u16string name = u"SEED.ORD";
+  if (getCurOrder()->Write(name.c_str(), APP_CUT) != 0) return;
+  const std::string bytes = file_of(bk::global_name(name, VXF_ORDERS));
+  const std::string text = vxfuzz::utf8_of_file(bytes);
+  seed_both("order_file", bytes);
+  vxfuzz::OrderParts parts;
+  if (vxfuzz::split_order(text, parts)) seed("cut_list", "list", parts.list);
+  order_free();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: fuzz_write_seeds <corpus folder>\n";
+    return 2;
+  }
+  g_out = argv[1];
+  vxfuzz::home();
+  user_defaults();
+  set_UserInt(55, 1);  // plain UTF-8 text mutates better than UTF-16
+  settings_seeds();
+  config_seeds();
+  language_seeds();
+  geometry_seeds();
+  symbol_seeds();
+  order_seeds();
+  return 0;
+}

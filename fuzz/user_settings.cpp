@@ -1,0 +1,18 @@
+// The user settings file (USERSET.VXO in the User folder).
+#include "fuzz_home.h"
+#include "prefkit.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vxfuzz::Home& h = vxfuzz::home();
+  h.tick();
+  vxfuzz::put(bk::global_name(u"USERSET.VXO", VXF_USER), data, size);
+  user_free();
+  n_reuser(0);
+  // What the program takes from the settings first.
+  (void)get_UserMilim();
+  (void)get_UserExtern();
+  wchar16 name[256];
+  CUTSETDSC d[4];
+  for (int k = 0; k < get_UserMachu() && k < 64; ++k) get_UserMachine(k, name, &d[0], &d[1], &d[2], &d[3]);
+  return 0;
+}

@@ -1,0 +1,590 @@
+// The NC commands: Create NC File, Display NC File, Options and Display
+// ASCII; the NC file's name and folder, the origin check, the drawing of the
+// NC path step by step (on a worker that hands its steps to the screen
+// through a queue), and the Post Options values.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "corekit.h"
+#include "cutlist.h"
+#include "lessonkit.h"
+#include "ncmod_internal.h"
+#include "ncwriter.h"
+#include "orddefaults.h"
+#include "orddraw.h"
+#include "ordflat.h"
+#include "viewkit.h"
+
+namespace ncm {
+void pump_events(int ms);
+}
+
+using namespace ncm;
+
+namespace {
+
+bool lesson_runs() {
+  int m = JournApiGetMode();
+  return m == 1 || m == 2;
+}
+
+// ---- the NC path as drawing steps
+struct Step {
+  int kind = 0;  // 0 rapid, 1 cut line, 2 arc, 3 pierce mark
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, cx = 0, cy = 0, r = 0, a0 = 0, sweep = 0;
+};
+
+std::vector<Step> steps_of(const nc::Program& p) {
+  std::vector<Step> out;
+  double x = p.start_x, y = p.start_y;
+  for (const nc::Move& m : p.moves) {
+    Step s;
+    s.x0 = float(x);
+    s.y0 = float(y);
+    switch (m.op) {
+      case nc::Op::Rapid:
+      case nc::Op::Line:
+        s.kind = m.op == nc::Op::Rapid ? 0 : 1;
+        s.x1 = float(m.x);
+        s.y1 = float(m.y);
+        x = m.x;
+        y = m.y;
+        out.push_back(s);
+        break;
+      case nc::Op::Arc: {
+        s.kind = 2;
+        s.cx = float(m.cx);
+        s.cy = float(m.cy);
+        s.r = float(std::hypot(x - m.cx, y - m.cy));
+        s.a0 = float(std::atan2(y - m.cy, x - m.cx));
+        double sw = nc::arc_sweep(x, y, m);
+        s.sweep = float(m.ccw ? sw : -sw);
+        s.x1 = float(m.x);
+        s.y1 = float(m.y);
+        x = m.x;
+        y = m.y;
+        out.push_back(s);
+        break;
+      }
+      case nc::Op::Pierce:
+        s.kind = 3;
+        out.push_back(s);
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+void draw_step(const Step& s) {
+  switch (s.kind) {
+    case 0:
+      set_color_ind(6);
+      set_line_type(1);
+      set_line_width(1);
+      cg_line(s.x0, s.y0, s.x1, s.y1);
+      break;
+    case 1:
+      set_color_ind(2);
+      set_line_type(0);
+      set_line_width(2);
+      cg_line(s.x0, s.y0, s.x1, s.y1);
+      break;
+    case 2:
+      set_color_ind(2);
+      set_line_type(0);
+      set_line_width(2);
+      cg_arc(s.cx, s.cy, s.r, s.a0, s.sweep);
+      break;
+    case 3:
+      set_color_ind(3);
+      cg_point_usr(s.x0, s.y0, 5);
+      break;
+  }
+  set_line_type(0);
+  set_line_width(1);
+  ++st().steps;
+}
+
+// The program of the current cutting list for the drawing (empty when the
+// list holds no cut).
+nc::Program program_now(int origin) {
+  if (cut_inq_npct() <= 8 || get_post_name()[0] == 0) return {};
+  cutl::Reader r;
+  return nc::build(r, nc::options_for_current(origin));
+}
+
+// The worker's queue of drawn steps: the worker only appends, the screen's
+// thread takes them and draws them into the display list.
+struct Channel {
+  std::mutex m;
+  std::deque<Step> q;
+  void push(const Step& s) {
+    std::lock_guard<std::mutex> l(m);
+    q.push_back(s);
+  }
+  std::deque<Step> take() {
+    std::lock_guard<std::mutex> l(m);
+    std::deque<Step> out;
+    out.swap(q);
+    return out;
+  }
+};
+
+// Walks the steps with the delay of each; stops when the stop key "0"
+// arrives. sink receives each step.
+template <class Sink>
+void walk(const std::vector<Step>& steps, int delay, Sink sink) {
+  // Only the stop key is taken here; digits stay queued for the module.
+  auto stop = [] {
+    if (st().key_flag.load() && st().pending_key.load() == '0') {
+      check_key_nc();
+      return true;
+    }
+    return false;
+  };
+  for (const Step& s : steps) {
+    bool stopped = false;
+    // The delay is slept in short slices, so a stop comes at once.
+    for (int left = delay; left > 0 && !stopped; left -= 20) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 20)));
+      stopped = stop();
+    }
+    if (stopped || stop()) break;
+    sink(s);
+  }
+}
+
+void draw_order() {
+  cg_erase_wind(0);
+  set_ovl(0);
+  ord_draw_order();
+}
+
+std::u16string file_text(const std::u16string& path) {
+  std::string bytes;
+  if (FILE* f = fopen(bk::path8(path).c_str(), "rb")) {
+    char buf[8192];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    fclose(f);
+  }
+  return bk::from_utf8(bytes);
+}
+
+bool enough_records() { return cut_inq_npct() >= 8; }
+
+}  // namespace
+
+namespace ncm {
+
+void draw_all() {
+  draw_order();
+  for (const Step& s : steps_of(program_now(st().origin == 0 ? -1 : st().origin))) draw_step(s);
+  set_disp_changed(1);
+}
+
+bool safe_name(std::u16string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  if (name.find(u"..") != std::u16string_view::npos) return false;
+  for (char16_t c : name)
+    if (c < 0x20 || c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' ||
+        c == u'>' || c == u'|' || c == 0x7f)
+      return false;
+  return true;
+}
+
+std::u16string file_path(std::u16string_view folder, std::u16string_view name, std::u16string_view ext) {
+  if (!safe_name(name) || !safe_name(ext) || ext.find(u'.') != std::u16string_view::npos) return {};
+  std::u16string p(folder);
+  if (!p.empty() && p.back() != u'/' && p.back() != u'\\') p += u'/';
+  return p + std::u16string(name) + u"." + std::u16string(ext);
+}
+
+std::u16string private_temp_folder() {
+  State& s = st();
+  struct stat sb;
+  if (!s.temp_folder.empty() && ::stat(bk::path8(s.temp_folder).c_str(), &sb) == 0) return s.temp_folder;
+  const char* base = getenv("TMPDIR");
+  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vexo5-nc-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back(0);
+  if (!mkdtemp(buf.data())) return {};
+  s.temp_folder = bk::from_utf8(buf.data());
+  return s.temp_folder;
+}
+
+int write_program(const std::u16string& path, std::u16string_view name, int* origin) {
+  if (path.empty()) {
+    say(1, 12954, u"The NC file's name or extension cannot be used for a file.");
+    return -1;
+  }
+  if (get_post_name()[0] == 0) {
+    say(1, 12955, u"No post is loaded: the NC file was not written.");
+    return -1;
+  }
+  std::u16string folder = path.substr(0, path.find_last_of(u'/') == std::u16string::npos ? 0 : path.find_last_of(u'/'));
+  struct stat sb;
+  if (!folder.empty() && (::stat(bk::path8(folder).c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode))) {
+    cd_message_t(1, (u"The folder " + folder + u" does not exist: the NC file was not written.").c_str());
+    return -1;
+  }
+  cutl::Reader r;
+  nc::Program p = nc::build(r, nc::options_for_current(origin ? *origin : 0));
+  std::string text = nc::emit(p, ncpost::current_post(), name);
+  if (!bk::write_whole_file(path, 1, [&](BkFile* f) { FileWriteBuf(f, text.data(), text.size()); })) {
+    cd_message_t(1, (u"The NC file " + path + u" cannot be written.").c_str());
+    return -1;
+  }
+  return 0;
+}
+
+bool origin_differs(int corner, float fx, float fy, float x0, float y0) {
+  float ox = 0, oy = 0;
+  if (corner == 2 || corner == 3) ox = fx;
+  if (corner == 1 || corner == 2) oy = fy;
+  return std::fabs(ox - x0) > 0.01f || std::fabs(oy - y0) > 0.01f;
+}
+
+DialogOptions dialog_from_order(int frame, int entry, int mark, int comp, int sens, int drill) {
+  DialogOptions d;
+  d.seq6 = entry == 2 || entry == 3;
+  if (entry == 3) entry = 1;
+  if (entry == 2) entry = 0;
+  d.frame = std::clamp(frame, 0, 1);
+  d.entry = std::clamp(entry, 0, 1);
+  d.mark = std::clamp(mark, 0, 4);
+  d.comp = std::clamp(comp, 0, 1);
+  d.sens = std::clamp(sens, 0, 1);
+  d.drill = std::clamp(drill, 0, 2);
+  return d;
+}
+
+int order_entry(const DialogOptions& d) { return nc_entry_to_order(d.seq6 ? 6 : 0, d.entry); }
+
+void apply_options(const DialogOptions& d) {
+  int entry = order_entry(d);
+  if (ord_is_order()) {
+    wchar16 machine[65] = {0};
+    ord_inq_macnam(machine);
+    ord_set_mac_opt(d.frame, entry, d.mark, d.comp, d.sens, machine, d.drill);
+    // The post takes the order's values through the one entry conversion.
+    nc_options_from_order();
+    return;
+  }
+  ncpost::Options o;
+  o.frame = d.frame;
+  nc_entry_from_order(entry, &o.seq, &o.entry);
+  o.mark = d.mark;
+  o.comp = d.comp;
+  o.sens = d.sens;
+  o.drill = d.drill;
+  ncpost::set_options(o);
+}
+
+}  // namespace ncm
+
+extern "C" {
+
+int nc_draw_delay(int speed) {
+  speed = std::clamp(speed, 0, 10);
+  int d = 80 * (10 - speed);
+  if (speed >= 4 && speed <= 6) d /= 2;
+  if (speed >= 7 && speed <= 9) d /= 3;
+  return d;
+}
+
+int nc_file_target(wchar16* name, wchar16* folder) {
+  State& s = st();
+  if (!s.initialised) {
+    s.file_name = order_name();
+    s.nc_folder = get_file_name();
+    s.disk_folder = get_disk_name();
+    s.choice = 1;
+  }
+  if (name) u16ncpy0(name, s.file_name.c_str(), 65);
+  std::u16string f;
+  int r = 1;
+  if (s.choice == 1) {
+    f = s.nc_folder;
+    r = 2;
+  } else if (s.choice == 2) {
+    f = s.disk_folder;
+    r = 3;
+  }
+  if (folder) u16ncpy0(folder, f.c_str(), VX_MAX_PATH);
+  return r;
+}
+
+void nc_file_name(wchar16* out) {
+  if (!out) return;
+  wchar16 name[65], folder[VX_MAX_PATH];
+  nc_file_target(name, folder);
+  u16ncpy0(out, file_path(folder, name, get_id_name()).c_str(), VX_MAX_PATH);
+}
+
+void nc_check_origin(int* origin) {
+  if (!origin) return;
+  if (n_get_tub_flag() > 0) {
+    *origin = -1;
+    return;
+  }
+  int corner = 0;
+  get_KKC(8, &corner);
+  wchar16 buf[65];
+  float fx = 0, fy = 0;
+  ord_inq_forma(buf, &fx, &fy);
+  if (cut_inq_npct() < 1) return;
+  if (origin_differs(corner, fx, fy, cut_xct(0), cut_yct(0)) && *origin == 0) {
+    save_screen(0);
+    int yes = cdf_question(4126, 4, 0);
+    tape_rfs();
+    save_screen(2);
+    *origin = yes == 1 ? 1 : -1;
+  }
+}
+
+int nc_create_file(const wchar16* machine) {
+  State& s = st();
+  bool batch = in_batch(), silent = silent_batch();
+  if (!batch) {
+    cg_erase_wind(13);
+    if (nc_create_dialog() != 1) return -1;
+  } else {
+    if (!silent) cg_erase_wind(13);
+    // Without the dialog every order gets its own name, so that one run
+    // never writes two orders into one file.
+    nc_file_target(nullptr, nullptr);
+    s.initialised = true;
+    s.file_name = order_name();
+  }
+  if (!machine || !machine[0]) {
+    say(1, 12950, u"The order names no machine: the NC file was not written.");
+    return -1;
+  }
+  wchar16 name[65], folder[VX_MAX_PATH];
+  int target = nc_file_target(name, folder);
+  int dev = get_KKDEV();
+  if (dev != 2 && dev != 3 && dev != 4) dev = target == 3 ? 3 : target == 2 ? 2 : 4;
+  // Send Direct writes the file into the NC folder first.
+  std::u16string dir = dev == 4 ? (s.nc_folder.empty() ? std::u16string(get_file_name()) : s.nc_folder)
+                                : std::u16string(folder);
+  std::u16string path = file_path(dir, name, get_id_name());
+  set_KKDRAW(silent ? 0 : 1);
+  ord_moment();
+  if (!silent) draw_order();
+  nc_check_origin(&s.origin);
+  set_LOWS(0);
+  s.done = 0;
+  set_nc_end_draw(0);
+  s.drawn = 0;
+  int r = write_program(path, name, &s.origin);
+  s.done = 1;
+  set_nc_end_draw(1);
+  if (!silent) tape_rfs();
+  s.drawn = 1;
+  if (r != 0) return -1;
+  if (dev == 4 && send_file_direct(path.c_str()) != 0) return -1;
+  if (!silent) cd_message_t(0, (u"NC file written: " + path).c_str());
+  return 1;
+}
+
+void nc_draw_path(int speed) {
+  State& s = st();
+  set_nc_end_draw(0);
+  s.done = 0;
+  s.drawn = 0;
+  s.steps = 0;
+  if (ord_is_order()) {
+    set_KKDRAW(1);
+    int dev = get_KKDEV();
+    set_KKDEV(0);
+    cg_erase_wind(13);
+    set_LOWS(nc_draw_delay(speed));
+    draw_order();
+    std::vector<Step> steps = steps_of(program_now(s.origin == 0 ? -1 : s.origin));
+    walk(steps, get_LOWS(), [](const Step& x) {
+      draw_step(x);
+      krn_update_screen();
+      pump_events(0);
+    });
+    set_KKDEV(dev);
+  }
+  s.done = 1;
+  set_nc_end_draw(1);
+  s.drawn = 1;
+}
+
+void nc_redraw_path(int speed) {
+  if (st().done.load() && st().drawn.load()) nc_draw_path(speed);
+}
+
+int nc_display_file(void) {
+  State& s = st();
+  bool batch = in_batch();
+  int speed = 0;
+  if (!batch) {
+    save_screen(0);
+    int ok = ask_speed(&speed);
+    save_screen(1);
+    if (ok != 1) return -1;
+  }
+  if (!batch || batch_shows()) set_KKDRAW(1);
+  nc_check_origin(&s.origin);
+  save_screen(2);
+  s.drawn = 0;
+  cg_erase_wind(13);
+  if (lesson_runs() || (batch && batch_shows())) {
+    nc_draw_path(speed);
+    set_nc_end_draw(1);
+    s.drawn = 1;
+    return 0;
+  }
+  // The worker: the program is built here, the worker only paces its steps
+  // and hands them over; neither the order nor the drawing is touched
+  // by it.
+  if (!ord_is_order()) {
+    s.drawn = 1;
+    return 0;
+  }
+  std::vector<Step> steps = steps_of(program_now(s.origin == 0 ? -1 : s.origin));
+  int delay = nc_draw_delay(speed);
+  set_LOWS(delay);
+  draw_order();
+  s.steps = 0;
+  Channel ch;
+  set_nc_end_draw(0);
+  s.done = 0;
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      walk(steps, delay, [&](const Step& x) { ch.push(x); });
+      s.done = 1;
+    });
+  } catch (const std::system_error&) {
+    printc_f_dbg("Create Thread Error");
+    // The module must not stay in the drawing state.
+    s.done = 1;
+    set_nc_end_draw(1);
+    s.drawn = 1;
+    return -1;
+  }
+  while (s.done.load() == 0) {
+    pump_events(20);
+    for (const Step& x : ch.take()) draw_step(x);
+    krn_update_screen();
+  }
+  worker.join();
+  for (const Step& x : ch.take()) draw_step(x);
+  krn_update_screen();
+  set_nc_end_draw(1);
+  s.drawn = 1;
+  return 0;
+}
+
+int nc_init_actions(int command) {
+  State& s = st();
+  if (drawing()) {
+    reset_draw();
+    return 1;
+  }
+  setupGui(command);
+  set_KKEOBI(1);
+  switch (command) {
+    case 10601: {
+      if (lesson_runs()) {
+        krn_cd_message(1, 103130);
+        return 0;
+      }
+      if (!enough_records()) return 0;
+      if (order_name().empty()) return 0;
+      wchar16 machine[65];
+      int missing = 0;
+      nc_get_order_machine(machine, &missing);
+      if (!machine[0]) {
+        say(1, 12950, u"The order names no machine: the NC file was not written.");
+        return 0;
+      }
+      save_screen(0);
+      int r = nc_create_file(machine);
+      if (r == -1) {
+        tape_rfs();
+        save_screen(2);
+        s.drawn = 1;
+        return 0;
+      }
+      save_screen(2);
+      return 1;
+    }
+    case 10602: {
+      s.drawn = 0;
+      int r = nc_display_file();
+      s.drawn = 1;
+      return r == -1 ? 0 : 1;
+    }
+    case 10603: {
+      save_screen(0);
+      int changed = 0;
+      int r = nc_options_dialog(&changed);
+      save_screen(1);
+      if (r == 1 && changed) {
+        s.drawn = 1;
+        tape_rfs();
+      }
+      save_screen(2);
+      return 1;
+    }
+    case 10604: {
+      int dev = get_KKDEV();
+      if (!enough_records() || order_name().empty()) return 0;
+      wchar16 machine[65];
+      int missing = 0;
+      nc_get_order_machine(machine, &missing);
+      if (!machine[0]) {
+        say(1, 12950, u"The order names no machine: the NC file was not written.");
+        return 0;
+      }
+      s.drawn = 0;
+      set_KKDRAW(0);
+      set_KKDEV(-2);
+      // The display copy lives in a private temporary folder.
+      std::u16string dir = private_temp_folder();
+      std::u16string path = dir.empty() ? std::u16string() : file_path(dir, u"TMP", get_id_name());
+      nc_check_origin(&s.origin);
+      BeginWait();
+      s.done = 0;
+      set_nc_end_draw(0);
+      set_LOWS(0);
+      s.display_copy = path;
+      int r = write_program(path, order_name(), &s.origin);
+      s.done = 1;
+      set_nc_end_draw(1);
+      if (r == 0) {
+        s.ascii_text = file_text(path);
+        save_screen(0);
+        show_text(100672, s.ascii_text);
+        save_screen(2);
+      }
+      set_KKDRAW(1);
+      set_KKDEV(dev);
+      if (!path.empty()) FileRemove(path.c_str());
+      s.display_copy.clear();
+      s.drawn = 1;
+      EndWait();
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,183 @@
+// The NC module (2109): the post of the order's machine is chosen, the NC
+// path of the current cutting list is built and drawn, and the NC program
+// is written to the NC folder, to a folder of a removable medium, or sent
+// over the serial line.
+//
+// The NC text comes from the NC writer (ncwriter.h) through the loaded post;
+// this module decides which post, which options, which file and when.
+#pragma once
+#include "vexo_types.h"
+
+VX_BEGIN_C
+
+// The library's empty entry: the shell calls it so that the library loads.
+void Tape(void);
+
+// ---------------------------------------------------------------- controller
+// Enters the module: 0 stay, 2106 no order (Order module), 2102 no post
+// (Start module), 2119 back to Tubes, 2115 back to the automatic run.
+int app_nc(void);
+// Leaves the module; *next becomes -1.
+void NcExit(int* next);
+// Fits the view to the plate; 0.
+int NcArrangeScreen(void);
+void NcFunctionInit(void);
+// Redraws the order and the NC path.
+void tape_rfs(void);
+void TAPRFS(void);
+// The NC screen geometry of the current order for the view window (pixels)
+// and a factor (0.95): world units per pixel, the plate size, the view
+// rectangle and the three margins in world units. 0 done, -1 without order.
+int tape_screen(float factor, float* scale, float* plateW, float* plateH, float* x1, float* y1, float* x2, float* y2,
+                float* marginX, float* marginY, float* marginTop);
+// The pending interrupt key once (the key flag is cleared), else 0.
+int check_key_nc(void);
+int CHECK_KEY_NC(int* key);
+// Asks a running NC drawing to stop: queues the key "0".
+void reset_draw(void);
+void set_iorg(int v);
+int get_iorg(void);
+// Gives the Orders folder back the path it had when the module was entered.
+void put_saved_path(void);
+// The post combo's choice (bar 24).
+void GetPostNC(int combo, int index, const wchar16* selected);
+// Chooses and loads the post of the current order: 0, 2106 or 2119.
+int nc_select_post(void);
+// The order's machine name (65 units); *missing 1 when the order names none.
+void nc_get_order_machine(wchar16* name, int* missing);
+// The order combo's choice (bar 9).
+void nc_order_combo_changed(int combo, int index, const wchar16* selected);
+// Order toolbar commands 11521-11527 (refused while the NC path is drawn).
+int nc_forward_order_command(int id);
+
+// ---------------------------------------------------------------- commands and files
+// 10601 Create NC File, 10602 Display NC File, 10603 Options, 10604 Display
+// ASCII; 1 when the command ran.
+int nc_init_actions(int command);
+// Writes the NC file of the current order: 1 done, -1 cancelled or failed.
+int nc_create_file(const wchar16* machine);
+// The NC file's full path (VX_MAX_PATH units); empty when the name or
+// folder cannot be used.
+void nc_file_name(wchar16* out);
+// Name (65 units) and folder (VX_MAX_PATH units) of the NC file; answers the
+// device choice: 1 no folder (Send Direct), 2 NC folder, 3 removable medium.
+int nc_file_target(wchar16* name, wchar16* folder);
+// Display NC File: 0 done, -1 cancelled.
+int nc_display_file(void);
+// Draws the NC path step by step with the delay of speed (0-10).
+void nc_draw_path(int speed);
+void nc_redraw_path(int speed);
+// Decides the origin code (asks question 4126 when the path does not start
+// at the post's origin corner and nothing was decided yet).
+void nc_check_origin(int* origin);
+// The Create NC File dialog; 1 OK.
+int nc_create_dialog(void);
+// Delay per drawn step (milliseconds) of a drawing speed 0-10.
+int nc_draw_delay(int speed);
+// Sends a written NC file over the serial line of the user settings (port
+// UserInt 4, baud 5, data bits 6, stop bits 7, parity 8, flow control 11);
+// 0 sent, -1 failed (a message said why).
+int send_file_direct(const wchar16* path);
+
+// ---------------------------------------------------------------- post options
+// The Post Options dialog; *changed 1 when a button was used. 1 OK.
+int nc_options_dialog(int* changed);
+// Clears the remembered output choice (the dialogs' reset).
+void nc_reset_dialogs(void);
+
+VX_END_C
+
+#ifdef __cplusplus
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ncm {
+
+// ---- post selection
+// Which post an order's machine name takes: the first post whose name
+// equals it ignoring case, else post 0 (fallback). number counts from 1.
+struct PostChoice {
+  int number = 0;
+  std::u16string name;
+  bool fallback = true;
+};
+PostChoice choose_post(std::u16string_view machine, bool missing, const std::vector<std::u16string>& posts);
+// The machine name as the order gives it: empty or "macnam" in any case is
+// no machine (missing).
+bool machine_missing(std::u16string_view machine);
+
+// ---- the Post Options dialog's values
+struct DialogOptions {
+  int frame = 0, entry = 0, mark = 1, comp = 0, sens = 0, drill = 0;
+  bool seq6 = false;
+};
+// From the order's stored values (entry 2/3 = sequence mode 6), clamped.
+DialogOptions dialog_from_order(int frame, int entry, int mark, int comp, int sens, int drill);
+// The entry value the order stores for the dialog's values.
+int order_entry(const DialogOptions& d);
+// Stores the values in the order and hands them to the post (one conversion).
+void apply_options(const DialogOptions& d);
+
+// ---- files
+// True when a name can be the NC file's name: not empty, no folder
+// separator, no "..", no control character, no ':' '*' '?' '"' '<' '>' '|'.
+bool safe_name(std::u16string_view name);
+// folder + "/" (when missing; an empty folder gives no separator) + name +
+// "." + extension. Empty when the name or the extension is not safe.
+std::u16string file_path(std::u16string_view folder, std::u16string_view name, std::u16string_view ext);
+// Writes the NC program of the current cutting list through the loaded post
+// to path (temporary file, then the final name). 0 done, -1 failed.
+int write_program(const std::u16string& path, std::u16string_view name, int* origin);
+// The private folder of the display copy (made on first use, mode 0700).
+std::u16string private_temp_folder();
+
+// ---- origin
+// 1 when the first cutting point (x0, y0) is more than 0.01 away from the
+// origin corner (0 lower left, 1 upper left, 2 upper right, 3 lower right)
+// of a frame fx by fy.
+bool origin_differs(int corner, float fx, float fy, float x0, float y0);
+
+// ---- screen
+struct ScreenGeom {
+  float scale = 1, w = 0, h = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0, mx = 0, my = 0, mtop = 0;
+};
+// View rectangle of a plate box in a view of the given pixel size.
+ScreenGeom screen_geom(float factor, float left, float bottom, float right, float top, float xmin, float ymin,
+                       float xmax, float ymax);
+
+// ---- serial line
+struct SerialSettings {
+  int baud = 9600;
+  int data_bits = 8;
+  int stop_bits = 1;  // 1 or 2 (1.5 is sent as 2)
+  int parity = 0;     // 0 none, 1 odd, 2 even
+  bool xonxoff = false;
+};
+// The settings of the user (UserInt 5-8 and 11) and the device of port 1-4.
+SerialSettings serial_settings();
+std::string serial_device();
+// Sends the bytes of a file to a serial device, giving up when no byte can
+// be written for timeout_ms. 0 sent, else -1 with a reason in *error.
+int serial_send(const std::string& device, const std::string& file, const SerialSettings& s, int timeout_ms,
+                std::string* error);
+
+// ---- state seen by tests
+// The module's state: the origin code, the drawing flags and the remembered
+// output choice.
+int done_flag();
+int path_drawn();
+int tube_list_flag();
+const std::u16string& saved_orders_path();
+const std::u16string& current_order_name();
+// The file the last Display ASCII made ("" when none is left).
+const std::u16string& display_copy();
+// The last program text shown by Display ASCII.
+const std::u16string& last_ascii_text();
+// Drawn steps of the last NC path drawing.
+int drawn_steps();
+// Forgets every module static (tests).
+void reset_for_tests();
+
+}  // namespace ncm
+#endif

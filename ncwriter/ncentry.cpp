@@ -1,0 +1,103 @@
+// The NC module's entries: build the program of the current order, write it.
+#include <algorithm>
+
+#include "ncwriter.h"
+#include "orddefaults.h"
+#include "ordflat.h"
+
+namespace {
+
+struct State {
+  nc::Program last;
+  int err = 0;
+  std::u16string last_file;
+};
+State& st() {
+  static State s;
+  return s;
+}
+
+// A program name: a file name without folder or extension.
+bool name_ok(const wchar16* name) { return name && post_name_valid(name); }
+
+}  // namespace
+
+int n_geotap(const wchar16*, int* origin) {
+  if (get_post_name()[0] == 0) return -1;
+  if (cut_inq_npct() <= 8) {
+    st().last = nc::Program{};
+    return 1;
+  }
+  cutl::Reader r;
+  st().last = nc::build(r, nc::options_for_current(origin ? *origin : 0));
+  // The screen draws st().last through the NC module's view when drawing is on.
+  return 0;
+}
+
+int n_pospro(const wchar16* name, int, int* origin, int flag) {
+  State& s = st();
+  s.err = 0;
+  if (get_post_name()[0] == 0) {
+    s.err = 1;
+    return -1;
+  }
+  if (cut_inq_npct() <= 8) {
+    s.err = 4;
+    return -1;
+  }
+  cutl::Reader r;
+  s.last = nc::build(r, nc::options_for_current(origin ? *origin : 0));
+  if (flag == 0) return 0; // drawing only
+  int dev = get_KKDEV();
+  if (dev == 0 || dev == -1) return 0;
+  std::u16string folder, file;
+  if (dev == -2) {
+    folder = get_global_path(VXF_USER) ? get_global_path(VXF_USER) : u"";
+    file = u"TMP." + std::u16string(get_id_name());
+  } else {
+    if (!name_ok(name)) {
+      s.err = 2;
+      return -1;
+    }
+    folder = dev == 3 ? get_disk_name() : get_file_name();
+    file = std::u16string(name) + u"." + get_id_name();
+  }
+  if (folder.empty()) {
+    s.err = 2;
+    return -1;
+  }
+  std::u16string path = folder;
+  if (path.back() != u'/') path += u'/';
+  path += file;
+  std::string text = nc::emit(s.last, ncpost::current_post(), name ? std::u16string_view(name) : u"");
+  if (!bk::write_whole_file(path, 1, [&](BkFile* f) { FileWriteBuf(f, text.data(), text.size()); })) {
+    s.err = 3;
+    return -1;
+  }
+  s.last_file = path;
+  return 0;
+}
+
+int ifunc_err(void) { return st().err; }
+const wchar16* nc_last_file(void) { return st().last_file.c_str(); }
+
+void nc_options_from_order(void) {
+  if (!getCurOrder()) return;
+  int fram = 0, entr = 0, mark = 1, comp = 0, sens = 0, dril = 0;
+  ord_get_mac_opt(&fram, &entr, &mark, &comp, &sens, &dril);
+  ncpost::Options o;
+  o.frame = fram ? 1 : 0;
+  nc_entry_from_order(entr, &o.seq, &o.entry);
+  o.mark = std::clamp(mark, 0, 4);
+  o.comp = comp ? 1 : 0;
+  o.sens = sens ? 1 : 0;
+  o.drill = std::clamp(dril, 0, 2);
+  ncpost::set_options(o);
+}
+
+void nc_options_to_order(const wchar16* machine) {
+  if (!getCurOrder()) return;
+  ncpost::Options o = ncpost::options();
+  ord_set_mac_opt(o.frame, nc_entry_to_order(o.seq, o.entry), o.mark, o.comp, o.sens, machine ? machine : u"",
+                  o.drill);
+}

@@ -1,0 +1,173 @@
+// The NC writer: the current cutting list turned into an NC program through
+// the loaded post (corekit's post store, ncpost.h).
+//
+// Three steps:
+// - nc::build walks the cutting list into an abstract program of moves
+//   (rapid, line, arc, pierce, torch off, marking on and off, kerf
+//   compensation, heads, feed, stop, macro call, origin shift, height sensor,
+//   drill), applying the origin code and the machine options in one place;
+// - nc::emit renders the program through the post's stations (see Station);
+// - n_geotap and n_pospro are the entries of the NC module.
+//
+// How the cutting list becomes moves:
+// - the prologue's start point is where the head stands; a run of points
+//   outside any block is a rapid move while the material mode is "above" (and
+//   a cut, pierced first, while it is "in");
+// - a lead-in block starts a cut: rapid to its first point, pierce, the lead
+//   at the lead-in feed; the contour, common-cut and item sections that
+//   follow it are cut at the cutting feed, the lead-out at the lead-out feed;
+//   the torch goes off at the end of the lead-out (or before the next rapid,
+//   lead-in, stop, macro or the end of the list). A section met with the
+//   torch off is pierced at its first point;
+// - with the controller's kerf compensation on, the kerf goes to the waste
+//   side of each contour section: outside of an outer contour (contour number
+//   0), inside of any other, left or right by the orientation of its path;
+// - a separate path block is a marking path (marking tool on at its first
+//   point, off at its end, marking feed), placed by the Mark option;
+// - a text block is an operator stop with its text; a macro block a rapid to
+//   the macro point and a call of the macro with its ten parameter texts; a
+//   head block selects the heads; a via point is a rapid move;
+// - geocut paths are cut like sections; bevel markers are skipped (the bevel
+//   output is not part of this writer).
+//
+// Stations of a post (lines of text with placeholders, "#" starting a new
+// line in a text line; a line that renders empty is left out):
+//   0 program start, 1 program end, 3 rapid, 4 line, 5 clockwise arc,
+//   6 counter-clockwise arc, 7 pierce (torch on), 8 torch off, 9 marking on,
+//   10 marking off, 11 kerf left, 12 kerf right, 13 kerf off, 14 feed,
+//   15 stop, 16 macro call, 17 heads, 18 origin shift, 19 height sensor on,
+//   20 height sensor off, 21 drill, 22 start of a contour. Others unused.
+// Placeholders: [X] [Y] end point, [I] [J] arc centre from the start, [CX]
+//   [CY] the centre, in the post's decimals; [SDX] [SDY] [SDI] [SDJ] the same
+//   as signed whole increments in the post's increment unit ("+120-35"),
+//   made from rounded absolute positions so that they never drift; [F] feed;
+//   [N] block number (empty without Sequence Entries); [TEXT] stop text;
+//   [MACRO] [MNAME] [PARAMS] macro number, name and parameters; [HEADS]
+//   [DIST] [BELOW]; [KERF] kerf width; [DELAY] pierce delay in seconds;
+//   [NAME] program name; [UNITCODE] table 3 item 6 (mm) or item 7 (inch).
+// Texts put into a program (stop texts, names, parameters) keep letters,
+//   digits, blanks and ".,-_+/=:" only, so they can never end a comment or
+//   form a word.
+// Routine calls (lines calling routine r) render: 0 [N], 1 "X[X] Y[Y]",
+//   2 "I[I] J[J]", 3 "F[F]", 4 [TEXT], 5 [PARAMS], 6 [HEADS], 7 [KERF],
+//   8 [DELAY], 9-12 nothing.
+// Post tables read: table 1 item 4 extension; table 3 (General Commands)
+//   item 1 units (0 mm, 1 inch), item 2 decimals (0-6, default 3), item 3
+//   increment units per mm (default 100), item 4 block number step (default
+//   10), item 5 block number prefix text, items 6 and 7 unit codes; table 6
+//   (Feed Commands) item 1 the default cutting feed.
+// Post values (get_KKC): 8 origin corner.
+//
+// The two shipped posts (resources/seed/Post, copied into a new workspace):
+// - GCODE: word-address G-code in millimetres (G21; G20 with table 3 item 1
+//   set to 1), absolute (G90), G0/G1, G2/G3 with I J from the arc's start,
+//   F on its own block when the feed changes, M3 S1 and a G4 dwell of the
+//   pierce delay to pierce, M5 torch off, M8/M9 marking tool, G41.1/G42.1 D
+//   kerf and G40, M0 with a (MSG, text) for stops, M7 G4 M9 to drill, heads
+//   and macro calls as comments for the operator, M2 at the end;
+// - ESSI: "%" and a comment of the program's name, then "5" rapid on and "6"
+//   off around each rapid move, "7"/"8" cutting device on/off, "9"/"10"
+//   marker on/off, "29"/"30"/"38" kerf left/right/off, "39+feed", moves as
+//   signed increments "+dx+dy" in 1/100 mm (a zero written as the sign
+//   alone), arcs "+dx+dy+di+dj" with a last sign "+" counter-clockwise and
+//   "-" clockwise, comments between "3" and "4", a stop as its text in a
+//   comment followed by "0", and "0" at the end.
+#pragma once
+#include <stdint.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "basekit.h"
+#include "cutlist.h"
+#include "ncpost.h"
+
+VX_BEGIN_C
+// Builds the NC program of the current order's cutting list with the loaded
+// post and draws it (when drawing is on). name names the program; *origin is
+// the origin code (0 or 1 shift to the post's corner, -1 keep plate
+// coordinates). 0 on success, 1 when the list holds no cut (8 records or
+// fewer), -1 without a loaded post.
+int n_geotap(const wchar16* name, int* origin);
+// Writes the NC program to the device of get_KKDEV (flag 1; devices 2, 3, 4
+// write folder/name.extension, -2 the display copy "TMP.<extension>" in the
+// User folder) or only draws it (flag 0). name is the program's name (a file
+// name without folder or extension: separators and ".." are refused). 0 on
+// success, -1 on failure (ifunc_err then tells why).
+int n_pospro(const wchar16* name, int copies, int* origin, int flag);
+// The last error of n_pospro (0 none, 1 no post, 2 refused name, 3 write
+// failed, 4 no cut).
+int ifunc_err(void);
+// Full path of the last file n_pospro wrote ("" when none).
+const wchar16* nc_last_file(void);
+// The current order's machine options made the post's options in force (the
+// order's entry 2/3 becoming sequence mode 6), and the options in force
+// stored back into the order under the machine name. Without an order the
+// first does nothing.
+void nc_options_from_order(void);
+void nc_options_to_order(const wchar16* machine);
+VX_END_C
+
+namespace nc {
+
+enum class Op : uint8_t {
+  Start, End, Rapid, Line, Arc, Pierce, TorchOff, MarkOn, MarkOff, CompLeft, CompRight, CompOff,
+  Heads, Feed, Stop, Macro, Origin, SensorOn, SensorOff, Drill, Contour
+};
+
+enum Station {
+  ST_START = 0, ST_END = 1, ST_RAPID = 3, ST_LINE = 4, ST_ARC_CW = 5, ST_ARC_CCW = 6, ST_PIERCE = 7,
+  ST_TORCH_OFF = 8, ST_MARK_ON = 9, ST_MARK_OFF = 10, ST_COMP_LEFT = 11, ST_COMP_RIGHT = 12, ST_COMP_OFF = 13,
+  ST_FEED = 14, ST_STOP = 15, ST_MACRO = 16, ST_HEADS = 17, ST_ORIGIN = 18, ST_SENSOR_ON = 19,
+  ST_SENSOR_OFF = 20, ST_DRILL = 21, ST_CONTOUR = 22
+};
+
+// One step of a program. Coordinates are plate millimetres (the origin shift
+// is applied by the emitter).
+struct Move {
+  Op op = Op::Rapid;
+  bool ccw = false;  // Arc
+  int n = 0;         // Heads: heads; Macro: number (1-10); Contour: part
+  int below = 0;     // Heads
+  double x = 0, y = 0;   // end point (Rapid, Line, Arc, Drill); Origin: shift
+  double cx = 0, cy = 0; // Arc centre
+  double v = 0;          // Feed: mm/min; Heads: distance; Pierce: delay s; Comp: kerf
+  uint32_t text = 0;     // Stop, Macro: index into Program::texts (0 none)
+};
+
+struct Program {
+  std::vector<Move> moves;
+  std::vector<std::vector<std::u16string>> texts{{}}; // [0] empty
+  double ox = 0, oy = 0;                              // origin shift subtracted on output
+  double start_x = 0, start_y = 0;                    // where the head stands
+  int entry = 0, seq = 0;                             // block numbering (Sequence Entries, mode 6)
+};
+
+struct BuildOptions {
+  ncpost::Options opt;
+  int origin = 0;        // 0/1 shift to the corner, -1 none
+  int corner = 0;        // 0 lower left, 1 upper left, 2 upper right, 3 lower right
+  double frame_w = 0, frame_h = 0;
+  double kerf = 0;
+  double default_feed = 1000;
+};
+
+// Totals of a program's motion (plate millimetres).
+struct Totals {
+  double rapid = 0, cut = 0;
+  int arcs = 0, torch_starts = 0, lines = 0;
+};
+
+Program build(const cutl::Reader& list, const BuildOptions& o);
+Totals totals(const Program& p);
+// Swept angle (radians, > 0) of an arc move that starts at (sx, sy).
+double arc_sweep(double sx, double sy, const Move& m);
+// Build options from the loaded post, the current order and the origin code.
+BuildOptions options_for_current(int origin);
+// Renders a program through a post definition; name is the program's name.
+std::string emit(const Program& p, const ncpost::Definition& post, std::u16string_view name);
+// Keeps only letters, digits, blanks and ".,-_+/=:" of a text.
+std::u16string safe_text(std::u16string_view s);
+
+}  // namespace nc

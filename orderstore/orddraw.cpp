@@ -1,0 +1,165 @@
+#include "orddraw.h"
+
+#include <map>
+#include <vector>
+#include <vector>
+
+#include "corekit.h"
+#include "cutlist.h"
+#include "ordflat.h"
+#include "ordlife.h"
+#include "outlines.h"
+#include "planekit.h"
+#include "viewkit.h"
+
+namespace {
+
+// Placement -> display group of its drawing.
+std::map<int, int>& groups() {
+  static std::map<int, int> g;
+  return g;
+}
+
+constexpr int kPlateColor = 3, kPartColor = 7, kCutColor = 1, kRapidColor = 6;
+
+// The array of a getter, released when it goes out of scope.
+struct Owned {
+  RealPoint* p = nullptr;
+  ~Owned() { utl_free(p); }
+};
+
+void draw_placement(int i) {
+  int contours = ord_inq_locin(i) > 0 ? ord_intpa(ord_inq_locin(i) - 1) + 1 : 1;
+  for (int k = 0; k < contours; ++k) {
+    Owned pts;
+    // The stored contour keeps its arcs; a group has only its outline.
+    int n = ord_getpan(i, k, &pts.p);
+    if (n <= 0) {
+      utl_free(pts.p);
+      pts.p = nullptr;
+      n = ord_getpin(i, k, &pts.p);
+    }
+    if (n > 1) cg_polygon_P(pts.p, n, 0);
+  }
+}
+
+int read_order(const wchar16* name, int mode, int module) {
+  wchar16 buf[65];
+  u16ncpy0(buf, name, 65);
+  int r = reorder(buf, mode, module);
+  return r == REORDER_READ ? 0 : (r == 0 ? 1 : r);
+}
+
+void free_order() {
+  groups().clear();
+  order_free();
+}
+
+int indicate(int, float x, float y) { return ord_find_placement(x, y); }
+
+const bool g_hooks = [] {
+  static const KrnDataHooks hooks = {read_order, ord_is_order, free_order, ord_draw_order, indicate};
+  krn_set_data_hooks(0, &hooks);
+  return true;
+}();
+
+}  // namespace
+
+extern "C" {
+
+void ord_dropin(int n, int, int, int, int draw) {
+  (void)g_hooks;
+  if (n < 0 || n >= ord_inq_nparts()) return;
+  auto it = groups().find(n);
+  if (it != groups().end()) {
+    cg_delete_group(it->second);
+    groups().erase(it);
+  }
+  if (!draw) return;
+  int col = inq_color_indx();
+  set_color_ind(kPartColor);
+  groups()[n] = cg_begin_group();
+  draw_placement(n);
+  cg_end_group();
+  set_color_ind(col);
+}
+
+void ord_draw_order(void) {
+  groups().clear();
+  if (!ord_is_order()) return;
+  int col = inq_color_indx();
+  int n = ord_get_nopl();
+  if (n > 1 && n <= VX_MAX_FILE_COUNT) {
+    std::vector<RealPoint> plate(size_t(n) + 10);
+    float a, b, c, d;
+    int count = 0;
+    ord_getoplP(plate.data(), &count, &a, &b, &c, &d);
+    set_color_ind(kPlateColor);
+    if (count > 1) cg_polygon_P(plate.data(), std::min(count, n), 0);
+  }
+  for (int i = 0; i < ord_inq_nparts(); ++i) ord_dropin(i, 0, 0, 0, 1);
+  set_color_ind(col);
+  cut_draw_path();
+}
+
+void cut_draw_path(void) {
+  if (cut_inq_npct() <= 0) return;
+  cutl::Reader r;
+  int col = inq_color_indx();
+  bool rapid = true;
+  bool have = false;
+  RealPoint cur{0, 0};
+  auto draw = [&](std::vector<RealPoint>& pts) {
+    if (pts.size() < 2) return;
+    set_color_ind(rapid ? kRapidColor : kCutColor);
+    set_line_type(rapid ? 1 : 0);
+    cg_polygon_P(pts.data(), int(pts.size()), 0);
+  };
+  for (const cutl::Element& e : r.elements()) {
+    if (e.code == CC_MAT_ABOVE || e.code == CC_MAT_IN) {
+      rapid = e.code == CC_MAT_ABOVE;
+      continue;
+    }
+    std::vector<RealPoint> pts;
+    if (have) pts.push_back(cur);
+    if (e.code == CC_VIA) {
+      bool was = rapid;
+      rapid = true;
+      pts.push_back(e.point);
+      draw(pts);
+      rapid = was;
+      cur = e.point;
+      have = true;
+      continue;
+    }
+    if (e.path_begin < 0 || e.path_end <= e.path_begin) continue;
+    for (int i = e.path_begin; i < e.path_end && i < r.size(); ++i) {
+      cutl::Kind k = r.kind(i);
+      if (k == cutl::Kind::Point || k == cutl::Kind::ArcOpen) pts.push_back(r.at(i));
+    }
+    // The last plain point is where the path ends.
+    for (auto it = pts.rbegin(); it != pts.rend(); ++it)
+      if (!vx_is_arc_marker(it->x)) {
+        cur = *it;
+        have = true;
+        break;
+      }
+    draw(pts);
+  }
+  set_line_type(0);
+  set_color_ind(col);
+}
+
+int ord_find_placement(float x, float y) {
+  for (int i = ord_inq_nparts() - 1; i >= 0; --i) {
+    float x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+    ord_getpin_lim(i, 0, &x0, &y0, &x1, &y1);
+    if (x < x0 || x > x1 || y < y0 || y > y1) continue;
+    Owned pts;
+    int n = ord_getpin(i, 0, &pts.p);
+    if (n > 2 && geo_inpoly(x, y, pts.p, n)) return i;
+  }
+  return -1;
+}
+
+}  // extern "C"

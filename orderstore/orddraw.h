@@ -1,0 +1,24 @@
+// Drawing of the current order into the display list: the plate outline and
+// the placed parts, each placement its own group so that it can be erased or
+// redrawn alone. At load the library hands the core its order hooks (read,
+// test, free, draw, find the placement under a point).
+#pragma once
+#include "vexo_types.h"
+
+VX_BEGIN_C
+
+// Draws (draw 1) or erases (draw 0) placement n (from 0); a and b are kept
+// for the nesting module's drawing modes, mode 0 normal. Nothing for a
+// placement that does not exist.
+void ord_dropin(int n, int a, int b, int mode, int draw);
+// The whole order: plate outline in colour 3, placed parts in colour 7,
+// then the cutting path.
+void ord_draw_order(void);
+// The cutting path of the current cutting list: cuts in colour 1, rapid
+// moves (material mode "above") dashed in colour 6.
+void cut_draw_path(void);
+// The placement whose placed outer contour holds (x, y), the last drawn
+// (uppermost) first; -1 none.
+int ord_find_placement(float x, float y);
+
+VX_END_C

@@ -1,0 +1,116 @@
+// The current order drawn into the display list, placements erased and
+// redrawn alone, and the placement under a point.
+#include <cmath>
+
+#include "corekit.h"
+#include "cut_builders.h"
+#include "order_test_util.h"
+#include "orddraw.h"
+#include "viewkit.h"
+
+namespace {
+
+using ordtest::OrderTest;
+
+class OrderDrawing : public OrderTest {
+ protected:
+  void SetUp() override {
+    OrderTest::SetUp();
+    vk::reset();
+    VexoOrder* o = new_order();
+    // A half disc: the diameter from (0, 0) to (20, 0), the arc over (10, 10).
+    auto* c = ordtest::contour({{0, 0}, {20, 0}, {FLARC, 0}, {10, 1}, {10, 0}, {0, 0}});
+    auto* p = new UPart;
+    p->setUPartName(u"HALF");
+    p->addInternal(c, ordtest::contour({{0, 0}, {20, 0}, {10, 10}, {0, 0}}));
+    o->addUPart(p);
+    for (float x : {100.f, 500.f}) {
+      NPart* np = placement(1);
+      np->setIn(x, 200);
+      o->addNPart(np);
+    }
+  }
+  void TearDown() override {
+    vk::reset();
+    OrderTest::TearDown();
+  }
+};
+
+TEST_F(OrderDrawing, PlateAndPlacedPartsWithTheirArcs) {
+  ord_draw_order();
+  const auto& items = vk::items();
+  ASSERT_EQ(items.size(), 3u) << "the plate and two placements";
+  EXPECT_EQ(items[0].color, 3);
+  EXPECT_EQ(items[0].segs.size(), 4u);
+  EXPECT_EQ(items[0].group, 0) << "the plate is no placement";
+  for (int i : {1, 2}) {
+    EXPECT_EQ(items[i].color, 7);
+    ASSERT_EQ(items[i].segs.size(), 2u);
+    EXPECT_TRUE(items[i].segs[1].arc);
+    EXPECT_NEAR(items[i].segs[1].r, 10, 1e-4);
+    EXPECT_NE(items[i].group, 0);
+  }
+  float box[4];
+  ASSERT_EQ(cg_group_box(items[1].group, box), 1);
+  EXPECT_NEAR(box[0], 100, 1e-3);
+  EXPECT_NEAR(box[3], 210, 1e-3) << "the arc's top";
+
+  // Through the core: the Start screen draws the loaded order.
+  vk::reset();
+  StartArrangeScreen(0);
+  EXPECT_EQ(vk::items().size(), 3u);
+}
+
+TEST_F(OrderDrawing, OnePlacementErasedAndRedrawn) {
+  ord_draw_order();
+  ord_dropin(0, 0, 0, 0, 0);
+  ASSERT_EQ(vk::items().size(), 2u);
+  ord_dropin(0, 0, 0, 0, 1);
+  ord_dropin(0, 0, 0, 0, 1);
+  EXPECT_EQ(vk::items().size(), 3u) << "drawing again replaces the drawing";
+  ord_dropin(7, 0, 0, 0, 1);
+  ord_dropin(-1, 0, 0, 0, 1);
+  EXPECT_EQ(vk::items().size(), 3u);
+}
+
+TEST_F(OrderDrawing, PlacementUnderAPoint) {
+  EXPECT_EQ(ord_find_placement(110, 203), 0);
+  EXPECT_EQ(ord_find_placement(510, 203), 1);
+  EXPECT_EQ(ord_find_placement(110, 215), -1) << "inside the box, outside the arc";
+  EXPECT_EQ(ord_find_placement(1000, 1000), -1);
+  order_free();
+  EXPECT_EQ(ord_find_placement(110, 203), -1);
+  vk::reset();
+  ord_draw_order();
+  EXPECT_TRUE(vk::items().empty());
+}
+
+TEST_F(OrderDrawing, CutsAndRapidMovesOfTheCuttingList) {
+  using namespace cuttest;
+  ini_cutlst(0, 0, 0);
+  ctl(CC_MAT_ABOVE);
+  rec(100, 200);
+  ctl(CC_MAT_IN);
+  ctl(CC_PATH);
+  recs({{120, 200}, {FLARC, 0}, {10, 1}, {130, 200}, {140, 200}});  // the arc about (130, 200)
+  ctl(CC_PATH_END);
+  ctl(CC_MAT_ABOVE);
+  ctl(CC_VIA);
+  rec(300, 300);
+  cut_draw_path();
+  std::vector<const vk::Item*> cuts, rapids;
+  for (const vk::Item& it : vk::items()) (it.line_type == 1 ? rapids : cuts).push_back(&it);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0]->color, 1);
+  ASSERT_EQ(cuts[0]->segs.size(), 2u) << "from the pierce point a line, then a half circle";
+  EXPECT_EQ(cuts[0]->segs[0].x0, 100);
+  EXPECT_TRUE(cuts[0]->segs[1].arc);
+  EXPECT_NEAR(cuts[0]->segs[1].r, 10, 1e-4);
+  ASSERT_GE(rapids.size(), 2u);
+  EXPECT_EQ(rapids[0]->color, 6);
+  EXPECT_EQ(rapids.back()->segs.back().x1, 300) << "the via point";
+  EXPECT_EQ(rapids.back()->segs.back().x0, 140) << "from where the cut ended";
+  cut_freect();
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Shared between corekit's own sources.
+#pragma once
+#include "corekit.h"
+
+namespace krn {
+// The placement under a world point through the order hooks (-1 none).
+int indicate_at(int kind, float x, float y);
+// Forgets the interactive state: handlers, task, bars, hooks (tests).
+void reset_interactive();
+// A module was entered: its task starts empty, its handlers unset.
+void on_module_entered();
+// Draws the loaded order (0) or model (1) through its hook.
+void draw_data(int kind);
+// The Start screen builds its drawing afresh at the next arrangement.
+void forget_arrangement();
+// The view should repaint.
+void repaint_view();
+// Forgets every bar; the data and batch hooks (tests).
+void reset_bars();
+void reset_hooks();
+void reset_app_state();
+void reset_popups();
+}  // namespace krn

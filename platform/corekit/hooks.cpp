@@ -1,0 +1,193 @@
+// Data loading and batch hooks, the current model and order names, and the
+// services the shell asks of the core.
+#include <cstring>
+#include <string>
+
+#include "corekit_internal.h"
+
+namespace {
+
+struct Hooks {
+  KrnDataHooks data[2] = {};
+  KrnBatchHooks batch = {};
+  std::u16string order_name, model_name;
+  int summary_count = 0;
+  int summary_ints[32] = {};
+  float summary_floats[32] = {};
+  int auto_run = 0;
+  bool timer = false;
+};
+
+Hooks& hooks() {
+  static Hooks h;
+  return h;
+}
+
+void copy_name(wchar16* out, const std::u16string& name) {
+  if (out) u16ncpy0(out, name.c_str(), 65);
+}
+
+std::u16string cut_name(const wchar16* name) {
+  std::u16string n = name ? name : u"";
+  if (n.size() > 64) n.resize(64);
+  return n;
+}
+
+int read_data(int kind, const wchar16* name, int mode, int module) {
+  const KrnDataHooks& h = hooks().data[kind];
+  if (!name || !*name) return 1;
+  if (!h.read) {
+    printc_f_dbg("no library reads %s files", kind ? "model" : "order");
+    return 1;
+  }
+  krn::forget_arrangement();
+  int r = h.read(name, mode, module);
+  if (r == 0) (kind ? hooks().model_name : hooks().order_name) = cut_name(name);
+  return r;
+}
+
+}  // namespace
+
+namespace krn {
+
+int indicate_at(int kind, float x, float y) {
+  const KrnDataHooks& h = hooks().data[0];
+  return h.indicate ? h.indicate(kind, x, y) : -1;
+}
+
+void draw_data(int kind) {
+  if (kind < 0 || kind > 1) return;
+  if (auto d = hooks().data[kind].draw) d();
+}
+
+void reset_hooks() {
+  // The data hooks stay: the libraries that set them are loaded once.
+  Hooks& h = hooks();
+  KrnDataHooks keep[2] = {h.data[0], h.data[1]};
+  h = Hooks{};
+  h.data[0] = keep[0];
+  h.data[1] = keep[1];
+}
+
+}  // namespace krn
+
+extern "C" {
+
+void krn_set_data_hooks(int kind, const KrnDataHooks* h) {
+  if (kind < 0 || kind > 1) return;
+  hooks().data[kind] = h ? *h : KrnDataHooks{};
+}
+
+int krn_reorder(const wchar16* name, int mode, int module) { return read_data(0, name, mode, module); }
+int krn_rmodel(const wchar16* name, int module) { return read_data(1, name, 0, module); }
+
+void krn_set_current_order_name(const wchar16* name) { hooks().order_name = cut_name(name); }
+void krn_get_current_order_name(wchar16* name) { copy_name(name, hooks().order_name); }
+void krn_set_current_model_name(const wchar16* name) { hooks().model_name = cut_name(name); }
+void krn_get_current_model_name(wchar16* name) { copy_name(name, hooks().model_name); }
+
+int krn_is_order(void) {
+  auto f = hooks().data[0].is_loaded;
+  return f ? f() : 0;
+}
+
+int krn_is_model(void) {
+  auto f = hooks().data[1].is_loaded;
+  return f ? f() : 0;
+}
+
+void krn_free_order(void) {
+  krn::forget_arrangement();
+  if (auto f = hooks().data[0].free_data) f();
+  hooks().order_name.clear();
+}
+
+void krn_free_model(void) {
+  krn::forget_arrangement();
+  if (auto f = hooks().data[1].free_data) f();
+  hooks().model_name.clear();
+}
+
+// ---------------------------------------------------------------- batch
+
+void krn_set_batch_hooks(const KrnBatchHooks* h) { hooks().batch = h ? *h : KrnBatchHooks{}; }
+
+int autoinf(wchar16* text, int* w1, int* w2, int* w3, int* w4, int* w5, int* w6) {
+  if (text) text[0] = 0;
+  for (int* w : {w1, w2, w3, w4, w5, w6})
+    if (w) *w = 0;
+  auto f = hooks().batch.autoinf;
+  return f ? f(text, w1, w2, w3, w4, w5, w6) : 0;
+}
+
+void after_nest(int count, const int* ints, const float* floats) {
+  Hooks& h = hooks();
+  h.summary_count = count;
+  for (int i = 0; i < 32; ++i) {
+    h.summary_ints[i] = ints ? ints[i] : 0;
+    h.summary_floats[i] = floats ? floats[i] : 0.f;
+  }
+  if (auto f = h.batch.after_nest) f(count, h.summary_ints, h.summary_floats);
+}
+
+int krn_get_nest_summary(int* ints, float* floats) {
+  const Hooks& h = hooks();
+  if (ints) std::memcpy(ints, h.summary_ints, sizeof h.summary_ints);
+  if (floats) std::memcpy(floats, h.summary_floats, sizeof h.summary_floats);
+  return h.summary_count;
+}
+
+void DIVHED(int* heads, float* distance) {
+  if (auto f = hooks().batch.divhed) {
+    f(heads, distance);
+    return;
+  }
+  // Without the batch module one head cuts the whole plate.
+  if (heads && *heads < 1) *heads = 1;
+  if (distance && *distance < 0) *distance = 0;
+}
+
+// ---------------------------------------------------------------- services of the core
+
+void krn_set_resource_handle(void) {}
+void krn_set_main_resource_handle(void) {}
+
+void krn_krn_dlgs(void) {}
+
+void krn_app_dlgs(void) {
+  if (AppModule* app = sessionMgr::GetCurrSession()->curApp()) app->appDlgs();
+}
+
+int set_timer_start(void*, int* timer, int on) {
+  hooks().timer = on != 0;
+  if (timer) *timer = on ? 1 : 0;
+  return hooks().timer ? 1 : 0;
+}
+
+int save_current_file(void) {
+  AppModule* app = sessionMgr::GetCurrSession()->curApp();
+  return app ? app->saveWork() : 0;
+}
+
+int GetDirectionsDlg(void) {
+  krn_cd_message(1, 9650);
+  return 1;
+}
+
+int tubes_load_symbols(void) { return 0; }
+KrnTubeEntry* tubes_get_vtbl(void) { return nullptr; }
+
+int GetMB(int* number) {
+  if (!number) return 0;
+  krn_cd_message(1, *number);
+  return 1;
+}
+
+}  // extern "C"
+
+int krn::PendingModule::appEnter(int) {
+  std::u16string text = GetVexoMessage(9651);
+  if (text.empty()) text = u"This module is not available yet:";
+  bk::ui_host().message(1, text + u" " + name_);
+  return APP_START;
+}

@@ -1,0 +1,580 @@
+// Input handlers of the session, the view's own zoom and pan, and the pick
+// tasks with their actions.
+#include <cmath>
+#include <memory>
+
+#include "corekit_internal.h"
+#include "viewkit.h"
+
+namespace {
+
+struct Input {
+  float last_x = 0, last_y = 0;
+  int pref = 1;
+  int bar_button = 0;
+  float scale_x = 1, scale_y = 1;
+  std::unique_ptr<guiTask> task;
+  // A view action (zoom box, pan) runs before the application task, which
+  // goes on where it was when the view action ends.
+  std::unique_ptr<guiTask> view_task;
+  // Dragging with the panning button: the world point that follows the cursor.
+  bool panning = false;
+  float grab_x = 0, grab_y = 0;
+};
+
+Input& in() {
+  static Input i;
+  return i;
+}
+
+// Overlay of the rubber lines of the running action.
+constexpr int kRubberOverlay = 13;
+
+void clear_rubber() {
+  int ovl = inq_ovl();
+  drw_clear_temp_geo(kRubberOverlay);
+  set_ovl(ovl);
+}
+
+// Draws with the rubber overlay and colour, keeping the drawing state.
+template <class F>
+void rubber(F draw) {
+  int ovl = inq_ovl(), col = inq_color_indx();
+  drw_clear_temp_geo(kRubberOverlay);
+  set_ovl(kRubberOverlay);
+  set_color_ind(12);
+  draw();
+  set_ovl(ovl);
+  set_color_ind(col);
+  krn::repaint_view();
+}
+
+// One point; "INDICATE_..." actions also find the placement under it.
+class PointAction : public guiAction {
+ public:
+  using guiAction::guiAction;
+  int pick(float x, float y, int button) override {
+    if (button != 1) return 0;
+    point = {x, y};
+    reals_ = {x, y};
+    bool indicate = name().rfind("INDICATE", 0) == 0;
+    ints_ = {indicate ? krn::indicate_at(name() == "INDICATE_GROUP" ? 1 : 0, x, y) : -1};
+    setState(2);
+    return 1;
+  }
+};
+
+// Two corners of a box.
+class BoxAction : public guiAction {
+ public:
+  using guiAction::guiAction;
+  int pick(float x, float y, int button) override {
+    if (button != 1) return 0;
+    point = {x, y};
+    if (state() == 0) {
+      x0_ = x;
+      y0_ = y;
+      setState(1);
+      return 0;
+    }
+    reals_ = {std::min(x0_, x), std::min(y0_, y), std::max(x0_, x), std::max(y0_, y)};
+    setState(2);
+    clear_rubber();
+    return 1;
+  }
+  void move(float x, float y) override {
+    if (state() != 1) return;
+    rubber([&] {
+      const float xs[5] = {x0_, x, x, x0_, x0_}, ys[5] = {y0_, y0_, y, y, y0_};
+      cg_polygon(xs, ys, 5, 0);
+    });
+  }
+
+ private:
+  float x0_ = 0, y0_ = 0;
+};
+
+// Points until the right button or Enter (at least three).
+class PolygonAction : public guiAction {
+ public:
+  using guiAction::guiAction;
+  int pick(float x, float y, int button) override {
+    if (button == 3) return finish();
+    if (button != 1) return 0;
+    point = {x, y};
+    reals_.push_back(x);
+    reals_.push_back(y);
+    setState(1);
+    return 0;
+  }
+  int key(int k) override { return k == 13 ? finish() : 0; }
+  void move(float x, float y) override {
+    if (reals_.empty()) return;
+    rubber([&] {
+      std::vector<float> xs, ys;
+      for (size_t i = 0; i + 1 < reals_.size(); i += 2) {
+        xs.push_back(reals_[i]);
+        ys.push_back(reals_[i + 1]);
+      }
+      xs.push_back(x);
+      ys.push_back(y);
+      cg_polygon(xs.data(), ys.data(), int(xs.size()), 0);
+    });
+  }
+
+ private:
+  int finish() {
+    if (reals_.size() < 6) return 0;
+    setState(2);
+    clear_rubber();
+    return 1;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- actions and tasks
+
+guiAction::guiAction(guiTask* task, std::string name, int kind, long prompt, int a, int b, int c, int d)
+    : task_(task), name_(std::move(name)), kind_(kind), prompt_(prompt), params_{a, b, c, d} {}
+
+int guiAction::pick(float x, float y, int button) {
+  if (button != 1) return 0;
+  point = {x, y};
+  reals_ = {x, y};
+  state_ = 2;
+  return 1;
+}
+
+void guiAction::move(float, float) {}
+int guiAction::key(int) { return 0; }
+
+void guiAction::restart() {
+  state_ = 0;
+  reals_.clear();
+  ints_.clear();
+}
+
+void guiAction::setResInt(int i, int v) {
+  if (i < 0 || i > 63) return;
+  if (int(ints_.size()) <= i) ints_.resize(i + 1, 0);
+  ints_[i] = v;
+}
+
+guiAction* guiTask::addAction(std::unique_ptr<guiAction> action) {
+  if (!action) return nullptr;
+  actions_.push_back(std::move(action));
+  return actions_.back().get();
+}
+
+bool guiTask::start() {
+  if (actions_.empty()) return false;
+  for (auto& a : actions_) a->restart();
+  current_ = 0;
+  running_ = true;
+  prompt();
+  return true;
+}
+
+void guiTask::prompt() const {
+  if (guiAction* a = current(); a && a->prompt() > 0) {
+    const wchar16* t = GetVexoMessage(a->prompt());
+    if (*t) krn_set_curr_msg(t);
+  }
+}
+
+void guiTask::advance() {
+  if (++current_ < count()) {
+    prompt();
+    return;
+  }
+  running_ = false;
+  int again = processor_ ? processor_(this) : 0;
+  // The processor may have started another task or left the module.
+  if (again && (in().task.get() == this || in().view_task.get() == this)) start();
+}
+
+bool guiTask::onButton(float x, float y, int button) {
+  guiAction* a = current();
+  if (!a || (button != 1 && button != 3)) return false;
+  if (a->pick(x, y, button)) {
+    advance();
+  } else if (button == 3 && a->state() == 0) {
+    // The right button before anything was picked ends the task.
+    clear_rubber();
+    stop();
+    krn::repaint_view();
+  }
+  return true;
+}
+
+bool guiTask::onMove(float x, float y) {
+  guiAction* a = current();
+  if (!a) return false;
+  a->move(x, y);
+  return false;  // the module still sees the move
+}
+
+bool guiTask::onKey(int key) {
+  guiAction* a = current();
+  if (!a) return false;
+  if (key == 27) {
+    clear_rubber();
+    stop();
+    krn::repaint_view();
+    return true;
+  }
+  if (a->key(key)) {
+    advance();
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- session handlers
+
+void* guiSession::GetHandler(int word) const {
+  switch (word) {
+    case KRN_H_MOVE:
+      return reinterpret_cast<void*>(handlers_.move);
+    case KRN_H_DOWN:
+      return reinterpret_cast<void*>(handlers_.down);
+    case KRN_H_UP:
+      return reinterpret_cast<void*>(handlers_.up);
+    case KRN_H_DBLCLICK:
+      return reinterpret_cast<void*>(handlers_.dblclick);
+    case KRN_H_KEY:
+      return reinterpret_cast<void*>(handlers_.key);
+    case KRN_H_WHEEL:
+      return reinterpret_cast<void*>(handlers_.wheel);
+    default:
+      return nullptr;
+  }
+}
+
+void guiSession::ChangeMenuW(int index) {
+  menu_index_ = index;
+  if (krn::ScreenHost* h = krn::screen_host()) h->barsChanged();
+}
+
+namespace krn {
+
+void on_module_entered() {
+  Input& i = in();
+  i.task = std::make_unique<guiTask>();
+  i.view_task.reset();
+  i.panning = false;
+  sessionMgr::GetCurrSession()->setHandlers({});
+  forget_arrangement();
+  // The drawing of the module left goes; the new module draws at the first
+  // refresh.
+  cg_erase_wind(0);
+  set_disp_changed(1);
+  setupGui(0);
+}
+
+void repaint_view() {
+  if (ScreenHost* h = screen_host()) h->repaintView();
+}
+
+void reset_interactive() {
+  Input& i = in();
+  i = Input{};
+}
+
+}  // namespace krn
+
+namespace {
+guiTask* running_task() {
+  if (guiTask* v = in().view_task.get(); v && v->running()) return v;
+  guiTask* t = in().task.get();
+  return t && t->running() ? t : nullptr;
+}
+}  // namespace
+
+extern "C" {
+
+int gui_start_dialog(const wchar16* title, int, KrnMoveHandler move, KrnButtonHandler down, KrnButtonHandler up,
+                     KrnButtonHandler dblclick, KrnKeyHandler key, KrnWheelHandler wheel) {
+  guiSession* s = sessionMgr::GetCurrSession();
+  s->setHandlers({move, down, up, dblclick, key, wheel});
+  if (title && *title) krn_set_curr_msg(title);
+  return 1;
+}
+
+int krn_input_move(float x, float y) {
+  Input& i = in();
+  i.last_x = x;
+  i.last_y = y;
+  bool used = false;
+  if (guiTask* t = running_task()) {
+    t->onMove(x, y);
+    used = true;
+  }
+  if (auto h = sessionMgr::GetCurrSession()->handlers().move) {
+    h(x, y);
+    return 1;
+  }
+  if (i.panning) return ViewMouseMove(x, y);
+  return used ? 1 : 0;
+}
+
+int krn_input_button(int kind, int button, float x, float y) {
+  const guiSession::Handlers& h = sessionMgr::GetCurrSession()->handlers();
+  guiTask* t = running_task();
+  if (t && kind == 1 && t->onButton(x, y, button)) return 1;
+  KrnButtonHandler f = kind == 1 ? h.down : kind == 0 ? h.up : h.dblclick;
+  if (f) {
+    f(x, y, button);
+    return 1;
+  }
+  if (t) {
+    // During picks the view still zooms and pans for a module without handlers.
+    if (kind == 1) return ViewMouseDown(x, y, button);
+    if (kind == 0) return ViewMouseUp(x, y, button);
+    return 1;
+  }
+  return 0;
+}
+
+int krn_input_key(float x, float y, int key) {
+  if (guiTask* t = running_task(); t && t->onKey(key)) return 1;
+  if (auto f = sessionMgr::GetCurrSession()->handlers().key) {
+    f(x, y, key);
+    return 1;
+  }
+  if (running_task()) return ViewMouseChar(x, y, key);
+  return 0;
+}
+
+int krn_input_wheel(float x, float y, int delta) {
+  if (auto f = sessionMgr::GetCurrSession()->handlers().wheel) {
+    f(x, y, delta);
+    return 1;
+  }
+  if (running_task()) return ViewMouseWheel(x, y, delta);
+  return 0;
+}
+
+void krn_get_current_context_cursor_loc(float* x, float* y) {
+  if (x) *x = in().last_x;
+  if (y) *y = in().last_y;
+}
+
+void krn_set_current_context_cursor_loc(float x, float y) {
+  in().last_x = x;
+  in().last_y = y;
+}
+
+int get_pref(void) { return in().pref; }
+void set_pref(int v) { in().pref = v ? 1 : 0; }
+int get_flSTATE(void) { return running_task() ? 10 : 0; }
+
+void get_scale_xy(float* sx, float* sy) {
+  if (sx) *sx = in().scale_x;
+  if (sy) *sy = in().scale_y;
+}
+
+void set_scale_xy(float sx, float sy) {
+  in().scale_x = sx != 0 ? sx : 1;
+  in().scale_y = sy != 0 ? sy : 1;
+}
+
+void krn_set_status_bar_but(int button) { in().bar_button = button >= 0 && button <= 3 ? button : 0; }
+int krn_get_status_bar_but(void) { return in().bar_button; }
+
+void help_module(void) {
+  // Each module's help is the message numbered after its id (module id +
+  // 100000); a module without one gets the general help text.
+  int m = get_module();
+  const wchar16* t = m > 0 ? GetVexoMessage(100000 + m) : u"";
+  if (*t)
+    krn_cd_message(1, 100000 + m);
+  else
+    krn_cd_message(1, 9649);
+}
+
+// ---------------------------------------------------------------- view actions
+
+int ViewMouseDown(float x, float y, int button) {
+  if (button != 4) return 0;
+  Input& i = in();
+  i.panning = true;
+  i.grab_x = x;
+  i.grab_y = y;
+  return 1;
+}
+
+int ViewMouseUp(float, float, int button) {
+  if (button != 4 || !in().panning) return 0;
+  in().panning = false;
+  return 1;
+}
+
+int ViewMouseMove(float x, float y) {
+  Input& i = in();
+  if (!i.panning) return 0;
+  // (x, y) is where the cursor is now; the grabbed point moves there.
+  int cx, cy, gx, gy;
+  cg_scrnxyf(x, y, &cx, &cy);
+  cg_scrnxyf(i.grab_x, i.grab_y, &gx, &gy);
+  if (cx == gx && cy == gy) return 1;
+  cg_pan_pixels(cx - gx, cy - gy);
+  krn::repaint_view();
+  return 1;
+}
+
+int ViewMouseWheel(float x, float y, int delta) {
+  if (delta == 0) return 0;
+  float f = float(std::pow(1.25, delta / 120.0));
+  if (!cg_zoom_at(f, x, y)) return 0;
+  krn::repaint_view();
+  return 1;
+}
+
+int ViewMouseChar(float x, float y, int key) {
+  switch (key) {
+    case '+':
+      return cg_zoom_at(2, x, y) ? (krn::repaint_view(), 1) : 0;
+    case '-':
+      return cg_zoom_at(0.5f, x, y) ? (krn::repaint_view(), 1) : 0;
+    case '0':
+      FULL_Func();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // extern "C"
+
+namespace {
+// The processors of the view's own tasks.
+int zoom_box_done(guiTask* t) {
+  const float box[4] = {act_get_result_real(t->action(0), 0), act_get_result_real(t->action(0), 1),
+                        act_get_result_real(t->action(0), 2), act_get_result_real(t->action(0), 3)};
+  cg_align(box, 0);
+  krn::repaint_view();
+  return 0;
+}
+
+int pan_done(guiTask* t) {
+  int x0, y0, x1, y1;
+  cg_scrnxyf(t->action(0)->point.x, t->action(0)->point.y, &x0, &y0);
+  cg_scrnxyf(t->action(1)->point.x, t->action(1)->point.y, &x1, &y1);
+  cg_pan_pixels(x1 - x0, y1 - y0);
+  krn::repaint_view();
+  return 0;
+}
+
+// A view task runs in place of the application task.
+guiTask* fresh_view_task(KrnProcessor p) {
+  in().view_task = std::make_unique<guiTask>();
+  in().view_task->setProcessor(p);
+  return in().view_task.get();
+}
+}  // namespace
+
+extern "C" {
+
+int view_init_actions(int id) {
+  float x0, y0, w, h;
+  cg_inq_window(&x0, &y0, &w, &h);
+  switch (id) {
+    case 602: {
+      guiTask* t = fresh_view_task(zoom_box_done);
+      act_add_action(t, "RUBBER_BOX", KRN_ACT_BOX, 0, 0, 0, 0, 0);
+      return t->start() ? 1 : 0;
+    }
+    case 605: {
+      guiTask* t = fresh_view_task(pan_done);
+      act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
+      act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
+      return t->start() ? 1 : 0;
+    }
+    case 607:
+      cg_zoom_at(2, x0 + w / 2, y0 + h / 2);
+      krn::repaint_view();
+      return 1;
+    case 608:
+      cg_zoom_at(0.5f, x0 + w / 2, y0 + h / 2);
+      krn::repaint_view();
+      return 1;
+    case 609:
+      FULL_Func();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// ---------------------------------------------------------------- task entries
+
+guiTask* act_get_app_task(void) { return in().task.get(); }
+
+guiAction* act_add_action(guiTask* task, const char* name, int kind, long prompt, int a, int b, int c, int d) {
+  if (!task) return nullptr;
+  std::string n = name ? name : "";
+  std::unique_ptr<guiAction> act;
+  if (AppModule* app = sessionMgr::GetCurrSession()->curApp())
+    act.reset(app->act_add_action(task, n.c_str(), kind, prompt, a, b, c, d));
+  if (!act) {
+    switch (kind) {
+      case KRN_ACT_POINT:
+        act = std::make_unique<PointAction>(task, n, kind, prompt, a, b, c, d);
+        break;
+      case KRN_ACT_BOX:
+        act = std::make_unique<BoxAction>(task, n, kind, prompt, a, b, c, d);
+        break;
+      case KRN_ACT_POLYGON:
+        act = std::make_unique<PolygonAction>(task, n, kind, prompt, a, b, c, d);
+        break;
+      default:
+        printc_f_dbg("action %s of kind %d: no one makes that kind", n.c_str(), kind);
+        return nullptr;
+    }
+  }
+  return task->addAction(std::move(act));
+}
+
+void act_set_processor_cb(guiTask* task, KrnProcessor processor) {
+  if (task) task->setProcessor(processor);
+}
+
+int doAppStart(void) {
+  guiTask* t = in().task.get();
+  return t && t->start() ? 1 : 0;
+}
+
+void act_cancel_task(void) {
+  for (guiTask* t : {in().view_task.get(), in().task.get()})
+    if (t) t->stop();
+  clear_rubber();
+}
+
+int act_get_cur_action_state(void) {
+  guiTask* t = running_task();
+  guiAction* a = t ? t->current() : nullptr;
+  return a ? a->kind() : -1;
+}
+
+guiAction* act_get_action_by_index(guiTask* task, int i) { return task ? task->action(i) : nullptr; }
+
+float act_get_result_real(guiAction* action, int i) { return action ? action->getResReal(i) : 0.f; }
+
+int act_get_arr_real(guiAction* action, float** values) {
+  if (!action) {
+    if (values) *values = nullptr;
+    return 0;
+  }
+  if (values) *values = action->reals().empty() ? nullptr : action->reals().data();
+  return int(action->reals().size());
+}
+
+int act_get_result_int(guiAction* action, int i) { return action ? action->getResInt(i) : 0; }
+
+void act_set_result_int(guiAction* action, int i, int v) {
+  if (action) action->setResInt(i, v);
+}
+
+}  // extern "C"

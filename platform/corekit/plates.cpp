@@ -1,0 +1,292 @@
+#include "plates.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "basekit.h"
+#include "records.h"
+
+namespace {
+
+int g_kind = -1;  // -1: nothing in memory
+std::vector<PlateEntry> g_list;
+std::u16string g_filter_material;
+float g_filter_thickness = 0;
+
+constexpr int kMaxEntries = VX_MAX_FILE_COUNT;
+
+const PlateEntry* entry(int n) { return n >= 0 && size_t(n) < g_list.size() ? &g_list[size_t(n)] : nullptr; }
+
+int copy_out(const std::u16string& s, wchar16* buf, int cap) {
+  if (!buf || cap <= 0) return 0;
+  size_t n = std::min(s.size(), size_t(cap - 1));
+  std::copy_n(s.data(), n, buf);
+  buf[n] = 0;
+  return int(n);
+}
+
+bool box_of(const std::vector<RealPoint>& p, float& w, float& h) {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (p[i].x > 1e20f) {
+      if (vx_is_arc_marker(p[i].x)) ++i;  // arc centre is not on the outline
+      continue;
+    }
+    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return false;
+    if (!any) x0 = x1 = p[i].x, y0 = y1 = p[i].y, any = true;
+    x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+  }
+  w = x1 - x0;
+  h = y1 - y0;
+  return any;
+}
+
+bool name_known(const wchar16* name) { return get_plt_number_by_name(name) >= 0; }
+
+}  // namespace
+
+bool PlateEntry::operator==(const PlateEntry& o) const {
+  if (name != o.name || material != o.material || order != o.order || thickness != o.thickness ||
+      xsize != o.xsize || ysize != o.ysize || quantity != o.quantity || outline.size() != o.outline.size())
+    return false;
+  for (int k = 0; k < 3; ++k)
+    if (loc[k] != o.loc[k]) return false;
+  for (size_t i = 0; i < outline.size(); ++i)
+    if (outline[i].x != o.outline[i].x || outline[i].y != o.outline[i].y) return false;
+  return true;
+}
+
+namespace plates {
+
+const std::vector<PlateEntry>& entries() { return g_list; }
+
+std::u16string library_path(int kind) {
+  return kind == 1 ? bk::global_name(u"REMNAN.VXO", VXF_REMNANTS) : bk::global_name(u"PLATE.VXO", VXF_PLATES);
+}
+
+int read_file(std::u16string_view path, int& kind, std::vector<PlateEntry>& out) {
+  BkFile* f = FileOpenText(std::u16string(path).c_str(), 0);
+  if (!f) return -1;
+  bk::FileCloser closer{f};
+  std::u16string line;
+  int version = 0, k = -1, n = -1;
+  if (!bk::get_line(f, line) || line.rfind(u"VEXO5 PLATES\t", 0) != 0 ||
+      bk_sscanf(line.c_str() + 13, "%d", &version) != 1 || version < 1 || version > PLATE_FILE_VERSION)
+    return 1;
+  if (!bk::get_line(f, line) || bk_sscanf(line.c_str(), "%d", &k) != 1 || (k != 0 && k != 1)) return 1;
+  if (!bk::get_line(f, line) || bk_sscanf(line.c_str(), "%d", &n) != 1 || n < 0 || n > kMaxEntries) return 1;
+  std::vector<PlateEntry> list;
+  for (int i = 0; i < n; ++i) {
+    PlateEntry e;
+    if (!bk::get_line(f, e.name) || !bk::get_line(f, e.material) || !bk::get_line(f, line)) return 1;
+    if (bk_sscanf(line.c_str(), "%f %d %f %f", &e.thickness, &e.quantity, &e.xsize, &e.ysize) != 4 ||
+        !std::isfinite(e.thickness) || !std::isfinite(e.xsize) || !std::isfinite(e.ysize))
+      return 1;
+    if (!bk::get_line(f, e.order)) return 1;
+    for (auto& l : e.loc)
+      if (!bk::get_line(f, l)) return 1;
+    PartInternal c;
+    if (!c.Read(f)) return 1;
+    e.outline = c.points();
+    list.push_back(std::move(e));
+  }
+  if (!bk::get_line(f, line) || line != u"END") return 1;
+  kind = k;
+  out = std::move(list);
+  return 0;
+}
+
+bool write_file(std::u16string_view path, int kind, const std::vector<PlateEntry>& list) {
+  return bk::write_whole_file(path, bk_get_plain_files(), [&](BkFile* f) {
+    FileWriteFormat(f, "VEXO5 PLATES\t%d\r\n%d\r\n%d\r\n", PLATE_FILE_VERSION, kind, int(list.size()));
+    for (const auto& e : list) {
+      FileWriteFormat(f, "%s\r\n%s\r\n%.9g %d %.9g %.9g\r\n%s\r\n", bk::line8(e.name).c_str(),
+                      bk::line8(e.material).c_str(), double(e.thickness), e.quantity, double(e.xsize),
+                      double(e.ysize), bk::line8(e.order).c_str());
+      for (const auto& l : e.loc) FileWriteFormat(f, "%s\r\n", bk::line8(l).c_str());
+      PartInternal c;
+      for (const auto& p : e.outline) c.AddXY(p.x, p.y);
+      c.Write(f);
+    }
+    FileWriteFormat(f, "END\r\n");
+  });
+}
+
+}  // namespace plates
+
+int repltrem(int, int kind, int* error) {
+  int err = 0;
+  if (kind != 0 && kind != 1) {
+    err = 2;
+  } else {
+    const std::u16string path = plates::library_path(kind);
+    int k = kind;
+    std::vector<PlateEntry> list;
+    const int r = plates::read_file(path, k, list);
+    if (r == -1 && !std::filesystem::exists(bk::path8(path))) {
+      g_kind = kind;  // no library yet: an empty one
+      g_list.clear();
+    } else if (r != 0 || k != kind) {
+      err = 1;
+      ErrMsg(1, "The library %s is damaged; it was not read", bk::path8(path).c_str());
+    } else {
+      g_kind = kind;
+      g_list = std::move(list);
+    }
+  }
+  if (error) *error = err;
+  return err;
+}
+
+int wrpltrem(int kind, int) {
+  if (g_kind < 0 || kind != g_kind) return -1;
+  std::filesystem::create_directories(std::filesystem::path(bk::path8(plates::library_path(kind))).parent_path());
+  return plates::write_file(plates::library_path(kind), kind, g_list) ? 0 : -1;
+}
+
+void plate_free(void) {
+  g_kind = -1;
+  g_list.clear();
+}
+
+int plt_is_plate(void) { return g_kind >= 0 ? 1 : 0; }
+int inq_plt_kodlib(void) { return g_kind; }
+
+void setPlateFilter(const wchar16* material, float thickness) {
+  g_filter_material = material ? material : u"";
+  g_filter_thickness = thickness;
+}
+
+int getFilterPlates(int kind, int** numbers) {
+  if (numbers) *numbers = nullptr;
+  if (!numbers || kind != g_kind) return 0;
+  const bool any_mat = g_filter_material.empty() || g_filter_material == u"*";
+  const bool any_th = !(g_filter_thickness > 0 && g_filter_thickness < 9999);
+  const std::u16string want = bk::upper(g_filter_material);
+  std::vector<int> idx;
+  for (size_t i = 0; i < g_list.size(); ++i) {
+    const PlateEntry& e = g_list[i];
+    if (!any_mat && bk::upper(e.material) != want) continue;
+    if (!any_th && std::fabs(e.thickness - g_filter_thickness) > 0.001f) continue;
+    idx.push_back(int(i));
+  }
+  if (idx.empty()) return 0;
+  *numbers = static_cast<int*>(utl_malloc(idx.size() * sizeof(int)));
+  if (!*numbers) return 0;
+  std::copy(idx.begin(), idx.end(), *numbers);
+  return int(idx.size());
+}
+
+int inq_plat_name(int n, wchar16* buf, int cap) {
+  const PlateEntry* e = entry(n);
+  return copy_out(e ? e->name : u"", buf, cap);
+}
+int inq_plat_material(int n, wchar16* buf, int cap) {
+  const PlateEntry* e = entry(n);
+  return copy_out(e ? e->material : u"", buf, cap);
+}
+int inq_plat_order(int n, wchar16* buf, int cap) {
+  const PlateEntry* e = entry(n);
+  return copy_out(e ? e->order : u"", buf, cap);
+}
+float inq_plat_xsize(int n) { return entry(n) ? entry(n)->xsize : 0; }
+float inq_plat_ysize(int n) { return entry(n) ? entry(n)->ysize : 0; }
+float inq_plat_thickness(int n) { return entry(n) ? entry(n)->thickness : 0; }
+int inq_plat_quantity(int n) { return entry(n) ? entry(n)->quantity : 0; }
+
+int get_plt_loc(int n, int k, wchar16* buf, int cap) {
+  const PlateEntry* e = entry(n);
+  return copy_out(e && k >= 0 && k < 3 ? e->loc[k] : u"", buf, cap);
+}
+
+int set_plt_loc(int n, int k, const wchar16* text) {
+  if (!entry(n) || k < 0 || k >= 3 || !text) return 0;
+  g_list[size_t(n)].loc[k] = bk::single_line(text);
+  return 1;
+}
+
+int get_plt_number_by_name(const wchar16* name) {
+  if (!name) return -1;
+  const std::u16string want = bk::upper(name);
+  for (size_t i = 0; i < g_list.size(); ++i)
+    if (bk::upper(g_list[i].name) == want) return int(i);
+  return -1;
+}
+
+int change_plate_quantity(int n, int quantity) {
+  if (!entry(n)) return 0;
+  g_list[size_t(n)].quantity = std::max(0, quantity);
+  return 1;
+}
+
+int delete_plate(int n) {
+  if (!entry(n)) return 0;
+  g_list.erase(g_list.begin() + n);
+  return 1;
+}
+
+int add_plata(int, int kind, const wchar16* name, const wchar16* material, float thickness, int quantity,
+              float xsize, float ysize, int, const wchar16* order) {
+  if (kind != g_kind || !name || !*name || name_known(name) || !(xsize > 0) || !(ysize > 0) || !std::isfinite(xsize) ||
+      !std::isfinite(ysize))
+    return 0;
+  PlateEntry e;
+  e.name = bk::single_line(name);
+  e.material = bk::single_line(material ? material : u"*");
+  e.order = bk::single_line(order ? order : u"");
+  e.thickness = thickness;
+  e.quantity = std::max(0, quantity);
+  e.xsize = xsize;
+  e.ysize = ysize;
+  g_list.push_back(std::move(e));
+  return 1;
+}
+
+int add_plata(int, int kind, const wchar16* name, const wchar16* material, float thickness, int quantity,
+              const float* outline, int npairs, const wchar16* order) {
+  if (kind != g_kind || !name || !*name || name_known(name) || !outline || npairs < 3 || npairs > kMaxEntries)
+    return 0;
+  PlateEntry e;
+  for (int i = 0; i < npairs; ++i) e.outline.push_back({outline[2 * i], outline[2 * i + 1]});
+  if (!box_of(e.outline, e.xsize, e.ysize)) return 0;
+  e.name = bk::single_line(name);
+  e.material = bk::single_line(material ? material : u"*");
+  e.order = bk::single_line(order ? order : u"");
+  e.thickness = thickness;
+  e.quantity = std::max(0, quantity);
+  g_list.push_back(std::move(e));
+  return 1;
+}
+
+float* n_getrem(int n, int* kind) {
+  const PlateEntry* e = entry(n);
+  if (!e) return nullptr;
+  std::vector<RealPoint> pts = e->outline;
+  const bool rect = pts.empty();
+  if (rect) pts = {{0, 0}, {e->xsize, 0}, {e->xsize, e->ysize}, {0, e->ysize}, {0, 0}};
+  auto* buf = static_cast<float*>(utl_malloc((2 + 2 * pts.size()) * sizeof(float)));
+  if (!buf) return nullptr;
+  buf[0] = float(pts.size());
+  buf[1] = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    buf[2 + 2 * i] = pts[i].x;
+    buf[3 + 2 * i] = pts[i].y;
+  }
+  if (kind) *kind = rect ? 1 : 0;
+  return buf;
+}
+
+int get_plate_readonly(wchar16* path, int cap) {
+  if (g_kind < 0) return 0;
+  const std::u16string p = plates::library_path(g_kind);
+  copy_out(p, path, cap);
+  const std::string p8 = bk::path8(p);
+  if (std::filesystem::exists(p8)) return access(p8.c_str(), W_OK) == 0 ? 0 : 1;
+  const std::string dir = std::filesystem::path(p8).parent_path().string();
+  return std::filesystem::exists(dir) && access(dir.c_str(), W_OK) != 0 ? 1 : 0;
+}

@@ -1,0 +1,92 @@
+// The plates and remnants library: the shop's stock. One list is in memory at
+// a time, either the plates (kind 0, "PLATE.VXO" in the Plates folder) or the
+// remnants (kind 1, "REMNAN.VXO" in the Remnants folder). Entries are counted
+// from 0; a plate is a rectangle, a remnant also has an outline (closed float
+// pairs, arcs as FLARC groups).
+//
+// Library file (UTF-16LE with a byte-order mark, or plain text when plain
+// files are chosen), one value per line:
+//   "VEXO5 PLATES" <tab> version, kind, entry count,
+//   per entry: name, material, "thickness quantity xsize ysize", order name,
+//              three location lines, outline record (basekit's contour record)
+//   "END"
+// A damaged, truncated or newer file is refused and the list in memory stays
+// as it was; writes go through a temporary file.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vexo_types.h"
+
+constexpr int PLATE_FILE_VERSION = 1;
+
+// One entry of the library.
+struct PlateEntry {
+  std::u16string name, material, order;
+  float thickness = 0, xsize = 0, ysize = 0;
+  int quantity = 0;
+  std::u16string loc[3];
+  std::vector<RealPoint> outline;  // remnants; empty for plates
+  bool operator==(const PlateEntry& o) const;
+};
+
+namespace plates {
+// The list in memory (empty when none).
+const std::vector<PlateEntry>& entries();
+// Reads / writes a library file at a full path; read answers 0 read,
+// 1 refused, -1 does not open.
+int read_file(std::u16string_view path, int& kind, std::vector<PlateEntry>& out);
+bool write_file(std::u16string_view path, int kind, const std::vector<PlateEntry>& list);
+// Full path of the library file of a kind.
+std::u16string library_path(int kind);
+}  // namespace plates
+
+// Reads the plates (kind 0) or remnants (kind 1) into memory; error 0 when
+// read (a missing library is an empty one), 1 damaged, 2 bad kind. The list
+// held stays when the read fails. Answers error.
+int repltrem(int module, int kind, int* error);
+// Writes the list in memory (it must be of that kind); 0 written.
+int wrpltrem(int kind, int mode);
+void plate_free(void);
+// Nonzero while a list is in memory.
+int plt_is_plate(void);
+// Kind of the list in memory: 0 plates, 1 remnants, -1 none.
+int inq_plt_kodlib(void);
+// The filter of getFilterPlates: material ("" or "*" any; case ignored) and
+// thickness (<= 0 or >= 9999 any; within 0.001).
+void setPlateFilter(const wchar16* material, float thickness);
+// Numbers of the entries of the list that pass the filter, as an array from
+// utl_malloc (freed by the caller; null when none). Answers the count; 0 when
+// the list in memory is not of that kind.
+int getFilterPlates(int kind, int** numbers);
+// Entry look-ups (n from 0); texts into buf of cap elements, "" / 0 outside.
+int inq_plat_name(int n, wchar16* buf, int cap);
+int inq_plat_material(int n, wchar16* buf, int cap);
+int inq_plat_order(int n, wchar16* buf, int cap);
+float inq_plat_xsize(int n);
+float inq_plat_ysize(int n);
+float inq_plat_thickness(int n);
+int inq_plat_quantity(int n);
+int get_plt_loc(int n, int k, wchar16* buf, int cap);
+int set_plt_loc(int n, int k, const wchar16* text);
+// Entry of that whole name (case ignored), negative when unknown.
+int get_plt_number_by_name(const wchar16* name);
+int change_plate_quantity(int n, int quantity);
+// Nonzero when deleted.
+int delete_plate(int n);
+// Adds a plate (rectangle xsize x ysize) or a remnant (outline of npairs
+// float pairs; its box gives the sizes) to the list in memory, which must be
+// of that kind. Nonzero when added; 0 for an empty or known name, a list of
+// the other kind, or a bad outline.
+int add_plata(int module, int kind, const wchar16* name, const wchar16* material, float thickness, int quantity,
+              float xsize, float ysize, int, const wchar16* order);
+int add_plata(int module, int kind, const wchar16* name, const wchar16* material, float thickness, int quantity,
+              const float* outline, int npairs, const wchar16* order);
+// The outline of entry n as a buffer from utl_malloc: point count, 0, then
+// the pairs (a plate's rectangle closed in 5 points). kind: 1 rectangle,
+// 0 outline. Null for an unknown entry.
+float* n_getrem(int n, int* kind);
+// 1 when the library file of the list in memory cannot be written; its path
+// into path (cap elements) when given.
+int get_plate_readonly(wchar16* path, int cap);

@@ -1,0 +1,13 @@
+// The Model module (APP_MODEL): the library loads with the program
+// and its module object registers with the core. The module itself is not
+// built yet: entering it says so and goes back to the Start module.
+#pragma once
+#include "vexo_types.h"
+
+VX_BEGIN_C
+// Empty entry: the module switch calls it; it only binds the library.
+void Model(void);
+// Draws the parts of the current model that pass the part filter, side by
+// side; 0 drawn, -1 without a model.
+int disp_filtered_mod_parts(int mode);
+VX_END_C

@@ -1,0 +1,488 @@
+#include "partkit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "viewkit.h"
+
+namespace {
+
+std::unique_ptr<VexoModel> g_model, g_summary;
+std::u16string g_filter_material;
+float g_filter_thickness = 0;
+
+constexpr int kMaxParts = VX_MAX_FILE_COUNT;
+constexpr int kMaxAttrs = 10000;
+
+bool read_line(BkFile* f, std::u16string& s) { return bk::get_line(f, s); }
+
+std::u16string fold(std::u16string_view s) { return bk::upper(s); }
+
+// Name with ".mod" added when it has no extension.
+std::u16string file_name_of(std::u16string_view name) {
+  std::u16string n(name);
+  if (n.find(u'.') == std::u16string::npos) n += u".mod";
+  return n;
+}
+
+void copy_out(std::u16string_view s, wchar16* buf, int cap) {
+  if (!buf || cap <= 0) return;
+  size_t n = std::min(s.size(), size_t(cap - 1));
+  std::copy_n(s.data(), n, buf);
+  buf[n] = 0;
+}
+
+ModelPart* part_of(VexoModel* m, int i) {
+  if (!m || i < 0 || size_t(i) >= m->parts.size()) return nullptr;
+  return m->parts[size_t(i)].get();
+}
+
+// Box of a float-pair chain with FLARC arc groups: (FLARC, radius|dir), centre, end.
+void chain_box(const std::vector<RealPoint>& p, float& x0, float& y0, float& x1, float& y1, bool& any) {
+  auto add = [&](float x, float y) {
+    if (!any) {
+      x0 = x1 = x;
+      y0 = y1 = y;
+      any = true;
+      return;
+    }
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  };
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (vx_is_arc_marker(p[i].x)) {
+      // The arc's extent: its full circle box is a safe bound when the arc
+      // group is whole; the end point follows as an ordinary point.
+      if (i + 1 < p.size()) {
+        float r = std::fabs(p[i].y);
+        const RealPoint c = p[i + 1];
+        if (std::isfinite(r) && r < 1e9f) {
+          add(c.x - r, c.y - r);
+          add(c.x + r, c.y + r);
+        }
+        ++i;  // skip the centre
+      }
+      continue;
+    }
+    if (vx_is_bevel_marker(p[i].x) || p[i].x > 1e20f) continue;
+    add(p[i].x, p[i].y);
+  }
+}
+
+int read_model_file(std::u16string_view name, VexoModel& m) {
+  if (!partkit::plain_file_name(name)) return MOD_NOT_FOUND;
+  const std::u16string file = file_name_of(name);
+  int r = partkit::read_file(bk::global_name(file, VXF_MODELS), m);
+  if (r == MOD_READ) m.name = file;
+  return r;
+}
+
+// Core hooks: the core reads, tests and frees models through these.
+int hook_read(const wchar16* name, int, int module) { return n_rmodel(name, module); }
+void hook_draw() {
+  VexoModel* m = g_model.get();
+  if (!m) return;
+  for (size_t i = 0; i < m->parts.size(); ++i) mod_dropal(0, int(i), nullptr, nullptr, nullptr, nullptr, 0, 1);
+}
+
+const bool g_hooks = [] {
+  static const KrnDataHooks hooks = {hook_read, mod_is_model, model_free, hook_draw, nullptr};
+  krn_set_data_hooks(1, &hooks);
+  return true;
+}();
+
+}  // namespace
+
+// ---------------------------------------------------------------- ModelPart
+
+ModelPart::ModelPart() {
+  static const char16_t* names[] = {u"Assembly", u"Date", u"Drawing", u"ID", u"Created by", u"Keyword"};
+  for (int k = 0; k < 6; ++k) attrs_.push_back(std::make_unique<VexoAttribute>(names[k], u"*", k == 1 ? 100 : 0, -1));
+}
+
+ModelPart::ModelPart(const ModelPart& o)
+    : name_(o.name_), material_(o.material_), thickness_(o.thickness_), grain_(o.grain_), quantity_(o.quantity_),
+      contours_(o.contours_) {
+  for (const auto& a : o.attrs_) attrs_.push_back(std::make_unique<VexoAttribute>(*a));
+}
+
+VexoAttribute* ModelPart::getPartAttr(int k) const {
+  return k >= 0 && size_t(k) < attrs_.size() ? attrs_[size_t(k)].get() : nullptr;
+}
+
+void ModelPart::setPartAttr(int k, VexoAttribute* attr) {
+  if (!attr) return;
+  if (k >= 0 && size_t(k) < attrs_.size())
+    attrs_[size_t(k)].reset(attr);
+  else
+    attrs_.emplace_back(attr);
+}
+
+const PartInternal* ModelPart::getContour(int k) const {
+  return k >= 0 && size_t(k) < contours_.size() ? &contours_[size_t(k)] : nullptr;
+}
+
+float ModelPart::getPartPerim() const {
+  if (contours_.empty()) return 0;
+  const auto& p = contours_[0].points();
+  double len = 0;
+  RealPoint prev{0, 0};
+  bool have = false;
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (vx_is_arc_marker(p[i].x) && i + 2 < p.size() && have) {
+      const RealPoint c = p[i + 1], e = p[i + 2];
+      double r = std::fabs(p[i].y);
+      double a0 = std::atan2(prev.y - c.y, prev.x - c.x), a1 = std::atan2(e.y - c.y, e.x - c.x);
+      double sweep = std::fabs(a1 - a0);
+      if (p[i].y < 0) sweep = 2 * M_PI - sweep;  // direction carried in the sign
+      if (sweep > 2 * M_PI) sweep = 2 * M_PI;
+      len += r * sweep;
+      prev = e;
+      i += 2;
+      continue;
+    }
+    if (p[i].x > 1e20f) continue;
+    if (have) len += std::hypot(p[i].x - prev.x, p[i].y - prev.y);
+    prev = p[i];
+    have = true;
+  }
+  return float(len);
+}
+
+bool ModelPart::limits(float* xmin, float* ymin, float* xmax, float* ymax) const {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  for (const auto& c : contours_) chain_box(c.points(), x0, y0, x1, y1, any);
+  if (xmin) *xmin = x0;
+  if (ymin) *ymin = y0;
+  if (xmax) *xmax = x1;
+  if (ymax) *ymax = y1;
+  return any;
+}
+
+int ModelPart::Write(BkFile* f) const {
+  bool ok = FileWriteFormat(f, "PART\r\n%s\r\n%s\r\n%.9g %d %d\r\n%d\r\n", bk::line8(name_).c_str(),
+                            bk::line8(material_).c_str(), double(thickness_), grain_, quantity_, int(attrs_.size()));
+  for (const auto& a : attrs_) {
+    VexoAttribute clean(bk::single_line(a->getAttrName()), bk::single_line(a->getAttrValue()), a->getAttrCategory(),
+                        a->getAttrFormat());
+    ok = clean.Write(f) && ok;
+  }
+  ok = FileWriteFormat(f, "%d\r\n", int(contours_.size())) && ok;
+  for (const auto& c : contours_) ok = c.Write(f) && ok;
+  return ok ? 1 : 0;
+}
+
+int ModelPart::Read(BkFile* f) {
+  std::u16string line, name, material;
+  if (!read_line(f, line) || line != u"PART") return 0;
+  if (!read_line(f, name) || !read_line(f, material) || !read_line(f, line)) return 0;
+  float th = 0;
+  int grain = 0, qty = 0, na = -1;
+  if (bk_sscanf(line.c_str(), "%f %d %d", &th, &grain, &qty) != 3 || !std::isfinite(th)) return 0;
+  if (!read_line(f, line) || bk_sscanf(line.c_str(), "%d", &na) != 1 || na < 0 || na > kMaxAttrs) return 0;
+  std::vector<std::unique_ptr<VexoAttribute>> attrs;
+  for (int k = 0; k < na; ++k) {
+    auto a = std::make_unique<VexoAttribute>();
+    if (!a->Read(f)) return 0;
+    attrs.push_back(std::move(a));
+  }
+  int nc = -1;
+  if (!read_line(f, line) || bk_sscanf(line.c_str(), "%d", &nc) != 1 || nc < 0 || nc > kMaxParts) return 0;
+  std::vector<PartInternal> cs;
+  for (int k = 0; k < nc; ++k) {
+    PartInternal c;
+    if (!c.Read(f)) return 0;
+    cs.push_back(std::move(c));
+  }
+  name_ = std::move(name);
+  material_ = std::move(material);
+  thickness_ = th;
+  grain_ = grain;
+  quantity_ = qty;
+  attrs_ = std::move(attrs);
+  contours_ = std::move(cs);
+  return 1;
+}
+
+bool ModelPart::operator==(const ModelPart& o) const {
+  if (name_ != o.name_ || material_ != o.material_ || thickness_ != o.thickness_ || grain_ != o.grain_ ||
+      quantity_ != o.quantity_ || attrs_.size() != o.attrs_.size() || !(contours_ == o.contours_))
+    return false;
+  for (size_t k = 0; k < attrs_.size(); ++k)
+    if (!(*attrs_[k] == *o.attrs_[k])) return false;
+  return true;
+}
+
+int VexoModel::find(std::u16string_view part, bool fold_case) const {
+  const std::u16string want = fold_case ? fold(part) : std::u16string(part);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const auto& n = parts[i]->getPartName();
+    if (fold_case ? fold(n) == want : n == want) return int(i);
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------- files
+
+namespace partkit {
+
+VexoModel* current() { return g_model.get(); }
+VexoModel* summary() { return g_summary.get(); }
+
+bool plain_file_name(std::u16string_view name) {
+  if (name.empty() || name == u"." || name == u"..") return false;
+  for (char16_t c : name)
+    if (c == u'/' || c == u'\\' || c < 0x20 || c == u':') return false;
+  return true;
+}
+
+int read_file(std::u16string_view path, VexoModel& out) {
+  BkFile* f = FileOpenText(std::u16string(path).c_str(), 0);
+  if (!f) return MOD_NOT_FOUND;
+  bk::FileCloser closer{f};
+  std::u16string line, config;
+  int version = 0, n = -1;
+  if (!read_line(f, line) || line.rfind(u"VEXO5 MODEL\t", 0) != 0 ||
+      bk_sscanf(line.c_str() + 12, "%d", &version) != 1 || version < 1 || version > MODEL_FILE_VERSION)
+    return MOD_REFUSED;
+  if (!read_line(f, config) || !read_line(f, line) || bk_sscanf(line.c_str(), "%d", &n) != 1 || n < 0 ||
+      n > kMaxParts)
+    return MOD_REFUSED;
+  VexoModel m;
+  m.config = std::move(config);
+  for (int i = 0; i < n; ++i) {
+    auto p = std::make_unique<ModelPart>();
+    if (!p->Read(f)) return MOD_REFUSED;
+    m.parts.push_back(std::move(p));
+  }
+  if (!read_line(f, line) || line != u"END") return MOD_REFUSED;  // truncated
+  out.config = std::move(m.config);
+  out.parts = std::move(m.parts);
+  out.changed = false;
+  return MOD_READ;
+}
+
+bool write_file(std::u16string_view path, const VexoModel& m) {
+  return bk::write_whole_file(path, bk_get_plain_files(), [&](BkFile* f) {
+    FileWriteFormat(f, "VEXO5 MODEL\t%d\r\n%s\r\n%d\r\n", MODEL_FILE_VERSION, bk::line8(m.config).c_str(),
+                    int(m.parts.size()));
+    for (const auto& p : m.parts) p->Write(f);
+    FileWriteFormat(f, "END\r\n");
+  });
+}
+
+void set_current(std::unique_ptr<VexoModel> m) { g_model = std::move(m); }
+
+std::vector<std::u16string> all_attr_values(int k) {
+  std::vector<std::u16string> out;
+  std::unordered_set<std::u16string> seen;
+  if (!g_model) return out;
+  for (const auto& p : g_model->parts)
+    if (VexoAttribute* a = p->getPartAttr(k))
+      if (seen.insert(a->getAttrValue()).second) out.push_back(a->getAttrValue());
+  return out;
+}
+
+void set_part_filter(std::u16string_view material, float thickness) {
+  g_filter_material = material;
+  g_filter_thickness = thickness;
+}
+
+std::vector<std::u16string> filtered_summary_parts() {
+  std::vector<std::u16string> out;
+  if (!g_summary) return out;
+  const bool any_mat = g_filter_material.empty() || g_filter_material == u"*";
+  const std::u16string want = fold(g_filter_material);
+  for (const auto& p : g_summary->parts) {
+    if (!any_mat && fold(p->getPartMaterial()) != want) continue;
+    if (g_filter_thickness > 0 && std::fabs(p->getPartThickness() - g_filter_thickness) > 0.001f) continue;
+    out.push_back(p->getPartName());
+  }
+  return out;
+}
+
+}  // namespace partkit
+
+int mod_get_all_part_attr_values(int k, std::vector<std::u16string>& values) {
+  values = partkit::all_attr_values(k);
+  return int(values.size());
+}
+
+int getFilterInfModParts(const wchar16* model, std::vector<std::u16string>& parts) {
+  parts.clear();
+  if (inf_rmodel(model, 0) != MOD_READ) return -1;
+  parts = partkit::filtered_summary_parts();
+  return int(parts.size());
+}
+
+// ---------------------------------------------------------------- flat calls
+
+extern "C" {
+
+int n_rmodel(const wchar16* name, int) {
+  (void)g_hooks;
+  if (!name) return MOD_NOT_FOUND;
+  auto m = std::make_unique<VexoModel>();
+  int r = read_model_file(name, *m);
+  if (r == MOD_NOT_FOUND)
+    ErrMsg(1, "The model %s cannot be opened", bk::to_utf8(name).c_str());
+  else if (r == MOD_REFUSED)
+    ErrMsg(1, "The model %s is damaged or was written by a newer version; it was not read",
+           bk::to_utf8(name).c_str());
+  if (r != MOD_READ) return r;
+  g_model = std::move(m);
+  krn_set_current_model_name(g_model->name.c_str());
+  return MOD_READ;
+}
+
+int n_wmodel(int) {
+  if (!g_model) return 0;
+  if (g_model->readonly) return -2;
+  if (!partkit::plain_file_name(g_model->name)) return -1;
+  if (!partkit::write_file(bk::global_name(g_model->name, VXF_MODELS), *g_model)) {
+    ErrMsg(1, "The model %s could not be written; the file keeps its former contents",
+           bk::to_utf8(g_model->name).c_str());
+    return -1;
+  }
+  g_model->changed = false;
+  return 0;
+}
+
+int n_wmodel_full(int mode) {
+  if (!g_model || (mode == 0 && !g_model->changed)) return 0;
+  return n_wmodel(mode);
+}
+
+void model_free(void) { g_model.reset(); }
+int mod_is_model(void) { return g_model ? 1 : 0; }
+
+void get_model_name(wchar16* buf, int cap) { copy_out(g_model ? g_model->name : std::u16string(), buf, cap); }
+
+void set_model_changed(int changed) {
+  if (g_model) g_model->changed = changed != 0;
+}
+int get_model_changed(void) { return g_model && g_model->changed ? 1 : 0; }
+int get_model_readonly(void) { return g_model && g_model->readonly ? 1 : 0; }
+int model_ndets(void) { return g_model ? int(g_model->parts.size()) : -1; }
+
+ModelPart* mod_part(int i) { return part_of(g_model.get(), i); }
+
+int mod_part_number(const wchar16* name) { return g_model && name ? g_model->find(name) : -1; }
+int mod_part_name(const wchar16* name) { return g_model && name ? g_model->find(name, true) : -1; }
+
+int mod_prtnam(int i, wchar16* buf, int cap) {
+  ModelPart* p = mod_part(i);
+  copy_out(p ? p->getPartName() : std::u16string(), buf, cap);
+  return p ? 1 : 0;
+}
+
+int mod_set_part_name(int i, const wchar16* name) {
+  ModelPart* p = mod_part(i);
+  if (!p || !name) return -1;
+  int other = g_model->find(name);
+  if (other >= 0 && other != i) return -2;
+  if (p->getPartName() != name) {
+    p->setPartName(name);
+    g_model->changed = true;
+  }
+  return 0;
+}
+
+int mod_part_grain(int i) {
+  ModelPart* p = mod_part(i);
+  return p ? p->getPartGrain() : 0;
+}
+
+int n_modlim(int, int i, float* xmin, float* ymin, float* xmax, float* ymax, int, int) {
+  ModelPart* p = mod_part(i);
+  if (!p) return -1;
+  p->limits(xmin, ymin, xmax, ymax);
+  return 0;
+}
+
+int mod_dropal(int module, int i, float* xmin, float* ymin, float* xmax, float* ymax, int, int draw) {
+  ModelPart* p = mod_part(i);
+  if (!p) return -1;
+  n_modlim(module, i, xmin, ymin, xmax, ymax, 0, 0);
+  if (draw) {
+    set_color_ind(7);
+    for (int k = 0; k < p->getContourCount(); ++k) {
+      const auto& pts = p->getContour(k)->points();
+      cg_polygon_P(pts.data(), int(pts.size()), 0);
+    }
+  }
+  return 0;
+}
+
+int n_lispar(const wchar16* material, float thickness, int** list) {
+  if (list) *list = nullptr;
+  if (!g_model || !list) return 0;
+  const std::u16string want = fold(material ? material : u"");
+  std::vector<int> idx;
+  for (size_t i = 0; i < g_model->parts.size(); ++i) {
+    const ModelPart& p = *g_model->parts[i];
+    if (fold(p.getPartMaterial()) == want && std::fabs(p.getPartThickness() - thickness) <= 0.001f)
+      idx.push_back(int(i));
+  }
+  if (idx.empty()) return 0;
+  *list = static_cast<int*>(utl_malloc(idx.size() * sizeof(int)));
+  if (!*list) return 0;
+  std::copy(idx.begin(), idx.end(), *list);
+  return int(idx.size());
+}
+
+int set_model_part_date_attr(int i, const wchar16* date) {
+  ModelPart* p = mod_part(i);
+  if (!p || !date) return -1;
+  VexoAttribute* a = p->getPartAttr(MODEL_DATE_SLOT);
+  if (a && a->getAttrValue() == date) return 0;
+  if (a)
+    a->setAttrValue(date);  // replaced in place: never a second date attribute
+  else
+    p->setPartAttr(MODEL_DATE_SLOT, new VexoAttribute(u"Date", date, 100, -1));
+  g_model->changed = true;
+  return 0;
+}
+
+int get_model_part_date_attr(int i, wchar16* buf, int cap) {
+  ModelPart* p = mod_part(i);
+  VexoAttribute* a = p ? p->getPartAttr(MODEL_DATE_SLOT) : nullptr;
+  copy_out(a ? a->getAttrValue() : std::u16string(), buf, cap);
+  return a ? 1 : 0;
+}
+
+int inf_rmodel(const wchar16* name, int) {
+  if (!name) return MOD_NOT_FOUND;
+  auto m = std::make_unique<VexoModel>();
+  int r = read_model_file(name, *m);
+  if (r == MOD_READ) g_summary = std::move(m);
+  return r;
+}
+
+void inf_model_free(void) { g_summary.reset(); }
+int inf_mod_is_model(void) { return g_summary ? 1 : 0; }
+int inf_mod_part_number(const wchar16* name) { return g_summary && name ? g_summary->find(name) : -1; }
+
+int inf_mod_part_material(int i, wchar16* buf, int cap) {
+  ModelPart* p = part_of(g_summary.get(), i);
+  copy_out(p ? p->getPartMaterial() : std::u16string(), buf, cap);
+  return p ? 1 : 0;
+}
+
+float inf_mod_part_thickness(int i) {
+  ModelPart* p = part_of(g_summary.get(), i);
+  return p ? p->getPartThickness() : 0;
+}
+
+int inf_mod_part_qunet(int i) {
+  ModelPart* p = part_of(g_summary.get(), i);
+  return p ? p->getPartQuantity() : 0;
+}
+
+}  // extern "C"

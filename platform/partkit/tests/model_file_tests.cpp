@@ -1,0 +1,211 @@
+// Model files: every field written and read back, damaged and truncated
+// files refused with the loaded model kept, a failed write keeps the old
+// file, and the part look-ups by whole name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "basekit.h"
+#include "partkit.h"
+#include "testsupport.h"
+
+namespace {
+
+std::string model_path(const std::u16string& file) { return bk::path8(bk::global_name(file, VXF_MODELS)); }
+
+// A model of two parts: a rectangle with a hole, and a plate with an arc.
+std::unique_ptr<VexoModel> sample_model(const std::u16string& name) {
+  auto m = std::make_unique<VexoModel>();
+  m->name = name;
+  m->config = u"Plasma 1";
+  auto a = std::make_unique<ModelPart>();
+  a->setPartName(u"FLANGE Ø100");
+  a->setPartMaterial(u"ST37");
+  a->setPartThickness(12.5f);
+  a->setPartGrain(2);
+  a->setPartQuantity(7);
+  a->setPartAttr(1, new VexoAttribute(u"Date", u"20261217", 100, 3));
+  a->setPartAttr(6, new VexoAttribute(u"Colour", u"blue", 110, -1));
+  PartInternal outer, hole;
+  for (auto [x, y] : {std::pair{0.f, 0.f}, {100.f, 0.f}, {100.f, 50.f}, {0.f, 50.f}, {0.f, 0.f}}) outer.AddXY(x, y);
+  hole.AddXY(40, 25);
+  hole.AddXY(FLARC, -5);  // full circle through the arc group
+  hole.AddXY(45, 25);
+  hole.AddXY(40, 25);
+  a->addContour(outer);
+  a->addContour(hole);
+  auto b = std::make_unique<ModelPart>();
+  b->setPartName(u"AB");
+  b->setPartMaterial(u"AL");
+  b->setPartThickness(3);
+  b->setPartQuantity(1);
+  PartInternal arc;
+  arc.AddXY(0, 0);
+  arc.AddXY(20, 0);
+  arc.AddXY(FLARC, 10);
+  arc.AddXY(20, 10);
+  arc.AddXY(20, 20);
+  arc.AddXY(0, 0);
+  b->addContour(arc);
+  m->parts.push_back(std::move(a));
+  m->parts.push_back(std::move(b));
+  auto c = std::make_unique<ModelPart>(*m->parts[1]);
+  c->setPartName(u"ABC");
+  m->parts.push_back(std::move(c));
+  return m;
+}
+
+class ModelFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model_free();
+    inf_model_free();
+    std::filesystem::create_directories(bk::path8(get_global_path(VXF_MODELS)));
+    ASSERT_TRUE(partkit::write_file(bk::global_name(u"SAMPLE.mod", VXF_MODELS), *sample_model(u"SAMPLE.mod")));
+  }
+  void TearDown() override {
+    model_free();
+    inf_model_free();
+  }
+};
+
+TEST_F(ModelFile, EveryFieldReadsBackAndTheFileIsUtf16WithMark) {
+  ASSERT_EQ(n_rmodel(u"SAMPLE", 2105), 0);
+  auto want = sample_model(u"SAMPLE.mod");
+  ASSERT_EQ(model_ndets(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(*mod_part(i) == *want->parts[size_t(i)]) << i;
+  EXPECT_EQ(partkit::current()->config, u"Plasma 1");
+  wchar16 name[65];
+  get_model_name(name, 65);
+  EXPECT_EQ(std::u16string(name), u"SAMPLE.mod");
+  const std::string bytes = vxtest::read_bytes(model_path(u"SAMPLE.mod"));
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xFE" "V\0", 4));
+  // The summary reads the same file without touching the current model.
+  ASSERT_EQ(inf_rmodel(u"SAMPLE.mod", 2105), 0);
+  EXPECT_EQ(inf_mod_part_number(u"ABC"), 2);
+  wchar16 mat[8];
+  inf_mod_part_material(0, mat, 8);
+  EXPECT_EQ(std::u16string(mat), u"ST37");
+  EXPECT_EQ(inf_mod_part_qunet(0), 7);
+  EXPECT_FLOAT_EQ(inf_mod_part_thickness(0), 12.5f);
+}
+
+TEST_F(ModelFile, DamagedTruncatedAndNewerFilesAreRefusedAndTheModelKept) {
+  ASSERT_EQ(n_rmodel(u"SAMPLE", 2105), 0);
+  const std::string good = vxtest::read_bytes(model_path(u"SAMPLE.mod"));
+  const std::string u16v2 = [] {
+    std::string s("\xFF\xFE", 2);
+    for (char c : std::string("VEXO5 MODEL\t2\r\n\r\n0\r\nEND\r\n")) s += c, s += '\0';
+    return s;
+  }();
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"truncated in a part", good.substr(0, good.size() / 2)},
+      {"END line missing", good.substr(0, good.size() - 10)},
+      {"newer version", u16v2},
+      {"not a model", std::string("\xFF\xFEx\0y\0", 6)},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    vxtest::write_bytes(model_path(u"BAD.mod"), c.bytes);
+    EXPECT_EQ(n_rmodel(u"BAD", 2105), MOD_REFUSED) << c.what;
+    EXPECT_EQ(inf_rmodel(u"BAD", 2105), MOD_REFUSED) << c.what;
+    wchar16 name[65];
+    get_model_name(name, 65);
+    EXPECT_EQ(std::u16string(name), u"SAMPLE.mod") << c.what;
+    EXPECT_EQ(model_ndets(), 3) << c.what;
+  }
+  // A huge count is refused without being allocated.
+  std::string huge("\xFF\xFE", 2);
+  for (char c : std::string("VEXO5 MODEL\t1\r\n\r\n999999999\r\n")) huge += c, huge += '\0';
+  vxtest::write_bytes(model_path(u"BAD.mod"), huge);
+  EXPECT_EQ(n_rmodel(u"BAD", 2105), MOD_REFUSED);
+  EXPECT_EQ(n_rmodel(u"MISSING", 2105), MOD_NOT_FOUND);
+  EXPECT_EQ(model_ndets(), 3);
+}
+
+TEST_F(ModelFile, NamesThatLeaveTheFolderAreNotRead) {
+  for (const char16_t* n : {u"../SAMPLE", u"sub/SAMPLE", u"..\\SAMPLE", u"..", u""}) {
+    EXPECT_EQ(n_rmodel(n, 2105), MOD_NOT_FOUND);
+    EXPECT_EQ(inf_rmodel(n, 2105), MOD_NOT_FOUND);
+  }
+  EXPECT_EQ(mod_is_model(), 0);
+}
+
+TEST_F(ModelFile, FailedWriteKeepsTheOldFile) {
+  ASSERT_EQ(n_rmodel(u"SAMPLE", 2105), 0);
+  const std::string before = vxtest::read_bytes(model_path(u"SAMPLE.mod"));
+  mod_part(0)->setPartQuantity(99);
+  set_model_changed(1);
+  // The temporary file's name is taken by a folder: the write cannot happen.
+  const std::string temp = model_path(u"SAMPLE.mod") + "_TEMP";
+  std::filesystem::create_directories(temp + "/x");
+  EXPECT_EQ(n_wmodel_full(0), -1);
+  EXPECT_EQ(vxtest::read_bytes(model_path(u"SAMPLE.mod")), before);
+  EXPECT_EQ(get_model_changed(), 1);
+  std::filesystem::remove_all(temp);
+  EXPECT_EQ(n_wmodel_full(0), 0);
+  EXPECT_EQ(get_model_changed(), 0);
+  ASSERT_EQ(inf_rmodel(u"SAMPLE", 2105), 0);
+  EXPECT_EQ(inf_mod_part_qunet(0), 99);
+}
+
+TEST_F(ModelFile, PartLookUpsUseTheWholeName) {
+  ASSERT_EQ(n_rmodel(u"SAMPLE", 2105), 0);
+  EXPECT_EQ(mod_part_number(u"AB"), 1);
+  EXPECT_EQ(mod_part_number(u"ABC"), 2);
+  EXPECT_EQ(mod_part_number(u"A"), -1);
+  EXPECT_EQ(mod_part_number(u"abc"), -1);
+  EXPECT_EQ(mod_part_name(u"abc"), 2);
+  EXPECT_EQ(mod_set_part_name(1, u"ABC"), -2);
+  EXPECT_EQ(get_model_changed(), 0);
+  EXPECT_EQ(mod_set_part_name(1, u"AB2"), 0);
+  EXPECT_EQ(get_model_changed(), 1);
+  // A name buffer too small gets a cut, terminated name.
+  wchar16 buf[3];
+  EXPECT_EQ(mod_prtnam(2, buf, 3), 1);
+  EXPECT_EQ(std::u16string(buf), u"AB");
+  EXPECT_EQ(mod_part_grain(0), 2);
+  int* list = nullptr;
+  EXPECT_EQ(n_lispar(u"al", 3, &list), 2);
+  EXPECT_EQ(list[0], 1);
+  EXPECT_EQ(list[1], 2);
+  utl_free(list);
+  float x0, y0, x1, y1;
+  ASSERT_EQ(n_modlim(2105, 0, &x0, &y0, &x1, &y1, 1, 0), 0);
+  EXPECT_FLOAT_EQ(x1 - x0, 100);
+  EXPECT_FLOAT_EQ(y1 - y0, 50);
+  EXPECT_EQ(n_modlim(2105, 5, &x0, &y0, &x1, &y1, 1, 0), -1);
+  EXPECT_NEAR(mod_part(0)->getPartPerim(), 300, 1e-3);
+}
+
+TEST_F(ModelFile, DateAttributeIsReplacedInPlace) {
+  ASSERT_EQ(n_rmodel(u"SAMPLE", 2105), 0);
+  const int n = mod_part(1)->getPartAttrNumber();
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(set_model_part_date_attr(1, u"20270101"), 0);
+  EXPECT_EQ(mod_part(1)->getPartAttrNumber(), n);
+  wchar16 d[16];
+  get_model_part_date_attr(1, d, 16);
+  EXPECT_EQ(std::u16string(d), u"20270101");
+  std::vector<std::u16string> values;
+  EXPECT_EQ(mod_get_all_part_attr_values(1, values), 3);  // "20261217", "20270101", "*"
+  EXPECT_EQ(values[0], u"20261217");
+}
+
+TEST_F(ModelFile, PartFilterOfTheSummary) {
+  std::vector<std::u16string> parts;
+  partkit::set_part_filter(u"al", 3);
+  EXPECT_EQ(getFilterInfModParts(u"SAMPLE", parts), 2);
+  EXPECT_EQ(parts, (std::vector<std::u16string>{u"AB", u"ABC"}));
+  partkit::set_part_filter(u"*", 12.5f);
+  EXPECT_EQ(getFilterInfModParts(u"SAMPLE", parts), 1);
+  partkit::set_part_filter(u"", 0);
+  EXPECT_EQ(getFilterInfModParts(u"SAMPLE", parts), 3);
+  EXPECT_EQ(getFilterInfModParts(u"../SAMPLE", parts), -1);
+  EXPECT_EQ(mod_is_model(), 0) << "summaries leave the current model alone";
+}
+
+}  // namespace

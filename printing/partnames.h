@@ -1,0 +1,28 @@
+// Placing the part names of the printout: the angle arithmetic of turning a
+// name towards the cursor and of mirrored names, as pure functions.
+#pragma once
+
+namespace prn {
+
+// An angle reduced into -pi..pi (any number of turns).
+double reduce_angle(double a);
+// The angle from the name's centre (cx, cy) towards the cursor (x, y): 0 on
+// the centre, pi/2 straight above, -pi/2 straight below; mirrored names
+// take pi - angle. Always within -pi..pi.
+double rotate_angle(double cx, double cy, double x, double y, bool mirror);
+// The angle stored for a name shown at `shown`: pi - shown when exactly one
+// of the placement's and the name's mirror flags is set, reduced.
+double stored_angle(double shown, bool placement_mirror, bool name_mirror);
+
+// Name placing state, for tests: the placement being edited (-1 none), and
+// the name's values as they stand.
+struct NameEdit {
+  int part = -1;
+  double angle = 0, height = 0;
+  bool mirror = false;
+  float x = 0, y = 0;
+  bool picked = false;
+};
+const NameEdit& name_edit();
+
+}  // namespace prn

@@ -1,0 +1,5 @@
+// labelmerge: merges the English menu file with one translation into a work
+// copy for translators.
+#include "langmerge.h"
+
+int main(int argc, char** argv) { return lm::tool_main(argc, argv, true); }

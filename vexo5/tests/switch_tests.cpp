@@ -1,0 +1,227 @@
+// Module switching, the command core, the command entry and the service
+// table, on the program's frame.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QToolBar>
+#include <string>
+
+#include "corekit.h"
+#include "lessonkit.h"
+#include "mainfrm.h"
+#include "ordflat.h"
+#include "shell.h"
+#include "testapp.h"
+#include "vexomenu.h"
+
+namespace {
+
+// A module that stays when entered and notes whether an order was loaded
+// when it was left.
+class StayModule : public AppModule {
+ public:
+  int appEnter(int) override { return 0; }
+  void appArrange() override {}
+  void appFunctionInit(int) override {}
+  int appExit(int* next) override {
+    order_at_exit = ord_is_order();
+    if (next) *next = -1;
+    return 0;
+  }
+  void appRefresh() override {}
+  void setRC() override {}
+  void getAppBars(int[], int* count) override { *count = 0; }
+  int saveWork() override { return 0; }
+  const char* getRC() override { return ""; }
+  void appDlgs() override {}
+  int order_at_exit = -1;
+};
+StayModule g_geo, g_dim, g_nc, g_cut;
+
+// The frame, with modules that stay in place of some that are not built.
+CMainFrame* frame() {
+  CMainFrame* f = test_frame();
+  krn_add_app_cb(APP_GEOMETRY, [] { changeCurApp(&g_geo); });
+  krn_add_app_cb(APP_DIMENSION, [] { changeCurApp(&g_dim); });
+  krn_add_app_cb(APP_NC, [] { changeCurApp(&g_nc); });
+  krn_add_app_cb(APP_CUT, [] { changeCurApp(&g_cut); });
+  vxtest::host().shown.clear();
+  return f;
+}
+
+std::u16string app_file() {
+  wchar16 buf[VX_MAX_PATH];
+  GET_APP_FILE(buf, VX_MAX_PATH);
+  return buf;
+}
+
+QAction* find_action(QWidget* w, int id) {
+  for (QAction* a : w->findChildren<QAction*>())
+    if (a->data().toInt() == id && !a->menu()) return a;
+  return nullptr;
+}
+
+struct CloseHost : krn::ScreenHost {
+  int closes = 0;
+  void closeFrame() override { ++closes; }
+};
+
+}  // namespace
+
+TEST(Switch, ApplicationFileTubeFlagAndUnknownIds) {
+  frame();
+  ASSERT_EQ(SwitchModule(APP_GEOMETRY), 1);
+  SET_APP_FILE(u"part.geo");
+  n_set_tub_flag(1);
+  ASSERT_EQ(SwitchModule(APP_DIMENSION), 1);
+  EXPECT_EQ(app_file(), u"part.geo") << "Geometry to Dimension keeps the application file";
+  EXPECT_EQ(n_get_tub_flag(), 0) << "every switch but NC clears the tube flag";
+  ASSERT_EQ(SwitchModule(APP_GEOMETRY), 1);
+  EXPECT_EQ(app_file(), u"part.geo") << "and back";
+  n_set_tub_flag(1);
+  ASSERT_EQ(SwitchModule(APP_NC), 1);
+  EXPECT_EQ(n_get_tub_flag(), 1) << "NC keeps the tube flag";
+  EXPECT_EQ(app_file(), u"") << "any other switch resets the application file";
+  for (int id : {int(APP_EXIT), int(APP_NOMODULE), 2200, 0, -5}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(SwitchModule(id), 0);
+    EXPECT_EQ(get_module(), APP_NC);
+  }
+  EXPECT_EQ(SwitchModule(APP_TUBES), 1) << "the Tubes module is not there: nothing happens";
+  EXPECT_EQ(get_module(), APP_NC);
+  EXPECT_EQ(SwitchModule(APP_DIRECTIONS), 1);
+  EXPECT_EQ(get_module(), APP_NC);
+}
+
+TEST(Switch, ModulesNotBuiltSayItAndGoBackToStart) {
+  frame();
+  ASSERT_EQ(SwitchModule(APP_CUT), 1);
+  for (auto [id, name] : {std::pair{APP_GEOCUT, u"Geocut"}, {APP_PRINTORD, u"Order printing"},
+                          {APP_QUERY, u"Query"}, {APP_SHAPES, u"Shapes"}}) {
+    vxtest::host().shown.clear();
+    EXPECT_EQ(SwitchModule(id), 1);
+    EXPECT_TRUE(vxtest::host().saw(std::u16string(u"This module is not available yet: ") + name)) << id;
+    EXPECT_EQ(get_module(), APP_START) << id;
+  }
+}
+
+TEST(Switch, StartLeavesTheModuleBeforeTheOrderIsFreed) {
+  frame();
+  ASSERT_EQ(SwitchModule(APP_CUT), 1);
+  std::u16string name = u"ORD1";
+  order_init(name.data());
+  ASSERT_EQ(ord_is_order(), 1);
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  EXPECT_EQ(g_cut.order_at_exit, 1) << "the module could still write its order";
+  EXPECT_EQ(ord_is_order(), 0);
+  EXPECT_EQ(get_module(), APP_START);
+}
+
+TEST(Switch, CommandCoreAnswers) {
+  CMainFrame* f = frame();
+  EXPECT_EQ(RunCommand({"Command", 0, u"-", APP_CUT, u"-", -1, 0, 0, 0}), 1);
+  EXPECT_EQ(get_module(), APP_CUT);
+  EXPECT_EQ(f->menu().GetMenuId(), vx_menu_of_index(APP_CUT - APP_START)) << "the module's menu";
+  EXPECT_EQ(sessionMgr::GetCurrSession()->menuIndex(), APP_CUT - APP_START);
+  EXPECT_EQ(RunCommand({"Command", 0, u"-", 4711, u"-", -1, 0, 0, 0}), 0) << "nobody handles it";
+  EXPECT_EQ(RunCommand({"Command", 0, u"-", APP_START, u"-", -1, 0, 0, 0}), 1);
+  EXPECT_EQ(f->menu().GetMenuId(), 100) << "the main menu";
+
+  CloseHost host;
+  RegisterInGuiDll(&host, nullptr);
+  EXPECT_EQ(RunCommand({"Command", 0, u"-", APP_EXIT, u"-", -1, 0, 0, 0}), 1);
+  EXPECT_EQ(host.closes, 1) << "Exit closes the program";
+  RegisterInGuiDll(f, f->statusBarEx());
+}
+
+TEST(Switch, ServiceTable) {
+  frame();
+  for (int id = 1; id <= 20; ++id) EXPECT_NE(utl_get_cb_item(id), nullptr) << id;
+  for (int id = 100; id <= 120; ++id) EXPECT_NE(utl_get_cb_item(id), nullptr) << id;
+  for (int id = 200; id <= 203; ++id) EXPECT_NE(utl_get_cb_item(id), nullptr) << id;
+  for (int id : {0, 21, 99, 121, 199, 204}) EXPECT_EQ(utl_get_cb_item(id), nullptr) << id;
+  auto run = reinterpret_cast<int (*)(int*)>(utl_get_cb_item(200));
+  int unknown = 4711;
+  EXPECT_EQ(run(&unknown), 0) << "no bar holds it";
+  int cut = APP_CUT;
+  EXPECT_EQ(run(&cut), 1) << "a module changes module through the module bar";
+  EXPECT_EQ(get_module(), APP_CUT);
+}
+
+TEST(Switch, CommandEntryRecordsInTheJournal) {
+  CMainFrame* f = frame();
+  JournApiSetMode(2);
+  lk::clear_recorded();
+  EXPECT_TRUE(f->doCommand(APP_START, nullptr, 0));
+  ASSERT_EQ(lk::recorded().size(), 1u);
+  EXPECT_EQ(lk::recorded()[0], "Command 0 2102 0");
+
+  GuiToolBar* bar = sessionMgr::GetToolBarByButton(APP_CUT);
+  ASSERT_NE(bar, nullptr);
+  int presses = bar->presses();
+  krn_set_auto_run(1);
+  EXPECT_TRUE(f->doCommand(APP_CUT, bar, 0));
+  krn_set_auto_run(0);
+  EXPECT_EQ(get_module(), APP_CUT) << "it runs";
+  EXPECT_EQ(lk::recorded().size(), 1u) << "a toolbar command in an automatic run is not recorded";
+  EXPECT_EQ(bar->presses(), presses + 1);
+  EXPECT_TRUE(f->doCommand(APP_START, bar, 0));
+  EXPECT_EQ(lk::recorded().size(), 2u);
+  EXPECT_EQ(lk::recorded()[1], "Toolbar 1 2102 0");
+  f->doCommand(4711, nullptr, 7);
+  EXPECT_EQ(lk::recorded().size(), 2u) << "a control notification is not recorded";
+  JournApiSetMode(0);
+}
+
+TEST(Switch, FrameSwitchesModulesByMenuAndModuleBar) {
+  CMainFrame* f = frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  QApplication::processEvents();
+  QAction* cut = find_action(f->menuBar(), APP_CUT);
+  ASSERT_NE(cut, nullptr);
+  cut->trigger();
+  EXPECT_EQ(get_module(), APP_CUT);
+  EXPECT_EQ(f->menu().GetMenuId(), vx_menu_of_index(APP_CUT - APP_START));
+
+  // The Cut menu offers Start; the module bar too.
+  QAction* start = find_action(f->menuBar(), APP_START);
+  ASSERT_NE(start, nullptr);
+  start->trigger();
+  EXPECT_EQ(get_module(), APP_START);
+  QApplication::processEvents();
+  QToolBar* bar = f->toolBar(1);
+  ASSERT_NE(bar, nullptr);
+  QAction* nc = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->data().toInt() == APP_NC) nc = a;
+  ASSERT_NE(nc, nullptr);
+  EXPECT_EQ(nc->text(), QStringLiteral("NC"));
+  nc->trigger();
+  EXPECT_EQ(get_module(), APP_NC);
+  QApplication::processEvents();
+  for (QAction* a : f->toolBar(1)->actions())
+    if (a->data().toInt() == APP_NC) {
+      EXPECT_TRUE(a->isChecked()) << "the selector shows the module";
+    }
+}
+
+TEST(Switch, JournalSwapsTheSessionsHandlers) {
+  frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  auto get_move = reinterpret_cast<void* (*)()>(JournApiGetHook(5));
+  auto set_move = reinterpret_cast<void (*)(void*)>(JournApiGetHook(6));
+  auto get_down = reinterpret_cast<void* (*)()>(JournApiGetHook(16));
+  auto set_down = reinterpret_cast<void (*)(void*)>(JournApiGetHook(17));
+  ASSERT_TRUE(get_move && set_move && get_down && set_down);
+  void* module_move = get_move();
+  EXPECT_NE(module_move, nullptr) << "the Start module follows the cursor";
+  static int moves = 0;
+  KrnMoveHandler mine = [](float, float) { ++moves; };
+  set_move(reinterpret_cast<void*>(mine));
+  DispatchMouseMove(0, 0, 0, 1, 1);
+  EXPECT_EQ(moves, 1);
+  set_move(module_move);
+  EXPECT_EQ(get_move(), module_move);
+  EXPECT_EQ(get_down(), sessionMgr::GetCurrSession()->GetHandler(KRN_H_DOWN));
+}
