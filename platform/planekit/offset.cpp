@@ -506,8 +506,10 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
   jn = std::move(mj);
 }
 
-// Offsets a chain; answers 0 or an error code, the result as pairs.
-int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
+// Offsets a chain; answers 0 or an error code, the result as pairs. prec is
+// how far the chain's coordinates may be off (0: exact): slight corners and
+// the pieces beside them are judged within it.
+int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, double prec,
                std::vector<float>* result) {
   std::vector<Elem> es;
   for (const Elem& e : in.elems)
@@ -518,14 +520,6 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     es.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
   }
   const size_t m = es.size();
-  // How far the float coordinates of the chain may be off: a few units in
-  // the last place of its largest coordinate.
-  double extent = 0;
-  for (const Elem& e : es) {
-    extent = std::max({extent, std::fabs(e.x0), std::fabs(e.y0), std::fabs(e.x1), std::fabs(e.y1)});
-    if (e.arc) extent = std::max({extent, std::fabs(e.cx), std::fabs(e.cy)});
-  }
-  const double prec = 4 * static_cast<double>(std::numeric_limits<float>::epsilon()) * extent;
   const pk::Chain whole{es, 0, 0, 0, -1};
 
   // A closed chain that is one full circle.
@@ -933,7 +927,25 @@ int offset_arrays(const float* xs, const float* ys, int n, bool closed, int s, d
       s = -s;
       d = -d;
     }
-    const int err = run_offset(c, closed, s, d, round, &out);
+    // First with the chain taken as exact. Only where that fails are slight
+    // corners judged within the rounding of the coordinates (contours of
+    // small arcs far from the origin), so that every contour that offsets
+    // this way keeps its result.
+    int err = run_offset(c, closed, s, d, round, 0.0, &out);
+    if (err) {
+      double extent = 0;
+      for (const Elem& e : c.elems) {
+        extent = std::max({extent, std::fabs(e.x0), std::fabs(e.y0), std::fabs(e.x1), std::fabs(e.y1)});
+        if (e.arc) extent = std::max({extent, std::fabs(e.cx), std::fabs(e.cy)});
+      }
+      // A few units in the last place of the largest coordinate.
+      const double prec = 4 * static_cast<double>(std::numeric_limits<float>::epsilon()) * extent;
+      std::vector<float> again;
+      if (run_offset(c, closed, s, d, round, prec, &again) == 0) {
+        out = std::move(again);
+        err = 0;
+      }
+    }
     if (err) return err;
   }
   if (!pk::put_arrays(out, ox, oy, on, cap)) return kTooLong;
