@@ -12,12 +12,23 @@ double arc_a0(const Elem& e) {
   return std::atan2(e.y0 - e.cy, e.x0 - e.cx);
 }
 
-double arc_sweep(const Elem& e) {
+namespace {
+
+// arc_sweep with the start angle a0 = arc_a0(e) already worked out.
+double sweep_from(const Elem& e, double a0) {
   if (e.dir == 0) return kTwoPi;
   if (e.x0 == e.x1 && e.y0 == e.y1) return 0.0;
   const double a1 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
-  const double s = sweep(arc_a0(e), a1, e.dir);
+  const double s = sweep(a0, a1, e.dir);
   return e.dir > 0 ? s : -s;
+}
+
+}  // namespace
+
+double arc_sweep(const Elem& e) {
+  if (e.dir == 0) return kTwoPi;
+  if (e.x0 == e.x1 && e.y0 == e.y1) return 0.0;
+  return sweep_from(e, arc_a0(e));
 }
 
 double arc_r(const Elem& e) {
@@ -34,7 +45,7 @@ P2 elem_at(const Elem& e, double t) {
   if (t == 0) return p0(e);
   if (t == 1 && !(e.arc && e.dir == 0)) return p1(e);
   if (!e.arc) return p0(e) + (p1(e) - p0(e)) * t;
-  const double a = arc_a0(e) + t * arc_sweep(e), r = arc_r(e);
+  const double a0 = arc_a0(e), a = a0 + t * sweep_from(e, a0), r = arc_r(e);
   return {e.cx + r * std::cos(a), e.cy + r * std::sin(a)};
 }
 
@@ -44,7 +55,7 @@ P2 elem_tangent(const Elem& e, double t) {
     const double l = len(d);
     return l > 0 ? d * (1 / l) : P2{0, 0};
   }
-  const double sw = arc_sweep(e), a = arc_a0(e) + t * sw;
+  const double a0 = arc_a0(e), sw = sweep_from(e, a0), a = a0 + t * sw;
   const double s = (e.dir < 0) ? -1.0 : 1.0;
   return {-std::sin(a) * s, std::cos(a) * s};
 }
@@ -55,9 +66,9 @@ double elem_param(const Elem& e, P2 p) {
     const double l2 = dot(d, d);
     return l2 > 0 ? dot(p - p0(e), d) / l2 : 0.0;
   }
-  const double sw = arc_sweep(e), S = std::fabs(sw);
+  const double a0 = arc_a0(e), sw = sweep_from(e, a0), S = std::fabs(sw);
   if (S == 0) return 0.0;
-  const double a = std::atan2(p.y - e.cy, p.x - e.cx), a0 = arc_a0(e);
+  const double a = std::atan2(p.y - e.cy, p.x - e.cx);
   const double ang = sw > 0 ? norm_angle(a - a0) : norm_angle(a0 - a);
   if (ang <= S || e.dir == 0) return ang / S;
   if (ang - S <= kTwoPi - ang) return ang / S;
@@ -107,13 +118,24 @@ double slack(const Elem& e, double tol) {
 struct Measured {
   const Elem& e;
   double L = 0, sw = 0, a0 = 0;
-  explicit Measured(const Elem& el) : e(el) {
+  explicit Measured(const Elem& el) : e(el) { measure(); }
+  // With measures worked out before, where there are some.
+  Measured(const Elem& el, const Measures* m) : e(el) {
+    if (!m) {
+      measure();
+      return;
+    }
+    L = m->len;
+    sw = m->sweep;
+    a0 = m->a0;
+  }
+  void measure() {
     if (!e.arc) {
       L = dist(p0(e), p1(e));
       return;
     }
-    sw = arc_sweep(e);
     a0 = arc_a0(e);
+    sw = sweep_from(e, a0);
     L = arc_r(e) * std::fabs(sw);
   }
   double slack(double tol) const { return L > 0 ? tol / L : 0.0; }
@@ -130,9 +152,10 @@ struct Measured {
 };
 
 // Keeps the candidate points that lie on both elements.
-int keep(const Elem& a, const Elem& b, double tol, const P2* cand, int nc, Hit out[2]) {
+int keep(const Elem& a, const Elem& b, double tol, const P2* cand, int nc, Hit out[2],
+         const Measures* pa = nullptr, const Measures* pb = nullptr) {
   int n = 0;
-  const Measured ma(a), mb(b);
+  const Measured ma(a, pa), mb(b, pb);
   const double sa = ma.slack(tol), sb = mb.slack(tol);
   for (int i = 0; i < nc && n < 2; ++i) {
     const double t1 = ma.param(cand[i]), t2 = mb.param(cand[i]);
@@ -149,7 +172,8 @@ int keep(const Elem& a, const Elem& b, double tol, const P2* cand, int nc, Hit o
   return n;
 }
 
-int seg_seg(const Elem& a, const Elem& b, double tol, Hit out[2]) {
+int seg_seg(const Elem& a, const Elem& b, double tol, Hit out[2], const Measures* pa = nullptr,
+            const Measures* pb = nullptr) {
   const P2 d1 = p1(a) - p0(a), d2 = p1(b) - p0(b);
   const double l1 = len(d1), l2 = len(d2);
   if (l1 == 0 || l2 == 0) {  // a point against a segment or a point
@@ -158,7 +182,7 @@ int seg_seg(const Elem& a, const Elem& b, double tol, Hit out[2]) {
     const Near nr = elem_near(sg, p0(pt), 0);
     if (nr.d > tol) return 0;
     const P2 c[1] = {p0(pt)};
-    return keep(a, b, tol, c, 1, out);
+    return keep(a, b, tol, c, 1, out, pa, pb);
   }
   const double den = cross(d1, d2);
   if (std::fabs(den) <= 1e-12 * l1 * l2) {
@@ -192,7 +216,8 @@ int seg_seg(const Elem& a, const Elem& b, double tol, Hit out[2]) {
   return 1;
 }
 
-int seg_arc(const Elem& s, const Elem& a, double tol, Hit out[2]) {
+int seg_arc(const Elem& s, const Elem& a, double tol, Hit out[2], const Measures* ps = nullptr,
+            const Measures* pa = nullptr) {
   const P2 c = ctr(a);
   const double r = arc_r(a);
   const P2 d = p1(s) - p0(s);
@@ -200,7 +225,7 @@ int seg_arc(const Elem& s, const Elem& a, double tol, Hit out[2]) {
   if (l == 0) {
     if (std::fabs(dist(p0(s), c) - r) > tol) return 0;
     const P2 q[1] = {p0(s)};
-    return keep(s, a, tol, q, 1, out);
+    return keep(s, a, tol, q, 1, out, ps, pa);
   }
   const P2 u = d * (1 / l);
   const P2 f = p0(s) + u * dot(c - p0(s), u);
@@ -219,16 +244,17 @@ int seg_arc(const Elem& s, const Elem& a, double tol, Hit out[2]) {
     q[1] = f + u * k;
     nq = 2;
   }
-  return keep(s, a, tol, q, nq, out);
+  return keep(s, a, tol, q, nq, out, ps, pa);
 }
 
-int arc_arc(const Elem& a, const Elem& b, double tol, Hit out[2]) {
+int arc_arc(const Elem& a, const Elem& b, double tol, Hit out[2], const Measures* pa = nullptr,
+            const Measures* pb = nullptr) {
   const P2 c1 = ctr(a), c2 = ctr(b);
   const double r1 = arc_r(a), r2 = arc_r(b), d = dist(c1, c2);
   if (d <= 1e-9 * std::max(1.0, r1)) {
     if (std::fabs(r1 - r2) > tol) return 0;
     const P2 q[4] = {p0(a), p1(a), p0(b), p1(b)};
-    return keep(a, b, tol, q, 4, out);
+    return keep(a, b, tol, q, 4, out, pa, pb);
   }
   if (d > r1 + r2 + tol || d < std::fabs(r1 - r2) - tol) return 0;
   const double x = (d * d + r1 * r1 - r2 * r2) / (2 * d);
@@ -252,25 +278,40 @@ int arc_arc(const Elem& a, const Elem& b, double tol, Hit out[2]) {
     q[1] = m - uy * h;
     nq = 2;
   }
-  return keep(a, b, tol, q, nq, out);
+  return keep(a, b, tol, q, nq, out, pa, pb);
 }
 
 }  // namespace
 
-int elem_cross(const Elem& a, const Elem& b, double tol, Hit out[2]) {
+namespace {
+
+int cross_of(const Elem& a, const Elem& b, double tol, Hit out[2], const Measures* ma, const Measures* mb) {
   int n;
   if (!a.arc && !b.arc) {
-    n = seg_seg(a, b, tol, out);
+    n = seg_seg(a, b, tol, out, ma, mb);
   } else if (!a.arc && b.arc) {
-    n = seg_arc(a, b, tol, out);
+    n = seg_arc(a, b, tol, out, ma, mb);
   } else if (a.arc && !b.arc) {
-    n = seg_arc(b, a, tol, out);
+    n = seg_arc(b, a, tol, out, mb, ma);
     for (int i = 0; i < n; ++i) std::swap(out[i].t1, out[i].t2);
   } else {
-    n = arc_arc(a, b, tol, out);
+    n = arc_arc(a, b, tol, out, ma, mb);
   }
   if (n == 2 && out[1].t1 < out[0].t1) std::swap(out[0], out[1]);  // along the first
   return n;
+}
+
+}  // namespace
+
+int elem_cross(const Elem& a, const Elem& b, double tol, Hit out[2]) { return cross_of(a, b, tol, out, nullptr, nullptr); }
+
+Measures elem_measures(const Elem& e) {
+  const Measured m(e);
+  return {m.L, m.sw, m.a0};
+}
+
+int elem_cross(const Elem& a, const Measures& ma, const Elem& b, const Measures& mb, double tol, Hit out[2]) {
+  return cross_of(a, b, tol, out, &ma, &mb);
 }
 
 double elems_len(const std::vector<Elem>& es) {

@@ -39,11 +39,43 @@ pk::Box elem_box(const Elem& e) {
   return b;
 }
 
+// The same box from the element's measures: an arc's start angle and sweep
+// are those pk::box_arc works out (but for an arc about its own start,
+// where the start angle is taken as 0, and a whole circle).
+pk::Box elem_box(const Elem& e, const pk::Measures& m) {
+  if (!e.arc || e.dir == 0 || (e.x0 == e.cx && e.y0 == e.cy)) return elem_box(e);
+  pk::Box b;
+  b.add(e.x0, e.y0);
+  b.add(e.x1, e.y1);
+  const double r = std::fabs(pk::arc_r(e)), sw = std::fabs(m.sweep);
+  static const double qx[4] = {1, 0, -1, 0}, qy[4] = {0, 1, 0, -1};
+  for (int q = 0; q < 4; ++q) {
+    const double aq = q * pk::kPi / 2;
+    if (pk::sweep(m.a0, aq, e.dir) <= sw) b.add(e.cx + r * qx[q], e.cy + r * qy[q]);
+  }
+  return b;
+}
+
 std::vector<pk::Box> elem_boxes(const std::vector<Elem>& es) {
   std::vector<pk::Box> r;
   r.reserve(es.size());
   for (const Elem& e : es) r.push_back(elem_box(e));
   return r;
+}
+
+// pk::elem_len(e) > lim (lim > 0). For a segment, bounds on its length (its
+// larger component at least, the sum of its components at most) settle
+// most cases without working the length out; their margin is far above
+// rounding, so the answer is the same.
+bool longer(const Elem& e, double lim) {
+  if (!e.arc) {
+    const double dx = std::fabs(e.x1 - e.x0), dy = std::fabs(e.y1 - e.y0);
+    if (std::isfinite(dx) && std::isfinite(dy)) {
+      if (std::max(dx, dy) > lim * (1 + 1e-9)) return true;
+      if (dx + dy < lim * (1 - 1e-9)) return false;
+    }
+  }
+  return pk::elem_len(e) > lim;
 }
 
 pk::Box around(const pk::Box& b, double m) { return {b.xmin - m, b.ymin - m, b.xmax + m, b.ymax + m}; }
@@ -54,9 +86,16 @@ pk::Box around(const pk::Box& b, double m) { return {b.xmin - m, b.ymin - m, b.x
 class NearIndex {
  public:
   explicit NearIndex(const std::vector<Elem>& es) : es_(es), tree_(elem_boxes(es)) {
-    arcs_.resize(es.size());
-    for (size_t i = 0; i < es.size(); ++i)
-      if (es[i].arc) arcs_[i] = {pk::arc_r(es[i]), pk::arc_a0(es[i]), pk::arc_sweep(es[i])};
+    meas_.resize(es.size());
+    for (size_t i = 0; i < es.size(); ++i) {
+      if (es[i].arc)
+        meas_[i] = {pk::arc_r(es[i]), pk::arc_a0(es[i]), pk::arc_sweep(es[i]), P2{}};
+      else {  // a segment: its length and direction, as pk::elem_len and pk::elem_tangent give them
+        const P2 dv = pk::p1(es[i]) - pk::p0(es[i]);
+        const double l = pk::len(dv);
+        meas_[i] = {l, 0, 0, l > 0 ? dv * (1 / l) : P2{0, 0}};
+      }
+    }
   }
   // Smallest distance from p to the elements, looked for within reach (and
   // a hair beyond, for rounding); infinity when none lies there. Of equally
@@ -83,9 +122,24 @@ class NearIndex {
     return best;
   }
 
+  // pk::elem_len and pk::elem_tangent of element i.
+  double len(size_t i) const {
+    const Elem& e = es_[i];
+    return e.arc ? meas_[i].r * std::fabs(meas_[i].sweep) : meas_[i].r;
+  }
+  P2 tangent(size_t i, double t) const {
+    const Elem& e = es_[i];
+    if (!e.arc) return meas_[i].dir;
+    const double a = meas_[i].a0 + t * meas_[i].sweep, s = e.dir < 0 ? -1.0 : 1.0;
+    return {-std::sin(a) * s, std::cos(a) * s};
+  }
+
  private:
-  struct ArcMeasures {
+  // An arc's radius, start angle and sweep; a segment's length and
+  // direction.
+  struct ElemMeasures {
     double r = 0, a0 = 0, sweep = 0;
+    P2 dir;
   };
   // pk::elem_near's distance, foot and parameter.
   pk::Near near(size_t i, P2 p) const {
@@ -97,7 +151,7 @@ class NearIndex {
       n.d = pk::dist(p, n.foot);
       return n;
     }
-    const ArcMeasures& m = arcs_[i];
+    const ElemMeasures& m = meas_[i];
     const double dx = p.x - e.cx, dy = p.y - e.cy;
     if (std::fabs(dx) < 1e-12 && std::fabs(dy) < 1e-12 && std::hypot(dx, dy) < 1e-12) {
       n.foot = pk::p0(e);
@@ -123,7 +177,7 @@ class NearIndex {
 
   const std::vector<Elem>& es_;
   pk::BoxTree tree_;
-  std::vector<ArcMeasures> arcs_;
+  std::vector<ElemMeasures> meas_;
 };
 
 // The offset of one element to the side s (+1 right of travel) by d; false
@@ -162,8 +216,8 @@ bool line_meet(P2 a, P2 ta, P2 b, P2 tb, P2* m) {
 
 struct Raw {
   std::vector<Elem> es;
-  std::vector<bool> join;   // an arc that joins two offsets round a vertex
-  std::vector<bool> force;  // kept whatever its distance
+  std::vector<char> join;   // an arc that joins two offsets round a vertex
+  std::vector<char> force;  // kept whatever its distance
   void add(const Elem& e, bool is_join, bool forced) {
     es.push_back(e);
     join.push_back(is_join);
@@ -183,9 +237,11 @@ struct Raw {
 // laid in, as two arcs turning the way the offset side turns: the round
 // corner where the offsets leave a gap is one of them, and wherever arcs bend
 // away the result may need another part of it. Whatever of it comes nearer
-// to the chain than the distance is taken away later.
+// to the chain than the distance is taken away later. prec is how far the
+// chain's points may stand from where they were meant (the float rounding
+// of its coordinates).
 void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, double d,
-              bool inverted) {
+              bool inverted, double prec) {
   const P2 a = pk::p1(*prev), b = pk::p0(*next);
   const double scale = std::max(1.0, d);
   if (pk::dist(a, b) <= 1e-9 * scale) {
@@ -212,9 +268,12 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
     prev->y1 = next->y0 = h[best].p.y;
     return;
   }
-  if (!inverted && pk::dist(a, b) <= 0.01 * d) {
+  if (!inverted && pk::dist(a, b) <= std::max(0.01 * d, std::sqrt(2 * d * prec))) {
     // A turn of less than a hundredth of a radian that found no crossing is
-    // no corner: a bridge that is always kept.
+    // no corner: a bridge that is always kept. So is a turn whose offsets
+    // stand less than the rounding of the chain's coordinates nearer to the
+    // chain than the distance (by about |ab|^2 / 2d): there whether two
+    // nearly touching arcs cross is decided by that rounding.
     raw.add(pk::make_seg(a.x, a.y, b.x, b.y), false, true);
     return;
   }
@@ -223,11 +282,30 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
   raw.add_circle(d, s, v, a, b);
 }
 
+// Two segments that meet (within snap) and go on in the same direction.
+// Where the answer is plain from bounds on the lengths (a vector is at
+// least its larger and at most the sum of its components long), the lengths
+// are not worked out; the bounds keep a margin far above rounding, so the
+// answer is the one the lengths would give.
 bool mergeable(const Elem& a, const Elem& b, double snap) {
-  if (a.arc || b.arc || pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
+  if (a.arc || b.arc) return false;
+  const P2 g = pk::p0(b) - pk::p1(a);
+  const double gx = std::fabs(g.x), gy = std::fabs(g.y);
+  if (std::max(gx, gy) > snap * (1 + 1e-9)) return false;
+  if (!(gx + gy < snap * (1 - 1e-9)) && pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
   const P2 u = pk::p1(a) - pk::p0(a), v = pk::p1(b) - pk::p0(b);
+  const double dot = pk::dot(u, v), c = std::fabs(pk::cross(u, v));
+  if (!(dot > 0)) return false;  // so neither is a point
+  if (c == 0) return true;
+  const double mu = std::max(std::fabs(u.x), std::fabs(u.y)), mv = std::max(std::fabs(v.x), std::fabs(v.y));
+  const double su = std::fabs(u.x) + std::fabs(u.y), sv = std::fabs(v.x) + std::fabs(v.y);
+  const double lo = 1e-9 * mu * mv, hi = 1e-9 * su * sv;
+  if (std::isfinite(hi) && lo > 1e-280) {
+    if (c < lo * (1 - 1e-9)) return true;
+    if (c > hi * (1 + 1e-9)) return false;
+  }
   const double lu = pk::len(u), lv = pk::len(v);
-  return lu > 0 && lv > 0 && pk::dot(u, v) > 0 && std::fabs(pk::cross(u, v)) <= 1e-9 * lu * lv;
+  return lu > 0 && lv > 0 && c <= 1e-9 * lu * lv;
 }
 
 // Sharp corners: every join arc of the result becomes the meeting point of
@@ -235,14 +313,26 @@ bool mergeable(const Elem& a, const Elem& b, double snap) {
 // square at the distance). Where that point or its sides would come nearer
 // than the distance to the chain, or cross the result, the arc stays as
 // points on it instead.
-void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d, const NearIndex& grid,
+void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d, const NearIndex& grid,
              double ftol, double snap) {
   std::vector<Elem> out;
-  std::vector<bool> outj;
+  std::vector<char> outj;
+  out.reserve(2 * es.size());
   // The result's elements in a box tree, and the sides made as they come, for
   // finding what a new side might cross. An element taken over as it stands
   // is not added again: its copy in the result is found through it.
-  const std::vector<pk::Box> eb = elem_boxes(es);
+  // The join arcs' angles are worked out once, for their boxes and their
+  // tangents.
+  std::vector<pk::Measures> em(es.size());
+  std::vector<pk::Box> eb(es.size());
+  for (size_t i = 0; i < es.size(); ++i) {
+    if (jn[i] && es[i].arc) {
+      em[i] = pk::elem_measures(es[i]);
+      eb[i] = elem_box(es[i], em[i]);
+    } else {
+      eb[i] = elem_box(es[i]);
+    }
+  }
   const pk::BoxTree elems(eb);
   pk::BoxTree sides;
   const size_t none = static_cast<size_t>(-1);
@@ -275,6 +365,61 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
       return !out_skipped(q) && hits(out[q]);
     });
   };
+  // The same for the sides from pts[0] through pts[n - 1] (the first of
+  // them continues the result), all asked in one walk of each tree over the
+  // box around them; each side then meets only what its own box meets.
+  auto finite = [](const pk::Box& b) {
+    return std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax);
+  };
+  const bool all_finite = std::all_of(eb.begin(), eb.end(), finite);
+  auto meets = [](const pk::Box& a, const pk::Box& b) {
+    return !(a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax);
+  };
+  auto crosses_any = [&](const P2* pts, size_t n, size_t skip) {
+    Elem sg[3];
+    pk::Box bs[3], all;
+    bool ok = all_finite && n >= 2 && n <= 4;
+    for (size_t k = 0; ok && k + 1 < n; ++k) {
+      sg[k] = pk::make_seg(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y);
+      bs[k] = elem_box(sg[k]);
+      ok = finite(bs[k]);
+      all.add(bs[k].xmin, bs[k].ymin);
+      all.add(bs[k].xmax, bs[k].ymax);
+    }
+    if (!ok) {
+      for (size_t k = 0; k + 1 < n; ++k)
+        if (crosses(pts[k], pts[k + 1], skip, k == 0)) return true;
+      return false;
+    }
+    const size_t ns = n - 1;
+    const size_t last_out = out.empty() ? none : out.size() - 1;
+    auto out_skipped = [&](size_t q, bool first_side) {
+      return (first_side && q == last_out) || (closed && q == 0 && skip + 1 == base);
+    };
+    auto hits = [&](const Elem& s, const Elem& o) {
+      pk::Hit h[2];
+      return pk::elem_cross(s, o, 0, h) > 0;
+    };
+    if (elems.each(all, [&](int id) {
+          const size_t k = static_cast<size_t>(id);
+          const bool own = k == skip || k + 1 == skip || k == skip + 1 ||
+                           (closed && ((skip == 0 && k + 1 == base) || (k == 0 && skip + 1 == base)));
+          for (size_t j = 0; j < ns; ++j) {
+            if (!meets(eb[k], bs[j])) continue;
+            if (own && (copy[k] == none || out_skipped(copy[k], j == 0))) continue;
+            if (hits(sg[j], es[k])) return true;
+          }
+          return false;
+        }))
+      return true;
+    return sides.each(all, [&](int id) {
+      const size_t q = static_cast<size_t>(id);
+      const pk::Box bq = elem_box(out[q]);
+      for (size_t j = 0; j < ns; ++j)
+        if (meets(bq, bs[j]) && !out_skipped(q, j == 0) && hits(sg[j], out[q])) return true;
+      return false;
+    });
+  };
   auto push_seg = [&](P2 a, P2 b) {
     if (pk::dist(a, b) <= snap) return;
     out.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
@@ -291,7 +436,7 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
     }
     const P2 a = pk::p0(e), b = pk::p1(e);
     // The tangents at its ends, as pk::elem_tangent gives them.
-    const double a0 = pk::arc_a0(e), sweep = pk::arc_sweep(e), sg = e.dir < 0 ? -1.0 : 1.0;
+    const double a0 = em[i].a0, sweep = em[i].sweep, sg = e.dir < 0 ? -1.0 : 1.0;
     auto tangent = [&](double t) {
       const double an = a0 + t * sweep;
       return P2{-std::sin(an) * sg, std::cos(an) * sg};
@@ -308,12 +453,12 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
       via[nv++] = b - tb * d;
     }
     bool ok = true;
+    for (size_t k = 0; k < nv && ok; ++k)
+      if (grid.nearest(via[k], d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
     P2 from = a;
-    for (size_t k = 0; k <= nv && ok; ++k) {
-      const P2 to = k < nv ? via[k] : b;
-      if (k < nv && grid.nearest(to, d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
-      if (ok && crosses(from, to, i, k == 0)) ok = false;
-      from = to;
+    if (ok) {
+      const P2 pts[4] = {a, via[0], nv > 1 ? via[1] : b, b};
+      ok = !crosses_any(pts, nv + 2, i);
     }
     if (ok) {
       from = a;
@@ -337,7 +482,8 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
   // offset it extends), also across the start of a closed result, which
   // then starts at its first corner.
   std::vector<Elem> merged;
-  std::vector<bool> mj;
+  std::vector<char> mj;
+  merged.reserve(out.size());
   for (size_t i = 0; i < out.size(); ++i) {
     if (!merged.empty() && (outj[i] || mj.back()) && mergeable(merged.back(), out[i], snap)) {
       merged.back().x1 = out[i].x1;
@@ -356,16 +502,18 @@ void sharpen(std::vector<Elem>& es, std::vector<bool>& jn, bool closed, double d
     merged.erase(merged.begin());
     mj.erase(mj.begin());
   }
-  es = merged;
-  jn = mj;
+  es = std::move(merged);
+  jn = std::move(mj);
 }
 
-// Offsets a chain; answers 0 or an error code, the result as pairs.
-int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
+// Offsets a chain; answers 0 or an error code, the result as pairs. prec is
+// how far the chain's coordinates may be off (0: exact): slight corners and
+// the pieces beside them are judged within it.
+int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, double prec,
                std::vector<float>* result) {
   std::vector<Elem> es;
   for (const Elem& e : in.elems)
-    if (pk::elem_len(e) > 1e-9) es.push_back(e);
+    if (longer(e, 1e-9)) es.push_back(e);
   if (es.empty()) return 1;
   if (closed && pk::dist(pk::p1(es.back()), pk::p0(es.front())) > 1e-9) {
     const P2 a = pk::p1(es.back()), b = pk::p0(es.front());
@@ -382,10 +530,13 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     return 0;
   }
 
+  // The chain's elements for distance questions, and their measures.
+  const NearIndex grid(es);
+
   // Offset elements and the joins.
   std::vector<Elem> off(m);
-  std::vector<bool> alive(m);
-  std::vector<bool> inv(m, false);
+  std::vector<char> alive(m);
+  std::vector<char> inv(m, false);
   for (size_t i = 0; i < m; ++i) {
     alive[i] = offset_elem(es[i], s, d, &off[i]);
     if (es[i].arc) inv[i] = pk::arc_r(es[i]) + s * (es[i].dir < 0 ? -1 : 1) * d < 0;
@@ -411,8 +562,8 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     if (closed || k > 0) {
       const size_t i = live[k], j = live[(k + nl - 1) % nl];
       const P2 v = pk::p0(es[i]);
-      const P2 t1 = pk::elem_tangent(es[(i + m - 1) % m], 1), t2 = pk::elem_tangent(es[i], 0);
-      add_join(jr, &off[j], &off[i], v, t1, t2, s, d, inv[i] || inv[j]);
+      const P2 t1 = grid.tangent((i + m - 1) % m, 1), t2 = grid.tangent(i, 0);
+      add_join(jr, &off[j], &off[i], v, t1, t2, s, d, inv[i] || inv[j], prec);
     }
     if (k > 0) raw.add(off[live[k - 1]], false, false);
     raw.es.insert(raw.es.end(), jr.es.begin(), jr.es.end());
@@ -426,14 +577,19 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   std::vector<std::pair<size_t, double>> found;
   // Every pair whose boxes meet (within tol) is tried once, found through a
   // box tree of the raw elements: each element with those after it.
-  const std::vector<pk::Box> boxes = elem_boxes(raw.es);
+  std::vector<pk::Measures> measures(nr);
+  std::vector<pk::Box> boxes(nr);
+  for (size_t a = 0; a < nr; ++a) {
+    measures[a] = pk::elem_measures(raw.es[a]);
+    boxes[a] = elem_box(raw.es[a], measures[a]);
+  }
   const pk::BoxTree raw_tree(boxes);
   const double tol = 1e-9 * std::max(1.0, d);
   for (size_t a = 0; a < nr; ++a) {
     raw_tree.each(around(boxes[a], tol), [&](int id) {
       const size_t b = static_cast<size_t>(id);
       pk::Hit h[2];
-      const int n = pk::elem_cross(raw.es[a], raw.es[b], tol, h);
+      const int n = pk::elem_cross(raw.es[a], measures[a], raw.es[b], measures[b], tol, h);
       for (int k = 0; k < n; ++k) {
         const bool next_to = b == a + 1 || (closed && a == 0 && b == nr - 1);
         if (next_to) {
@@ -493,41 +649,58 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
       pieces.push_back(p);
     }
   }
-  const NearIndex grid(es);
   const double ftol = 1e-7 * std::max(1.0, d);
   const double scale = std::max(1.0, d);
   // The side of a point at the full distance, from the element nearest to it:
   // +1 left of the chain's direction, -1 right. At a vertex the two
   // elements' normals together decide.
   auto side_of = [&](P2 q, int idx, const pk::Near& nr) {
-    const Elem& e = es[static_cast<size_t>(idx)];
+    const size_t i = static_cast<size_t>(idx);
+    const Elem& e = es[i];
     const double u = std::clamp(nr.t, 0.0, 1.0);
-    const double L = pk::elem_len(e);
+    const double L = grid.len(i);
     const bool at_start = u * L <= 1e-9 * scale, at_end = (1 - u) * L <= 1e-9 * scale;
     auto left = [](P2 t) { return P2{-t.y, t.x}; };
-    P2 n = left(pk::elem_tangent(e, u));
+    P2 n = left(grid.tangent(i, u));
     P2 base = nr.foot;
     if (at_start && (closed || idx > 0)) {
-      const Elem& o = es[(static_cast<size_t>(idx) + m - 1) % m];
-      n = n + left(pk::elem_tangent(o, 1));
+      n = n + left(grid.tangent((i + m - 1) % m, 1));
       base = pk::p0(e);
-    } else if (at_end && (closed || static_cast<size_t>(idx) + 1 < m)) {
-      const Elem& o = es[(static_cast<size_t>(idx) + 1) % m];
-      n = n + left(pk::elem_tangent(o, 0));
+    } else if (at_end && (closed || i + 1 < m)) {
+      n = n + left(grid.tangent((i + 1) % m, 0));
       base = pk::p1(e);
     }
     return pk::dot(q - base, n) > 0 ? 1 : -1;
+  };
+  // Beside a bridge the offsets come nearer to the chain than the distance
+  // by as much as the rounding of the coordinates: that much is let pass
+  // there, so that they still meet the bridge.
+  auto by_bridge = [&](size_t k) {
+    const bool before = k + 1 < nr ? raw.force[k + 1] : closed && raw.force[0];
+    const bool after = k > 0 ? raw.force[k - 1] : closed && raw.force[nr - 1];
+    return before || after;
   };
   for (Piece& p : pieces) {
     if (raw.force[static_cast<size_t>(p.src)]) {
       p.keep = true;
       continue;
     }
-    const P2 mid = pk::elem_at(p.e, 0.5);
+    // An arc left whole has its angles from the crossings.
+    const Elem& re = raw.es[static_cast<size_t>(p.src)];
+    P2 mid;
+    if (p.e.arc && p.e.dir != 0 && p.e.x0 == re.x0 && p.e.y0 == re.y0 && p.e.x1 == re.x1 && p.e.y1 == re.y1 &&
+        p.e.cx == re.cx && p.e.cy == re.cy && p.e.r == re.r && p.e.dir == re.dir) {
+      const pk::Measures& ms = measures[static_cast<size_t>(p.src)];
+      const double an = ms.a0 + 0.5 * ms.sweep, r = pk::arc_r(re);
+      mid = {re.cx + r * std::cos(an), re.cy + r * std::sin(an)};
+    } else {
+      mid = pk::elem_at(p.e, 0.5);
+    }
     int idx = -1;
     pk::Near nr;
-    const double dist = grid.nearest(mid, d, &idx, &nr, d - ftol);
-    if (dist < d - ftol) continue;
+    const double ktol = by_bridge(static_cast<size_t>(p.src)) ? std::max(ftol, prec) : ftol;
+    const double dist = grid.nearest(mid, d, &idx, &nr, d - ktol);
+    if (dist < d - ktol) continue;
     if (closed && idx >= 0 && side_of(mid, idx, nr) != -s) continue;
     p.keep = true;
   }
@@ -537,21 +710,10 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   const double jump = 1e-4 * d;
   // Starts of the kept pieces, by x (their rank among equally near ones),
   // and by cells of the largest gap a piece may jump, for finding where a
-  // piece goes on.
+  // piece goes on. Made when first needed: mostly a piece goes on with the
+  // next one, and no start has been moved before.
   const double reach = std::max(snap, jump);
   std::vector<size_t> starts;
-  {
-    struct ByX {
-      double x;
-      size_t k;
-    };
-    std::vector<ByX> by_x;
-    for (size_t k = 0; k < pieces.size(); ++k)
-      if (pieces[k].keep) by_x.push_back({pieces[k].e.x0, k});
-    std::sort(by_x.begin(), by_x.end(), [](const ByX& a, const ByX& b) { return a.x < b.x; });
-    starts.reserve(by_x.size());
-    for (const ByX& b : by_x) starts.push_back(b.k);
-  }
   auto cell_of = [&](double v) {
     const double c = std::floor(v / reach);
     return c == c ? static_cast<long long>(std::clamp(c, -1e18, 1e18)) : 0LL;  // NaN: any cell
@@ -564,15 +726,30 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     }
   };
   std::vector<Start> cells;
-  cells.reserve(starts.size());
-  for (size_t r = 0; r < starts.size(); ++r)
-    cells.push_back({cell_of(pieces[starts[r]].e.x0), cell_of(pieces[starts[r]].e.y0), r});
-  std::sort(cells.begin(), cells.end());
+  bool indexed = false;
+  auto make_index = [&] {
+    indexed = true;
+    struct ByX {
+      double x;
+      size_t k;
+    };
+    std::vector<ByX> by_x;
+    for (size_t k = 0; k < pieces.size(); ++k)
+      if (pieces[k].keep) by_x.push_back({pieces[k].e.x0, k});
+    std::sort(by_x.begin(), by_x.end(), [](const ByX& a, const ByX& b) { return a.x < b.x; });
+    starts.reserve(by_x.size());
+    for (const ByX& b : by_x) starts.push_back(b.k);
+    cells.reserve(starts.size());
+    for (size_t r = 0; r < starts.size(); ++r)
+      cells.push_back({cell_of(pieces[starts[r]].e.x0), cell_of(pieces[starts[r]].e.y0), r});
+    std::sort(cells.begin(), cells.end());
+  };
   auto next_of = [&](size_t cur) -> long {
     const P2 end = pk::p1(pieces[cur].e);
     if (cur + 1 < pieces.size() && pieces[cur + 1].keep && !pieces[cur + 1].used &&
         pk::dist(pk::p0(pieces[cur + 1].e), end) <= snap)
       return static_cast<long>(cur + 1);
+    if (!indexed) make_index();
     long exact = -1, near = -1;
     size_t exact_off = pieces.size(), near_rank = 0;
     double near_d = jump;
@@ -633,8 +810,9 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   if (loops.empty()) return kNothingLeft;
   size_t pick = 0;
   if (closed) {
+    // The largest of the loops (a single loop needs no measuring).
     double best = -1;
-    for (size_t k = 0; k < loops.size(); ++k) {
+    for (size_t k = 0; loops.size() > 1 && k < loops.size(); ++k) {
       std::vector<Elem> le;
       for (size_t q : loops[k]) le.push_back(pieces[q].e);
       const double a = std::fabs(pk::chain_area(pk::Chain{le, 0, 0, 0, -1}, nullptr));
@@ -651,7 +829,8 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
 
   // Pieces of one raw element that follow each other become one again.
   std::vector<Elem> outl;
-  std::vector<bool> outj;
+  std::vector<char> outj;
+  outl.reserve(loops[pick].size());
   int last_src = -1;
   auto continues = [&](const Elem& a, const Elem& b) {
     if (a.arc != b.arc || pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
@@ -693,14 +872,14 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
     // one its end to the element before it), as long as more than one
     // element is left.
     std::vector<Elem> kept;
-    std::vector<bool> keptj;
+    std::vector<char> keptj;
     kept.reserve(outl.size());
     keptj.reserve(outl.size());
     const size_t total = outl.size();
     for (size_t k = 0; k < total; ++k) {
       const Elem& e = outl[k];
       const bool last = k + 1 == total;
-      if (kept.size() + (total - k) <= 1 || pk::elem_len(e) > crumb || (e.arc && e.dir == 0)) {
+      if (kept.size() + (total - k) <= 1 || longer(e, crumb) || (e.arc && e.dir == 0)) {
         kept.push_back(e);
         keptj.push_back(outj[k]);
         continue;
@@ -730,12 +909,15 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round,
   return 0;
 }
 
+// parsed: the chain of xs and ys where the caller has read it already.
 int offset_arrays(const float* xs, const float* ys, int n, bool closed, int s, double d, bool round,
-                  float* ox, float* oy, int* on) {
+                  float* ox, float* oy, int* on, const pk::Chain* parsed = nullptr) {
   if (!xs || !ys || !ox || !oy || !on || n <= 0) return 1;
   const int cap = *on;
   if (cap <= 0 || !std::isfinite(d)) return 1;
-  const pk::Chain c = pk::chain_arrays(xs, ys, n);
+  pk::Chain own;
+  if (!parsed) own = pk::chain_arrays(xs, ys, n);
+  const pk::Chain& c = parsed ? *parsed : own;
   if (c.elems.empty()) return 1;
   std::vector<float> out;
   if (std::fabs(d) <= 1e-9) {
@@ -745,7 +927,25 @@ int offset_arrays(const float* xs, const float* ys, int n, bool closed, int s, d
       s = -s;
       d = -d;
     }
-    const int err = run_offset(c, closed, s, d, round, &out);
+    // First with the chain taken as exact. Only where that fails are slight
+    // corners judged within the rounding of the coordinates (contours of
+    // small arcs far from the origin), so that every contour that offsets
+    // this way keeps its result.
+    int err = run_offset(c, closed, s, d, round, 0.0, &out);
+    if (err) {
+      double extent = 0;
+      for (const Elem& e : c.elems) {
+        extent = std::max({extent, std::fabs(e.x0), std::fabs(e.y0), std::fabs(e.x1), std::fabs(e.y1)});
+        if (e.arc) extent = std::max({extent, std::fabs(e.cx), std::fabs(e.cy)});
+      }
+      // A few units in the last place of the largest coordinate.
+      const double prec = 4 * static_cast<double>(std::numeric_limits<float>::epsilon()) * extent;
+      std::vector<float> again;
+      if (run_offset(c, closed, s, d, round, prec, &again) == 0) {
+        out = std::move(again);
+        err = 0;
+      }
+    }
     if (err) return err;
   }
   if (!pk::put_arrays(out, ox, oy, on, cap)) return kTooLong;
@@ -761,7 +961,7 @@ void try_offset(int outward, const float* dist, const float* xs, const float* ys
     const double a = pk::chain_area(c, nullptr);
     // Outward is to the right of a counter-clockwise chain.
     const int s = ((a >= 0) == (outward == 1)) ? 1 : -1;
-    e = offset_arrays(xs, ys, *n, true, s, *dist, pk::kodtol() == 1, ox, oy, on);
+    e = offset_arrays(xs, ys, *n, true, s, *dist, pk::kodtol() == 1, ox, oy, on, &c);
   }
   if (e != 0 && on) *on = 0;
   if (err) *err = e;

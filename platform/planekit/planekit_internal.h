@@ -23,7 +23,7 @@ inline int sense(double d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); }
 
 // Angle of (x, y) brought into [0, 2π).
 inline double norm_angle(double a) {
-  a = std::fmod(a, kTwoPi);
+  if (!(std::fabs(a) < kTwoPi)) a = std::fmod(a, kTwoPi);  // fmod leaves a smaller angle as it is
   if (a < 0) a += kTwoPi;
   if (a >= kTwoPi) a -= kTwoPi;
   return a;
@@ -71,6 +71,13 @@ struct Hit {
   double t1 = 0, t2 = 0;
 };
 int elem_cross(const Elem& a, const Elem& b, double tol, Hit out[2]);
+// An element's length and, for an arc, its start angle and sweep, worked out
+// once for many crossing questions; elem_cross answers the same with them.
+struct Measures {
+  double len = 0, sweep = 0, a0 = 0;
+};
+Measures elem_measures(const Elem& e);
+int elem_cross(const Elem& a, const Measures& ma, const Elem& b, const Measures& mb, double tol, Hit out[2]);
 
 // Current tolerance code (1, 2, 3) and the point-merge distance it stands for.
 int kodtol();
