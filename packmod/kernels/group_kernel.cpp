@@ -55,11 +55,19 @@ std::vector<RealPoint> outer(int i) {
 
 bool is_group(int i) { return ord_inq_locin(i) <= 0; }
 
-// Some placement lying in a hole of placement i is cut.
-bool cut_inside(int i) {
-  for (int j = 0; j < ord_inq_nparts(); ++j)
-    if (ord_inq_intin(j) == i + 1 && (ord_inq_kutnum(j) != 0 || cut_inside(j))) return true;
-  return false;
+// Some placement lying (at any depth) in a hole of placement i is cut;
+// the cut placements' hosts are marked once per call.
+std::vector<char> hosts_of_cut() {
+  const int np = ord_inq_nparts();
+  std::vector<char> mark(static_cast<size_t>(np), 0);
+  for (int j = 0; j < np; ++j) {
+    if (ord_inq_kutnum(j) == 0) continue;
+    for (int h = ord_inq_intin(j), guard = 0; h >= 1 && h <= np && guard < np; h = ord_inq_intin(h - 1), ++guard) {
+      if (mark[size_t(h - 1)]) break;
+      mark[size_t(h - 1)] = 1;
+    }
+  }
+  return mark;
 }
 
 bool has_inner(int i) {
@@ -123,6 +131,7 @@ void n_grlbox(int mode, int* count, const float* x, const float* y, int n, int* 
   std::vector<int> cand;
   idx.query(bx0, by0, bx1, by1, &cand);
   std::sort(cand.rbegin(), cand.rend());
+  const std::vector<char> cut_inside = hosts_of_cut();
   for (int i : cand) {
     if (i >= ord_inq_nparts()) continue;
     const float r = ord_radall(i), xi = ord_xin(i), yi = ord_yin(i);
@@ -140,7 +149,7 @@ void n_grlbox(int mode, int* count, const float* x, const float* y, int n, int* 
       break;
     }
     if (ord_inq_intin(i) >= 1) continue;
-    if (cut_inside(i)) {
+    if (cut_inside[size_t(i)]) {
       nest_message(1, 2387);
       *error = 1;
       break;

@@ -19,12 +19,26 @@
 namespace packmod {
 namespace {
 
+// Placements by host: children[h] lists the placements lying in a hole of
+// placement h (from 0).
+std::vector<std::vector<int>> hosted() {
+  const int np = ord_inq_nparts();
+  std::vector<std::vector<int>> children(static_cast<size_t>(np));
+  for (int j = 0; j < np; ++j) {
+    const int h = ord_inq_intin(j);
+    if (h >= 1 && h <= np && h - 1 != j) children[size_t(h - 1)].push_back(j);
+  }
+  return children;
+}
+
 // Adds placement a (from 0) and, recursively, the placements lying in its
 // holes to group G; the placements to remove are collected, not removed, so
 // that no index moves while the group is built.
-void add_member(UGroup* G, int a, int intern, RealPoint origin, std::vector<int>* removed) {
+void add_member(UGroup* G, int a, int intern, RealPoint origin, const std::vector<std::vector<int>>& children,
+                std::vector<char>* taken, std::vector<int>* removed) {
   const int u = ord_inq_locin(a);
-  if (u <= 0) return;
+  if (u <= 0 || (*taken)[size_t(a)]) return;
+  (*taken)[size_t(a)] = 1;
   G->setGroupArea(G->getGroupArea() + ord_get_areapa(u - 1));
   auto* m = new OUnion;
   m->setUpNumber(u);
@@ -35,9 +49,7 @@ void add_member(UGroup* G, int a, int intern, RealPoint origin, std::vector<int>
   G->addPart(m);
   removed->push_back(a);
   const int host_member = G->getNPartsInGroup();
-  for (int j = 0; j < ord_inq_nparts(); ++j)
-    if (ord_inq_intin(j) == a + 1 && std::find(removed->begin(), removed->end(), j) == removed->end())
-      add_member(G, j, host_member, origin, removed);
+  for (int j : children[size_t(a)]) add_member(G, j, host_member, origin, children, taken, removed);
 }
 
 void remove_placements(std::vector<int> removed) {
@@ -73,7 +85,7 @@ int n_break_group(int i) {
   const int g = ord_inq_locgin(i);
   UGroup* G = g > 0 ? ord_ugu(g) : nullptr;
   if (!G) return -1;
-  const NPart* gp = ord_nest(i);
+  const NPart* gp = ord_nest(i + 1);
   const float X = ord_xin(i), Y = ord_yin(i), A = ord_get_angin(i);
   const bool M = ord_inq_mirin(i) != 0;
   const double cA = std::cos(A), sA = std::sin(A);
@@ -143,7 +155,8 @@ void MIRDRV(int* n, int* result, int*) {
 int de_nstdet(void) {
   const int n = ord_inq_nparts();
   if (n <= 0) return n;
-  ord_deletePart(n - 1);
+  if (ord_inq_ndrive() == n) ord_set_ndrive(0);
+  cut_linest(0, n - 1);  // the placement; ord_deletePart would remove a unique part
   return ord_inq_nparts();
 }
 
@@ -165,7 +178,8 @@ int n_part_to_group(int a, float x, float y) {
   utl_free(c);
   ord_AddGroup(G);
   std::vector<int> removed;
-  add_member(G, a, 0, RealPoint{x, y}, &removed);
+  std::vector<char> taken(static_cast<size_t>(ord_inq_nparts()), 0);
+  add_member(G, a, 0, RealPoint{x, y}, hosted(), &taken, &removed);
   remove_placements(removed);
   (void)gi;
   return ord_inq_nparts() - 1;
@@ -182,8 +196,9 @@ int n_add_main_to_group(const int* mask, float x, float y, const float* ox, cons
   auto* G = new UGroup;
   ord_AddGroup(G);
   std::vector<int> removed;
-  for (int a : picked)
-    if (std::find(removed.begin(), removed.end(), a) == removed.end()) add_member(G, a, 0, RealPoint{x, y}, &removed);
+  std::vector<char> taken(static_cast<size_t>(ord_inq_nparts()), 0);
+  const std::vector<std::vector<int>> children = hosted();
+  for (int a : picked) add_member(G, a, 0, RealPoint{x, y}, children, &taken, &removed);
   if (ox && oy && n > 0) {
     std::vector<RealPoint> pts(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) pts[size_t(k)] = RealPoint{ox[k], oy[k]};
@@ -274,12 +289,19 @@ int n_find_head_copies(int k, int* list, int* heads) {
   float dx = 0, dy = 0;
   ord_inq_xynshead(&dx, &dy);
   int all = 1;
+  PlacementIndex& idx = placement_index();
+  idx.refresh();
+  std::vector<int> near;
+  // A copy's outline box lies within its radius of its insertion point.
+  const float r = ord_radall(k) + 0.2f;
   for (int h = 1; h < H; ++h) {
     list[h - 1] = 0;
-    const float ty = ord_yin(k) + float(h) * dy;
-    for (int j = 0; j < ord_inq_nparts(); ++j) {
-      if (j == k) continue;
-      if (std::fabs(ord_xin(j) - ord_xin(k)) <= 0.1f && std::fabs(ord_yin(j) - ty) <= 0.1f &&
+    const float tx = ord_xin(k), ty = ord_yin(k) + float(h) * dy;
+    idx.query(tx - r, ty - r, tx + r, ty + r, &near);
+    std::sort(near.begin(), near.end());
+    for (int j : near) {
+      if (j == k || j >= ord_inq_nparts()) continue;
+      if (std::fabs(ord_xin(j) - tx) <= 0.1f && std::fabs(ord_yin(j) - ty) <= 0.1f &&
           std::fabs(ord_get_angin(j) - ord_get_angin(k)) <= 0.1f && ord_inq_mirin(j) == ord_inq_mirin(k) &&
           ord_inq_locin(j) == ord_inq_locin(k) && ord_inq_locgin(j) == ord_inq_locgin(k)) {
         list[h - 1] = j + 1;

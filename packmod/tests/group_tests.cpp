@@ -198,6 +198,7 @@ TEST_F(Groups, GroupMovedAndSetAsOneThenBrokenWhereTheGroupPutIt) {
     expect.emplace_back(c, c + cn);
     utl_free(c);
   }
+  ord_nest(created)->setIdays(7);
   float px = 700, py = 300;
   BRKSAM(&px, &py);
   ASSERT_EQ(ord_inq_nparts(), 4);
@@ -209,6 +210,8 @@ TEST_F(Groups, GroupMovedAndSetAsOneThenBrokenWhereTheGroupPutIt) {
       EXPECT_NEAR(got[k].x, expect[size_t(j)][k].x, 1e-3) << j << " " << k;
       EXPECT_NEAR(got[k].y, expect[size_t(j)][k].y, 1e-3) << j << " " << k;
     }
+    EXPECT_EQ(ord_inq_idays(1 + j), 7);
+    EXPECT_EQ(ord_inq_intin(1 + j), 0);
   }
 }
 
@@ -328,6 +331,44 @@ TEST_F(Groups, HeadCopiesFoundWithinATenth) {
   ord_set_xin(2, 100, 320.2f);
   EXPECT_EQ(n_find_head_copies(0, list, &heads), 0);
   EXPECT_EQ(list[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Groups, SmallGroupServices) {
+  const int u = rect_part(10, 10);
+  place(u, 100, 100);
+  place(u, 115, 100);
+  ord_set_mirin(1, 1);
+  place(u, 300, 100);
+  int mask[3] = {1, 1, 0};
+  float ox[5] = {-10, 20, 20, -10, -10}, oy[5] = {-10, -10, 10, 10, -10};
+  ASSERT_EQ(n_add_main_to_group(mask, 110, 105, ox, oy, 5), 1);
+  int g = 1, m1 = 1, m2 = 2, m9 = 9, g9 = 9;
+  EXPECT_EQ(INQ_MIRGU(&g, &m1), 0);
+  EXPECT_EQ(INQ_MIRGU(&g, &m2), 1);
+  EXPECT_EQ(INQ_MIRGU(&g, &m9), 0);
+  EXPECT_EQ(INQ_MIRGU(&g9, &m1), 0);
+  EXPECT_EQ(INQ_INTGU(&g, &m2), 0);
+  EXPECT_NEAR(ord_ugu(1)->getGroupRad(), std::hypot(20.f, 10.f), 1e-3);
+  int n = 2, uu = u, r = -1;
+  EXPECT_EQ(INQ_M_INGR(&n, &uu), 2);
+  n = 1;
+  EXPECT_EQ(INQ_M_INGR(&n, &uu), 0);
+  MIRDRV(&n, &r, nullptr);
+  EXPECT_EQ(ord_inq_mirin(0), 1);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(de_nstdet(), 1);
+  EXPECT_EQ(ord_inq_locin(0), u);
+  ord_set_ndrive(1);
+  ord_set_kont(1);
+  DELNST();
+  EXPECT_EQ(ord_inq_nparts(), 0);
+  EXPECT_EQ(ord_inq_ngrup(), 0);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  EXPECT_EQ(ord_inq_kont(), 0);
 }
 
 }  // namespace
