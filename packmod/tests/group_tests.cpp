@@ -372,3 +372,88 @@ TEST_F(Groups, SmallGroupServices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Groups, EnvelopeBridgesPassBesideAPartThatTheHullWouldTakeIn) {
+  const int u = rect_part(20, 20), s = rect_part(4, 4);
+  place(u, 100, 100);  // 0
+  place(u, 160, 130);  // 1: up and to the right
+  place(s, 138, 112);  // 2: below the line between them, inside their hull
+  std::vector<int> list = {0, 1};
+  int group = 0, on = 200;
+  float ox[200], oy[200];
+  n_group_selection(-1, 2, &group, ox, oy, &on, list.data(), 1);
+  ASSERT_EQ(group, 2) << (messages.empty() ? 0 : messages[0].second);
+  ASSERT_EQ(ord_inq_nparts(), 2);
+  EXPECT_EQ(ord_inq_locin(0), s);
+  UGroup* G = ord_ugu(1);
+  ASSERT_EQ(G->getNPartsInGroup(), 2);
+  // A band of two bridges: far less than the hull's area, at least the parts'.
+  std::vector<RealPoint> e(size_t(G->getGroupNPoints()));
+  G->getGroupGr(e.data());
+  double area = 0;
+  for (size_t k = 0; k + 1 < e.size(); ++k) area += double(e[k].x) * e[k + 1].y - double(e[k + 1].x) * e[k].y;
+  area /= 2;
+  EXPECT_GT(area * 1.05, 800);
+  EXPECT_LT(area, 1200);
+  // The small part stays clear of the group's outline.
+  RealPoint* go = nullptr;
+  const int gn = ord_getpin(1, 0, &go);
+  const std::vector<RealPoint> small = outline(0);
+  EXPECT_EQ(geo_touchP(small.data(), int(small.size()), go, gn), 0);
+  // Every member lies inside the group's outline.
+  for (int j = 0; j < 2; ++j) {
+    RealPoint* m = nullptr;
+    const int mn = ord_getgrp(1, j, 0, &m);
+    for (int k = 0; k < mn; ++k) EXPECT_TRUE(geo_inpoly(m[k].x, m[k].y, go, gn)) << j << " " << k;
+    utl_free(m);
+  }
+  utl_free(go);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Groups, EnvelopeOfARowOfPartsAndLShapes) {
+  const int q = rect_part(20, 20);
+  const int L = add_part({{{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}, {0, 0}}});
+  ord_set_radpa(L - 1, std::hypot(30.f, 30.f));
+  ord_spart(L)->setUPartArea(500);
+  struct Case {
+    const char* what;
+    std::vector<std::tuple<int, float, float, float>> parts;  // part, x, y, angle
+    double parts_area;
+  };
+  const Case cases[] = {
+      {"row of three squares", {{q, 100, 100, 0}, {q, 125, 100, 0}, {q, 150, 100, 0}}, 1200},
+      {"two L-shapes facing", {{L, 100, 100, 0}, {L, 145, 145, float(M_PI)}}, 1000},
+      {"three L-shapes in a bent row", {{L, 100, 100, 0}, {L, 135, 100, 0}, {L, 135, 140, float(M_PI / 2)}}, 1500},
+  };
+  for (const Case& c : cases) {
+    DELNST();
+    std::vector<int> list;
+    for (auto [u, x, y, a] : c.parts) list.push_back(place(u, x, y, a) - 1);
+    int group = 0, on = 0;
+    messages.clear();
+    n_group_selection(-1, int(list.size()), &group, nullptr, nullptr, &on, list.data(), 0);
+    ASSERT_EQ(group, 1) << c.what;
+    UGroup* G = ord_ugu(1);
+    EXPECT_EQ(G->getNPartsInGroup(), int(c.parts.size())) << c.what;
+    RealPoint* go = nullptr;
+    const int gn = ord_getpin(0, 0, &go);
+    double area = 0;
+    for (int k = 0; k + 1 < gn; ++k) area += double(go[k].x) * go[k + 1].y - double(go[k + 1].x) * go[k].y;
+    EXPECT_GE(std::fabs(area / 2) * 1.05, c.parts_area) << c.what;
+    for (int j = 0; j < G->getNPartsInGroup(); ++j) {
+      RealPoint* m = nullptr;
+      const int mn = ord_getgrp(0, j, 0, &m);
+      for (int k = 0; k < mn; ++k) EXPECT_TRUE(geo_inpoly(m[k].x, m[k].y, go, gn)) << c.what << " " << j;
+      utl_free(m);
+    }
+    utl_free(go);
+  }
+}
+
+}  // namespace
