@@ -1,10 +1,12 @@
 // Groups and re-nesting among 1,000 and 10,000 placed parts: a box selection
-// of four parts grouped and broken again (should not grow with the nest),
-// and one re-nest run over the whole nest. Prints the time ratio per
-// tenfold size; exits non-zero when the group step's ratio exceeds 12. The
-// re-nest run's ratio is printed only: each of its set-down checks rescans
-// the placement grid for changes, so the run grows with the square of the
-// placement count.
+// of four parts grouped and broken again, an envelope group of four parts
+// broken again, and one re-nest run over the whole nest. Prints the time
+// ratio per tenfold size; exits non-zero when a group step's ratio exceeds
+// 30. A group step walks the placement list a few times (grid change scan,
+// removal renumbering), so about 10 is expected; a step that compared every
+// placement with every other would show about 100. The re-nest run's ratio
+// is printed only: each of its set-down checks rescans the placement grid
+// for changes, so the run grows with the square of the placement count.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -80,6 +82,35 @@ void SelectGroupBreak(benchmark::State& state) {
 }
 BENCHMARK(SelectGroupBreak)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+void EnvelopeGroupBreak(benchmark::State& state) {
+  const int n = int(state.range(0));
+  square_nest(n);
+  const int cols = int(std::ceil(std::sqrt(double(n))));
+  const int mid = (cols / 2) * cols + cols / 2;
+  for (auto _ : state) {
+    std::vector<int> list = {mid, mid + 1, mid + cols, mid + cols + 1};
+    int group = 0, on = 0;
+    n_group_selection(-1, 4, &group, nullptr, nullptr, &on, list.data(), 0);
+    if (group == 0) {
+      state.SkipWithError("no envelope");
+      break;
+    }
+    float bx = 0, by = 0;
+    int one = 1;
+    BRKGUP(&group, &bx, &by, &one);
+    if (ord_inq_nparts() != n) {
+      state.SkipWithError("break failed");
+      break;
+    }
+    state.PauseTiming();
+    square_nest(n);  // the parts back in grid order
+    state.ResumeTiming();
+  }
+  order_free();
+  packmod::placement_index().clear();
+}
+BENCHMARK(EnvelopeGroupBreak)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 void RenestAll(benchmark::State& state) {
   const int n = int(state.range(0));
   square_nest(n);
@@ -115,13 +146,13 @@ int main(int argc, char** argv) {
   ::benchmark::RunSpecifiedBenchmarks(&reporter);
   ::benchmark::Shutdown();
   int rc = 0;
-  for (const char* b : {"SelectGroupBreak", "RenestAll"}) {
+  for (const char* b : {"SelectGroupBreak", "EnvelopeGroupBreak", "RenestAll"}) {
     const double a = seconds[std::string(b) + "/1000"], c = seconds[std::string(b) + "/10000"];
     if (a <= 0 || c <= 0) continue;
-    const bool checked = std::string(b) == "SelectGroupBreak";
+    const bool checked = std::string(b) != "RenestAll";
     std::printf("%s: time ratio 10,000 / 1,000 parts = %.1f%s\n", b, c / a,
-                checked && c / a > 12 ? "  TOO SLOW" : "");
-    if (checked && c / a > 12) rc = 1;
+                checked && c / a > 30 ? "  TOO SLOW" : "");
+    if (checked && c / a > 30) rc = 1;
   }
   return rc;
 }
