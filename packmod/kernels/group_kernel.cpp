@@ -274,6 +274,8 @@ void GRPBOX(int* mode, int* count, int* list, int* created) {
   if (heads > 1) {
     int clear = 1, five = 5, ok = 1;
     POLHED(&clear, rx, ry, &five, &ok);
+    // The new group placement stays the last one.
+    if (created) *created = ord_inq_nparts();
     ord_set_ndrive(ord_inq_nparts());
     int unused = 0;
     ADDHED(&unused);

@@ -373,8 +373,19 @@ void n_group_selection(int unit, int count, int* group, float* ox, float* oy, in
   }
   std::vector<int> mask(static_cast<size_t>(np), 0);
   for (int i : sel) mask[size_t(i)] = 1;
-  const int g = n_add_main_to_group(mask.data(), c.x, c.y, lx.data(), ly.data(), ne);
+  int g = n_add_main_to_group(mask.data(), c.x, c.y, lx.data(), ly.data(), ne);
   if (g < 0) return;
+  if (heads > 1) {
+    // The old copies inside the envelope's images give way to the group's;
+    // the new group placement stays the last one, then gets its copies.
+    int clear = 1, ok = 1;
+    POLHED(&clear, ex.data(), ey.data(), &ne, &ok);
+    g = ord_inq_nparts() - 1;
+    ord_set_ndrive(g + 1);
+    int unused = 0;
+    ADDHED(&unused);
+    ord_set_ndrive(0);
+  }
   if (group) *group = g + 1;
   if (ox && oy && room >= ne) {
     std::copy(lx.begin(), lx.end(), ox);
@@ -387,17 +398,6 @@ void n_group_selection(int unit, int count, int* group, float* ox, float* oy, in
     int n = g + 1;
     ord_set_ndrive(n);
     PAROFS(&n);
-  }
-  if (heads > 1) {
-    if (unit == -1) {
-      int clear = 1, ok = 1;
-      POLHED(&clear, ex.data(), ey.data(), &ne, &ok);
-    }
-    const int keep = ord_inq_ndrive();
-    ord_set_ndrive(g + 1);
-    int unused = 0;
-    ADDHED(&unused);
-    ord_set_ndrive(unit == -1 ? 0 : keep);
   }
 }
 

@@ -227,6 +227,7 @@ void DELNST(void) {
   ord_set_isegd(0);
   ord_set_isegs(0);
   ord_set_npaves(0);
+  ord_set_indrv(0, 0);
   ord_set_drv(nullptr, nullptr, 0);
   placement_index().clear();
 }

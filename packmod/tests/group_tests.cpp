@@ -457,3 +457,44 @@ TEST_F(Groups, EnvelopeOfARowOfPartsAndLShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Groups, WithTwoHeadsTheGroupTakesThePlaceOfTheOldCopies) {
+  const float px[5] = {0, 1000, 1000, 0, 0}, py[5] = {0, 0, 600, 600, 0};
+  ord_setopl(px, py, 5);
+  ord_set_offplt(2);
+  int mode3 = 3, h = 2, draw = 0;
+  float fixed = 1, ys = 250;
+  n_heads_setup(&mode3, &h, &fixed, &ys, &draw);
+  const int u = rect_part(10, 10, 10);
+  for (int use_box : {1, 0}) {
+    DELNST();
+    place(u, 100, 50);
+    place(u, 125, 50);
+    place(u, 100, 300);  // the head copies
+    place(u, 125, 300);
+    int created = 0;
+    if (use_box) {
+      int mode = 0, count = 2, list[2] = {1, 2};
+      GRPBOX(&mode, &count, list, &created);
+    } else {
+      std::vector<int> list = {0, 1};
+      int on = 0;
+      n_group_selection(-1, 2, &created, nullptr, nullptr, &on, list.data(), 0);
+    }
+    ASSERT_GE(created, 1) << use_box;
+    ASSERT_EQ(ord_inq_nparts(), 2) << use_box;
+    const int g = created - 1, c = 1 - g;
+    EXPECT_EQ(ord_inq_locgin(g), 1);
+    EXPECT_EQ(ord_inq_locgin(c), 1);
+    EXPECT_NEAR(ord_yin(c), ord_yin(g) + 250, 1e-3);
+    EXPECT_NEAR(ord_xin(c), ord_xin(g), 1e-3);
+    int uu = u, n = 0;
+    QUNEST(&uu, &n);
+    EXPECT_EQ(n, 4) << use_box;
+    EXPECT_EQ(ord_inq_ndrive(), 0);
+  }
+}
+
+}  // namespace
