@@ -205,13 +205,24 @@ void walk(const Piece& P, const Cut& arrive, const Cut& leave, std::vector<RealP
   }
 }
 
+// Two edges that are not neighbours cross (a sweep over the edges sorted by
+// their left end, so only edges whose x ranges overlap are compared).
 bool self_crossing(const std::vector<RealPoint>& e) {
   const size_t m = e.size() - 1;  // closed
-  for (size_t i = 0; i < m; ++i)
-    for (size_t j = i + 2; j < m; ++j) {
-      if (i == 0 && j == m - 1) continue;
+  std::vector<size_t> order(m);
+  for (size_t i = 0; i < m; ++i) order[i] = i;
+  auto lo = [&](size_t i) { return std::min(e[i].x, e[i + 1].x); };
+  auto hi = [&](size_t i) { return std::max(e[i].x, e[i + 1].x); };
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lo(a) < lo(b); });
+  for (size_t a = 0; a < m; ++a) {
+    const size_t i = order[a];
+    for (size_t b = a + 1; b < m && lo(order[b]) <= hi(i); ++b) {
+      const size_t j = order[b];
+      const size_t d = i > j ? i - j : j - i;
+      if (d <= 1 || d == m - 1) continue;  // neighbours share an end
       if (segment_cross(e[i], e[i + 1], e[j], e[j + 1])) return true;
     }
+  }
   return false;
 }
 
