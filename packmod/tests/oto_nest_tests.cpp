@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basekit.h"
+#include "corekit.h"
 #include "nest_test_util.h"
 #include "ordflat.h"
 #include "oto_nest.h"
@@ -186,8 +187,6 @@ TEST(OtoGrid, TransformsSymmetryAndOverlapTest) {
   // An L of 7 x 5 cells: four quarter turns and two half turns are the identity.
   const float lx[] = {7, 0, 7, 7, 2, 2, 0, 0}, ly[] = {1e20f, 0, 0, 1.5f, 1.5f, 5, 5, 0};
   const int ln = 8;
-  const float Lx[] = {7, 0, 7, 7, 2, 2, 0, 0};
-  (void)Lx;
   oto_mask_size(lx, ly, ln, 1);
   const OtoMask m0 = packmod::oto_mask();
   EXPECT_EQ(m0.cols, 7);
@@ -345,4 +344,37 @@ TEST_F(OtoNest, ContinuationFillsBesideExistingPlacements) {
   run();
   check_layout(800, 400, 5, 2);
   EXPECT_EQ(ord_numups(0), 0);
+}
+
+TEST_F(OtoNest, TwoHeadsPlaceCopiesInPairs) {
+  order_plate(1000, 600, 5, 2);
+  ord_set_nesheds(2);
+  ord_set_xynshead(1.0f, 300);
+  ord_set_yhedlim(300);
+  part({square_pts(0, 0, 80, 60)}, 7);
+  run();
+  // Passes for k = 5, 3, 1: three copies and their head copies; one copy
+  // stays waiting.
+  EXPECT_EQ(ord_inq_nparts(), 6);
+  EXPECT_EQ(ord_numups(0), 1);
+  for (int i = 0; i < ord_inq_nparts(); ++i)
+    if (ord_yin(i) < 300) {
+      bool twin = false;
+      for (int j = 0; j < ord_inq_nparts(); ++j)
+        twin |= std::fabs(ord_xin(j) - ord_xin(i)) < 1e-3f && std::fabs(ord_yin(j) - ord_yin(i) - 300) < 1e-3f;
+      EXPECT_TRUE(twin) << i;
+    }
+  EXPECT_EQ(ord_inq_nesheds(), 2);
+}
+
+TEST_F(OtoNest, TheModuleEntryHandsTheRunsSummaryToTheBatch) {
+  order_plate(500, 300, 5, 2);
+  part({square_pts(0, 0, 50, 50)}, 4);
+  n_autonest(0);
+  int ints[32] = {};
+  float floats[32] = {};
+  EXPECT_EQ(krn_get_nest_summary(ints, floats), 0);  // no pave proposed a head configuration
+  EXPECT_EQ(packmod::oto_last_summary().placed, 4);
+  EXPECT_EQ(packmod::oto_last_summary().waiting, 0);
+  EXPECT_EQ(ord_inq_nparts(), 4);
 }
