@@ -4,8 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
-#include <memory>
+#include <cctype>
 
 namespace packmod {
 namespace {
@@ -15,10 +14,11 @@ struct Value {
   double num = 0;
   std::string str;
   std::vector<Value> arr;
-  std::vector<std::pair<std::string, Value>> obj;
+  std::vector<std::string> keys;  // object members: keys[i] names vals[i]
+  std::vector<Value> vals;
   const Value* get(std::string_view key) const {
-    for (const auto& [k, v] : obj)
-      if (k == key) return &v;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == key) return &vals[i];
     return nullptr;
   }
 };
@@ -111,8 +111,9 @@ class Parser {
         ws();
         if (p_ >= t_.size() || t_[p_] != ':') return false;
         ++p_;
-        v->obj.emplace_back(std::move(k), Value{});
-        if (!value(&v->obj.back().second, depth + 1)) return false;
+        v->keys.push_back(std::move(k));
+        v->vals.emplace_back();
+        if (!value(&v->vals.back(), depth + 1)) return false;
         ws();
         if (p_ < t_.size() && t_[p_] == ',') {
           ++p_;
