@@ -119,8 +119,13 @@ void load(const MaskSnap& s) {
 bool poll_stop(int* key) {
   int a = 0, b = 0;
   if (otordf(&a, &b) == 0) {
+    // check_key_nest ends the collecting of keys; while no key came, the
+    // run goes on collecting them.
     const int k = check_key_nest();
-    if (k > 0) *key = k;
+    if (k > 0)
+      *key = k;
+    else
+      set_end_autonest(0);
   }
   if (oto_callbacks().stop && oto_callbacks().stop()) *key = 27;
   return *key > 0 && *key != 205 && *key != 705 && *key != 210 && *key != 710;

@@ -378,3 +378,28 @@ TEST_F(OtoNest, TheModuleEntryHandsTheRunsSummaryToTheBatch) {
   EXPECT_EQ(packmod::oto_last_summary().waiting, 0);
   EXPECT_EQ(ord_inq_nparts(), 4);
 }
+
+TEST_F(OtoNest, KeysDuringAFillPass) {
+  struct Case {
+    int key;
+    int small_left;  // copies of the second part left waiting
+  } cases[] = {{705, 0}, {205, 5}, {27, 5}};
+  for (const Case& c : cases) {
+    for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+    while (ord_inq_npart() > 0) ord_deletePart(0);
+    order_plate(1000, 500, 5, 2);
+    part({square_pts(0, 0, 60, 60)}, 5);
+    part({square_pts(0, 0, 30, 30)}, 5);
+    bool sent = false;
+    packmod::oto_callbacks().progress = [&](int, int) {
+      if (!sent) n_set_pending_key(c.key);
+      sent = true;
+    };
+    run();
+    // 205 and 705 let the current part go on; 205 and any other key end the
+    // pass after it, 705 does not.
+    EXPECT_EQ(ord_numups(0), c.key == 27 ? 4 : 0) << c.key;
+    EXPECT_EQ(ord_numups(1), c.small_left) << c.key;
+    check_layout(1000, 500, 5, 2);
+  }
+}
