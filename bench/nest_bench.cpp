@@ -19,6 +19,7 @@
 
 #include "basekit.h"
 #include "bench_home.h"
+#include "leads.h"
 #include "nest_instance.h"
 #include "nest_kernel.h"
 #include "ordflat.h"
@@ -220,10 +221,14 @@ int main(int argc, char** argv) {
     ord_set_numpa(u, it.demand * times);
     ord_set_numups(u, it.demand * times);
   }
+  // The instances know no cutting leads: outer contours get none (kind 9),
+  // so box-like parts keep the same part distance as the others.
+  cut_set_cutinout_type(1, 0, 9, 2108);
   packmod::oto_callbacks().save = [] {};
   packmod::oto_callbacks().draw = false;
 
   std::vector<Placed> all;
+  long positions = 0, trials = 0, refinements = 0;
   double seconds = 0;
   int plates = 0;
   double last_end = 0;
@@ -234,6 +239,9 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     otomat(type, 0, &count, ints, floats);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    positions += packmod::oto_counters().positions;
+    trials += packmod::oto_counters().trials;
+    refinements += packmod::oto_counters().refinements;
     const int np = ord_inq_nparts();
     if (np == 0) break;
     ++plates;
@@ -311,6 +319,10 @@ int main(int argc, char** argv) {
               inst.name.empty() ? file.c_str() : inst.name.c_str(), ordered, all.size(), plates, length,
               (plates > 0 ? (plates - 1) * double(W) + last_end : 0) / s, density, seconds, overlaps_found, outside,
               close, skipped ? " (0-only items nested with 0/180)" : "");
+  float lead = 0, entry = 0;
+  n_get_offsets(&lead, &entry);
+  std::printf("  grid positions %ld, exact trials %ld, refinements %ld, lead allowance of box-like parts %.3f mm\n",
+              positions, trials, refinements, lead + entry);
   if (!layout.empty()) {
     const std::string tmp = layout + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "w");
