@@ -400,11 +400,31 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
       if (bo) last_col = std::min(last_col, int((bx - g.x0 - m.xoff + 0.01f) / g.cell) + 1);
       const int last_row = g.rows - m.rows + 1;
       bool found = false;
+      // The overlap test of oto_cell_free, inlined: the scan stays inside
+      // the grid, and the mask rows are tested from the bottom, where a
+      // column scanned upwards meets its obstacles.
+      const uint32_t* grid = oto_plane_grid();
+      const uint32_t* work = oto_plane_work();
+      const int words = (m.cols + 31) / 32;
+      auto free_at = [&](int c, int r) {
+        const int shift = (c - 1) & 31, base = (c - 1) >> 5;
+        for (int i = m.rows; i >= 1; --i) {
+          const uint32_t* mr = work + size_t(i - 1) * kOtoWords;
+          const uint32_t* gr = grid + size_t(r + m.rows - i - 1) * kOtoWords + base;
+          for (int w = 0; w < words; ++w) {
+            const uint32_t mw = mr[w];
+            if (gr[w] & (mw >> shift)) return false;
+            if (shift && base + w + 1 < kOtoWords && (gr[w + 1] & (mw << (32 - shift)))) return false;
+          }
+        }
+        return true;
+      };
+      long tested = 0;
       for (int c = first_col; c <= last_col && !found; ++c) {
         for (int t = 0; t < last_row && !found; ++t) {
           const int r = origin_flag ? last_row - t : 1 + t;
-          ++oto_counters().positions;
-          if (!oto_cell_free(c, r, m.cols, m.rows)) continue;
+          ++tested;
+          if (!free_at(c, r)) continue;
           const float cx = float(c - 1) * g.cell + fx0 + m.xoff + 0.01f;
           const float cy = float(r - 1) * g.cell + fy0 + m.yoff + 0.01f;
           float px = 0, py = 0;
@@ -419,6 +439,7 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
           }
         }
       }
+      oto_counters().positions += tested;
       if (poll_stop(key)) stop = true;
     }
     if (!bo) break;
