@@ -10,6 +10,8 @@ densities of the literature.
 Both nesters get the same parts, orientations (no mirroring), plate of the
 strip height (scaled to 1500 mm) and length (total area / height x 2), and a
 0.5 mm gap between parts (the engine's smallest part distance), on one thread.
+Each nester runs --repeat times; the fastest run counts (the machine may be
+shared).
 Density = placed area / (used length x height)."""
 import argparse
 import csv
@@ -96,6 +98,7 @@ def main():
     ap.add_argument("--dir", default="/work/shared/nesting/esicup")
     ap.add_argument("--distance", type=float, default=0.0)
     ap.add_argument("--timeout", type=float, default=600)
+    ap.add_argument("--repeat", type=int, default=3, help="runs per nester; the fastest counts")
     ap.add_argument("instances", nargs="*")
     a = ap.parse_args()
     best = {}
@@ -114,12 +117,18 @@ def main():
             inst = json.load(f)
         total = sum(area([tuple(p) for p in it["shape"]["data"]]) * it["demand"] for it in inst["items"])
         length = total / inst["strip_height"] * 2
-        o = ours(a.bench, path, length, a.distance, a.timeout)
-        try:
-            ln = libnest(inst, length, max(0.5, a.distance * HEIGHT / inst["strip_height"]))
-        except Exception as e:  # the comparator failing is reported, not fatal
-            print(f"libnest2d failed on {n}: {e}", file=sys.stderr)
-            ln = None
+        o = ln = None
+        for _ in range(max(1, a.repeat)):
+            r = ours(a.bench, path, length, a.distance, a.timeout)
+            if r and (o is None or r["time"] < o["time"]):
+                o = r
+            try:
+                r = libnest(inst, length, max(0.5, a.distance * HEIGHT / inst["strip_height"]))
+            except Exception as e:  # the comparator failing is reported, not fatal
+                print(f"libnest2d failed on {n}: {e}", file=sys.stderr)
+                r = None
+            if r and (ln is None or r["time"] < ln["time"]):
+                ln = r
         od = f"{o['density']:.2f}" if o else "-"
         ot = f"{o['time']:.3f}" if o else "-"
         ld = f"{ln['density']:.2f}" if ln else "-"
