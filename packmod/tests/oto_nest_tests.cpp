@@ -403,3 +403,24 @@ TEST_F(OtoNest, KeysDuringAFillPass) {
     check_layout(1000, 500, 5, 2);
   }
 }
+
+TEST_F(OtoNest, PartOrderPriorityFirstThenLargerFirst) {
+  order_plate(1000, 500, 5, 2);
+  part({square_pts(0, 0, 40, 40)}, 1);    // small
+  part({square_pts(0, 0, 200, 100)}, 1);  // large
+  part({square_pts(0, 0, 40, 40)}, 1);    // small, same key as the first
+  run();
+  ASSERT_EQ(ord_inq_nparts(), 3);
+  EXPECT_EQ(ord_inq_locin(0), 2);  // the larger part first
+  EXPECT_EQ(ord_inq_locin(1), 1);  // equal keys: the lower part number first
+  EXPECT_EQ(ord_inq_locin(2), 3);
+
+  for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+  for (int u = 0; u < 3; ++u) ord_set_numups(u, 1);
+  ord_set_pprior(2, 1);  // a small part with priority 1 ranks before any part with priority 0
+  run();
+  ASSERT_EQ(ord_inq_nparts(), 3);
+  EXPECT_EQ(ord_inq_locin(0), 3);
+  EXPECT_EQ(ord_inq_locin(1), 2);
+  check_layout(1000, 500, 5, 2);
+}
