@@ -127,6 +127,11 @@ int oto_offset_outline(int i, float** x, float** y, int* n);
 int oto_placed_outline(int i, float** x, float** y, int* n, int* holes);
 // Host of the newest placement: *host placement from 0 (-1 none), *hole.
 void oto_find_host(int* host, int* hole);
+// Scans the grid with the work mask (orientation o, 1..8, of the table) from
+// first_col and keeps its spot when it beats the best (*bx, *by, *bo; *bo 0
+// while there is none).
+void oto_try_orientation(int part, int o, int first_col, int origin_flag, int hole_rule, float fx0, float fy0,
+                         float* bx, float* by, int* bo);
 int oto_trial_drop(int part, float x, float y, float angle_deg, int mirror, int hole_rule, float* ox, float* oy);
 void oto_drop_copy(int part, float x, float y, float angle_deg, int mirror, int origin_flag);
 void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int hole_rule, float cell, int* key);

@@ -334,6 +334,59 @@ void oto_drop_copy(int part, float x, float y, float angle_deg, int mirror, int 
   if (oto_callbacks().draw) ord_dropin(n - 1, 1, 1, 0, 1);
 }
 
+void oto_try_orientation(int part, int o, int first_col, int origin_flag, int hole_rule, float fx0, float fy0,
+                         float* bx, float* by, int* bo) {
+  if (o < 1 || o > 8 || !bx || !by || !bo) return;
+  first_col = std::max(1, first_col);
+  const OtoMask& m = oto_mask();
+  const OtoGrid& g = oto_grid();
+  const int last_col_grid = g.cols - m.cols + 1;
+  int last_col = last_col_grid;
+  if (*bo) last_col = std::min(last_col, int((*bx - g.x0 - m.xoff + 0.01f) / g.cell) + 1);
+  const int last_row = g.rows - m.rows + 1;
+  bool found = false;
+  // The overlap test of oto_cell_free, inlined: the scan stays inside
+  // the grid, and the mask rows are tested from the bottom, where a
+  // column scanned upwards meets its obstacles.
+  const uint32_t* grid = oto_plane_grid();
+  const uint32_t* work = oto_plane_work();
+  const int words = (m.cols + 31) / 32;
+  auto free_at = [&](int c, int r) {
+    const int shift = (c - 1) & 31, base = (c - 1) >> 5;
+    for (int i = m.rows; i >= 1; --i) {
+      const uint32_t* mr = work + size_t(i - 1) * kOtoWords;
+      const uint32_t* gr = grid + size_t(r + m.rows - i - 1) * kOtoWords + base;
+      for (int w = 0; w < words; ++w) {
+        const uint32_t mw = mr[w];
+        if (gr[w] & (mw >> shift)) return false;
+        if (shift && base + w + 1 < kOtoWords && (gr[w + 1] & (mw << (32 - shift)))) return false;
+      }
+    }
+    return true;
+  };
+  long tested = 0;
+  for (int c = first_col; c <= last_col && !found; ++c) {
+    for (int t = 0; t < last_row && !found; ++t) {
+      const int r = origin_flag ? last_row - t : 1 + t;
+      ++tested;
+      if (!free_at(c, r)) continue;
+      const float cx = float(c - 1) * g.cell + fx0 + m.xoff + 0.01f;
+      const float cy = float(r - 1) * g.cell + fy0 + m.yoff + 0.01f;
+      float px = 0, py = 0;
+      if (!oto_trial_drop(part, cx, cy, kAngle[o], kMirror[o], hole_rule, &px, &py)) continue;
+      found = true;
+      const bool wins = !*bo || px < *bx - 0.01f ||
+                        (std::fabs(px - *bx) < 0.01f && (origin_flag ? py > *by : py < *by));
+      if (wins) {
+        *bx = px;
+        *by = py;
+        *bo = o;
+      }
+    }
+  }
+  oto_counters().positions += tested;
+}
+
 void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int hole_rule, float cell, int* key) {
   int k0 = 0;
   if (!key) key = &k0;
@@ -394,52 +447,7 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
       if (!(set & (1u << o)) || !(kGrainAllows[grain] & (1u << o))) continue;
       if (budget[kMirror[o]] < HP) continue;
       load(masks[o]);
-      const OtoMask& m = masks[o].geo;
-      const int last_col_grid = g.cols - m.cols + 1;
-      int last_col = last_col_grid;
-      if (bo) last_col = std::min(last_col, int((bx - g.x0 - m.xoff + 0.01f) / g.cell) + 1);
-      const int last_row = g.rows - m.rows + 1;
-      bool found = false;
-      // The overlap test of oto_cell_free, inlined: the scan stays inside
-      // the grid, and the mask rows are tested from the bottom, where a
-      // column scanned upwards meets its obstacles.
-      const uint32_t* grid = oto_plane_grid();
-      const uint32_t* work = oto_plane_work();
-      const int words = (m.cols + 31) / 32;
-      auto free_at = [&](int c, int r) {
-        const int shift = (c - 1) & 31, base = (c - 1) >> 5;
-        for (int i = m.rows; i >= 1; --i) {
-          const uint32_t* mr = work + size_t(i - 1) * kOtoWords;
-          const uint32_t* gr = grid + size_t(r + m.rows - i - 1) * kOtoWords + base;
-          for (int w = 0; w < words; ++w) {
-            const uint32_t mw = mr[w];
-            if (gr[w] & (mw >> shift)) return false;
-            if (shift && base + w + 1 < kOtoWords && (gr[w + 1] & (mw << (32 - shift)))) return false;
-          }
-        }
-        return true;
-      };
-      long tested = 0;
-      for (int c = first_col; c <= last_col && !found; ++c) {
-        for (int t = 0; t < last_row && !found; ++t) {
-          const int r = origin_flag ? last_row - t : 1 + t;
-          ++tested;
-          if (!free_at(c, r)) continue;
-          const float cx = float(c - 1) * g.cell + fx0 + m.xoff + 0.01f;
-          const float cy = float(r - 1) * g.cell + fy0 + m.yoff + 0.01f;
-          float px = 0, py = 0;
-          if (!oto_trial_drop(part, cx, cy, kAngle[o], kMirror[o], hole_rule, &px, &py)) continue;
-          found = true;
-          const bool wins = !bo || px < bx - 0.01f ||
-                            (std::fabs(px - bx) < 0.01f && (origin_flag ? py > by : py < by));
-          if (wins) {
-            bx = px;
-            by = py;
-            bo = o;
-          }
-        }
-      }
-      oto_counters().positions += tested;
+      oto_try_orientation(part, o, first_col, origin_flag, hole_rule, fx0, fy0, &bx, &by, &bo);
       if (poll_stop(key)) stop = true;
     }
     if (!bo) break;
