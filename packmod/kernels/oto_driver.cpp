@@ -1,0 +1,466 @@
+// The automatic nesting driver: orders the unique parts, walks the plate in
+// strips, hands class-2 parts to the pave runs and fills the rest into the
+// free space with the raster placement.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "leads.h"
+#include "module_ids.h"
+#include "nest_drive.h"
+#include "nest_kernel.h"
+#include "ordflat.h"
+#include "ordlife.h"
+#include "oto_nest.h"
+#include "outlines.h"
+
+namespace packmod {
+namespace {
+
+constexpr int kMaxPairs = 40;
+
+struct HeadList {
+  int count = 0;
+  int heads[kMaxPairs] = {};
+  float dist[kMaxPairs] = {};
+  // Appends one pair; false when the list is full.
+  bool add(int h, float d) {
+    if (count >= kMaxPairs) return false;
+    heads[count] = h;
+    dist[count] = d;
+    ++count;
+    return true;
+  }
+  void compact() {
+    bool changed = true;
+    while (changed) {
+      changed = false;
+      for (int j = 0; j + 1 < count; ++j) {
+        if (heads[j] == 0 && heads[j + 1] != 0) {
+          std::swap(heads[j], heads[j + 1]);
+          std::swap(dist[j], dist[j + 1]);
+          changed = true;
+        } else if (heads[j] != 0 && heads[j] == heads[j + 1] && std::fabs(dist[j] - dist[j + 1]) < 0.01f) {
+          for (int k = j + 1; k + 1 < count; ++k) {
+            heads[k] = heads[k + 1];
+            dist[k] = dist[k + 1];
+          }
+          --count;
+          changed = true;
+        }
+      }
+    }
+    while (count > 0 && heads[count - 1] == 0) --count;
+  }
+};
+
+HeadList g_list;
+OtoSummary g_summary;
+
+struct Run {
+  int type = 1, mode = 1, tight = 0;
+  float d = 0;  // frame offset
+  std::vector<int> primary, cls, secondary;
+  std::vector<long> area;  // box area in 100 mm2 units, by unique part
+  bool stopped = false;
+};
+
+// Everything a run changes in the order and the kernel state, put back on
+// every way out.
+struct Restore {
+  int heads = ord_inq_nesheds();
+  float offdrv = ord_get_offdrv();
+  float sta = ord_get_xpltsta(), lim = ord_get_xpltlim(), end = ord_get_xpltend();
+  float d = ord_get_offplt() - ord_get_offdrv();
+  bool frame = false;
+  ~Restore() {
+    ord_set_nesheds(heads);
+    ord_set_offdrv(offdrv);
+    ord_set_xpltsta(0);
+    ord_set_xpltlim(0);
+    ord_set_xpltend(0);
+    if (frame) ord_addplt(d, APP_NEST);
+    ord_set_ndrive(0);
+    ord_set_indrv(0, 0);
+    ord_set_nsolid(0);
+    ord_set_kont(0);
+  }
+};
+
+void rebuild_frame(float d) {
+  if (ord_inq_nesheds() == 1) {
+    ord_set_nesheds(101);
+    ord_addplt(d, APP_NEST);
+    ord_set_nesheds(1);
+  } else {
+    ord_addplt(d, APP_NEST);
+  }
+}
+
+float part_area(int u) {
+  float a, b, c, e, area = 0;
+  n_getpup_lim(u, 0, &a, &b, &c, &e, &area);
+  return std::fabs(area);
+}
+
+// Part gap allowance, kind 1 (fill) or 2 (pave).
+float part_gap(int u, int kind) {
+  float res = 0;
+  if (kind == 1) {
+    float x0, y0, x1, y1, area = 0;
+    n_getpup_lim(u, 0, &x0, &y0, &x1, &y1, &area);
+    const float box = (x1 - x0) * (y1 - y0);
+    if (box > 0 && std::fabs(area) / box > 0.95f) {
+      float lead = 0, entry = 0;
+      n_get_offsets(&lead, &entry);
+      const float s = lead + entry;
+      if (s > res && s > ord_get_offdrv() + 0.2f) res = s + 0.2f;
+    }
+  }
+  return res;
+}
+
+bool later_class2(const Run& r, size_t p) {
+  for (size_t q = p + 1; q < r.cls.size(); ++q)
+    if (r.cls[q] == 2) return true;
+  return false;
+}
+
+// One fill pass over the primary order from position start (primary) or over
+// the whole secondary order. Answers the last position handled.
+size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tight, int hole_rule) {
+  const int heads = std::max(1, ord_inq_nesheds());
+  float cell = 100, x0, y0, W, H, rem;
+  int cols, rows;
+  oto_grid_setup(&cell, 0, &x0, &y0, &W, &H, &rem, &cols, &rows);
+  float usable = W;
+  const float lim = ord_get_xpltlim();
+  if (lim > 1) usable = std::max(0.0f, W - lim);
+  const double m2 = double(usable) * H * 0.000001;
+  const int R = m2 < 0.5 ? 12 : m2 < 2 ? 10 : m2 < 4.5 ? 8 : m2 < 8 ? 6 : m2 < 10.5 ? 4 : m2 < 22.5 ? 3 : m2 < 40.5 ? 2 : 1;
+  float hx = 0, hy = 0;
+  ord_inq_xynshead(&hx, &hy);
+  const float top = (heads > 1 && hx > 0.5f) ? hy + ord_get_offplt() : 1e30f;
+  const float yhed = ord_get_yhedlim();
+  int level = 2;
+  auto lay = [&]() {
+    cell = float(1 << (8 - level));
+    oto_grid_setup(&cell, 0, &x0, &y0, &W, &H, &rem, &cols, &rows);
+    const float sta = ord_get_xpltsta();
+    for (int i = 0; i < ord_inq_nparts(); ++i) {
+      if (ord_xin(i) < sta || ord_yin(i) > top) continue;
+      if (heads > 1 && ord_yin(i) > yhed) continue;
+      oto_mark_placement(i, 1);
+    }
+  };
+  lay();
+  const std::vector<int>& list = primary ? r.primary : r.secondary;
+  const int c0 = primary && start < r.cls.size() ? r.cls[start] : 0;
+  size_t last = start;
+  for (size_t p = primary ? start : 0; p < list.size(); ++p) {
+    const int u = list[p] - 1;
+    if (ord_if_part_dummy(u)) continue;
+    if (primary && r.cls[p] != c0) break;
+    if (ord_numups(u) <= 0) {
+      if (primary) last = p;
+      continue;
+    }
+    const double a = part_area(u);
+    if (level < 7 && std::sqrt(a) * 0.5 / R < 0.75 * cell) {
+      while (level < 7 && std::sqrt(a) * 0.5 / R < 0.75 * float(1 << (8 - level))) ++level;
+      ++oto_counters().refinements;
+      lay();
+    }
+    if (a > area_limit) continue;
+    const float keep = ord_get_offdrv();
+    const float gap = part_gap(u, 1);
+    if (gap > 0) ord_set_offdrv(gap);
+    int key = 0;
+    oto_place_part(u, ord_numups(u), x0, y0, tight, hole_rule, cell, &key);
+    ord_set_offdrv(keep);
+    if (primary) last = p;
+    if (key > 0 && key != 705) {
+      if (key == 27) r.stopped = true;
+      break;
+    }
+  }
+  if (ord_get_xpltlim() > r.d) {
+    ord_set_xpltlim(0);
+    rebuild_frame(r.d);
+  }
+  ord_set_indrv(0, 0);
+  return last;
+}
+
+// Paving lands later: a pave run places nothing and reports no head
+// configuration, so its parts fall to the fill passes.
+size_t pave_run(Run& r, size_t s, float* L, float* E) {
+  (void)L;
+  (void)E;
+  size_t last = s;
+  const int c0 = r.cls[s];
+  for (size_t p = s; p < r.primary.size(); ++p) {
+    if (ord_if_part_dummy(r.primary[p] - 1)) continue;
+    if (r.cls[p] != c0) break;
+    last = p;
+  }
+  return last;
+}
+
+float used_end() {
+  float e = 0;
+  for (int i = 0; i < ord_inq_nparts(); ++i) {
+    float a, b, c, d;
+    a = b = c = d = 0;
+    ord_getpin_lim(i, 0, &a, &b, &c, &d);
+    e = std::max(e, c);
+  }
+  return e;
+}
+
+// The drive's reach tests need every part's enclosing radius; a part whose
+// radius was never set (no parts display yet) gets it from its outline.
+void ensure_radii() {
+  for (int i = 0; i < ord_inq_npart(); ++i) {
+    double r2 = 0;
+    for (int k = 0; k <= std::max(0, ord_intpa(i)); ++k) {
+      float* x = nullptr;
+      float* y = nullptr;
+      int n = 0;
+      ord_getpup(i, k, &x, &y, &n);
+      for (int j = 0; x && j < n; ++j) {
+        const double px = double(x[j]) - n_xup(i), py = double(y[j]) - n_yup(i);
+        r2 = std::max(r2, px * px + py * py);
+      }
+      utl_free(x);
+      utl_free(y);
+    }
+    const float r = float(std::sqrt(r2)) + 0.01f;
+    if (ord_get_radpa(i) < r) ord_set_radpa(i, r);
+  }
+}
+
+void build_order(Run& r) {
+  const int nu = ord_inq_npart();
+  float cell = 18, x0, y0, W, H, rem;
+  int cols, rows;
+  oto_grid_setup(&cell, 2, &x0, &y0, &W, &H, &rem, &cols, &rows);
+  const long M = long(double(W) * H * 0.01);
+  const int heads = std::max(1, ord_inq_nesheds());
+  const int plates = std::max(1, ord_inq_nesplt());
+  r.primary.resize(size_t(nu));
+  r.secondary.resize(size_t(nu));
+  r.cls.resize(size_t(nu));
+  r.area.resize(size_t(nu));
+  std::vector<long long> k1(static_cast<size_t>(nu)), k2(static_cast<size_t>(nu));
+  for (int i = 0; i < nu; ++i) {
+    float a, b, c, d, ar;
+    a = b = c = d = ar = 0;
+    n_getpup_lim(i, 0, &a, &b, &c, &d, &ar);
+    const long A = long(double(c - a) * (d - b) * 0.01);
+    r.area[size_t(i)] = A;
+    const int cnt = ord_numups(i) / plates;
+    int cl = 2;
+    if (cnt / heads < (r.mode == 4 ? 2 : 4)) cl = 1;
+    if (r.mode != 4 && double(cnt) * A < 0.025 * M) cl = 1;
+    if (A > M / 2) cl = 3;
+    const long long prio = ord_inq_pprior(i);
+    k1[size_t(i)] = prio * 10000000LL + cl * 1000000LL + A;
+    k2[size_t(i)] = prio * 10000000LL + A;
+    r.primary[size_t(i)] = i + 1;
+    r.secondary[size_t(i)] = i + 1;
+    r.cls[size_t(i)] = cl == 3 ? 1 : cl;
+  }
+  // Stable sorts, high keys first (equal keys keep the lower part first).
+  std::vector<size_t> idx(static_cast<size_t>(nu));
+  for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+  std::vector<size_t> p1 = idx, p2 = idx;
+  std::stable_sort(p1.begin(), p1.end(), [&](size_t a, size_t b) { return k1[a] > k1[b]; });
+  std::stable_sort(p2.begin(), p2.end(), [&](size_t a, size_t b) { return k2[a] > k2[b]; });
+  std::vector<int> cls(static_cast<size_t>(nu));
+  for (size_t i = 0; i < p1.size(); ++i) {
+    cls[i] = r.cls[p1[i]];
+    r.primary[i] = int(p1[i]) + 1;
+    r.secondary[i] = int(p2[i]) + 1;
+  }
+  r.cls = cls;
+}
+
+void engine(Run& r) {
+  const int nu = ord_inq_npart();
+  const int np = ord_inq_nparts();
+  const int kodfrm = ord_inq_kodfrm();
+  if (nu <= 0) return;
+  long waiting = 0;
+  for (int i = 0; i < nu; ++i) waiting += std::max(0, ord_numups(i));
+  oto_counters() = OtoCounters{};
+  oto_counters().total = waiting;
+  if (np > 0) {
+    if (waiting == 0) return;
+    float free_area = 0;
+    if (kodfrm == 1) {
+      ord_get_plate_area(&free_area);
+    } else {
+      float a, b, c, d;
+      ord_getplt_lim(&a, &b, &c, &d);
+      free_area = (c - a) * (d - b);
+    }
+    for (int i = 0; i < nu; ++i) free_area -= part_area(i) * float(ord_numpa(i) - ord_numups(i));
+    bool any = false;
+    for (int i = 0; i < nu; ++i)
+      if (ord_numups(i) > 0 && part_area(i) < free_area) any = true;
+    if (!any) return;
+  }
+  if (r.mode == 0) {
+    r.mode = r.type;
+    if (r.type == 3) {
+      r.mode = 1;
+      r.tight = 1;
+    }
+    if (r.type == 2 && ord_inq_nesheds() > 1) r.mode = 1;
+  }
+  if (r.type == 3) r.tight = 1;
+  if (r.mode == 4) {
+    if (nu >= 2) return nest_message(1, 2600);
+    if (kodfrm == 1) return nest_message(1, 2601);
+    if (np > 0) return nest_message(1, 2602);
+  } else if (np > 0) {
+    r.mode = 3;
+  }
+  int fa = 0, fb = 0;
+  const int state = otordf(&fa, &fb);
+  bool busy = ord_inq_ndrive() > 0;
+  for (int i = 0; i < np && !busy; ++i)
+    if (ord_inq_locgin(i) > 0) busy = true;
+  Restore restore;
+  if (busy) {
+    nest_message(1, 2390);
+    return;
+  }
+  restore.frame = true;
+  ord_set_indrv(0, 0);
+  ord_set_xpltsta(0);
+  ord_set_xpltlim(0);
+  ord_set_xpltend(0);
+  r.d = ord_get_offplt() - ord_get_offdrv();
+  restore.d = r.d;
+  ensure_radii();
+  build_order(r);
+  float L = 0, E = 0;
+  float W = 0;
+  {
+    float a, b, c, d;
+    ord_getplt_lim(&a, &b, &c, &d);
+    W = c - a;
+  }
+  if (r.mode == 3 || (r.mode != 4 && kodfrm == 1)) {
+    for (int i = 0; i < ord_inq_nparts(); ++i) {
+      if (ord_if_npart_dummy(i)) continue;
+      float a, b, c, d;
+      a = b = c = d = 0;
+      ord_getpin_lim(i, 0, &a, &b, &c, &d);
+      E = std::max(E, c);
+    }
+    ord_set_xpltsta(E);
+    ord_set_xpltlim(0);
+    ord_set_xpltend(0);
+    rebuild_frame(r.d);
+    fill_pass(r, false, 0, 1e10, 1, 0);
+  } else {
+    for (size_t p = 0; p < r.primary.size() && !r.stopped; ++p) {
+      if (r.cls[p] == 2) {
+        ord_set_xpltsta(E);
+        ord_set_xpltend(0);
+        ord_set_xpltlim(E);
+        L = E;
+        p = pave_run(r, p, &L, &E);
+        if (E > 0.9f * W || g_list.count > 11) break;
+        continue;
+      }
+      if (r.mode == 4 || p + 1 == r.primary.size() || !later_class2(r, p)) break;
+      ord_set_xpltsta(L);
+      L = E;
+      ord_set_xpltlim(E);
+      ord_set_xpltend(0);
+      rebuild_frame(r.d);
+      const int before = ord_inq_nparts();
+      p = fill_pass(r, true, p, 1e10, r.tight, 0);
+      E = used_end();
+      ord_set_xpltsta(0);
+      ord_set_xpltlim(L);
+      ord_set_xpltend(E);
+      if (ord_inq_nparts() > before && !r.stopped) {
+        rebuild_frame(r.d);
+        fill_pass(r, false, 0, 1e10, r.tight, 0);
+      }
+    }
+    if (g_list.count > 1) g_list.compact();
+    if (r.mode != 4 && !r.stopped) {
+      ord_set_xpltsta(0);
+      ord_set_xpltlim(0);
+      ord_set_xpltend(0);
+      rebuild_frame(r.d);
+      fill_pass(r, false, 0, 1e10, r.tight, 0);
+    }
+  }
+  (void)state;
+  (void)fa;
+  (void)fb;
+}
+
+}  // namespace
+
+const OtoSummary& oto_last_summary() { return g_summary; }
+
+}  // namespace packmod
+
+using namespace packmod;
+
+extern "C" {
+
+void otomat(int type, int mode, int* count, int* ints, float* floats) {
+  g_list = HeadList{};
+  const int n = count ? std::clamp(*count, 0, 32) : 0;
+  for (int i = 0; i < n && ints && floats; ++i) g_list.add(ints[i], floats[i]);
+  set_end_autonest(1);
+  set_order_changed(1);
+  if (oto_callbacks().save)
+    oto_callbacks().save();
+  else
+    wrorder(0, APP_CUT);
+  set_end_autonest(0);
+  Run r;
+  r.type = type;
+  r.mode = mode;
+  engine(r);
+  set_end_autonest(1);
+  set_order_changed(1);
+  g_summary = OtoSummary{};
+  g_summary.placed = int(oto_counters().placed);
+  for (int i = 0; i < ord_inq_npart(); ++i) g_summary.waiting += std::max(0, ord_numups(i));
+  g_summary.stopped = r.stopped ? 1 : 0;
+  g_summary.pairs = g_list.count;
+  for (int i = 0; i < g_list.count; ++i) {
+    g_summary.heads[i] = g_list.heads[i];
+    g_summary.dist[i] = g_list.dist[i];
+  }
+}
+
+void n_autonest(int mode) {
+  int count = 0;
+  int ints[32] = {};
+  float floats[32] = {};
+  otomat(1, mode, &count, ints, floats);
+  // The batch learns the head configurations the run proposed.
+  const OtoSummary& s = oto_last_summary();
+  const int k = std::min(s.pairs, 32);
+  for (int i = 0; i < k; ++i) {
+    ints[i] = s.heads[i];
+    floats[i] = s.dist[i];
+  }
+  after_nest(k, ints, floats);
+}
+
+}  // extern "C"

@@ -1,0 +1,145 @@
+// Automatic nesting: the occupancy raster grid, the raster placement of one
+// part and the automatic nesting driver (otomat).
+//
+// Decisions of this half (the kernel's decisions in nest_kernel.h hold):
+//
+// 1. The raster planes hold 640 x 640 cells. The grid set-up clamps columns
+//    to 640 (also when the half-cell remainder would add a 641st) and rows to
+//    at least 1 (a frame far wider than high); masks larger than the planes
+//    fit nowhere.
+// 2. A scanning line may cross any number of edges (the crossings live in a
+//    growing list, no fixed array).
+// 3. The overlap and marking routines clip the mask to the grid: bits that
+//    would fall outside the grid count as occupied in the overlap test and
+//    are dropped by the marking.
+// 4. Every run restores what it changes in the order and the kernel state on
+//    every way out (strip bounds, head count, part distance, driven part and
+//    its hole context, the automatic-nesting flag, the end-of-autonest flag);
+//    a trial placement never outlives its test.
+// 5. otomat hands back nothing through the caller's count and arrays; the
+//    module entry gives after_nest a summary of its own (OtoSummary below),
+//    so that a batch run learns how many copies were placed.
+// 6. The head-configuration list holds 40 pairs; a pave run that would append
+//    the 41st ends the pave runs as the limit of 11 does.
+// 7. Grid refinement: the cell is halved while 0.75 x cell is above
+//    sqrt(a) x 0.5 / R and the level is below 7.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace packmod {
+
+constexpr int kOtoMaxCells = 640;
+constexpr int kOtoWords = 20;
+
+// Geometry of the plate grid.
+struct OtoGrid {
+  float x0 = 0, y0 = 0, w = 0, h = 0;  // frame box
+  float cell = 0, rem = 0;
+  int cols = 0, rows = 0, words = 0;
+};
+// Geometry of the part mask (and of the work mask, which follows it).
+struct OtoMask {
+  int cols = 0, rows = 0, words = 0;
+  float wm = 0, hm = 0;      // mask box
+  float xoff = 0, yoff = 0;  // reference point in mask coordinates
+  float reach = 0;
+};
+// Cell box of a placed outline.
+struct OtoCellBox {
+  int col = 1, row = 1, cols = 0, rows = 0, words = 0;
+  float w = 0, h = 0, dx = 0, dy = 0;
+};
+
+// The three planes (rows of kOtoWords words, row index from 0; the work and
+// part masks keep their top row first).
+uint32_t* oto_plane_grid();
+uint32_t* oto_plane_part();
+uint32_t* oto_plane_work();
+const OtoGrid& oto_grid();
+OtoMask& oto_mask();
+
+// Counters of one run (benchmarks and tests read them).
+struct OtoCounters {
+  long positions = 0;   // grid positions tested
+  long trials = 0;      // exact trial drops
+  long refinements = 0;
+  long placed = 0;
+  long total = 0;  // copies waiting when the run began
+};
+OtoCounters& oto_counters();
+
+// Stop and progress of a run: progress(placed, waiting) after every copy
+// placed; stop() polled where keys are polled, a true answer ends the run
+// like a key that ends the fill pass.
+struct OtoCallbacks {
+  std::function<void(int, int)> progress;
+  std::function<bool()> stop;
+  // Writes the order before a run (unset: wrorder); a run goes on either way.
+  std::function<void()> save;
+  bool draw = true;  // draw each copy as it is dropped
+};
+OtoCallbacks& oto_callbacks();
+
+// What a run hands to the batch: placed copies, copies left waiting, the
+// head configurations proposed (count and pairs).
+struct OtoSummary {
+  int placed = 0, waiting = 0, stopped = 0;
+  int pairs = 0;
+  int heads[40] = {};
+  float dist[40] = {};
+};
+const OtoSummary& oto_last_summary();
+
+// The grain code the automatic engine uses for unique part i (from 0).
+int oto_grain(int i);
+// Marks placement i (from 0) in the plate grid, tight (1) or inclusive (0).
+void oto_mark_placement(int i, int tight);
+
+}  // namespace packmod
+
+extern "C" {
+
+// ---- occupancy raster grid
+void oto_grid_setup(float* cell, int mode, float* x0, float* y0, float* w, float* h, float* rem, int* cols,
+                    int* rows);
+void oto_mask_size(const float* x, const float* y, int n, float cell);
+void oto_cell_box(const float* x, const float* y, int n, float X, float Y, packmod::OtoCellBox* box);
+// Draws the contour list into the work mask (tight 1: cells strictly inside;
+// 0: every cell touched), shifted by (-X + dx, -Y + dy); the mask geometry
+// gives columns and rows.
+void oto_rasterize(const float* x, const float* y, int n, int tight, float X, float Y, float dx, float dy,
+                   int cols, int rows);
+void oto_mark_grid(int col, int row, int cols, int rows);
+int oto_cell_free(int col, int row, int cols, int rows);
+void oto_reverse_rows(void);
+void oto_half_turn(void);
+void oto_quarter_turn(void);
+void oto_part_to_work(void);
+void oto_work_to_part(void);
+void oto_mask_symmetry(int* rows_sym, int* bits_sym, int* square);
+int oto_fit_kind(int mc, int mr, int gc, int gr);
+
+// ---- raster placement of one part
+// Offset outline of unique part i (from 0) as a contour list; 0 on success.
+int oto_offset_outline(int i, float** x, float** y, int* n);
+// All contours of placement i (from 0) as a contour list; *holes its holes.
+int oto_placed_outline(int i, float** x, float** y, int* n, int* holes);
+// Host of the newest placement: *host placement from 0 (-1 none), *hole.
+void oto_find_host(int* host, int* hole);
+// Scans the grid with the work mask (orientation o, 1..8, of the table) from
+// first_col and keeps its spot when it beats the best (*bx, *by, *bo; *bo 0
+// while there is none).
+void oto_try_orientation(int part, int o, int first_col, int origin_flag, int hole_rule, float fx0, float fy0,
+                         float* bx, float* by, int* bo);
+int oto_trial_drop(int part, float x, float y, float angle_deg, int mirror, int hole_rule, float* ox, float* oy);
+void oto_drop_copy(int part, float x, float y, float angle_deg, int mirror, int origin_flag);
+void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int hole_rule, float cell, int* key);
+
+// ---- driver (get_end_autonest and set_end_autonest: nest_kernel.h)
+void otomat(int type, int mode, int* count, int* ints, float* floats);
+// The module's autonest entry: otomat with its own count 0 and arrays, then
+// after_nest with the run's summary.
+void n_autonest(int mode);
+
+}  // extern "C"

@@ -1,0 +1,473 @@
+// Raster placement of one part: up to eight orientations scanned over the
+// occupancy grid, each grid-free spot tried exactly with the kernel's
+// placement check, the best copy dropped, slid down and left, and marked.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include <cstdio>
+#include <cstdlib>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "module_ids.h"
+#include "nest_drive.h"
+#include "nest_kernel.h"
+#include "orddraw.h"
+#include "ordflat.h"
+#include "oto_nest.h"
+#include "outlines.h"
+#include "planekit.h"
+#include "prefkit.h"
+
+namespace packmod {
+
+OtoCounters& oto_counters() {
+  static OtoCounters c;
+  return c;
+}
+OtoCallbacks& oto_callbacks() {
+  static OtoCallbacks c;
+  return c;
+}
+
+namespace {
+
+// Signed area of points [b, e) of a contour list.
+double signed_area(const std::vector<float>& x, const std::vector<float>& y, size_t b, size_t e) {
+  double a = 0;
+  for (size_t i = b; i + 1 < e; ++i) a += double(x[i]) * y[i + 1] - double(x[i + 1]) * y[i];
+  if (e > b + 1) a += double(x[e - 1]) * y[b] - double(x[b]) * y[e - 1];
+  return a / 2;
+}
+
+// Outer contour counter-clockwise, holes clockwise: the rasterizer's span
+// rule reads the sense of each crossing.
+void orient_list(std::vector<float>* x, std::vector<float>* y) {
+  size_t i = 0;
+  bool outer = true;
+  while (i < x->size()) {
+    const size_t n = size_t(std::max(0.0f, (*x)[i]));
+    const size_t b = i + 1, e = std::min(x->size(), b + n);
+    const double a = signed_area(*x, *y, b, e);
+    if ((outer && a < 0) || (!outer && a > 0)) {
+      std::reverse(x->begin() + long(b), x->begin() + long(e));
+      std::reverse(y->begin() + long(b), y->begin() + long(e));
+    }
+    outer = false;
+    i = e;
+  }
+}
+
+int grow(float d, const std::vector<float>& x, const std::vector<float>& y, std::vector<float>* ox,
+         std::vector<float>* oy) {
+  int old = 2;
+  GET_KODTOL(&old);
+  const int coarse = 3;
+  SET_KODTOL(&coarse);
+  const int n = int(x.size());
+  size_t cap = size_t(n) * 12 + 10;
+  int err = 1;
+  for (int attempt = 0; attempt < 4; ++attempt, cap *= 4) {
+    ox->assign(cap, 0.0f);
+    oy->assign(cap, 0.0f);
+    int on = int(cap);
+    TRYOFF(&d, x.data(), y.data(), &n, ox->data(), oy->data(), &on, &err);
+    if (err == 0 && on >= 3 && size_t(on) <= cap) {
+      ox->resize(size_t(on));
+      oy->resize(size_t(on));
+      break;
+    }
+    if (err == 0) err = 1;
+    if (err != 1522) break;
+  }
+  SET_KODTOL(&old);
+  return err;
+}
+
+// Orientation table: angle in degrees and mirror flag.
+constexpr float kAngle[9] = {0, 0, 0, 180, 180, 90, -90, 90, -90};
+constexpr int kMirror[9] = {0, 0, 1, 1, 0, 1, 0, 0, 1};
+
+// Orientations each grain code allows (bit o for orientation o).
+constexpr unsigned kGrainAllows[8] = {
+    0x1FE,                                       // 0: all
+    (1u << 1) | (1u << 4) | (1u << 6) | (1u << 7),  // 1
+    (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4),  // 2
+    (1u << 1) | (1u << 4),                          // 3
+    0x1FE,                                          // 4
+    (1u << 1) | (1u << 4) | (1u << 6) | (1u << 7),  // 5
+    (1u << 1) | (1u << 4) | (1u << 5) | (1u << 8),  // 6
+    (1u << 1) | (1u << 3),                          // 7
+};
+
+struct MaskSnap {
+  OtoMask geo;
+  std::vector<uint32_t> bits;  // rows x kOtoWords
+};
+
+void snap(MaskSnap* s) {
+  s->geo = oto_mask();
+  const size_t n = size_t(std::min(s->geo.rows, kOtoMaxCells)) * kOtoWords;
+  s->bits.assign(oto_plane_work(), oto_plane_work() + n);
+}
+void load(const MaskSnap& s) {
+  oto_mask() = s.geo;
+  std::memcpy(oto_plane_work(), s.bits.data(), s.bits.size() * sizeof(uint32_t));
+}
+
+bool poll_stop(int* key) {
+  int a = 0, b = 0;
+  if (otordf(&a, &b) == 0) {
+    // check_key_nest ends the collecting of keys; while no key came, the
+    // run goes on collecting them.
+    const int k = check_key_nest();
+    if (k > 0)
+      *key = k;
+    else
+      set_end_autonest(0);
+  }
+  if (oto_callbacks().stop && oto_callbacks().stop()) *key = 27;
+  return *key > 0 && *key != 205 && *key != 705 && *key != 210 && *key != 710;
+}
+
+}  // namespace
+
+// The grain code the automatic engine uses for unique part i.
+int oto_grain(int i) {
+  const int p = ord_inq_pgrain(i);
+  const int g = p > 0 ? p : ord_inq_igrain();
+  return (g >= 0 && g <= 7) ? g : 0;
+}
+
+// Marks placement i in the grid (tight or inclusive).
+void oto_mark_placement(int i, int tight) {
+  float* x = nullptr;
+  float* y = nullptr;
+  int n = 0, holes = 0;
+  if (oto_placed_outline(i, &x, &y, &n, &holes) != 0 || n <= 0) return;
+  OtoCellBox b;
+  oto_cell_box(x, y, n, ord_xin(i), ord_yin(i), &b);
+  oto_rasterize(x, y, n, tight, ord_xin(i), ord_yin(i), b.dx, b.dy, b.cols, b.rows);
+  oto_mark_grid(b.col, b.row, b.cols, b.rows);
+  utl_free(x);
+  utl_free(y);
+}
+
+}  // namespace packmod
+
+using namespace packmod;
+
+extern "C" {
+
+int oto_offset_outline(int i, float** ox, float** oy, int* on) {
+  *ox = *oy = nullptr;
+  *on = 0;
+  float* x = nullptr;
+  float* y = nullptr;
+  int n = 0;
+  ord_getpup(i, 0, &x, &y, &n);
+  if (!x || n < 3) {
+    utl_free(x);
+    utl_free(y);
+    return 1;
+  }
+  std::vector<float> px(x, x + n), py(y, y + n);
+  utl_free(x);
+  utl_free(y);
+  for (int k = 0; k < n; ++k) {
+    px[size_t(k)] -= n_xup(i);
+    py[size_t(k)] -= n_yup(i);
+  }
+  const float dist = ord_get_offdrv();
+  std::vector<float> gx, gy;
+  if (grow(dist < 0.5f ? 0.5f : dist + 0.01f, px, py, &gx, &gy) != 0) return 1;
+  const int m = int(gx.size());
+  *ox = static_cast<float*>(utl_malloc(sizeof(float) * size_t(m + 1)));
+  *oy = static_cast<float*>(utl_malloc(sizeof(float) * size_t(m + 1)));
+  (*ox)[0] = float(m);
+  (*oy)[0] = 1e20f;
+  std::copy(gx.begin(), gx.end(), *ox + 1);
+  std::copy(gy.begin(), gy.end(), *oy + 1);
+  *on = m + 1;
+  return 0;
+}
+
+int oto_placed_outline(int i, float** ox, float** oy, int* on, int* holes) {
+  *ox = *oy = nullptr;
+  *on = 0;
+  if (holes) *holes = 0;
+  if (i < 0 || i >= ord_inq_nparts()) return 1;
+  const int u = ord_inq_locin(i) - 1;
+  const int nh = u >= 0 ? std::max(0, ord_intpa(u)) : 0;
+  std::vector<float> x, y;
+  for (int k = 0; k <= nh; ++k) {
+    RealPoint* pts = nullptr;
+    const int n = ord_getpin(i, k, &pts);
+    if (pts && n > 0) {
+      x.push_back(float(n));
+      y.push_back(1e20f);
+      for (int j = 0; j < n; ++j) {
+        x.push_back(pts[j].x);
+        y.push_back(pts[j].y);
+      }
+    }
+    utl_free(pts);
+  }
+  if (x.empty()) return 1;
+  orient_list(&x, &y);
+  *ox = static_cast<float*>(utl_malloc(sizeof(float) * x.size()));
+  *oy = static_cast<float*>(utl_malloc(sizeof(float) * y.size()));
+  std::copy(x.begin(), x.end(), *ox);
+  std::copy(y.begin(), y.end(), *oy);
+  *on = int(x.size());
+  if (holes) *holes = nh;
+  return 0;
+}
+
+void oto_find_host(int* host, int* hole) {
+  *host = -1;
+  *hole = 0;
+  const int np = ord_inq_nparts();
+  if (np < 2) return;
+  const int me = np - 1;
+  RealPoint* d = nullptr;
+  const int nd = ord_getdrv(&d);
+  if (!d || nd < 3) {
+    utl_free(d);
+    return;
+  }
+  const float r = ord_radall(me) + ord_get_offdrv();
+  PlacementIndex& idx = placement_index();
+  idx.refresh();
+  float rmax = 0;
+  std::vector<int> near;
+  float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
+  for (int k = 0; k < nd; ++k) {
+    bx0 = std::min(bx0, d[k].x);
+    by0 = std::min(by0, d[k].y);
+    bx1 = std::max(bx1, d[k].x);
+    by1 = std::max(by1, d[k].y);
+  }
+  idx.query(bx0, by0, bx1, by1, &near);
+  std::sort(near.begin(), near.end(), std::greater<int>());
+  (void)rmax;
+  for (int j : near) {
+    if (j == me) continue;
+    const double dx = double(ord_xin(j)) - ord_xin(me), dy = double(ord_yin(j)) - ord_yin(me);
+    if (std::sqrt(dx * dx + dy * dy) >= ord_radall(j) + r) continue;
+    RealPoint* o = nullptr;
+    const int no = ord_getpin(j, 0, &o);
+    const int t = (o && no > 2) ? geo_touchP(d, nd, o, no) : 1;
+    utl_free(o);
+    if (t != -1) continue;
+    const int u = ord_inq_locin(j) - 1;
+    const int nh = u >= 0 ? ord_intpa(u) : 0;
+    if (nh <= 0) break;
+    bool found = false;
+    for (int k = 1; k <= nh && !found; ++k) {
+      RealPoint* h = nullptr;
+      const int nhp = ord_getpin(j, k, &h);
+      const int th = (h && nhp > 2) ? geo_touchP(d, nd, h, nhp) : 0;
+      if (th == 1 || (th == -1 && geo_inpoly(d[0].x, d[0].y, h, nhp))) {
+        *host = j;
+        *hole = k;
+        found = true;
+      }
+      utl_free(h);
+    }
+    if (found) break;
+  }
+  utl_free(d);
+}
+
+int oto_trial_drop(int part, float x, float y, float angle_deg, int mirror, int hole_rule, float* ox, float* oy) {
+  ++oto_counters().trials;
+  const int saved_drive = ord_inq_ndrive();
+  n_nstdet_export_order(part + 1, x, y, angle_deg * 0.017453292519943295f, mirror);
+  const int n = ord_inq_nparts();
+  ord_set_ndrive(n);
+  int o1 = 0, o2 = 1;
+  n_place_check(0, 2, 2, 0, 0, hole_rule, &o1, &o2);
+  const int ok = (o1 == 1 && o2 == 0) ? 1 : 0;
+  if (ok) {
+    *ox = ord_xin(n - 1);
+    *oy = ord_yin(n - 1);
+  }
+  // The trial placement never stays.
+  cut_linest(0, n - 1);
+  ord_set_ndrive(saved_drive < n ? saved_drive : 0);
+  ord_set_indrv(0, 0);
+  return ok;
+}
+
+void oto_drop_copy(int part, float x, float y, float angle_deg, int mirror, int origin_flag) {
+  n_nstdet_export_order(part + 1, x, y, angle_deg * 0.017453292519943295f, mirror);
+  const int n = ord_inq_nparts();
+  n_moreup(part, -std::max(1, ord_inq_nesplt()), 0);
+  int host = -1, hole = 0;
+  ord_set_ndrive(n);
+  oto_find_host(&host, &hole);
+  ord_set_intin(n - 1, host + 1);
+  float a = 0, b = 0;
+  n_drive_steps(&a, &b);
+  auto slide = [&](float tx, float ty, float* rx, float* ry) {
+    ord_set_ndrive(n);
+    ord_set_indrv(host + 1, hole);
+    ord_set_nsolid(0);
+    ord_set_kont(0);
+    *rx = tx;
+    *ry = ty;
+    int moved = 0;
+    n_run(rx, ry, 2, a, b, &moved);
+  };
+  float rx = x, ry = y;
+  slide(x, origin_flag ? y : y - 100, &rx, &ry);
+  ord_set_xin(n - 1, rx + 0.002f, ry);
+  const float x1 = rx + 0.002f, y1 = ry;
+  slide(x1 - 100, y1, &rx, &ry);
+  ord_set_xin(n - 1, rx, ry - 0.002f);
+  ord_set_ndrive(0);
+  ord_set_indrv(0, 0);
+  ord_set_nsolid(0);
+  ord_set_kont(0);
+  if (oto_callbacks().draw) ord_dropin(n - 1, 1, 1, 0, 1);
+}
+
+void oto_try_orientation(int part, int o, int first_col, int origin_flag, int hole_rule, float fx0, float fy0,
+                         float* bx, float* by, int* bo) {
+  if (o < 1 || o > 8 || !bx || !by || !bo) return;
+  first_col = std::max(1, first_col);
+  const OtoMask& m = oto_mask();
+  const OtoGrid& g = oto_grid();
+  const int last_col_grid = g.cols - m.cols + 1;
+  int last_col = last_col_grid;
+  if (*bo) last_col = std::min(last_col, int((*bx - g.x0 - m.xoff + 0.01f) / g.cell) + 1);
+  const int last_row = g.rows - m.rows + 1;
+  bool found = false;
+  // The overlap test of oto_cell_free, inlined: the scan stays inside
+  // the grid, and the mask rows are tested from the bottom, where a
+  // column scanned upwards meets its obstacles.
+  const uint32_t* grid = oto_plane_grid();
+  const uint32_t* work = oto_plane_work();
+  const int words = (m.cols + 31) / 32;
+  auto free_at = [&](int c, int r) {
+    const int shift = (c - 1) & 31, base = (c - 1) >> 5;
+    for (int i = m.rows; i >= 1; --i) {
+      const uint32_t* mr = work + size_t(i - 1) * kOtoWords;
+      const uint32_t* gr = grid + size_t(r + m.rows - i - 1) * kOtoWords + base;
+      for (int w = 0; w < words; ++w) {
+        const uint32_t mw = mr[w];
+        if (gr[w] & (mw >> shift)) return false;
+        if (shift && base + w + 1 < kOtoWords && (gr[w + 1] & (mw << (32 - shift)))) return false;
+      }
+    }
+    return true;
+  };
+  long tested = 0;
+  for (int c = first_col; c <= last_col && !found; ++c) {
+    for (int t = 0; t < last_row && !found; ++t) {
+      const int r = origin_flag ? last_row - t : 1 + t;
+      ++tested;
+      if (!free_at(c, r)) continue;
+      const float cx = float(c - 1) * g.cell + fx0 + m.xoff + 0.01f;
+      const float cy = float(r - 1) * g.cell + fy0 + m.yoff + 0.01f;
+      float px = 0, py = 0;
+      if (!oto_trial_drop(part, cx, cy, kAngle[o], kMirror[o], hole_rule, &px, &py)) continue;
+      found = true;
+      const bool wins = !*bo || px < *bx - 0.01f ||
+                        (std::fabs(px - *bx) < 0.01f && (origin_flag ? py > *by : py < *by));
+      if (wins) {
+        *bx = px;
+        *by = py;
+        *bo = o;
+      }
+    }
+  }
+  oto_counters().positions += tested;
+}
+
+void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int hole_rule, float cell, int* key) {
+  int k0 = 0;
+  if (!key) key = &k0;
+  *key = 0;
+  if (ord_if_part_dummy(part)) return;
+  const int HP = std::max(1, ord_inq_nesheds()) * std::max(1, ord_inq_nesplt());
+  const int corner = get_UserInt(3);
+  const int origin_flag = (corner == 1 || corner == 2) ? 1 : 0;
+  const int grain = oto_grain(part);
+
+  float* ox = nullptr;
+  float* oy = nullptr;
+  int on = 0;
+  if (oto_offset_outline(part, &ox, &oy, &on) != 0) return;
+  std::vector<float> lx(ox, ox + on), ly(oy, oy + on);
+  utl_free(ox);
+  utl_free(oy);
+  orient_list(&lx, &ly);
+  ord_set_drv(lx.data() + 1, ly.data() + 1, on - 1);
+
+  const OtoGrid& g = oto_grid();
+  oto_mask_size(lx.data(), ly.data(), on, cell);
+  const OtoMask m0 = oto_mask();
+  const int fit = oto_fit_kind(m0.cols, m0.rows, g.cols, g.rows);
+  if (fit == 0) return;
+  unsigned set = fit == 2 ? 0x1E : fit == 3 ? 0x1E0 : 0x1FE;
+  oto_rasterize(lx.data(), ly.data(), on, tight, 0, 0, m0.xoff, m0.yoff, m0.cols, m0.rows);
+  oto_work_to_part();
+  int rs = 0, bs = 0, sq = 0;
+  oto_mask_symmetry(&rs, &bs, &sq);
+  if (rs) set &= ~((1u << 2) | (1u << 7));
+  if (bs) set &= ~((1u << 3) | (1u << 6));
+  if (rs || bs) set &= ~((1u << 4) | (1u << 8));
+  if (rs && bs && sq) set &= (set & 2u) ? 2u : (1u << 5);
+  // The eight masks, built once by the incremental transforms.
+  MaskSnap masks[9];
+  snap(&masks[1]);
+  for (int o = 2; o <= 8; ++o) {
+    if (o == 3 || o == 7)
+      oto_half_turn();
+    else if (o == 5)
+      oto_quarter_turn();
+    else
+      oto_reverse_rows();
+    snap(&masks[o]);
+  }
+  int budget[2] = {9999, 9999};
+  int first_col = 1;
+  const float lim = ord_get_xpltlim();
+  if (lim > 1) first_col = std::max(1, int((lim - g.x0) / g.cell) - m0.cols + 1);
+
+  for (int k = waiting - HP; k >= 0; k -= HP) {
+    if (poll_stop(key)) break;
+    float bx = 1e20f, by = -1e20f;
+    int bo = 0;
+    bool stop = false;
+    for (int o = 1; o <= 8 && !stop; ++o) {
+      if (!(set & (1u << o)) || !(kGrainAllows[grain] & (1u << o))) continue;
+      if (budget[kMirror[o]] < HP) continue;
+      load(masks[o]);
+      oto_try_orientation(part, o, first_col, origin_flag, hole_rule, fx0, fy0, &bx, &by, &bo);
+      if (poll_stop(key)) stop = true;
+    }
+    if (!bo) break;
+    first_col = std::max(1, int((bx - masks[bo].geo.reach - g.x0 - 0.01f) / g.cell) + 1);
+    oto_drop_copy(part, bx, by, kAngle[bo], kMirror[bo], origin_flag);
+    budget[kMirror[bo]] -= HP;
+    ++oto_counters().placed;
+    const int last = ord_inq_nparts() - 1;
+    oto_mark_placement(last, tight);
+    if (ord_inq_nesheds() > 1) {
+      ord_set_ndrive(last + 1);
+      int one = 1;
+      ADDHED(&one);
+      ord_set_ndrive(0);
+      for (int j = last + 1; j < ord_inq_nparts(); ++j) oto_mark_placement(j, 0);
+    }
+    if (oto_callbacks().progress) oto_callbacks().progress(int(oto_counters().placed), int(oto_counters().total));
+    if (stop) break;
+  }
+  oto_mask() = m0;
+}
+
+}  // extern "C"

@@ -1,0 +1,426 @@
+// Automatic nesting: the raster grid, the raster placement and the driver,
+// tested by invariants of the layouts they make.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "nest_test_util.h"
+#include "ordflat.h"
+#include "oto_nest.h"
+#include "outlines.h"
+
+using namespace nesttest;
+using packmod::OtoMask;
+
+namespace {
+
+// ---- independent geometry for the checks
+using Poly = std::vector<RealPoint>;
+
+double seg_dist(RealPoint p, RealPoint a, RealPoint b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l = dx * dx + dy * dy;
+  double t = l > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+bool seg_cross(RealPoint a, RealPoint b, RealPoint c, RealPoint d) {
+  auto o = [](RealPoint p, RealPoint q, RealPoint r) {
+    return (double(q.x) - p.x) * (double(r.y) - p.y) - (double(q.y) - p.y) * (double(r.x) - p.x);
+  };
+  const double d1 = o(a, b, c), d2 = o(a, b, d), d3 = o(c, d, a), d4 = o(c, d, b);
+  return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
+}
+bool inside(RealPoint p, const Poly& q) {
+  bool in = false;
+  for (size_t i = 0, j = q.size() - 1; i < q.size(); j = i++)
+    if ((q[i].y > p.y) != (q[j].y > p.y) &&
+        p.x < (q[j].x - q[i].x) * (p.y - q[i].y) / (q[j].y - q[i].y) + q[i].x)
+      in = !in;
+  return in;
+}
+// Smallest distance between the boundaries (0 when they cross).
+double gap(const Poly& a, const Poly& b) {
+  double g = 1e30;
+  for (size_t i = 0; i + 1 < a.size(); ++i)
+    for (size_t j = 0; j + 1 < b.size(); ++j) {
+      if (seg_cross(a[i], a[i + 1], b[j], b[j + 1])) return 0;
+      g = std::min({g, seg_dist(a[i], b[j], b[j + 1]), seg_dist(b[j], a[i], a[i + 1])});
+    }
+  return g;
+}
+Poly closed(std::initializer_list<RealPoint> p) {
+  Poly r(p);
+  r.push_back(*p.begin());
+  return r;
+}
+Poly placed(int i, int k) {
+  RealPoint* p = nullptr;
+  const int n = ord_getpin(i, k, &p);
+  Poly r(p, p + std::max(0, n));
+  utl_free(p);
+  return r;
+}
+
+class OtoNest : public NestOrderTest {
+ protected:
+  void SetUp() override {
+    NestOrderTest::SetUp();
+    packmod::oto_callbacks() = packmod::OtoCallbacks{};
+    packmod::oto_callbacks().save = [] {};
+    packmod::oto_callbacks().draw = false;
+    ord_set_nesheds(1);
+    ord_set_nesplt(1);
+  }
+  void TearDown() override {
+    packmod::oto_callbacks() = packmod::OtoCallbacks{};
+    NestOrderTest::TearDown();
+  }
+  void order_plate(float w, float h, float margin, float dist) {
+    const float x[5] = {0, w, w, 0, 0}, y[5] = {0, 0, h, h, 0};
+    ord_setopl(x, y, 5);
+    ord_set_offplt(margin);
+    ord_set_offdrv(dist);
+    ord_addplt(margin - dist, 2107);
+  }
+  int part(const std::vector<std::vector<RealPoint>>& c, int qty) {
+    const int u = add_part(c);
+    ord_set_numpa(u - 1, qty);
+    ord_set_numups(u - 1, qty);
+    return u;
+  }
+  // Every invariant of a finished run.
+  void check_layout(float w, float h, float margin, float dist) {
+    const int np = ord_inq_nparts();
+    for (int i = 0; i < np; ++i) {
+      const Poly a = placed(i, 0);
+      for (const RealPoint& p : a) {
+        EXPECT_GE(p.x, margin - 0.02f) << "placement " << i;
+        EXPECT_GE(p.y, margin - 0.02f) << "placement " << i;
+        EXPECT_LE(p.x, w - margin + 0.02f) << "placement " << i;
+        EXPECT_LE(p.y, h - margin + 0.02f) << "placement " << i;
+      }
+    }
+    for (int i = 0; i < np; ++i)
+      for (int j = i + 1; j < np; ++j) {
+        const Poly a = placed(i, 0), b = placed(j, 0);
+        const double g = gap(a, b);
+        // Apart by the part distance, or one inside a hole of the other.
+        if (g >= dist - 0.02) {
+          const bool a_in_b = inside(a[0], b), b_in_a = inside(b[0], a);
+          if (!a_in_b && !b_in_a) continue;
+          const int host = a_in_b ? j : i, guest = a_in_b ? i : j;
+          const int u = ord_inq_locin(host) - 1;
+          bool in_hole = false;
+          for (int k = 1; k <= ord_intpa(u); ++k) {
+            const Poly hole = placed(host, k);
+            const Poly gp = placed(guest, 0);
+            if (inside(gp[0], hole) && gap(gp, hole) >= dist - 0.02) in_hole = true;
+          }
+          EXPECT_TRUE(in_hole) << "placement " << guest << " lies inside " << host;
+        } else {
+          ADD_FAILURE() << "placements " << i << " and " << j << " are " << g << " apart: " << ord_xin(i) << ","
+                        << ord_yin(i) << "," << ord_get_angin(i) << "," << ord_inq_mirin(i) << " / " << ord_xin(j)
+                        << "," << ord_yin(j) << "," << ord_get_angin(j) << "," << ord_inq_mirin(j);
+        }
+      }
+    for (int u = 0; u < ord_inq_npart(); ++u) {
+      int count = 0;
+      for (int i = 0; i < np; ++i) count += ord_inq_locin(i) == u + 1;
+      EXPECT_EQ(count + ord_numups(u), ord_numpa(u)) << "part " << u;
+    }
+    EXPECT_EQ(ord_get_xpltsta(), 0.0f);
+    EXPECT_EQ(ord_get_xpltlim(), 0.0f);
+    EXPECT_EQ(ord_get_xpltend(), 0.0f);
+    EXPECT_EQ(ord_inq_ndrive(), 0);
+    EXPECT_EQ(get_end_autonest(), 1);
+  }
+  void run(int type = 1, int mode = 0) {
+    int count = 0;
+    int ints[32] = {};
+    float floats[32] = {};
+    otomat(type, mode, &count, ints, floats);
+    EXPECT_EQ(count, 0);
+  }
+};
+
+}  // namespace
+
+TEST(OtoGrid, SetUpTable) {
+  struct Case {
+    float w, h, cell;
+    int mode;
+    int cols, rows;
+    float s;
+  } cases[] = {
+      {3000, 1500, 64, 0, 48, 24, 62.5f},
+      {3100, 1500, 64, 2, 50, 24, 62.5f},
+      {12000, 2000, 2, 0, 630, 105, 2000.0f / 105},
+      {100000, 10, 2, 2, 640, 1, 10},  // far wider than high: one row, 640 columns
+  };
+  for (const Case& c : cases) {
+    std::u16string n = u"G";
+    order_init(n.data());
+    const float x[5] = {0, c.w, c.w, 0, 0}, y[5] = {0, 0, c.h, c.h, 0};
+    ord_build_plate(x, y, 5);
+    float s = c.cell, x0, y0, w, h, rem;
+    int cols, rows;
+    oto_grid_setup(&s, c.mode, &x0, &y0, &w, &h, &rem, &cols, &rows);
+    EXPECT_EQ(cols, c.cols) << c.w;
+    EXPECT_EQ(rows, c.rows) << c.w;
+    EXPECT_NEAR(s, c.s, 1e-3) << c.w;
+    order_free();
+  }
+}
+
+TEST(OtoGrid, TransformsSymmetryAndOverlapTest) {
+  std::u16string n = u"G";
+  order_init(n.data());
+  const float px[5] = {0, 640, 640, 0, 0}, py[5] = {0, 0, 400, 400, 0};
+  ord_build_plate(px, py, 5);
+  float s = 1, x0, y0, w, h, rem;
+  int cols, rows;
+  oto_grid_setup(&s, 0, &x0, &y0, &w, &h, &rem, &cols, &rows);
+  // An L of 7 x 5 cells: four quarter turns and two half turns are the identity.
+  const float lx[] = {7, 0, 7, 7, 2, 2, 0, 0}, ly[] = {1e20f, 0, 0, 1.5f, 1.5f, 5, 5, 0};
+  const int ln = 8;
+  oto_mask_size(lx, ly, ln, 1);
+  const OtoMask m0 = packmod::oto_mask();
+  EXPECT_EQ(m0.cols, 7);
+  EXPECT_EQ(m0.rows, 5);
+  oto_rasterize(lx, ly, ln, 0, 0, 0, m0.xoff, m0.yoff, m0.cols, m0.rows);
+  oto_work_to_part();
+  std::vector<uint32_t> before(packmod::oto_plane_work(), packmod::oto_plane_work() + 640 * 20);
+  for (int k = 0; k < 4; ++k) oto_quarter_turn();
+  EXPECT_EQ(packmod::oto_mask().cols, 7);
+  EXPECT_NEAR(packmod::oto_mask().xoff, m0.xoff, 1e-4);
+  EXPECT_NEAR(packmod::oto_mask().yoff, m0.yoff, 1e-4);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), packmod::oto_plane_work()));
+  oto_half_turn();
+  oto_half_turn();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), packmod::oto_plane_work()));
+  int rs = 0, bs = 0, sq = 0;
+  oto_mask_symmetry(&rs, &bs, &sq);
+  EXPECT_FALSE(rs && bs);
+  // A 3 x 3 square: both symmetries and square.
+  const float qx[] = {5, 0, 3, 3, 0, 0}, qy[] = {1e20f, 0, 0, 3, 3, 0};
+  oto_mask_size(qx, qy, 6, 1);
+  oto_rasterize(qx, qy, 6, 0, 0, 0, packmod::oto_mask().xoff, packmod::oto_mask().yoff, 3, 3);
+  oto_mask_symmetry(&rs, &bs, &sq);
+  EXPECT_TRUE(rs && bs && sq);
+
+  // The word-wise overlap test against a cell-by-cell one, across word edges.
+  std::mt19937 rng(7);
+  oto_grid_setup(&s, 0, &x0, &y0, &w, &h, &rem, &cols, &rows);
+  uint32_t* grid = packmod::oto_plane_grid();
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if (rng() % 23 == 0) grid[r * 20 + c / 32] |= 1u << (31 - c % 32);
+  oto_mask_size(lx, ly, ln, 1);
+  oto_rasterize(lx, ly, ln, 0, 0, 0, m0.xoff, m0.yoff, m0.cols, m0.rows);
+  const uint32_t* work = packmod::oto_plane_work();
+  for (int t = 0; t < 3000; ++t) {
+    const int c = 1 + int(rng() % unsigned(cols - 8)), r = 1 + int(rng() % unsigned(rows - 6));
+    bool free = true;
+    for (int i = 1; i <= 5; ++i)
+      for (int k = 1; k <= 7; ++k) {
+        const bool mb = (work[(i - 1) * 20] >> (32 - k)) & 1u;
+        const int gr = r + 5 - i - 1, gc = c + k - 2;
+        const bool gb = (grid[gr * 20 + gc / 32] >> (31 - gc % 32)) & 1u;
+        if (mb && gb) free = false;
+      }
+    ASSERT_EQ(oto_cell_free(c, r, 7, 5), free ? 1 : 0) << c << "," << r;
+  }
+  order_free();
+}
+
+TEST_F(OtoNest, RectanglesStayApartInsideTheFrameAndCountsAddUp) {
+  order_plate(1000, 500, 10, 5);
+  part({square_pts(0, 0, 200, 100)}, 6);
+  part({square_pts(0, 0, 120, 60)}, 7);
+  part({closed({{0, 0}, {150, 0}, {150, 30}, {30, 30}, {30, 120}, {0, 120}})}, 5);  // an L
+  part({closed({{0, 0}, {90, 0}, {45, 80}})}, 9);  // a triangle
+  run();
+  check_layout(1000, 500, 10, 5);
+  EXPECT_GT(ord_inq_nparts(), 15);
+}
+
+TEST_F(OtoNest, MorePartsThanThePlateHoldsLeaveTheRestWaiting) {
+  order_plate(400, 300, 5, 2);
+  part({square_pts(0, 0, 100, 90)}, 40);
+  run();
+  check_layout(400, 300, 5, 2);
+  EXPECT_GT(ord_numups(0), 0);
+  EXPECT_GE(ord_inq_nparts(), 6);
+  // The tight part mask leaves the exact test to find the last millimetres.
+  for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+  ord_set_numups(0, 40);
+  run(3);
+  check_layout(400, 300, 5, 2);
+  EXPECT_GE(ord_inq_nparts(), 6);
+}
+
+TEST_F(OtoNest, APartThatFitsAHoleGoesIntoIt) {
+  // A frame fills the plate but for its hole; the small part only fits there.
+  order_plate(360, 360, 5, 2);
+  part({square_pts(0, 0, 300, 300), {{60, 60}, {60, 240}, {240, 240}, {240, 60}, {60, 60}}}, 1);
+  part({square_pts(0, 0, 100, 100)}, 1);
+  run();
+  check_layout(360, 360, 5, 2);
+  ASSERT_EQ(ord_inq_nparts(), 2);
+  EXPECT_EQ(ord_numups(1), 0);
+  EXPECT_EQ(ord_inq_intin(1), 1);  // the small part's host is the frame
+}
+
+TEST_F(OtoNest, TurnedPartsAndGrainCodes) {
+  // Long bars fit the plate only turned a quarter.
+  order_plate(300, 700, 5, 2);
+  part({square_pts(0, 0, 500, 40)}, 4);
+  run();
+  check_layout(300, 700, 5, 2);
+  EXPECT_EQ(ord_numups(0), 0);
+  for (int i = 0; i < ord_inq_nparts(); ++i) EXPECT_NEAR(std::fabs(ord_get_angin(i)), 1.5707964f, 1e-4);
+
+  // Grain 3: never mirrored, never turned a quarter.
+  order_free();
+  new_order();
+  order_plate(600, 400, 5, 2);
+  const int u = part({closed({{0, 0}, {120, 0}, {120, 20}, {20, 20}, {20, 70}, {0, 70}})}, 8);
+  ord_set_igrain(3);
+  (void)u;
+  run();
+  check_layout(600, 400, 5, 2);
+  for (int i = 0; i < ord_inq_nparts(); ++i) {
+    EXPECT_EQ(ord_inq_mirin(i), 0);
+    const float a = std::fabs(ord_get_angin(i));
+    EXPECT_TRUE(a < 1e-4f || std::fabs(a - 3.1415927f) < 1e-3f) << a;
+  }
+}
+
+TEST_F(OtoNest, StopEndsTheRunAndProgressIsReported) {
+  order_plate(1000, 500, 5, 2);
+  part({square_pts(0, 0, 50, 50)}, 60);
+  int calls = 0, total = 0;
+  packmod::oto_callbacks().progress = [&](int placed, int all) {
+    ++calls;
+    total = all;
+    (void)placed;
+  };
+  packmod::oto_callbacks().stop = [&] { return calls >= 5; };
+  run();
+  EXPECT_EQ(total, 60);
+  EXPECT_GE(ord_inq_nparts(), 5);
+  EXPECT_LT(ord_inq_nparts(), 60);
+  EXPECT_TRUE(packmod::oto_last_summary().stopped);
+  check_layout(1000, 500, 5, 2);
+}
+
+TEST_F(OtoNest, RefusedRunsChangeNothing) {
+  order_plate(500, 500, 5, 2);
+  part({square_pts(0, 0, 50, 50)}, 3);
+  part({square_pts(0, 0, 40, 40)}, 3);
+  run(1, 4);  // single-part paving with two parts
+  EXPECT_EQ(ord_inq_nparts(), 0);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().second, 2600);
+  // A plate with placements and nothing waiting: nothing happens.
+  ord_set_numups(0, 0);
+  ord_set_numups(1, 0);
+  place(1, 100, 100);
+  messages.clear();
+  run();
+  EXPECT_EQ(ord_inq_nparts(), 1);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(OtoNest, ContinuationFillsBesideExistingPlacements) {
+  order_plate(800, 400, 5, 2);
+  part({square_pts(0, 0, 100, 100)}, 6);
+  place(1, 10, 10);
+  ord_set_numups(0, 5);
+  run();
+  check_layout(800, 400, 5, 2);
+  EXPECT_EQ(ord_numups(0), 0);
+}
+
+TEST_F(OtoNest, TwoHeadsPlaceCopiesInPairs) {
+  order_plate(1000, 600, 5, 2);
+  ord_set_nesheds(2);
+  ord_set_xynshead(1.0f, 300);
+  ord_set_yhedlim(300);
+  part({square_pts(0, 0, 80, 60)}, 7);
+  run();
+  // Passes for k = 5, 3, 1: three copies and their head copies; one copy
+  // stays waiting.
+  EXPECT_EQ(ord_inq_nparts(), 6);
+  EXPECT_EQ(ord_numups(0), 1);
+  for (int i = 0; i < ord_inq_nparts(); ++i)
+    if (ord_yin(i) < 300) {
+      bool twin = false;
+      for (int j = 0; j < ord_inq_nparts(); ++j)
+        twin |= std::fabs(ord_xin(j) - ord_xin(i)) < 1e-3f && std::fabs(ord_yin(j) - ord_yin(i) - 300) < 1e-3f;
+      EXPECT_TRUE(twin) << i;
+    }
+  EXPECT_EQ(ord_inq_nesheds(), 2);
+}
+
+TEST_F(OtoNest, TheModuleEntryHandsTheRunsSummaryToTheBatch) {
+  order_plate(500, 300, 5, 2);
+  part({square_pts(0, 0, 50, 50)}, 4);
+  n_autonest(0);
+  int ints[32] = {};
+  float floats[32] = {};
+  EXPECT_EQ(krn_get_nest_summary(ints, floats), 0);  // no pave proposed a head configuration
+  EXPECT_EQ(packmod::oto_last_summary().placed, 4);
+  EXPECT_EQ(packmod::oto_last_summary().waiting, 0);
+  EXPECT_EQ(ord_inq_nparts(), 4);
+}
+
+TEST_F(OtoNest, KeysDuringAFillPass) {
+  struct Case {
+    int key;
+    int small_left;  // copies of the second part left waiting
+  } cases[] = {{705, 0}, {205, 5}, {27, 5}};
+  for (const Case& c : cases) {
+    for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+    while (ord_inq_npart() > 0) ord_deletePart(0);
+    order_plate(1000, 500, 5, 2);
+    part({square_pts(0, 0, 60, 60)}, 5);
+    part({square_pts(0, 0, 30, 30)}, 5);
+    bool sent = false;
+    packmod::oto_callbacks().progress = [&](int, int) {
+      if (!sent) n_set_pending_key(c.key);
+      sent = true;
+    };
+    run();
+    // 205 and 705 let the current part go on; 205 and any other key end the
+    // pass after it, 705 does not.
+    EXPECT_EQ(ord_numups(0), c.key == 27 ? 4 : 0) << c.key;
+    EXPECT_EQ(ord_numups(1), c.small_left) << c.key;
+    check_layout(1000, 500, 5, 2);
+  }
+}
+
+TEST_F(OtoNest, PartOrderPriorityFirstThenLargerFirst) {
+  order_plate(1000, 500, 5, 2);
+  part({square_pts(0, 0, 40, 40)}, 1);    // small
+  part({square_pts(0, 0, 200, 100)}, 1);  // large
+  part({square_pts(0, 0, 40, 40)}, 1);    // small, same key as the first
+  run();
+  ASSERT_EQ(ord_inq_nparts(), 3);
+  EXPECT_EQ(ord_inq_locin(0), 2);  // the larger part first
+  EXPECT_EQ(ord_inq_locin(1), 1);  // equal keys: the lower part number first
+  EXPECT_EQ(ord_inq_locin(2), 3);
+
+  for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+  for (int u = 0; u < 3; ++u) ord_set_numups(u, 1);
+  ord_set_pprior(2, 1);  // a small part with priority 1 ranks before any part with priority 0
+  run();
+  ASSERT_EQ(ord_inq_nparts(), 3);
+  EXPECT_EQ(ord_inq_locin(0), 3);
+  EXPECT_EQ(ord_inq_locin(1), 2);
+  check_layout(1000, 500, 5, 2);
+}
