@@ -1,5 +1,6 @@
 #include "ordervalues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -213,7 +214,10 @@ int add_model_part(const ModelPart& part, std::u16string_view model, int quantit
   if (!o || part.getContourCount() == 0 || quantity < 0) return -1;
   const int have = ord_UPart_number(part.getPartName().c_str());
   if (have >= 0) {
-    ord_set_numpa(have, quantity);
+    // Copies already placed stay placed; the rest are still to place.
+    const int placed = std::max(0, ord_numpa(have) - ord_numups(have));
+    ord_set_numpa(have, std::max(quantity, placed));
+    ord_set_numups(have, std::max(0, quantity - placed));
     set_order_changed(1);
     return have;
   }
@@ -222,6 +226,7 @@ int add_model_part(const ModelPart& part, std::u16string_view model, int quantit
   p->setUPartModel(model);
   p->setUPartQuantPerModel(part.getPartQuantity());
   p->setUPartNumInOrder(quantity);
+  p->setUPartNumUps(quantity);
   p->setUPartGrain(part.getPartGrain());
   for (int k = 0; k < part.getPartAttrNumber(); ++k)
     if (VexoAttribute* a = part.getPartAttr(k)) p->addUPartAttr(new VexoAttribute(*a));

@@ -68,8 +68,9 @@ int machine_index(std::u16string_view name);
 // plate of v's size as its outline. The previous order is freed unwritten.
 bool make_new_order(const OrderValues& v);
 
-// Adds part of model as a unique part with quantity copies (or raises the
-// quantity when the order already holds it). Answers its index, -1 without
+// Adds part of model as a unique part with quantity copies, all still to
+// place (or sets the quantity when the order already holds it; copies
+// already placed are kept). Answers its index, -1 without
 // order or contour.
 int add_model_part(const ModelPart& part, std::u16string_view model, int quantity);
 // Every part of the current model with its model quantity × units; answers

@@ -36,7 +36,7 @@ class OrderModel : public JobTest {};
 
 TEST_F(OrderModel, NewOrderFromTwoModelsIsWrittenAndReadBackEqual) {
   make_two_model_order(u"JOB1");
-  const std::vector<PartState> want = {{u"BR1", u"BRACKETS", 3, 0}, {u"FL1", u"FLANGES", 5, 0}};
+  const std::vector<PartState> want = {{u"BR1", u"BRACKETS", 3, 3}, {u"FL1", u"FLANGES", 5, 5}};
   EXPECT_EQ(parts_of_current(), want);
   // Contours and areas come from the model: 100 x 50 less a 20 x 20 hole.
   EXPECT_NEAR(ord_spart(1)->getUPartArea(), 5000 - 400, 0.5);
