@@ -121,6 +121,7 @@ void GetModel(int, int, const wchar16* text) {
   if (!text || !*text) return;
   if (krn_rmodel(text, APP_ORDER) == 0) {
     FillParts();
+    refresh_order_tree();
     set_display_order(1);
     OrderArrangeScreen();
     FULL_Func();
@@ -135,6 +136,7 @@ void GetOrder(int, int, const wchar16* text) {
     return;
   }
   set_display_order(1);
+  refresh_order_tree();
   OrderArrangeScreen();
   FULL_Func();
 }
@@ -499,7 +501,7 @@ void order_rfs(void) {
 
 void ord_full_screen(void) {
   float box[4];
-  if (cg_group_box(0, box)) cg_align(box, 0.05f);
+  if (cg_group_box(0, box)) cg_align(box, 0.08f);
 }
 
 int ord_save_work(void) {
@@ -720,6 +722,7 @@ int ord_order_init_actions(int id) {
       wchar16 name[80] = {0};
       if (ord_new_order(name, cont) == 1) {
         FillOrderCombo();
+        refresh_order_tree();
         set_display_order(1);
         OrderArrangeScreen();
       }
