@@ -40,7 +40,7 @@ std::u16string trim_zeros(std::string s) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
   }
-  if (s.empty() || s == "-0") s = "0";
+  if (s.empty() || s == "-0") return u"0";
   return widen(s.c_str());
 }
 

@@ -230,3 +230,33 @@ TEST_F(OrderModule, ThicknessFieldAndMessagesWithoutOrder) {
     EXPECT_EQ(f->text, r.want) << r.t;
   }
 }
+
+TEST_F(OrderModule, RightButtonQuantitiesAndTheGrainRule) {
+  choose(10, u"BRACKETS");
+  vxtest::host().keyins = {u"GRAIN"};
+  ASSERT_EQ(run(11523), 1);
+  refresh();
+  float x = 0, y = 0;
+  centre_of(u"BR1", &x, &y);
+  struct Row {
+    int order_grain, part_grain, item, want;
+  };
+  // Items 9028..9038 are the quantities 0..10; differing grains force 0.
+  for (const Row& r : {Row{0, 0, 9028, 0}, Row{0, 0, 9038, 10}, Row{0, 2, 9031, 3}, Row{1, 1, 9033, 5},
+                       Row{1, 2, 9035, 0}, Row{2, 0, 9030, 2}}) {
+    ord_set_igrain(r.order_grain);
+    partkit::current()->parts[size_t(mod_part_number(u"BR1"))]->setPartGrain(r.part_grain);
+    vxtest::host().shown.clear();
+    krn::set_popup_chooser([item = r.item](const std::vector<KrnPopupItem>&) { return item; });
+    krn_input_button(1, 3, x, y);
+    krn_input_button(0, 3, x, y);
+    EXPECT_EQ(ord_numpa(ord_UPart_number(u"BR1")), r.want) << r.item;
+    EXPECT_EQ(vxtest::host().shown.empty(), r.want != 0 || r.item == 9028) << r.item;
+  }
+  // A right click beside every part offers no menu.
+  bool offered = false;
+  krn::set_popup_chooser([&](const std::vector<KrnPopupItem>&) { return offered = true, 0; });
+  krn_input_button(1, 3, -1000, -1000);
+  krn_input_button(0, 3, -1000, -1000);
+  EXPECT_FALSE(offered);
+}
