@@ -631,6 +631,7 @@ int ord_delete_order(const wchar16* name) {
   }
   if (order_file_exists(n) && remove_order((n + u".ORD").c_str(), 0) != 0) return 0;
   FillOrderCombo();
+  refresh_order_tree();
   OrderArrangeScreen();
   return 1;
 }
@@ -646,6 +647,7 @@ int ord_delete_part(int i) {
   }
   ord_deletePart(i);
   set_order_changed(1);
+  refresh_order_tree();
   redraw();
   return 1;
 }
@@ -653,7 +655,24 @@ int ord_delete_part(int i) {
 int ord_list_init_actions(int id) {
   setupGuiSubfun(id);
   if (id == 9054) {
-    // Delete: the selected order in the order combo.
+    // Delete the row selected in the side pane's tree (shell service 8:
+    // -1 an order row, 0 or more a part row, -2 nothing); without the
+    // service the order chosen in the order combo.
+    struct TreeText {
+      wchar16* text;
+      int cap;
+    };
+    if (UtlCbItem f = utl_get_cb_item(8)) {
+      wchar16 buf[80] = {0};
+      TreeText t{buf, 65};
+      const int row = reinterpret_cast<int (*)(TreeText*)>(f)(&t);
+      if (row == -1) return ord_delete_order(buf);
+      if (row >= 0) {
+        const int i = ord_UPart_number(buf);
+        return i >= 0 ? ord_delete_part(i) : 0;
+      }
+      return 0;
+    }
     const int sel = gui_bar_ex_get_combo_sel1(kBarOrder);
     GuiToolBar* b = sessionMgr::GetToolBarById(kBarOrder);
     if (!b || sel < 0 || size_t(sel) >= b->comboStrings().size()) return 0;

@@ -260,3 +260,44 @@ TEST_F(OrderModule, RightButtonQuantitiesAndTheGrainRule) {
   krn_input_button(0, 3, -1000, -1000);
   EXPECT_FALSE(offered);
 }
+
+namespace {
+struct TreeText {
+  wchar16* text;
+  int cap;
+};
+int g_tree_row = -2;
+std::u16string g_tree_name;
+int fake_tree_item(TreeText* t) {
+  for (size_t k = 0; k < g_tree_name.size() && int(k) + 1 < t->cap; ++k) t->text[k] = g_tree_name[k];
+  t->text[std::min(int(g_tree_name.size()), t->cap - 1)] = 0;
+  return g_tree_row;
+}
+}  // namespace
+
+TEST_F(OrderModule, PaneDeleteTakesTheSelectedTreeRow) {
+  make_two_model_order(u"OTHER");
+  ASSERT_TRUE(jobmod::write_current_order());
+  order_free();
+  make_two_model_order(u"TREE");
+  ASSERT_TRUE(jobmod::write_current_order());
+  utl_add_cb_item(8, reinterpret_cast<UtlCbItem>(fake_tree_item));
+  // A part row: the part goes from the current order.
+  g_tree_row = 0;
+  g_tree_name = u"FL1";
+  EXPECT_EQ(run(9054), 1);
+  EXPECT_EQ(ord_UPart_number(u"FL1"), -1);
+  EXPECT_EQ(ord_inq_npart(), 1);
+  // An order row of another order: asked, then only its file goes.
+  g_tree_row = -1;
+  g_tree_name = u"OTHER";
+  vxtest::host().answers = {1};
+  EXPECT_EQ(run(9054), 1);
+  EXPECT_FALSE(order_file(u"OTHER"));
+  EXPECT_TRUE(order_file(u"TREE"));
+  EXPECT_NE(getCurOrder(), nullptr);
+  // Nothing selected: nothing happens.
+  g_tree_row = -2;
+  EXPECT_EQ(run(9054), 0);
+  utl_add_cb_item(8, nullptr);
+}
