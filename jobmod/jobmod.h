@@ -1,10 +1,9 @@
-// The order module (APP_ORDER): the library loads with the program
-// and its module object registers with the core. The module itself is not
-// built yet: entering it says so and goes back to the Start module.
+// The order module (APP_ORDER): the library loads with the program and its
+// module object registers with the core (see ordmodule.h).
 #pragma once
 #include "vexo_types.h"
 
 VX_BEGIN_C
-// Empty entry: the module switch calls it; it only binds the library.
+// The module switch calls it; it only binds the library.
 void Order(void);
 VX_END_C

@@ -1,0 +1,272 @@
+#include "ordervalues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "cutlist.h"
+#include "module_ids.h"
+#include "orddefaults.h"
+#include "order.h"
+#include "ordflat.h"
+#include "ordlife.h"
+#include "partkit.h"
+#include "planekit.h"
+#include "prefkit.h"
+
+namespace jobmod {
+
+namespace {
+
+std::string narrow(std::u16string_view s) {
+  std::string r;
+  for (char16_t c : s) r += (c < 128 ? char(c) : '?');
+  return r;
+}
+
+std::u16string widen(const char* s) {
+  std::u16string r;
+  for (; *s; ++s) r += char16_t((unsigned char)*s);
+  return r;
+}
+
+std::u16string trim_zeros(std::string s) {
+  size_t b = s.find_first_not_of(' ');
+  s = b == std::string::npos ? std::string() : s.substr(b);
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  if (s.empty() || s == "-0") return u"0";
+  return widen(s.c_str());
+}
+
+std::u16string attr_text(VexoOrder* o, int k) {
+  VexoAttribute* a = o ? o->getOrderAttr(k) : nullptr;
+  return a ? a->getAttrValue() : std::u16string(u"*");
+}
+
+}  // namespace
+
+UnitConv UnitConv::current() {
+  UnitConv u;
+  if (get_UserMilim() == 0) {
+    u.factor = 0.039369926f;
+    u.addend = 0.00001f;
+    u.format = "%10.4f";
+  }
+  return u;
+}
+
+std::u16string UnitConv::shown(double mm) const {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, mm * factor + addend);
+  return trim_zeros(buf);
+}
+
+bool UnitConv::typed(std::u16string_view text, double* mm) const {
+  std::string s = narrow(text);
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || !std::isfinite(v)) return false;
+  while (*end == ' ') ++end;
+  if (*end) return false;
+  v = v / factor + addend;
+  if (v < 0.01) v = 0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, v);
+  v = std::strtod(buf, nullptr);
+  if (mm) *mm = v;
+  return true;
+}
+
+double offset_shown(double mm) { return mm <= 0.02 ? 0 : mm; }
+float offset_written(double mm) { return float(mm < 0.02 ? 0.02 : mm); }
+
+std::u16string clean_order_name(std::u16string_view typed) {
+  std::u16string n;
+  const bool ideographic = get_country() == 86;
+  for (char16_t c : typed) {
+    if (c == u'.' || (ideographic && c == u'\u3002')) break;
+    if (c == u' ' || c == u'\t') continue;
+    n += c;
+  }
+  if (get_UserInt(53) != 0)
+    for (char16_t& c : n)
+      if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+  if (n.size() > 64 || !ordlife::safe_file_name(n)) return {};
+  for (char16_t c : n)
+    if (c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|') return {};
+  return n;
+}
+
+bool order_file_exists(std::u16string_view name) {
+  std::u16string f = std::u16string(name) + u".ORD";
+  return file_exists(f.c_str(), VXF_ORDERS) != 0;
+}
+
+OrderValues order_defaults(std::u16string_view material, double thickness) {
+  OrderValues v;
+  v.material = material.empty() ? u"*" : std::u16string(material.substr(0, 32));
+  v.thickness = thickness;
+  float margin = 0, marginRef = 0, marginNest = 0, distRef = 0, dist = 0, off = 0, px = 0, py = 0, angle = 0;
+  ord_def(&margin, &marginRef, &marginNest, &distRef, &dist, &off, &px, &py, &angle, 0);
+  v.halfKerf = off;
+  v.plateMargin = margin;
+  v.partOffset = dist;
+  v.plateX = px;
+  v.plateY = py;
+  v.grainTolerance = angle;
+  v.grain = get_UserInt(0);
+  if (get_UserMachu() > 0) v.machine = get_UserMacName(0);
+  return v;
+}
+
+OrderValues current_order_values() {
+  OrderValues v;
+  VexoOrder* o = getCurOrder();
+  if (!o) return v;
+  wchar16 buf[80];
+  get_order_name(buf, 65);
+  v.name = buf;
+  ord_get_ord_mater(buf, 65);
+  v.material = buf;
+  v.thickness = ord_get_ord_thickness();
+  ord_inq_ncmash(buf);
+  v.machine = buf;
+  v.halfKerf = ord_get_floff();
+  v.plateMargin = ord_get_ploff();
+  v.partOffset = ord_get_offplm();
+  float x = 0, y = 0;
+  ord_get_frame(&x, &y);
+  v.plateX = x;
+  v.plateY = y;
+  v.grain = ord_inq_igrain();
+  v.grainTolerance = ord_get_agrain();
+  for (int k = 0; k < 4; ++k) v.attrs[size_t(k)] = attr_text(o, k);
+  return v;
+}
+
+int machine_index(std::u16string_view name) {
+  for (int k = 0; k < get_UserMachu(); ++k)
+    if (name == std::u16string_view(get_UserMacName(k))) return k;
+  return -1;
+}
+
+void apply_order_values(const OrderValues& v) {
+  VexoOrder* o = getCurOrder();
+  if (!o) return;
+  const bool parChanged =
+      v.material != current_order_values().material || float(v.thickness) != ord_get_ord_thickness();
+  ord_par(v.material.c_str(), float(v.thickness));
+  if (parChanged) setdfn(v.material.c_str(), float(v.thickness), 1);
+  if (!v.machine.empty()) {
+    const int k = machine_index(v.machine);
+    if (k >= 0) {
+      wchar16 name[65];
+      CUTSETDSC ext{}, in{}, hol{}, xtr{};
+      if (ord_getMac(k, name, &ext, &in, &hol, &xtr)) {
+        ord_setExtern(&ext);
+        ord_setIntern(&in);
+        ord_setHoles(&hol);
+        ord_setExtra(&xtr);
+      }
+    }
+    ord_set_mac_type(v.machine.c_str());
+    ord_set_macnam(v.machine.c_str());
+  }
+  ord_set_floff(float(v.halfKerf));
+  const float margin = offset_written(v.plateMargin), dist = offset_written(v.partOffset);
+  ord_set_ploff(margin);
+  ord_set_ploffm(margin);
+  ord_set_offplt(margin);
+  ord_set_offplm(dist);
+  ord_set_offdrv(dist);
+  ord_set_igrain(v.grain);
+  ord_set_agrain(float(v.grainTolerance));
+  for (int k = 0; k < 4; ++k) {
+    std::u16string t = v.attrs[size_t(k)].empty() ? std::u16string(u"*") : v.attrs[size_t(k)];
+    if (VexoAttribute* a = o->getOrderAttr(k)) a->setAttrValue(t);
+  }
+  set_order_changed(1);
+}
+
+bool make_new_order(const OrderValues& v) {
+  if (v.name.empty() || !ordlife::safe_file_name(v.name)) return false;
+  const float th = float(v.thickness);
+  n_initor(v.name.c_str(), v.material.c_str(), &th);
+  VexoOrder* o = getCurOrder();
+  if (!o) return false;
+  apply_order_values(v);
+  const float x = float(v.plateX > 0 ? v.plateX : 3000), y = float(v.plateY > 0 ? v.plateY : 1500);
+  o->setFrm(x, y);
+  const RealPoint plate[5] = {{0, 0}, {x, 0}, {x, y}, {0, y}, {0, 0}};
+  o->setFrameP(5, plate);
+  set_order_changed(1);
+  return true;
+}
+
+int add_model_part(const ModelPart& part, std::u16string_view model, int quantity) {
+  VexoOrder* o = getCurOrder();
+  if (!o || part.getContourCount() == 0 || quantity < 0) return -1;
+  const int have = ord_UPart_number(part.getPartName().c_str());
+  if (have >= 0) {
+    // Copies already placed stay placed; the rest are still to place.
+    const int placed = std::max(0, ord_numpa(have) - ord_numups(have));
+    ord_set_numpa(have, std::max(quantity, placed));
+    ord_set_numups(have, std::max(0, quantity - placed));
+    set_order_changed(1);
+    return have;
+  }
+  auto* p = new UPart;
+  p->setUPartName(part.getPartName());
+  p->setUPartModel(model);
+  p->setUPartQuantPerModel(part.getPartQuantity());
+  p->setUPartNumInOrder(quantity);
+  p->setUPartNumUps(quantity);
+  p->setUPartGrain(part.getPartGrain());
+  for (int k = 0; k < part.getPartAttrNumber(); ++k)
+    if (VexoAttribute* a = part.getPartAttr(k)) p->addUPartAttr(new VexoAttribute(*a));
+  const float tol = get_UserReal(40);
+  float area = 0;
+  for (int k = 0; k < part.getContourCount(); ++k) {
+    const PartInternal* c = part.getContour(k);
+    const int n = c ? c->getInternalSize() : 0;
+    if (n == 0) continue;
+    RealPoint* pts = nullptr;
+    const int m = geo_ucrtoor_tol(tol, APP_ORDER, c->points().data(), n, &pts);
+    auto* nesting = new PartInternal;
+    for (int i = 0; pts && i < m; ++i) nesting->AddXY(pts[i].x, pts[i].y);
+    const double a = std::fabs(geo_clock(c->points().data(), n));
+    area += float(k == 0 ? a : -a);
+    utl_free(pts);
+    p->addInternal(new PartInternal(*c), nesting);
+  }
+  p->setUPartArea(area);
+  ord_AddPart(p);
+  set_order_changed(1);
+  return ord_inq_npart() - 1;
+}
+
+int add_model_units(int units) {
+  if (!mod_is_model() || units < 0) return 0;
+  wchar16 model[65];
+  get_model_name(model, 65);
+  int done = 0;
+  for (int i = 0; i < model_ndets(); ++i) {
+    ModelPart* p = mod_part(i);
+    if (p && add_model_part(*p, model, p->getPartQuantity() * units) >= 0) ++done;
+  }
+  return done;
+}
+
+bool write_current_order() {
+  if (!getCurOrder()) return false;
+  set_order_changed(1);
+  return wrorder(1, APP_ORDER) == WRORDER_WRITTEN;
+}
+
+}  // namespace jobmod

@@ -1,0 +1,101 @@
+// The order dialogs run from the script: a new order named and set from the
+// dialog's fields, a name that would leave the Orders folder refused, the
+// change dialog's Cancel leaving the order as it was, and the view dialog
+// changing only the attributes.
+#include <QApplication>
+
+#include "../job_fixture.h"
+#include "dlg_orderattr.h"
+#include "ordmodule.h"
+#include "vexodlg.h"
+
+using namespace jobtest;
+
+namespace {
+
+QApplication* app() {
+  static int argc = 1;
+  static char name[] = "jobmod_dialog_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* a = new QApplication(argc, argv);
+  return a;
+}
+
+class OrderDialogs : public JobTest {
+ protected:
+  void SetUp() override {
+    app();
+    JobTest::SetUp();
+    vxw::DialogScript::clear();
+    ASSERT_EQ(n_rmodel(u"BRACKETS", APP_ORDER), 0);
+  }
+  void TearDown() override {
+    vxw::DialogScript::clear();
+    JobTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(OrderDialogs, NewOrderTakesTheFieldsOfTheDialog) {
+  set_UserMilim(1);
+  vxw::DialogScript::push({5138,
+                           {{10508, " Plate 7.ord"},
+                            {10502, "10"},
+                            {10503, "1.2"},
+                            {10504, "0.01"},
+                            {10505, "6"},
+                            {10512, "3"},
+                            {10516, "P-1"},
+                            {10519, ""}},
+                           true});
+  wchar16 name[80] = {0};
+  ASSERT_EQ(ord_new_order(name, 0), 1);
+  EXPECT_EQ(std::u16string(name), u"Plate7");
+  jobmod::OrderValues v = jobmod::current_order_values();
+  EXPECT_EQ(v.name, u"Plate7");
+  EXPECT_EQ(v.material, u"ST37");
+  EXPECT_FLOAT_EQ(float(v.thickness), 10);
+  EXPECT_FLOAT_EQ(float(v.halfKerf), 1.2f);
+  EXPECT_FLOAT_EQ(float(v.plateMargin), 0.02f);
+  EXPECT_FLOAT_EQ(float(v.partOffset), 6);
+  EXPECT_FLOAT_EQ(float(v.grainTolerance), 3);
+  EXPECT_EQ(v.attrs[0], u"P-1");
+  EXPECT_EQ(v.attrs[3], u"*");
+  ASSERT_EQ(vxw::DialogScript::outcomes().size(), 1u);
+  EXPECT_EQ(vxw::DialogScript::outcomes()[0].result, IDOK);
+}
+
+TEST_F(OrderDialogs, NamesLeavingTheFolderAndCancelChangeNothing) {
+  make_two_model_order(u"HELD");
+  vxw::DialogScript::push({5138, {{10508, "..\\x"}}, true});
+  wchar16 name[80] = {0};
+  EXPECT_EQ(ord_new_order(name, 0), 2);
+  wchar16 cur[65];
+  get_order_name(cur, 65);
+  EXPECT_EQ(std::u16string(cur), u"HELD");
+  EXPECT_EQ(ord_inq_npart(), 2);
+  vxw::DialogScript::push({5138, {{10508, "OTHER"}}, false});
+  EXPECT_EQ(ord_new_order(name, 0), 2);
+  get_order_name(cur, 65);
+  EXPECT_EQ(std::u16string(cur), u"HELD");
+}
+
+TEST_F(OrderDialogs, ChangeDialogCancelKeepsTheOrderAndViewChangesOnlyAttributes) {
+  make_two_model_order(u"CHG");
+  const jobmod::OrderValues before = jobmod::current_order_values();
+  vxw::DialogScript::push({5226, {{10501, "S355"}, {10503, "3"}}, false});
+  EXPECT_EQ(ord_change_attributes(), 2);
+  EXPECT_EQ(jobmod::current_order_values(), before);
+  vxw::DialogScript::push({5226, {{10501, "S355"}, {10503, "3"}}, true});
+  EXPECT_EQ(ord_change_attributes(), 1);
+  EXPECT_EQ(jobmod::current_order_values().material, u"S355");
+  EXPECT_FLOAT_EQ(float(jobmod::current_order_values().halfKerf), 3);
+  const jobmod::OrderValues changed = jobmod::current_order_values();
+  vxw::DialogScript::push({5233, {{10517, "ID-9"}}, true});
+  EXPECT_EQ(ord_show_attributes(u"CHG"), 1);
+  jobmod::OrderValues after = jobmod::current_order_values();
+  EXPECT_EQ(after.attrs[1], u"ID-9");
+  after.attrs[1] = changed.attrs[1];
+  EXPECT_EQ(after, changed);
+}

@@ -1,0 +1,303 @@
+// The order module driven as the shell drives it: entering, commands through
+// the command road, picks and the right-button menu in world coordinates,
+// saving, deleting and leaving.
+#include "job_fixture.h"
+#include "jobmod.h"
+#include "ordmodule.h"
+#include "viewkit.h"
+#include "viewwords.h"
+
+using namespace jobtest;
+
+namespace {
+
+int run(int id) {
+  int menu = -1;
+  return GuiDllOnCommand(&id, &menu);
+}
+
+void enter_order_module() {
+  Order();
+  ASSERT_TRUE(krn_do_app_cb(APP_ORDER));
+  ASSERT_TRUE(krn_app_start(APP_ORDER));
+}
+
+// Picks the entry text of a bar's combo as the user would.
+void choose(int bar, const std::u16string& text) {
+  GuiToolBar* b = sessionMgr::GetToolBarById(bar);
+  ASSERT_NE(b, nullptr);
+  const int i = gui_bar_ex_find_combo_string(text.c_str(), bar);
+  ASSERT_GE(i, 0) << vxtest::u8(text);
+  gui_bar_combo_chosen(bar, i);
+}
+
+// Centre of model part name in the order view.
+void centre_of(const std::u16string& name, float* x, float* y) {
+  const int mp = mod_part_number(name.c_str());
+  for (const auto& v : jobmod::view_parts())
+    if (v.part == mp) {
+      *x = (v.box[0] + v.box[2]) / 2;
+      *y = (v.box[1] + v.box[3]) / 2;
+      return;
+    }
+  ADD_FAILURE() << "part not shown";
+}
+
+class OrderModule : public JobTest {
+ protected:
+  void SetUp() override {
+    JobTest::SetUp();
+    jobmod::set_new_order_runner(nullptr);
+    jobmod::set_attr_runner(nullptr);
+    krn_set_current_order_name(u"");
+    krn_set_current_model_name(u"");
+    enter_order_module();
+  }
+  void TearDown() override {
+    krn::set_popup_chooser(nullptr);
+    int next = 0;
+    vxtest::host().answers = {1, 1, 1};
+    OrderExit(&next);
+    JobTest::TearDown();
+  }
+  static void refresh() { GuiDllOnRefresh(); }
+};
+
+}  // namespace
+
+TEST_F(OrderModule, UserMakesAnOrderFromTwoModelsWithQuantities) {
+  EXPECT_EQ(get_module(), APP_ORDER);
+  // New order without a model is refused.
+  EXPECT_EQ(run(11523), 1);
+  EXPECT_EQ(getCurOrder(), nullptr);
+  choose(10, u"BRACKETS");
+  ASSERT_TRUE(mod_is_model());
+  vxtest::host().keyins = {u"job 1.ord"};
+  EXPECT_EQ(run(11523), 1);
+  ASSERT_NE(getCurOrder(), nullptr);
+  wchar16 name[65];
+  get_order_name(name, 65);
+  EXPECT_EQ(std::u16string(name), u"job1");
+  EXPECT_GE(ord_get_nopl(), 4);
+
+  // "Quantity By List": every part of the model with its model quantity.
+  EXPECT_EQ(run(10455), 1);
+  EXPECT_EQ(ord_inq_npart(), 2);
+  EXPECT_EQ(ord_numpa(ord_UPart_number(u"BR1")), 2);
+
+  // Right button on BR2 in the order view, item "7".
+  refresh();
+  float x = 0, y = 0;
+  centre_of(u"BR2", &x, &y);
+  krn::set_popup_chooser([](const std::vector<KrnPopupItem>& items) {
+    for (const auto& i : items)
+      if (i.text == u"7") return i.id;
+    return 0;
+  });
+  krn_input_button(1, 3, x, y);
+  krn_input_button(0, 3, x, y);
+  EXPECT_EQ(ord_numpa(ord_UPart_number(u"BR2")), 7);
+
+  // The second model: "Quantity Per Part" 4 and a pick on FL1.
+  choose(10, u"FLANGES");
+  refresh();
+  centre_of(u"FL1", &x, &y);
+  vxtest::host().keyins = {u"4"};
+  EXPECT_EQ(run(10453), 1);
+  krn_input_button(1, 1, x, y);
+  krn_input_button(0, 1, x, y);
+  act_cancel_task();
+  ASSERT_EQ(ord_inq_npart(), 3);
+  EXPECT_EQ(ord_numpa(ord_UPart_number(u"FL1")), 4);
+  wchar16 model[65];
+  ord_get_modlpa(ord_UPart_number(u"FL1"), model);
+  model[64] = 0;
+  EXPECT_EQ(std::u16string(model), u"FLANGES");
+
+  // F2 writes it; read back equal.
+  EXPECT_EQ(ord_save_work(), 1);
+  order_free();
+  std::u16string n = u"job1";
+  ASSERT_EQ(reorder(n.data(), 1, APP_ORDER), REORDER_READ);
+  EXPECT_EQ(ord_inq_npart(), 3);
+  EXPECT_EQ(ord_numpa(ord_UPart_number(u"BR1")), 2);
+  EXPECT_EQ(ord_numpa(ord_UPart_number(u"BR2")), 7);
+  EXPECT_EQ(ord_numpa(ord_UPart_number(u"FL1")), 4);
+}
+
+TEST_F(OrderModule, LeavingAndSavingAskBeforeAnOrderIsDiscarded) {
+  choose(10, u"BRACKETS");
+  vxtest::host().keyins = {u"EMPTY"};
+  ASSERT_EQ(run(11523), 1);
+  ASSERT_NE(getCurOrder(), nullptr);
+  // No parts: F2 asks; "no" keeps the order.
+  vxtest::host().answers = {0};
+  EXPECT_EQ(ord_save_work(), 0);
+  EXPECT_NE(getCurOrder(), nullptr);
+  // Leaving: "no" stays in the module.
+  int next = 0;
+  vxtest::host().answers = {0};
+  OrderExit(&next);
+  EXPECT_EQ(next, APP_ORDER);
+  EXPECT_NE(getCurOrder(), nullptr);
+  // With parts and a plate the order is written without a question.
+  run(10455);
+  vxtest::host().answers.clear();
+  OrderExit(&next);
+  EXPECT_EQ(next, -1);
+  EXPECT_TRUE(order_file(u"EMPTY"));
+}
+
+TEST_F(OrderModule, DeleteAsksAndRemovesOnlyThatOrdersFile) {
+  make_two_model_order(u"KEEP");
+  ASSERT_TRUE(jobmod::write_current_order());
+  order_free();
+  make_two_model_order(u"GONE");
+  ASSERT_TRUE(jobmod::write_current_order());
+  order_free();
+  std::u16string keep = u"KEEP";
+  ASSERT_EQ(reorder(keep.data(), 1, APP_ORDER), REORDER_READ);
+  set_order_changed(1);  // unsaved work in the current order
+  // Not confirmed: nothing changes.
+  vxtest::host().answers = {0};
+  EXPECT_EQ(ord_delete_order(u"GONE"), 0);
+  EXPECT_TRUE(order_file(u"GONE"));
+  // Confirmed: the other order's file goes, the current order stays.
+  vxtest::host().answers = {1};
+  EXPECT_EQ(ord_delete_order(u"GONE"), 1);
+  EXPECT_FALSE(order_file(u"GONE"));
+  EXPECT_TRUE(order_file(u"KEEP"));
+  ASSERT_NE(getCurOrder(), nullptr);
+  EXPECT_EQ(get_order_changed(), 1);
+  // Names that leave the folder are refused without a question.
+  vxtest::host().answers = {1};
+  EXPECT_EQ(ord_delete_order(u"../KEEP"), 0);
+  EXPECT_EQ(vxtest::host().answers.size(), 1u);
+  // A part with placed copies stays.
+  ord_set_numups(0, ord_numpa(0) - 1);
+  EXPECT_EQ(ord_delete_part(0), 0);
+  ord_set_numups(0, ord_numpa(0));
+  EXPECT_EQ(ord_delete_part(0), 1);
+  EXPECT_EQ(ord_inq_npart(), 1);
+}
+
+TEST_F(OrderModule, ContinuationFromTheNewOrderCommandKeepsTheMachine) {
+  make_two_model_order(u"SRC");
+  ord_set_mac_type(u"LASER4");
+  ord_set_macnam(u"LASER4");
+  ord_set_numups(0, 1);  // BR1: 2 of 3 placed
+  ord_set_numups(1, 0);  // FL1: all placed
+  auto* np = new NPart;
+  np->setLocin(1);
+  ord_AddNestPart(np);
+  ASSERT_TRUE(jobmod::write_current_order());
+  ASSERT_EQ(n_rmodel(u"BRACKETS", APP_ORDER), 0);
+  vxtest::host().answers = {1};  // make a continuation
+  vxtest::host().keyins = {u"SRC2"};
+  ASSERT_EQ(run(11523), 1);
+  wchar16 buf[65];
+  get_order_name(buf, 65);
+  EXPECT_EQ(std::u16string(buf), u"SRC2");
+  ASSERT_EQ(ord_inq_npart(), 1);
+  EXPECT_EQ(ord_numpa(0), 1);
+  ord_inq_macnam(buf);
+  EXPECT_EQ(std::u16string(buf), u"LASER4");
+  ord_inq_ncmash(buf);
+  EXPECT_EQ(std::u16string(buf), u"LASER4");
+  EXPECT_TRUE(order_file(u"SRC2"));
+}
+
+TEST_F(OrderModule, ThicknessFieldAndMessagesWithoutOrder) {
+  // Order commands other than New and Filter need an order.
+  vxtest::host().shown.clear();
+  EXPECT_EQ(run(11524), 1);
+  EXPECT_FALSE(vxtest::host().shown.empty());
+  make_two_model_order(u"TH");
+  struct Row {
+    float t;
+    int milim;
+    const char16_t* want;
+  };
+  for (const Row& r : {Row{0, 1, u"*"}, Row{9999, 1, u"*"}, Row{-1, 1, u""}, Row{12.5f, 1, u"12.5"},
+                       Row{25.4001f, 0, u"1"}}) {
+    set_UserMilim(r.milim);
+    ord_par(u"ST37", r.t);
+    OrderArrangeScreen();
+    GuiToolBar* b = sessionMgr::GetDialogBarById(30);
+    ASSERT_NE(b, nullptr);
+    GuiBarItem* f = b->field(GuiBarItem::Static, 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->text, r.want) << r.t;
+  }
+}
+
+TEST_F(OrderModule, RightButtonQuantitiesAndTheGrainRule) {
+  choose(10, u"BRACKETS");
+  vxtest::host().keyins = {u"GRAIN"};
+  ASSERT_EQ(run(11523), 1);
+  refresh();
+  float x = 0, y = 0;
+  centre_of(u"BR1", &x, &y);
+  struct Row {
+    int order_grain, part_grain, item, want;
+  };
+  // Items 9028..9038 are the quantities 0..10; differing grains force 0.
+  for (const Row& r : {Row{0, 0, 9028, 0}, Row{0, 0, 9038, 10}, Row{0, 2, 9031, 3}, Row{1, 1, 9033, 5},
+                       Row{1, 2, 9035, 0}, Row{2, 0, 9030, 2}}) {
+    ord_set_igrain(r.order_grain);
+    partkit::current()->parts[size_t(mod_part_number(u"BR1"))]->setPartGrain(r.part_grain);
+    vxtest::host().shown.clear();
+    krn::set_popup_chooser([item = r.item](const std::vector<KrnPopupItem>&) { return item; });
+    krn_input_button(1, 3, x, y);
+    krn_input_button(0, 3, x, y);
+    EXPECT_EQ(ord_numpa(ord_UPart_number(u"BR1")), r.want) << r.item;
+    EXPECT_EQ(vxtest::host().shown.empty(), r.want != 0 || r.item == 9028) << r.item;
+  }
+  // A right click beside every part offers no menu.
+  bool offered = false;
+  krn::set_popup_chooser([&](const std::vector<KrnPopupItem>&) { return offered = true, 0; });
+  krn_input_button(1, 3, -1000, -1000);
+  krn_input_button(0, 3, -1000, -1000);
+  EXPECT_FALSE(offered);
+}
+
+namespace {
+struct TreeText {
+  wchar16* text;
+  int cap;
+};
+int g_tree_row = -2;
+std::u16string g_tree_name;
+int fake_tree_item(TreeText* t) {
+  for (size_t k = 0; k < g_tree_name.size() && int(k) + 1 < t->cap; ++k) t->text[k] = g_tree_name[k];
+  t->text[std::min(int(g_tree_name.size()), t->cap - 1)] = 0;
+  return g_tree_row;
+}
+}  // namespace
+
+TEST_F(OrderModule, PaneDeleteTakesTheSelectedTreeRow) {
+  make_two_model_order(u"OTHER");
+  ASSERT_TRUE(jobmod::write_current_order());
+  order_free();
+  make_two_model_order(u"TREE");
+  ASSERT_TRUE(jobmod::write_current_order());
+  utl_add_cb_item(8, reinterpret_cast<UtlCbItem>(fake_tree_item));
+  // A part row: the part goes from the current order.
+  g_tree_row = 0;
+  g_tree_name = u"FL1";
+  EXPECT_EQ(run(9054), 1);
+  EXPECT_EQ(ord_UPart_number(u"FL1"), -1);
+  EXPECT_EQ(ord_inq_npart(), 1);
+  // An order row of another order: asked, then only its file goes.
+  g_tree_row = -1;
+  g_tree_name = u"OTHER";
+  vxtest::host().answers = {1};
+  EXPECT_EQ(run(9054), 1);
+  EXPECT_FALSE(order_file(u"OTHER"));
+  EXPECT_TRUE(order_file(u"TREE"));
+  EXPECT_NE(getCurOrder(), nullptr);
+  // Nothing selected: nothing happens.
+  g_tree_row = -2;
+  EXPECT_EQ(run(9054), 0);
+  utl_add_cb_item(8, nullptr);
+}
