@@ -92,7 +92,7 @@ std::vector<PaneColumn> tree_order_columns(int W) {
   return {{pane_heading(10116, "Name"), W / 3},
           {pane_heading(100140, "Model"), W / 3},
           {pane_heading(103206, "Quantity"), W / 6},
-          {pane_heading(103207, "Remaining"), W / 6}};
+          {pane_heading(103207, "Nested"), W / 6}};
 }
 
 SharedLockKept::SharedLockKept() : old_(get_UserInt(41)) {}

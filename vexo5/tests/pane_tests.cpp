@@ -221,7 +221,7 @@ TEST_F(Panes, ListSelectionByNameAndRow) {
   EXPECT_EQ(left.rowCount(), 2);
 }
 
-TEST_F(Panes, OrderTreeShowsQuantityAndRemaining) {
+TEST_F(Panes, OrderTreeShowsQuantityAndNestedCopies) {
   std::u16string name = u"JOB7";
   order_init(name.data());
   for (auto [part, model, num, ups] : {std::tuple{u"FLANGE", u"M1", 5, 2}, {u"RIB", u"M2", 3, 3}}) {
