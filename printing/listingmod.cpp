@@ -138,15 +138,18 @@ void fit_and_redraw() {
   n_outrfs();
 }
 
-// The printer set-up of the program's own output: the page is set to the
-// chosen orientation by the printer itself.
+// The paper of the program's own output, which sets the page to the chosen
+// orientation itself.
 void default_paper() {
   prn::PageRecord& r = st().rec;
   if (r.paper_w <= 0 || r.paper_h <= 0) {
     r.paper_w = 297.f / 25.4f * prn::kUnitsPerInch;
     r.paper_h = 210.f / 25.4f * prn::kUnitsPerInch;
+    // A 10 mm frame inside the paper edge.
+    r.margin_left = r.margin_right = r.margin_up = r.margin_down = 10.f / 25.4f * prn::kUnitsPerInch;
   }
-  r.rotation_flag = 1;
+  // The page follows the chosen orientation: no turn of our own.
+  r.rotation_flag = 0;
   r.device_orientation = r.orientation;
 }
 

@@ -18,9 +18,9 @@ vk::Seg place_seg(const OrderPageLayout& l, const PageRecord& p, const vk::Seg& 
   drawing_to_page(l, p, s.x1, s.y1, &o.x1, &o.y1);
   drawing_to_page(l, p, s.cx, s.cy, &o.cx, &o.cy);
   o.r = s.r * l.scale;
-  // The record's y runs down the sheet: an arc's angles change sign; a
-  // quarter turn adds to them.
-  o.a0 = -s.a0 + (l.turned ? kQuarter : 0.f);
+  // The record's y runs down the sheet: an arc's angles change sign; the
+  // quarter turn of drawing_to_page takes a quarter from them.
+  o.a0 = -s.a0 - (l.turned ? kQuarter : 0.f);
   o.sweep = -s.sweep;
   return o;
 }
@@ -149,7 +149,7 @@ void draw_order_page(PlotSink& sink, const PageRecord& p, const OrderPageLayout&
         if (k < kTitleCount && !texts[size_t(k)].empty()) {
           sink.clip(&c);
           sink.pen(1 + words[3], 0);
-          float th = rh * 0.45f;
+          float th = rh * 0.36f;
           if (!turned)
             sink.text(c.left + 0.1f * rh, c.bottom + rh / 3, th, 0, false, texts[size_t(k)]);
           else

@@ -356,3 +356,39 @@ TEST(OrderPage, PlotOfTheFixtureOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// An arc keeps its start point on its circle however the page turns it.
+TEST(OrderPage, ArcsStayOnTheirCircles) {
+  prn::Picture pic;
+  vk::Item it;
+  vk::Seg s;
+  s.arc = true;
+  s.cx = 50, s.cy = 20, s.r = 10, s.a0 = 0.3f, s.sweep = 1.2f;
+  s.x0 = s.cx + s.r * std::cos(s.a0);
+  s.y0 = s.cy + s.r * std::sin(s.a0);
+  s.x1 = s.cx + s.r * std::cos(s.a0 + s.sweep);
+  s.y1 = s.cy + s.r * std::sin(s.a0 + s.sweep);
+  it.segs.push_back(s);
+  pic.items.push_back(it);
+  std::array<std::u16string, prn::kTitleCount> texts{};
+  for (int flag = 0; flag < 2; ++flag) {
+    prn::PageRecord p = a4();
+    p.title_symbol = 0;
+    p.rotation_flag = flag;  // with flag 1 and equal orientations the drawing turns
+    prn::OrderPageLayout l = prn::layout_order_page(p, Rect{0, 0, 100, 50}, 0);
+    EXPECT_EQ(l.turned, flag == 1);
+    prntest::RecordingSink rec;
+    prn::draw_order_page(rec, p, l, pic, texts, false, false);
+    auto paths = rec.of("path");
+    ASSERT_EQ(paths.size(), 1u);
+    const vk::Seg& g = paths[0]->segs[0];
+    EXPECT_NEAR(g.x0, g.cx + g.r * std::cos(g.a0), 1e-2) << flag;
+    EXPECT_NEAR(g.y0, g.cy + g.r * std::sin(g.a0), 1e-2) << flag;
+    EXPECT_NEAR(g.x1, g.cx + g.r * std::cos(g.a0 + g.sweep), 1e-2) << flag;
+    EXPECT_NEAR(g.y1, g.cy + g.r * std::sin(g.a0 + g.sweep), 1e-2) << flag;
+  }
+}
+
+}  // namespace
