@@ -223,10 +223,13 @@ int do_print() {
     if (ord_is_order()) get_order_name(name, 65);
     file = std::u16string(reinterpret_cast<const char16_t*>(name)) + u".pdf";
   }
-  std::u16string q = std::u16string(u"Plot the page to the file ") + file + u" ?";
   if (!bk::ui_host().keyin(u"Plot file name", file) || file.empty()) return 0;
-  (void)q;
   s.rec.device = file;
+  if (file.size() > 4 && (file.substr(file.size() - 4) == u".svg" || file.substr(file.size() - 4) == u".SVG") &&
+      !prn::svg_available()) {
+    bk::ui_host().message(1, u"SVG plot files are not available in this program: " + file);
+    return 0;
+  }
   int r = prn::plot_order_page_to_file(file, s.rec, s.range, s.pic, t, colour);
   // The name is reported as a text of its own, never used as a format.
   if (r == 0)
@@ -326,15 +329,55 @@ PrintOrdModule& module0() {
   return m;
 }
 
+void register_module() { krn_add_app_cb(APP_PRINTORD, [] { changeCurApp(&module0()); }); }
+
 const bool g_registered = [] {
-  krn_add_app_cb(APP_PRINTORD, [] { changeCurApp(&module0()); });
+  register_module();
   return true;
 }();
 
-void ord_down(float x, float y, int button) { ViewMouseDown(x, y, button); }
-void ord_up(float x, float y, int button) { ViewMouseUp(x, y, button); }
+// Window and shift of the drawing on the page: W or M chooses the gesture,
+// a left-button drag gives its two points (view points are page points with
+// y up; the record's y runs down).
+int g_gesture = 0;  // 1 window, 3 shift
+bool g_pressed = false;
+float g_x0 = 0, g_y0 = 0;
+
+void ord_down(float x, float y, int button) {
+  if (button == 1 && g_gesture && st().rec.layout_ready) {
+    g_pressed = true;
+    g_x0 = x;
+    g_y0 = y;
+    return;
+  }
+  ViewMouseDown(x, y, button);
+}
+void ord_up(float x, float y, int button) {
+  State& s = st();
+  if (button == 1 && g_pressed) {
+    g_pressed = false;
+    if (g_gesture == 1)
+      prn::window_layout(s.layout, s.rec, s.range, g_x0, -g_y0, x, -y);
+    else
+      prn::shift_layout(s.layout, g_x0, -g_y0, x, -y);
+    s.rec.scale = s.layout.scale;
+    utl_set_ai_float("GEN13", double(s.rec.scale));
+    show_scale();
+    s.redraw_guard = 1;
+    n_outrfs();
+    return;
+  }
+  ViewMouseUp(x, y, button);
+}
 void ord_key(float x, float y, int key) {
   if (key == 'C' || key == 'c') return;
+  if (key == 'W' || key == 'w' || key == 'M' || key == 'm') {
+    g_gesture = (key == 'W' || key == 'w') ? 1 : 3;
+    bk::ui_host().message(0, g_gesture == 1 ? u"Window: drag over the part of the drawing to fill the page."
+                                            : u"Shift: drag the drawing to its new place.");
+    return;
+  }
+  if (key == 27) g_gesture = 0;
   if (key == 'F' || key == 'f') fit_and_redraw();
   if (key == 1113) save_current_file();
   ViewMouseChar(x, y, key);
@@ -344,6 +387,7 @@ void ord_wheel(float x, float y, int delta) { ViewMouseWheel(x, y, delta); }
 }  // namespace
 
 namespace prn {
+void register_order_print_module() { register_module(); }
 PageRecord& order_page() { return st().rec; }
 const OrderPageLayout& order_layout() { return st().layout; }
 }  // namespace prn
@@ -469,6 +513,8 @@ void PrintOrdExit(int* next) {
   State& s = st();
   s.rec.layout_ready = 0;
   s.redraw_guard = 0;
+  g_gesture = 0;
+  g_pressed = false;
   s.pic = prn::Picture{};
   s.have_drawing = false;
   cg_erase_wind(0);

@@ -79,6 +79,40 @@ void drawing_to_page(const OrderPageLayout& l, const PageRecord& p, float x, flo
   *py = l.py + dy;
 }
 
+void page_to_drawing(const OrderPageLayout& l, float px, float py, float* x, float* y) {
+  float dx = px - l.px, dy = py - l.py;
+  if (l.turned) {
+    float t = dx;
+    dx = -dy;
+    dy = t;
+  }
+  const float s = l.scale > 0 ? l.scale : 1.f;
+  *x = l.dcx + dx / s;
+  *y = l.dcy - dy / s;
+}
+
+void window_layout(OrderPageLayout& l, const PageRecord& p, const Rect& range, float x1, float y1, float x2, float y2) {
+  if (std::hypot(x2 - x1, y2 - y1) < 0.0001f) {
+    l = layout_order_page(p, range, 0);
+    return;
+  }
+  float a0, b0, a1, b1;
+  page_to_drawing(l, x1, y1, &a0, &b0);
+  page_to_drawing(l, x2, y2, &a1, &b1);
+  float w = std::fabs(a1 - a0), h = std::fabs(b1 - b0);
+  if (l.turned) std::swap(w, h);
+  l.scale = fit_page_scale(l.inner, w, h);
+  l.dcx = (a0 + a1) / 2;
+  l.dcy = (b0 + b1) / 2;
+  l.px = (l.inner.left + l.inner.right) / 2;
+  l.py = (l.inner.bottom + l.inner.top) / 2;
+}
+
+void shift_layout(OrderPageLayout& l, float x1, float y1, float x2, float y2) {
+  l.px += x2 - x1;
+  l.py += y2 - y1;
+}
+
 float print_turn(const PageRecord& p, float* cx, float* cy) {
   // The turn is about (centre x, centre y), as on the screen.
   if (cx) *cx = p.centre_x;

@@ -32,6 +32,16 @@ OrderPageLayout layout_order_page(const PageRecord& p, const Rect& range, float 
 // A drawing point on the page record (turned by the rotation rule).
 void drawing_to_page(const OrderPageLayout& l, const PageRecord& p, float x, float y, float* px, float* py);
 
+// The inverse of drawing_to_page.
+void page_to_drawing(const OrderPageLayout& l, float px, float py, float* x, float* y);
+
+// Window: the drawing part between two page points (record coordinates)
+// fills the inner rectangle at 99 %; two points closer than 0.0001 fit the
+// whole drawing. Shift: the drawing moves from the first point to the
+// second.
+void window_layout(OrderPageLayout& l, const PageRecord& p, const Rect& range, float x1, float y1, float x2, float y2);
+void shift_layout(OrderPageLayout& l, float x1, float y1, float x2, float y2);
+
 // The print turn about the page centre: the angle (0 when the printer turns
 // the page itself) and its centre (x, y).
 float print_turn(const PageRecord& p, float* cx, float* cy);
@@ -46,6 +56,13 @@ void draw_order_page(PlotSink& sink, const PageRecord& p, const OrderPageLayout&
 // it, anything else a PDF. 0 done, 1 the file could not be written.
 int plot_order_page_to_file(const std::u16string& file, const PageRecord& p, const Rect& range, const Picture& pic,
                             const std::array<std::u16string, kTitleCount>& texts, bool colour);
+
+// Whether SVG plot files can be written.
+bool svg_available();
+
+// Registers the module object with the core again (after the core forgot
+// its modules).
+void register_order_print_module();
 
 // The module's state, for the tests.
 PageRecord& order_page();

@@ -351,6 +351,15 @@ TEST(OrderPage, PlotOfTheFixtureOrder) {
   EXPECT_TRUE(dark(px(t.left), py((t.top + t.bottom) / 2)));
   EXPECT_TRUE(dark(px(xmin), py((ymin + ymax) / 2)));
   EXPECT_FALSE(dark(px(-877 + 30), py(0)));
+  // A vector file where the name asks for one.
+  if (prn::svg_available()) {
+    std::string svg = vxtest::workspace() + "/order.svg";
+    ASSERT_EQ(prn::plot_order_page_to_file(bk::from_utf8(svg), p, range, pic, texts, false), 0);
+    std::string text = vxtest::read_bytes(svg);
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    EXPECT_NE(text.find("<path"), std::string::npos);
+    EXPECT_NE(text.find("THICKNESS"), std::string::npos);
+  }
   // A file that cannot be written is said, and leaves nothing.
   EXPECT_EQ(prn::plot_order_page_to_file(u"/nonexistent-dir/x.pdf", p, range, pic, texts, false), 1);
 }
@@ -388,6 +397,46 @@ TEST(OrderPage, ArcsStayOnTheirCircles) {
     EXPECT_NEAR(g.y0, g.cy + g.r * std::sin(g.a0), 1e-2) << flag;
     EXPECT_NEAR(g.x1, g.cx + g.r * std::cos(g.a0 + g.sweep), 1e-2) << flag;
     EXPECT_NEAR(g.y1, g.cy + g.r * std::sin(g.a0 + g.sweep), 1e-2) << flag;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OrderPage, WindowAndShift) {
+  Rect range{0, 0, 3000, 1500};
+  for (int flag = 0; flag < 2; ++flag) {
+    prn::PageRecord p = a4();
+    p.title_symbol = 0;
+    p.rotation_flag = flag;
+    prn::OrderPageLayout l = prn::layout_order_page(p, range, 0);
+    // Page points of the drawing's (1000, 500) and (1400, 700).
+    float x1, y1, x2, y2;
+    prn::drawing_to_page(l, p, 1000, 500, &x1, &y1);
+    prn::drawing_to_page(l, p, 1400, 700, &x2, &y2);
+    float bx, by;
+    prn::page_to_drawing(l, x1, y1, &bx, &by);
+    EXPECT_NEAR(bx, 1000, 1e-2);
+    EXPECT_NEAR(by, 500, 1e-2);
+    prn::window_layout(l, p, range, x1, y1, x2, y2);
+    float w = 400, h = 200;
+    if (l.turned) std::swap(w, h);
+    EXPECT_NEAR(l.scale, 0.99f * std::min(l.inner.width() / w, l.inner.height() / h), 1e-4) << flag;
+    // The window's centre lands on the inner rectangle's centre.
+    float cx, cy;
+    prn::drawing_to_page(l, p, 1200, 600, &cx, &cy);
+    EXPECT_NEAR(cx, (l.inner.left + l.inner.right) / 2, 1e-2);
+    EXPECT_NEAR(cy, (l.inner.bottom + l.inner.top) / 2, 1e-2);
+    // Shift: the drawing point under the first point moves to the second.
+    prn::shift_layout(l, cx, cy, cx + 30, cy - 20);
+    float nx, ny;
+    prn::drawing_to_page(l, p, 1200, 600, &nx, &ny);
+    EXPECT_NEAR(nx, cx + 30, 1e-2);
+    EXPECT_NEAR(ny, cy - 20, 1e-2);
+    // Two points on one spot: the fit.
+    prn::window_layout(l, p, range, 5, 5, 5, 5);
+    EXPECT_NEAR(l.scale, prn::layout_order_page(p, range, 0).scale, 1e-6);
   }
 }
 
