@@ -446,7 +446,7 @@ int app_print_ord(void) {
   gui_appl_selector(0, 0, APP_PRINTORD);
   gui_set_switching(1, 1);
   gui_exec_group(u"Order Print", 0, 4, "5063", 12051, 12060, -1, 0);
-  gui_bar_add_edit_str(4, 0, 10, u"1.0000");
+  gui_bar_add_edit_str(4, 0, 80, u"1.0000");
   gui_hide_button(4, 12058, 1);
   if (get_UserInt(35) != 0) gui_hide_button(4, 12059, 1);
   if (gui_exec_group(u"View", 0, 2, "5015", 601, 611, -1, 0))
