@@ -124,8 +124,6 @@ float print_turn(const PageRecord& p, float* cx, float* cy) {
 
 void draw_order_page(PlotSink& sink, const PageRecord& p, const OrderPageLayout& l, const Picture& pic,
                      const std::array<std::u16string, kTitleCount>& texts, bool colour, bool paper) {
-  const int16_t* words = nullptr;
-  words = line_settings();
   Rect sheet = to_sink(l.sheet);
   sink.clip(nullptr);
   if (paper) {
@@ -133,14 +131,14 @@ void draw_order_page(PlotSink& sink, const PageRecord& p, const OrderPageLayout&
     sink.rect(sheet);
   }
   if (p.frame_on) {
-    sink.pen(1 + words[1], 0);
+    sink.pen(line_pen(1), 0);
     sink.rect(to_sink(margin_rect(p)));
   }
   // The drawing, clipped to the sheet.
   sink.clip(&sheet);
   for (const vk::Item& it : pic.items) {
     if (it.kind != vk::Kind::Path || it.segs.empty()) continue;
-    sink.pen(1 + words[16], colour ? it.color : 0);
+    sink.pen(line_pen(16), colour ? it.color : 0);
     std::vector<vk::Seg> segs;
     segs.reserve(it.segs.size());
     for (const vk::Seg& g : it.segs) segs.push_back(to_sink(place_seg(l, p, g)));
@@ -150,7 +148,7 @@ void draw_order_page(PlotSink& sink, const PageRecord& p, const OrderPageLayout&
     if (n.height <= 0 || n.text.empty()) continue;
     float x, y;
     drawing_to_page(l, p, n.x, n.y, &x, &y);
-    sink.pen(1 + words[8], colour ? 10 : 0);
+    sink.pen(line_pen(8), colour ? 10 : 0);
     sink.text_centred(x, -y, n.height * l.scale, n.angle + (l.turned ? kQuarter : 0.f), n.mirror, n.text);
   }
   // The title block: four rows of cells with the order's title texts.
@@ -158,7 +156,7 @@ void draw_order_page(PlotSink& sink, const PageRecord& p, const OrderPageLayout&
     Rect t = to_sink(l.title);
     const bool turned = p.title_orientation != 0;
     sink.clip(&sheet);
-    sink.pen(1 + words[2], 0);
+    sink.pen(line_pen(2), 0);
     sink.rect(t);
     // Along the block and across it.
     const float along = turned ? t.height() : t.width(), across = turned ? t.width() : t.height();
@@ -178,11 +176,11 @@ void draw_order_page(PlotSink& sink, const PageRecord& p, const OrderPageLayout&
           c = Rect{t.left + row * rh, t.bottom + pos, t.left + (row + 1) * rh, t.bottom + pos + len};
         pos += len;
         sink.clip(&sheet);
-        sink.pen(1 + words[2], 0);
+        sink.pen(line_pen(2), 0);
         sink.rect(c);
         if (k < kTitleCount && !texts[size_t(k)].empty()) {
           sink.clip(&c);
-          sink.pen(1 + words[3], 0);
+          sink.pen(line_pen(3), 0);
           float th = rh * 0.36f;
           if (!turned)
             sink.text(c.left + 0.1f * rh, c.bottom + rh / 3, th, 0, false, texts[size_t(k)]);

@@ -35,6 +35,12 @@ int line_word_of_combo(int id) {
   return 0;
 }
 int title_symbol_count() { return 3; }
+float line_width_mm(int w) {
+  static const float steps[9] = {0.18f, 0.25f, 0.35f, 0.5f, 0.7f, 1.0f, 1.4f, 2.0f, 2.0f};
+  if (w < 1 || w > kLineWords) return 0.25f;
+  int v = std::clamp<int>(store().lines[w], 0, 7);
+  return steps[w <= 3 ? v + 1 : v];
+}
 float margin_shown(float mm, bool inches) { return inches ? mm * 0.039369926f + 0.000001f : mm; }
 float margin_read(float shown, bool inches) { return inches ? shown * 25.4f : shown; }
 

@@ -26,6 +26,12 @@ void reset_page_settings();
 // The combo id of word w (1..26), and the word of a combo id (0 unknown).
 int line_combo_of_word(int w);
 int line_word_of_combo(int id);
+// The line width (millimetres) of line-attribute word w at its setting:
+// the frame and title-block words from 0.25 mm, the others from 0.18 mm, in
+// the usual pen-width steps.
+float line_width_mm(int w);
+// The pen number of a sink for that width.
+inline int line_pen(int w) { return 1000 + int(line_width_mm(w) * 100.f + 0.5f); }
 // Number of built-in title-block symbols.
 int title_symbol_count();
 

@@ -138,6 +138,11 @@ TEST(PageSettings, LineWordsRoundTrip) {
   EXPECT_EQ(w[1], 6);
   EXPECT_EQ(w[2], 0);
   EXPECT_EQ(w[3], 6);
+  // Widths: words 1-3 show 1..7 and start at 0.25 mm, the others at 0.18.
+  w = prn::line_settings();
+  EXPECT_FLOAT_EQ(prn::line_width_mm(3), 2.0f);  // 7 shown
+  EXPECT_FLOAT_EQ(prn::line_width_mm(2), 0.18f + 0.07f);
+  EXPECT_EQ(prn::line_pen(2), 1025);
   // Each word has its own combo.
   for (int k = 1; k <= prn::kLineWords; ++k) EXPECT_EQ(prn::line_word_of_combo(prn::line_combo_of_word(k)), k);
 }
@@ -308,6 +313,10 @@ TEST(OrderPage, PlotOfTheFixtureOrder) {
   EXPECT_FLOAT_EQ(t.top, 620 - 60);
   EXPECT_NEAR(t.height(), 0.9375f * ss.h, 1e-3);
   EXPECT_NEAR(t.width(), ss.w, 1e-3);
+  // The frame's pen is its line attribute's width (0.25 mm at the start).
+  auto pens = rec.of("pen");
+  ASSERT_FALSE(pens.empty());
+  EXPECT_EQ(pens[0]->pen, prn::line_pen(1));
   // Thirteen cells with the title texts.
   EXPECT_EQ(rects.size(), 2u + prn::kTitleCount);
   // The drawing lies below the title block, fitted at 99 %.
