@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,9 +35,24 @@ QRadioButton* radio(const QString& text, const char* name, QWidget* parent) {
   return r;
 }
 
-class FrameDialog : public QDialog {
+// Enter moves to the next field instead of closing the dialog.
+class PageDialog : public QDialog {
  public:
-  explicit FrameDialog(QWidget* parent) : QDialog(parent) {
+  using QDialog::QDialog;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      focusNextChild();
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  }
+};
+
+class FrameDialog : public PageDialog {
+ public:
+  explicit FrameDialog(QWidget* parent) : PageDialog(parent) {
     setWindowTitle(tr("Print Frame"));
     auto* lay = new QVBoxLayout(this);
     auto* onoff = new QHBoxLayout;
@@ -97,9 +113,9 @@ class FrameDialog : public QDialog {
   QLineEdit* edits_[4];
 };
 
-class LineDialog : public QDialog {
+class LineDialog : public PageDialog {
  public:
-  explicit LineDialog(QWidget* parent) : QDialog(parent) {
+  explicit LineDialog(QWidget* parent) : PageDialog(parent) {
     setWindowTitle(tr("Line Attributes"));
     auto* lay = new QVBoxLayout(this);
     struct Row {
@@ -176,9 +192,9 @@ QPixmap title_symbol_picture(int index, QSize size);
 
 namespace {
 
-class TitleDialog : public QDialog {
+class TitleDialog : public PageDialog {
  public:
-  explicit TitleDialog(QWidget* parent) : QDialog(parent) {
+  explicit TitleDialog(QWidget* parent) : PageDialog(parent) {
     setWindowTitle(tr("Title Block"));
     const TitleSettings& t = title_settings();
     auto* lay = new QVBoxLayout(this);

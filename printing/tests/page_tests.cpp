@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <cmath>
 #include <memory>
 
@@ -191,6 +192,18 @@ TEST(PageDialogs, FrameValuesRoundTrip) {
   EXPECT_NEAR(l, prn::margin_read(12.5f, inch), 1e-3);
   EXPECT_NEAR(r, prn::margin_read(prn::margin_shown(20, inch), inch), 1e-2);
   EXPECT_NEAR(dn, prn::margin_read(prn::margin_shown(7, inch), inch), 1e-2);
+  // Enter in a field does not close the dialog (it moves on).
+  {
+    std::unique_ptr<QDialog> d(prn::make_frame_dialog(nullptr));
+    d->show();
+    auto* left = d->findChild<QLineEdit*>("left");
+    left->setText("33");
+    QTest::keyClick(left, Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    d->reject();
+  }
+  EXPECT_NEAR(prn::frame_settings().left, prn::margin_read(12.5f, inch), 1e-3);
   // A margin that does not read is refused; nothing changes.
   {
     std::unique_ptr<QDialog> d(prn::make_frame_dialog(nullptr));
