@@ -1,6 +1,5 @@
 // The order print module (APP_PRINTORD): the library loads with the program
-// and its module object registers with the core. The module itself is not
-// built yet: entering it says so and goes back to the Start module.
+// and its module object registers with the core.
 #pragma once
 #include "vexo_types.h"
 

@@ -90,7 +90,8 @@ struct FontMetrics {
 class PlotSink {
  public:
   virtual ~PlotSink() = default;
-  // Pen number and palette colour of what follows.
+  // Pen number and palette colour of what follows (pen numbers from 1000
+  // up give the line width in hundredths of a millimetre).
   virtual void pen(int number, int color) = 0;
   virtual void rect(const Rect& r) = 0;
   // A path of segments and arcs in page coordinates.

@@ -20,6 +20,8 @@ QString qs(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetyp
 // Pen widths in millimetres: the window frame, the cells, the geometry and
 // the names.
 float pen_width_mm(int number) {
+  // From 1000 up: a line width in hundredths of a millimetre.
+  if (number >= 1000) return float(number - 1000) / 100.f;
   switch (number) {
     case 1: return 0.5f;
     case 2: return 0.3f;

@@ -2,7 +2,7 @@
 // drawn, and the test program's one QGuiApplication.
 #pragma once
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -31,7 +31,7 @@ inline QGuiApplication* gui_app() {
     static int argc = 1;
     static char arg0[] = "printing_tests";
     static char* argv[] = {arg0, nullptr};
-    return new QGuiApplication(argc, argv);
+    return new QApplication(argc, argv);
   }();
   return a;
 }

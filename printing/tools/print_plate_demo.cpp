@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "corekit.h"
 #include "mainfrm.h"
@@ -111,10 +112,12 @@ void answer_modals(const QString& pdf) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: print_plate_demo out.pdf screen.png\n");
+    std::fprintf(stderr, "usage: print_plate_demo out.pdf screen.png [order]\n");
     return 2;
   }
   QString pdf = QString::fromLocal8Bit(argv[1]), shot = QString::fromLocal8Bit(argv[2]);
+  // A third argument "order" prints the order page of order printing.
+  const bool order_page = argc > 3 && std::string(argv[3]) == "order";
   CVexoApp app(argc, argv);
   answer_modals(pdf);
   if (!app.InitInstance()) return app.ExitInstance(1);
@@ -146,8 +149,18 @@ int main(int argc, char** argv) {
     click(180, 600);
     act_cancel_task();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    f->grab().save(shot);
-    f->doCommand(12006, nullptr, 0);
+    if (order_page) {
+      // Order printing: the module takes over the plate with its names;
+      // its Print plots the page to the file.
+      f->doCommand(12001, nullptr, 0);
+      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+      std::fprintf(stderr, "module after Print Order: %d\n", get_module());
+      f->grab().save(shot);
+      f->doCommand(12060, nullptr, 0);
+    } else {
+      f->grab().save(shot);
+      f->doCommand(12006, nullptr, 0);
+    }
     status = QFile::exists(pdf) ? 0 : 1;
     std::fprintf(stderr, "module %d, pdf %s\n", get_module(), status == 0 ? "written" : "missing");
     app.quit();

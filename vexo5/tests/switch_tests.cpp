@@ -97,7 +97,7 @@ TEST(Switch, ApplicationFileTubeFlagAndUnknownIds) {
 TEST(Switch, ModulesNotBuiltSayItAndGoBackToStart) {
   frame();
   ASSERT_EQ(SwitchModule(APP_CUT), 1);
-  for (auto [id, name] : {std::pair{APP_GEOCUT, u"Geocut"}, {APP_PRINTORD, u"Order printing"},
+  for (auto [id, name] : {std::pair{APP_GEOCUT, u"Geocut"},
                           {APP_QUERY, u"Query"}, {APP_SHAPES, u"Shapes"}}) {
     vxtest::host().shown.clear();
     EXPECT_EQ(SwitchModule(id), 1);
