@@ -34,13 +34,16 @@ inline int read_file(const std::string& name, const std::function<int(BkFile*)>&
   return r;
 }
 
-// A file holding the given text as it stands.
-inline void put_text(const std::string& name, const std::u16string& text) {
-  BkFile* f = FileCreateText(path_of(name).c_str(), 0);
+// A UTF-16 file at path holding the given text as it stands.
+inline void put_text_at(const std::u16string& path, const std::u16string& text) {
+  BkFile* f = FileCreateText(path.c_str(), 0);
   FileWriteBOM(f);
   FileWriteString(f, text.c_str());
   FileClose(f);
 }
+
+// A file of the workspace holding the given text as it stands.
+inline void put_text(const std::string& name, const std::u16string& text) { put_text_at(path_of(name), text); }
 
 // The text of a UTF-16 file with a byte-order mark.
 inline std::u16string file_text(const std::string& name) {
