@@ -105,6 +105,16 @@ class OrderTest : public ::testing::Test {
     return p;
   }
 
+  // Unique part HALF, a half disc: the diameter from (0, 0) to (20, 0), then
+  // the arc back over (10, 10); the second contour without the arc.
+  static UPart* half_disc() {
+    auto* p = new UPart;
+    p->setUPartName(u"HALF");
+    p->addInternal(contour({{0, 0}, {20, 0}, {FLARC, 0}, {10, 1}, {10, 0}, {0, 0}}),
+                   contour({{0, 0}, {20, 0}, {10, 10}, {0, 0}}));
+    return p;
+  }
+
   static NPart* placement(int locin, int locgin = 0, int intin = 0) {
     auto* p = new NPart;
     p->setLocin(locin);
