@@ -5,7 +5,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 // The temporary workspace of a benchmark program, for as long as it lives.
 class BenchHome {
@@ -28,6 +30,18 @@ class BenchHome {
 
  private:
   std::string dir_;
+};
+
+// The console report, which also keeps the real time of every run (in the
+// run's own unit) by the run's name, for the summary a program prints last.
+class TimeKeeper : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ms;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    benchmark::ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
 };
 
 #define VEXO_BENCH_MAIN()                    \

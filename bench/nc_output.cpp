@@ -111,16 +111,6 @@ BENCHMARK(NcOutput)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-class Keeper : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    benchmark::ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-};
-
 void print_summary(const std::map<std::string, double>& ms) {
   std::printf("\n");
   for (const char* post : {"GCODE", "ESSI"}) {
@@ -175,7 +165,7 @@ int main(int argc, char** argv) {
   std::u16string name = u"BENCH";
   order_init(name.data());
   ::benchmark::Initialize(&argc, argv);
-  Keeper keeper;
+  TimeKeeper keeper;
   ::benchmark::RunSpecifiedBenchmarks(&keeper);
   print_summary(keeper.ms);
   compare_with_rs274(keeper.ms);

@@ -184,17 +184,6 @@ BENCHMARK(WriteOrderFile)->Args({100, 1000})->Args({1000, 10000})->Unit(benchmar
 BENCHMARK(ReadOrderFile)->Args({100, 1000})->Args({1000, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadOlderOrderFile)->Args({100, 1000})->Args({1000, 10000})->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and keeps their times for the ratios.
-class Keeper : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    benchmark::ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-};
-
 void print_ratios(const std::map<std::string, double>& ms) {
   auto get = [&](const char* n) {
     auto it = ms.find(n);
@@ -221,7 +210,7 @@ int main(int argc, char** argv) {
   if (!home.ok()) return 2;
   user_defaults();
   ::benchmark::Initialize(&argc, argv);
-  Keeper keeper;
+  TimeKeeper keeper;
   ::benchmark::RunSpecifiedBenchmarks(&keeper);
   print_ratios(keeper.ms);
   ::benchmark::Shutdown();

@@ -104,16 +104,6 @@ BENCHMARK(Otorem)
     ->ArgNames({"parts", "method"})
     ->Unit(benchmark::kMillisecond);
 
-class Keeper : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    benchmark::ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-};
-
 void print_ratios(const std::map<std::string, double>& ms) {
   const char* names[3] = {"around parts", "by steps", "straight line"};
   std::printf("\n");
@@ -141,7 +131,7 @@ int main(int argc, char** argv) {
   if (!home.ok()) return 2;
   user_defaults();
   ::benchmark::Initialize(&argc, argv);
-  Keeper keeper;
+  TimeKeeper keeper;
   ::benchmark::RunSpecifiedBenchmarks(&keeper);
   print_ratios(keeper.ms);
   ::benchmark::Shutdown();

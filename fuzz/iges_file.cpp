@@ -1,29 +1,17 @@
 // Fuzz target of the IGES reader (needs cadimport): the input becomes an IGES
 // file in a temporary workspace; its item lists are built and every item is
 // converted into the current geometry, which is then emptied again.
-#include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 #include <string>
 
 #include "basekit.h"
+#include "fuzz_home.h"
 #include "cadimport.h"
 #include "prefkit.h"
 #include "shapestore.h"
 
 namespace {
-
-// The workspace of this run, made once.
-const std::string& workspace() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/vexo5-fuzz-iges-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (d) setenv("VEXO5_HOME", d, 1);
-    return std::string(d ? d : "/tmp");
-  }();
-  return dir;
-}
 
 // Answers every question with yes, so that entities under a matrix that
 // leaves the plane are read as well.
@@ -37,20 +25,17 @@ class YesHost : public bk::UiHost {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vxfuzz::Home& h = vxfuzz::home();
   static YesHost host;
   static const bool ready = [] {
-    workspace();
     user_defaults();
     bk::set_ui_host(&host);
     return true;
   }();
   (void)ready;
-  const std::string path = workspace() + "/FUZZ.IGS";
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  if (size > 0) fwrite(data, 1, size, f);
-  fclose(f);
-  const std::u16string wpath = bk::from_utf8(path);
+  h.tick();
+  const std::u16string wpath = bk::from_utf8(h.dir() + "/FUZZ.IGS");
+  vxfuzz::put(wpath, data, size);
   wchar16* list = nullptr;
   int n = get_igs_list(wpath.c_str(), &list);
   for (int i = 0; i < n && i < 64; ++i) {

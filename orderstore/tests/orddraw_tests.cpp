@@ -18,12 +18,7 @@ class OrderDrawing : public OrderTest {
     OrderTest::SetUp();
     vk::reset();
     VexoOrder* o = new_order();
-    // A half disc: the diameter from (0, 0) to (20, 0), the arc over (10, 10).
-    auto* c = ordtest::contour({{0, 0}, {20, 0}, {FLARC, 0}, {10, 1}, {10, 0}, {0, 0}});
-    auto* p = new UPart;
-    p->setUPartName(u"HALF");
-    p->addInternal(c, ordtest::contour({{0, 0}, {20, 0}, {10, 10}, {0, 0}}));
-    o->addUPart(p);
+    o->addUPart(half_disc());
     for (float x : {100.f, 500.f}) {
       NPart* np = placement(1);
       np->setIn(x, 200);

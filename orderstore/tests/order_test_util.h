@@ -34,13 +34,16 @@ inline int read_file(const std::string& name, const std::function<int(BkFile*)>&
   return r;
 }
 
-// A file holding the given text as it stands.
-inline void put_text(const std::string& name, const std::u16string& text) {
-  BkFile* f = FileCreateText(path_of(name).c_str(), 0);
+// A UTF-16 file at path holding the given text as it stands.
+inline void put_text_at(const std::u16string& path, const std::u16string& text) {
+  BkFile* f = FileCreateText(path.c_str(), 0);
   FileWriteBOM(f);
   FileWriteString(f, text.c_str());
   FileClose(f);
 }
+
+// A file of the workspace holding the given text as it stands.
+inline void put_text(const std::string& name, const std::u16string& text) { put_text_at(path_of(name), text); }
 
 // The text of a UTF-16 file with a byte-order mark.
 inline std::u16string file_text(const std::string& name) {
@@ -99,6 +102,16 @@ class OrderTest : public ::testing::Test {
     auto* p = new UPart;
     p->setUPartName(name);
     p->addInternal(square(0, 0, s), square(0, 0, s));
+    return p;
+  }
+
+  // Unique part HALF, a half disc: the diameter from (0, 0) to (20, 0), then
+  // the arc back over (10, 10); the second contour without the arc.
+  static UPart* half_disc() {
+    auto* p = new UPart;
+    p->setUPartName(u"HALF");
+    p->addInternal(contour({{0, 0}, {20, 0}, {FLARC, 0}, {10, 1}, {10, 0}, {0, 0}}),
+                   contour({{0, 0}, {20, 0}, {10, 10}, {0, 0}}));
     return p;
   }
 

@@ -368,4 +368,22 @@ inline void expect_same_order(VexoOrder* a, VexoOrder* b) {
   for (int j = 0; j < a->getNordgeo(); ++j) expect_same_item(a->getOrdgeo(j), b->getOrdgeo(j));
 }
 
+// The path of an order file in the orders folder, and the same in UTF-8.
+inline std::u16string order_path(const std::u16string& file) { return bk::global_name(file, VXF_ORDERS); }
+inline std::string order_path8(const std::u16string& file) { return bk::path8(order_path(file)); }
+
+// Writes text as the whole order file, a text file with its byte order mark.
+inline void put_order_text(const std::u16string& file, const std::u16string& text) {
+  ordtest::put_text_at(order_path(file), text);
+}
+
+// The first line of an order file; empty when it cannot be opened.
+inline std::u16string first_line(const std::u16string& file) {
+  BkFile* f = FileOpenText(order_path(file).c_str(), 0);
+  std::u16string l;
+  if (f) bk::get_line(f, l);
+  if (f) FileClose(f);
+  return l;
+}
+
 }  // namespace ordfix

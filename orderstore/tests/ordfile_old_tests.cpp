@@ -14,22 +14,9 @@ namespace {
 using ordtest::OrderTest;
 namespace fs = std::filesystem;
 
-std::u16string order_path(const std::u16string& file) { return bk::global_name(file, VXF_ORDERS); }
-
-void put(const std::u16string& file, const std::u16string& text) {
-  BkFile* f = FileCreateText(order_path(file).c_str(), 0);
-  FileWriteBOM(f);
-  FileWriteString(f, text.c_str());
-  FileClose(f);
-}
-
-std::u16string first_line(const std::u16string& file) {
-  BkFile* f = FileOpenText(order_path(file).c_str(), 0);
-  std::u16string l;
-  if (f) bk::get_line(f, l);
-  if (f) FileClose(f);
-  return l;
-}
+using ordfix::first_line;
+using ordfix::order_path;
+using ordfix::put_order_text;
 
 std::vector<std::u16string> cut_texts() {
   std::vector<std::u16string> t;
@@ -70,14 +57,14 @@ class OlderOrderFile : public OrderTest {
   }
   // Reads file text into a new order without making it current.
   int read_direct(const std::u16string& text, VexoOrder& o) {
-    put(u"DIRECT.ORD", text);
+    put_order_text(u"DIRECT.ORD", text);
     return ordold::read_older_order(o, order_path(u"DIRECT.ORD").c_str(), APP_NEST);
   }
 };
 
 TEST_F(OlderOrderFile, OpensGivesEveryValueAndIsWrittenBackInTheCurrentLayout) {
   const oldfix::OldFile file = oldfix::older_file(20020809);
-  put(u"OLD.ORD", file.text());
+  put_order_text(u"OLD.ORD", file.text());
   ASSERT_GT(file.text().size(), 1500u);
   ASSERT_EQ(read(u"OLD"), REORDER_READ);
   VexoOrder* o = getCurOrder();
@@ -381,7 +368,7 @@ TEST_F(OlderOrderFile, EdgeValues) {
 
 TEST_F(OlderOrderFile, HeldByAnotherWorkstationIsReadButNotConverted) {
   set_UserInt(41, 1);
-  put(u"HELD.ORD", oldfix::older_file(20020809).text());
+  put_order_text(u"HELD.ORD", oldfix::older_file(20020809).text());
   vxtest::write_bytes(bk::path8(pk::lock_path(u"HELD.ORD", 22)), "otherhost 4242");
   ASSERT_EQ(read(u"HELD"), REORDER_READ);
   EXPECT_EQ(get_order_readonly(nullptr), 1);
@@ -411,7 +398,7 @@ class OlderOrderRefused : public OlderOrderFile {
   void expect_refused(const std::u16string& text, const std::string& what) {
     VexoOrder* o = good();
     const std::vector<RealPoint> list = ordfix::cut_list_copy();
-    put(u"BAD.ORD", text);
+    put_order_text(u"BAD.ORD", text);
     EXPECT_EQ(read(u"BAD"), REORDER_BAD) << what;
     EXPECT_EQ(getCurOrder(), o) << what;
     EXPECT_EQ(o->getComment(), u"edited");

@@ -13,8 +13,8 @@ using Lines = std::vector<std::u16string>;
 namespace fs = std::filesystem;
 
 std::string orders_dir() { return bk::path8(get_global_path(VXF_ORDERS)); }
-std::u16string order_path(const std::u16string& file) { return bk::global_name(file, VXF_ORDERS); }
-std::string order_path8(const std::u16string& file) { return bk::path8(order_path(file)); }
+using ordfix::order_path;
+using ordfix::order_path8;
 
 Lines split_lines(const std::u16string& t) {
   Lines out;
@@ -36,10 +36,7 @@ Lines file_lines(const std::u16string& file) { return split_lines(read_text(file
 void put_lines(const std::u16string& file, const Lines& lines) {
   std::u16string t;
   for (const auto& l : lines) t += l + u"\r\n";
-  BkFile* f = FileCreateText(order_path(file).c_str(), 0);
-  FileWriteBOM(f);
-  FileWriteString(f, t.c_str());
-  FileClose(f);
+  ordfix::put_order_text(file, t);
 }
 
 size_t index_of(const Lines& l, const std::u16string& s, size_t from = 0) {

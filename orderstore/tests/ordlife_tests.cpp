@@ -10,16 +10,10 @@ namespace {
 using ordtest::OrderTest;
 namespace fs = std::filesystem;
 
-std::u16string order_path(const std::u16string& file) { return bk::global_name(file, VXF_ORDERS); }
-std::string order_path8(const std::u16string& file) { return bk::path8(order_path(file)); }
+using ordfix::order_path;
+using ordfix::order_path8;
+using ordfix::put_order_text;
 std::string lock_of(const std::u16string& name) { return bk::path8(pk::lock_path((name + u".ORD").c_str(), 22)); }
-
-void put(const std::u16string& file, const std::u16string& text) {
-  BkFile* f = FileCreateText(order_path(file).c_str(), 0);
-  FileWriteBOM(f);
-  FileWriteString(f, text.c_str());
-  FileClose(f);
-}
 
 class Lifecycle : public OrderTest {
  protected:
@@ -87,10 +81,10 @@ TEST_F(Lifecycle, ReorderAnswers) {
   store(u"DAMAGED");
   std::string d = vxtest::read_bytes(order_path8(u"DAMAGED.ORD"));
   vxtest::write_bytes(order_path8(u"DAMAGED.ORD"), d.substr(0, d.size() / 2));
-  put(u"NOVERSION.ORD", u"order\r\n");
-  put(u"NEWER.ORD", u"20090101\r\n3\r\n");
-  put(u"ANCIENT.ORD", u"942606\r\n0\r\n");
-  put(u"OLDLAYOUT.ORD", u"20020809\r\n0\r\n");
+  put_order_text(u"NOVERSION.ORD", u"order\r\n");
+  put_order_text(u"NEWER.ORD", u"20090101\r\n3\r\n");
+  put_order_text(u"ANCIENT.ORD", u"942606\r\n0\r\n");
+  put_order_text(u"OLDLAYOUT.ORD", u"20020809\r\n0\r\n");
   fs::create_directories(lock_of(u"LOCKED") + "/blocked");
   store(u"LOCKED");
   struct Case {
@@ -146,13 +140,13 @@ struct NestedReader : bk::ScriptedUiHost {
 };
 
 TEST_F(Lifecycle, NestedReadIsRefused) {
-  put(u"ANCIENT.ORD", u"942606\r\n");
+  put_order_text(u"ANCIENT.ORD", u"942606\r\n");
   NestedReader host;
   bk::set_ui_host(&host);
   EXPECT_EQ(read(u"ANCIENT"), REORDER_TOO_OLD);
   bk::set_ui_host(&vxtest::host());
   EXPECT_EQ(host.nested, REORDER_BUSY);
-  put(u"ANCIENT.ORD", u"20090101\r\n");
+  put_order_text(u"ANCIENT.ORD", u"20090101\r\n");
   EXPECT_EQ(read(u"ANCIENT"), REORDER_BAD) << "the reading flag is cleared again";
 }
 

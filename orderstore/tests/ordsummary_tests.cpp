@@ -12,22 +12,9 @@ namespace {
 using ordtest::OrderTest;
 namespace fs = std::filesystem;
 
-std::u16string order_path(const std::u16string& file) { return bk::global_name(file, VXF_ORDERS); }
-
-void put(const std::u16string& file, const std::u16string& text) {
-  BkFile* f = FileCreateText(order_path(file).c_str(), 0);
-  FileWriteBOM(f);
-  FileWriteString(f, text.c_str());
-  FileClose(f);
-}
-
-std::u16string first_line(const std::u16string& file) {
-  BkFile* f = FileOpenText(order_path(file).c_str(), 0);
-  std::u16string l;
-  if (f) bk::get_line(f, l);
-  if (f) FileClose(f);
-  return l;
-}
+using ordfix::first_line;
+using ordfix::order_path;
+using ordfix::put_order_text;
 
 int summary_of(const std::u16string& name, int mode = APP_NEST) {
   std::u16string buf = name;
@@ -125,7 +112,7 @@ TEST_F(Summary, CurrentLayoutAgreesWithTheLoadedOrder) {
 }
 
 TEST_F(Summary, OlderLayoutIsConvertedBesideTheCurrentOrder) {
-  put(u"OLDS.ORD", oldfix::older_file(20020809).text());
+  put_order_text(u"OLDS.ORD", oldfix::older_file(20020809).text());
   // An order with edits not yet written stays current and unchanged.
   VexoOrder* o = new_order(u"WORK");
   o->addUPart(part(u"P"));
@@ -155,18 +142,18 @@ TEST_F(Summary, OlderLayoutIsConvertedBesideTheCurrentOrder) {
 }
 
 TEST_F(Summary, VersionDispatch) {
-  put(u"NEWER.ORD", u"20090101\r\n3\r\n");
-  put(u"ANCIENT.ORD", u"942606\r\n0\r\n");
-  put(u"NOVERSION.ORD", u"order\r\n");
-  put(u"DAMAGED.ORD", u"20080601\r\n3\r\n");
+  put_order_text(u"NEWER.ORD", u"20090101\r\n3\r\n");
+  put_order_text(u"ANCIENT.ORD", u"942606\r\n0\r\n");
+  put_order_text(u"NOVERSION.ORD", u"order\r\n");
+  put_order_text(u"DAMAGED.ORD", u"20080601\r\n3\r\n");
   // an old file whose order cannot be written (plate of no outline)
   oldfix::OldFile small = oldfix::older_file(20020809);
   const size_t plate = small.at.at("plate_points");
   small.lines[plate] = u" 0";
   small.lines.erase(small.lines.begin() + long(plate) + 1, small.lines.begin() + long(plate) + 6);
-  put(u"NOPLATE.ORD", small.text());
+  put_order_text(u"NOPLATE.ORD", small.text());
   // an old file held by another workstation
-  put(u"BUSY.ORD", oldfix::older_file(20020809).text());
+  put_order_text(u"BUSY.ORD", oldfix::older_file(20020809).text());
   fs::create_directories(bk::path8(pk::lock_path(u"BUSY.ORD", 22)) + "/blocked");
   struct Case {
     const char16_t* name;

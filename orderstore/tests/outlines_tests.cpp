@@ -94,12 +94,7 @@ TEST_F(Outlines, PlacedOutlineFollowsThePose) {
 
 TEST_F(Outlines, StoredContourKeepsItsArcsWhenPlaced) {
   VexoOrder* o = new_order();
-  // A half disc: (0, 0) to (20, 0), then the arc back over (10, 10).
-  auto* c = ordtest::contour({{0, 0}, {20, 0}, {FLARC, 0}, {10, 1}, {10, 0}, {0, 0}});
-  auto* p = new UPart;
-  p->setUPartName(u"HALF");
-  p->addInternal(c, ordtest::contour({{0, 0}, {20, 0}, {10, 10}, {0, 0}}));
-  o->addUPart(p);
+  o->addUPart(half_disc());
   NPart* np = placement(1);
   np->setIn(100, 0);
   np->setMirin(1);

@@ -22,24 +22,6 @@
 
 namespace {
 
-// A module that only becomes current (the Model module of these tests).
-class PlainModule : public AppModule {
- public:
-  int appEnter(int) override { return 0; }
-  void appArrange() override {}
-  void appFunctionInit(int) override {}
-  int appExit(int* next) override {
-    if (next) *next = -1;
-    return 0;
-  }
-  void appRefresh() override {}
-  void setRC() override {}
-  void getAppBars(int[], int* count) override { *count = 0; }
-  int saveWork() override { return 0; }
-  const char* getRC() override { return ""; }
-  void appDlgs() override {}
-};
-
 struct Units {
   explicit Units(int milim) : old(get_UserMilim()) { set_UserMilim(milim); }
   ~Units() { set_UserMilim(old); }
@@ -309,7 +291,7 @@ TEST_F(Panes, InsertedTreeFileNameCannotLeaveTheFolder) {
 }
 
 TEST_F(Panes, AdditionalDateColumnIsShownWithoutChangingTheModel) {
-  static PlainModule model_module;
+  static PlainModule model_module;  // the Model module of these tests
   krn_add_app_cb(APP_MODEL, [] { changeCurApp(&model_module); });
   krn_do_app_cb(APP_MODEL);
   krn_app_start(APP_MODEL);

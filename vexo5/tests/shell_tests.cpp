@@ -29,24 +29,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-// A module that only becomes current, to leave the Start module.
-class PlainModule : public AppModule {
- public:
-  int appEnter(int) override { return 0; }
-  void appArrange() override {}
-  void appFunctionInit(int) override {}
-  int appExit(int* next) override {
-    if (next) *next = -1;
-    return 0;
-  }
-  void appRefresh() override {}
-  void setRC() override {}
-  void getAppBars(int[], int* count) override { *count = 0; }
-  int saveWork() override { return 0; }
-  const char* getRC() override { return ""; }
-  void appDlgs() override {}
-};
-PlainModule g_plain;
+PlainModule g_plain;  // only becomes current, to leave the Start module
 
 void enter(int id) {
   krn_do_app_cb(id);

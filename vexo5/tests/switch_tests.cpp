@@ -19,22 +19,12 @@ namespace {
 
 // A module that stays when entered and notes whether an order was loaded
 // when it was left.
-class StayModule : public AppModule {
+class StayModule : public PlainModule {
  public:
-  int appEnter(int) override { return 0; }
-  void appArrange() override {}
-  void appFunctionInit(int) override {}
   int appExit(int* next) override {
     order_at_exit = ord_is_order();
-    if (next) *next = -1;
-    return 0;
+    return PlainModule::appExit(next);
   }
-  void appRefresh() override {}
-  void setRC() override {}
-  void getAppBars(int[], int* count) override { *count = 0; }
-  int saveWork() override { return 0; }
-  const char* getRC() override { return ""; }
-  void appDlgs() override {}
   int order_at_exit = -1;
 };
 StayModule g_geo, g_dim, g_nc, g_cut;

@@ -46,3 +46,25 @@ inline CMainFrame* test_frame() {
   }();
   return f;
 }
+
+#include "corekit.h"
+
+// A module that only becomes current: entering it stays there, leaving it
+// lets the next module in, and every other step does nothing. Tests put it
+// (or a module made from it that notes one thing) in place of modules.
+class PlainModule : public AppModule {
+ public:
+  int appEnter(int) override { return 0; }
+  void appArrange() override {}
+  void appFunctionInit(int) override {}
+  int appExit(int* next) override {
+    if (next) *next = -1;
+    return 0;
+  }
+  void appRefresh() override {}
+  void setRC() override {}
+  void getAppBars(int[], int* count) override { *count = 0; }
+  int saveWork() override { return 0; }
+  const char* getRC() override { return ""; }
+  void appDlgs() override {}
+};

@@ -22,7 +22,7 @@ std::vector<std::string> g_seen;
 
 std::string pt(float x, float y) { return std::to_string(int(x)) + "," + std::to_string(int(y)); }
 
-class InputModule : public AppModule {
+class InputModule : public PlainModule {
  public:
   int appEnter(int id) override {
     gui_start_dialog(
@@ -34,18 +34,6 @@ class InputModule : public AppModule {
         [](float x, float y, int d) { g_seen.push_back("wheel " + std::to_string(d) + " " + pt(x, y)); });
     return 0;
   }
-  void appArrange() override {}
-  void appFunctionInit(int) override {}
-  int appExit(int* next) override {
-    if (next) *next = -1;
-    return 0;
-  }
-  void appRefresh() override {}
-  void setRC() override {}
-  void getAppBars(int[], int* count) override { *count = 0; }
-  int saveWork() override { return 0; }
-  const char* getRC() override { return ""; }
-  void appDlgs() override {}
 };
 InputModule g_input;
 
