@@ -121,7 +121,10 @@ int n_tube_order(const wchar16* tube) {
     rebuild_keeping_options(tube, L);
     return 0;
   }
-  const std::u16string saved = get_config_path(VXF_ORDERS) ? get_config_path(VXF_ORDERS) : u"";
+  // The Orders folder points at the Tubes folder until the NC module is
+  // left (its exit gives the Orders folder its path back): the tube order,
+  // named after the tube, is then only ever written among the tube orders,
+  // never over a plate order of the same name.
   if (const wchar16* tubes = get_config_path(VXF_TUBES)) put_config_path(VXF_ORDERS, tubes);
   wchar16 full[1024] = {0};
   n_set_c_namfle(u"TUBE", u".ORD", full);
@@ -136,7 +139,6 @@ int n_tube_order(const wchar16* tube) {
     }
   }
   nc_build_tube_order(tube, L);
-  put_config_path(VXF_ORDERS, saved.c_str());
   return 0;
 }
 

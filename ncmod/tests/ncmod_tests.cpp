@@ -596,6 +596,7 @@ TEST(NcModuleTubes, TheCurrentTubeBecomesAnOrderWithItsCuttingList) {
   ncm::reset_for_tests();
   user_defaults();
   order_free();
+  const std::u16string orders = get_config_path(VXF_ORDERS);
   tubes::Tube t;
   t.name = u"PIPE1";
   t.stations = {0, 600};
@@ -614,6 +615,10 @@ TEST(NcModuleTubes, TheCurrentTubeBecomesAnOrderWithItsCuttingList) {
   get_order_name(oname);
   EXPECT_EQ(std::u16string(oname), u"PIPE1");
   EXPECT_GT(cut_inq_npct(), 8 + 13) << "the tube's loop was written";
+  // Leaving the module writes the tube order among the tube orders and gives
+  // the Orders folder its path back.
+  EXPECT_EQ(std::u16string(get_config_path(VXF_ORDERS)), std::u16string(get_config_path(VXF_TUBES)));
+  put_config_path(VXF_ORDERS, orders.c_str());
   t.refuse = true;
   tubes::install({t});
   EXPECT_EQ(nc_select_post(), APP_TUBES);

@@ -28,11 +28,14 @@ class TubeOrder : public ::testing::Test {
     user_defaults();
     ASSERT_TRUE(bk_init_workspace());
     nc_set_tube_machine(u"  GCODE ");
+    orders_ = get_config_path(VXF_ORDERS);
   }
   void TearDown() override {
     tubes::uninstall();
     order_free();
+    put_config_path(VXF_ORDERS, orders_.c_str());  // as the NC module's exit does
   }
+  std::u16string orders_;
   static std::u16string order_name() {
     wchar16 b[260] = {0};
     get_order_name(b);
@@ -46,8 +49,12 @@ TEST_F(TubeOrder, PlateOutlineFrameAndUniquePart) {
   ASSERT_EQ(n_tube_order(u"T1"), 0);
   ASSERT_NE(getCurOrder(), nullptr);
   EXPECT_EQ(order_name(), u"T1");
-  // No "TUBE" order in the Tubes folder: the Orders folder is back at once.
-  EXPECT_EQ(std::u16string(get_config_path(VXF_ORDERS)), orders);
+  // No "TUBE" order in the Tubes folder: the tube order gets the defaults,
+  // and the Orders folder stays at the Tubes folder until the NC module is
+  // left, so that the tube order is never written among the plate orders.
+  EXPECT_NE(std::u16string(get_config_path(VXF_ORDERS)), orders);
+  EXPECT_EQ(std::u16string(get_config_path(VXF_ORDERS)), std::u16string(get_config_path(VXF_TUBES)));
+  put_config_path(VXF_ORDERS, orders.c_str());
   float fx = 0, fy = 0;
   ord_get_frame(&fx, &fy);
   EXPECT_FLOAT_EQ(fx, 1250);
@@ -127,6 +134,7 @@ TEST_F(TubeOrder, AChangedPlateOrderIsWrittenBeforeTheTubeTakesItsPlace) {
   set_order_changed(1);
   ASSERT_EQ(n_tube_order(u"T1"), 0);
   EXPECT_EQ(order_name(), u"T1");
+  put_config_path(VXF_ORDERS, orders_.c_str());
   EXPECT_EQ(get_global_name(u"PLATE7.ORD", VXF_ORDERS, path), 1) << "the changed plate order was saved";
 }
 
