@@ -1,6 +1,9 @@
 // The NC module object, entering and leaving the module, the post selection,
 // the post and order combos, the NC screen and the input handlers.
 #include "ncmod.h"
+#include "tubeaccess.h"
+#include "tubeorder.h"
+#include "tubes_fort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -485,15 +488,24 @@ int nc_select_post(void) {
   // 4.
   gui_bar_ex_set_combo_sel(s.current_order.c_str(), 9);
   gui_set_switching(24, 1);
-  // 5. Tube orders come from the Tubes module; without it there is none.
+  // 5. A tube's order is built from the Tubes module's data; without a
+  // current tube, or when the tube is unknown, the user goes back to Tubes.
   if (tube) {
-    EndWait();
-    return APP_TUBES;
+    wchar16 tname[65] = {0};
+    nc_set_tube_machine(get_post_name());
+    if (NC_tub_get_current_name(tname, 65) < 1 || n_tube_order(tname) != 0) {
+      EndWait();
+      return APP_TUBES;
+    }
+    s.current_order = order_name();
+    gui_bar_ex_set_combo_sel(tname, 9);
+    show_machine_type();
+  } else {
+    float util[16] = {0};
+    n_utilit(APP_NC, util);
+    ord_set_plate_util_db(util[0]);
+    show_machine_type();
   }
-  float util[16] = {0};
-  n_utilit(APP_NC, util);
-  ord_set_plate_util_db(util[0]);
-  show_machine_type();
   // 6.
   wchar16 mbuf[65];
   int missing = 1;
@@ -531,15 +543,24 @@ int nc_select_post(void) {
   int number = c.number;
   nc_repost_1(&number, pname, 0);
   gui_bar_ex_set_combo_sel(pname, 24);
-  // 11. A machine without options of its own takes the post's defaults.
+  // 11. A machine without options of its own (and a tube order) takes the
+  // post's defaults.
+  if (missing || tube) nc_options_to_order(pname);
   if (missing) {
-    nc_options_to_order(pname);
     ord_set_macnam(pname);
     set_order_changed(1);
   }
   EndWait();
   // 12. The order's options in force, by the one entry conversion.
   if (!c.fallback) nc_options_from_order();
+  // 13. A tube's cutting list comes from the tube kernel.
+  if (tube) {
+    int err = 0;
+    BeginWait();
+    TUBES(&err);
+    EndWait();
+    return err != 0 ? APP_TUBES : 0;
+  }
   return 0;
 }
 
@@ -572,6 +593,16 @@ void GetPostNC(int, int, const wchar16* selected) {
     ord_set_macnam(name);
     set_order_changed(1);
     generate(order_name());
+  } else if (tube) {
+    wchar16 tname[65] = {0};
+    nc_set_tube_machine(name);
+    if (NC_tub_get_current_name(tname, 65) >= 1 && n_tube_order(tname) == 0) {
+      gui_bar_ex_set_combo_sel(tname, 9);
+      int err = 0;
+      BeginWait();
+      TUBES(&err);
+      EndWait();
+    }
   }
   tape_rfs();
   krn_update_screen();

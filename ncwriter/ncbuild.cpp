@@ -489,6 +489,7 @@ Program Builder::run() {
   }
   out.resize(w);
   prog_.entry = o_.opt.entry;
+  prog_.rotary = o_.rotary;
   prog_.seq = o_.opt.seq;
   return std::move(prog_);
 }
@@ -526,6 +527,7 @@ BuildOptions options_for_current(int origin) {
   BuildOptions o;
   o.opt = ncpost::options();
   o.origin = origin;
+  o.rotary = n_get_tub_flag() != 0;
   int corner = 0;
   get_KKC(8, &corner);
   o.corner = corner >= 0 && corner <= 3 ? corner : 0;

@@ -10,7 +10,7 @@ namespace {
 
 enum class Ph : uint8_t {
   Lit, X, Y, I, J, CX, CY, SDX, SDY, SDI, SDJ, F, N, Text, Macro, MName, Params, Heads, Dist, Below, Kerf,
-  Delay, Name, UnitCode
+  Delay, Name, UnitCode, YWord
 };
 
 struct Seg {
@@ -29,7 +29,7 @@ const struct {
     {"SDI", Ph::SDI},     {"SDJ", Ph::SDJ},     {"F", Ph::F},           {"N", Ph::N},
     {"TEXT", Ph::Text},   {"MACRO", Ph::Macro}, {"MNAME", Ph::MName},   {"PARAMS", Ph::Params},
     {"HEADS", Ph::Heads}, {"DIST", Ph::Dist},   {"BELOW", Ph::Below},   {"KERF", Ph::Kerf},
-    {"DELAY", Ph::Delay}, {"NAME", Ph::Name},   {"UNITCODE", Ph::UnitCode}};
+    {"DELAY", Ph::Delay}, {"NAME", Ph::Name},   {"UNITCODE", Ph::UnitCode}, {"YW", Ph::YWord}};
 
 void add_lit(TLine& l, std::string_view s) {
   if (s.empty()) return;
@@ -108,6 +108,13 @@ class Emitter {
     unitcode_ = bk::to_utf8(ncpost::item_text(post, 3, inch_ ? 7 : 6));
     name_ = bk::to_utf8(safe_text(name));
     eol_ = get_KKEOBI() ? "\n" : "\r\n";
+    if (p.rotary) {
+      // Only letters make a word: anything else in the post falls back to A.
+      std::string w = bk::to_utf8(ncpost::item_text(post, 17, 4));
+      bool letters = !w.empty() && w.size() <= 2;
+      for (char c : w) letters = letters && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+      yword_ = letters ? w : "A";
+    }
   }
 
   std::string run() {
@@ -247,6 +254,7 @@ class Emitter {
       case Ph::Delay: num(o, m.v); break;
       case Ph::Name: o += name_; break;
       case Ph::UnitCode: o += unitcode_; break;
+      case Ph::YWord: o += yword_; break;
     }
   }
 
@@ -259,6 +267,7 @@ class Emitter {
   long step_ = 10, block_ = 0;
   bool numbered_ = false;
   std::string nprefix_, unitcode_, name_, eol_;
+  std::string yword_ = "Y";
   std::string out_, line_;
   const Move* cur_ = nullptr;
   double x_ = 0, y_ = 0, feed_ = -1;

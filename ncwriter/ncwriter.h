@@ -44,6 +44,8 @@
 //   [N] block number (empty without Sequence Entries); [TEXT] stop text;
 //   [MACRO] [MNAME] [PARAMS] macro number, name and parameters; [HEADS]
 //   [DIST] [BELOW]; [KERF] kerf width; [DELAY] pierce delay in seconds;
+//   [YW] the word of the second axis: "Y", or in a tube program the
+//   post's rotary word (table 17 item 4, "A" when not given);
 //   [NAME] program name; [UNITCODE] table 3 item 6 (mm) or item 7 (inch).
 // Texts put into a program (stop texts, names, parameters) keep letters,
 //   digits, blanks and ".,-_+/=:" only, so they can never end a comment or
@@ -142,6 +144,7 @@ struct Program {
   double ox = 0, oy = 0;                              // origin shift subtracted on output
   double start_x = 0, start_y = 0;                    // where the head stands
   int entry = 0, seq = 0;                             // block numbering (Sequence Entries, mode 6)
+  bool rotary = false;                                // tube program: y is the rotary axis
 };
 
 struct BuildOptions {
@@ -151,6 +154,7 @@ struct BuildOptions {
   double frame_w = 0, frame_h = 0;
   double kerf = 0;
   double default_feed = 1000;
+  bool rotary = false;  // a tube program (set while the tube flag is on)
 };
 
 // Totals of a program's motion (plate millimetres).

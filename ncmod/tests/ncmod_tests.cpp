@@ -19,6 +19,7 @@
 
 #include "corekit.h"
 #include "ncmod.h"
+#include "tubesmod.h"
 #include "orddefaults.h"
 #include "ordflat.h"
 #include "prefkit.h"
@@ -584,6 +585,47 @@ TEST_F(NcModule, SerialLineSendsTheFileAndGivesUp) {
   // A device that does not exist.
   EXPECT_EQ(ncm::serial_send("/dev/vexo5-no-such-line", file, s, 200, &err), -1);
   EXPECT_NE(err.find("does not open"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- tube mode
+// A tube from the Tubes module becomes the current order and its cutting
+// list; without a current tube, or with a refused one, the user goes back.
+TEST(NcModuleTubes, TheCurrentTubeBecomesAnOrderWithItsCuttingList) {
+  app();
+  ASSERT_EQ(bk_init_workspace(), 1);
+  ncm::reset_for_tests();
+  user_defaults();
+  order_free();
+  const std::u16string orders = get_config_path(VXF_ORDERS);
+  tubes::Tube t;
+  t.name = u"PIPE1";
+  t.stations = {0, 600};
+  tubes::Shape sh;
+  sh.x = 50;
+  sh.loops.push_back(tubes::Loop{{0, 20, 20, 0, 0}, {0, 0, 10, 10, 0}, 1});
+  t.shapes.push_back(sh);
+  t.ops.push_back(tubes::Operation{1, 1});
+  tubes::install({t});
+  n_set_tub_flag(1);
+  int n = get_post_number(0, u"GCODE");
+  wchar16 name[65] = u"GCODE";
+  ASSERT_EQ(nc_repost_1(&n, name, 0), 0);
+  EXPECT_EQ(nc_select_post(), 0);
+  wchar16 oname[260] = {0};
+  get_order_name(oname);
+  EXPECT_EQ(std::u16string(oname), u"PIPE1");
+  EXPECT_GT(cut_inq_npct(), 8 + 13) << "the tube's loop was written";
+  // Leaving the module writes the tube order among the tube orders and gives
+  // the Orders folder its path back.
+  EXPECT_EQ(std::u16string(get_config_path(VXF_ORDERS)), std::u16string(get_config_path(VXF_TUBES)));
+  put_config_path(VXF_ORDERS, orders.c_str());
+  t.refuse = true;
+  tubes::install({t});
+  EXPECT_EQ(nc_select_post(), APP_TUBES);
+  tubes::uninstall();
+  EXPECT_EQ(nc_select_post(), APP_TUBES) << "no Tubes module";
+  n_set_tub_flag(0);
+  order_free();
 }
 
 }  // namespace

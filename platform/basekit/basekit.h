@@ -256,6 +256,17 @@ void utl_clear_ai(void);
 void set_RC(const char* library);
 const char* get_RC(void);
 
+// ---------------------------------------------------------------- tube callback table
+// The Tubes module registers its query functions here, one per slot 1..41.
+// Each slot has its own signature (see the Tubes module's tubeslots.h); the
+// table keeps them as plain function addresses.
+typedef void (*TubeCbItem)(void);
+// The function of slot k; null when none is registered or k is outside 1..41.
+TubeCbItem tube_get_cb_item(int k);
+// Registers f in slot k (null clears it); slots outside 1..41 are ignored.
+void tube_set_cb_item(int k, TubeCbItem f);
+void tube_clear_cb_items(void);
+
 VX_END_C
 
 #ifdef __cplusplus
