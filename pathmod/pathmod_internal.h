@@ -28,7 +28,9 @@ void cut_xinout(int mode);
 void cut_xinmat(int mode);
 // Starts the indicate-point task of click mode 100: nothing yet.
 void cut_start_indicate(void);
-// The automatic cutting order: answers -1 (not available) with zero counts.
+// The automatic cutting order on the caller's thread (autocut_run.h): *parts
+// the contours cut, *a the failed ones, *b the pierces, *c 1 when stopped;
+// answers 1 when a contour failed or the run stopped, else 0.
 int automatic_cutting(int mode, int* parts, int* a, int* b, int* c);
 void cut_reset_stich(void);
 // Drawing of just-written records: nothing while no view shows the path
