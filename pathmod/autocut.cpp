@@ -325,6 +325,7 @@ AutoCutStats run(const AutoCutOptions& o) {
   plan_rapid_reset();
   const int old_flag = get_auto_cut_flag();
   set_auto_cut_flag(1);
+  set_heads_hint(true);
   int type = 0;
   float angle = 0, edge = 0;
   GetCornerCutParam(&type, &angle, &edge);
@@ -343,7 +344,7 @@ AutoCutStats run(const AutoCutOptions& o) {
   for (int i = 0; i < count; ++i)
     if (pl.items[size_t(i)].pending == 0) make_ready(i);
   RealPoint torch{o.start_x, o.start_y};
-  plan_rapid_record(torch.x, torch.y);
+  plan_rapid_at(torch.x, torch.y);
   // A failed contour fails whatever waits for it: a part whose hole stayed
   // uncut is not cut free, nor a hole whose inner part stayed.
   auto fail_chain = [&](int i) {
@@ -387,7 +388,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         }
         pierces.add(lp.pierce);
         plan_rapid_record(lp.pierce.x, lp.pierce.y);
-        plan_rapid_record(lp.end.x, lp.end.y);
+        plan_rapid_at(lp.end.x, lp.end.y);
         torch = lp.end;
         cut = true;
         st.pierces++;
@@ -413,6 +414,7 @@ AutoCutStats run(const AutoCutOptions& o) {
   }
   // Whatever never became ready waits on a failed contour and was counted.
   st.rapid = plan_rapid_length();
+  set_heads_hint(false);
   set_auto_cut_flag(old_flag);
   g_plate = nullptr;
   g_pierces = nullptr;
@@ -511,6 +513,10 @@ void plan_rapid_reset() {
 }
 void plan_rapid_record(float x, float y) {
   if (g_rapid_any) g_rapid += std::hypot(double(x) - g_rapid_last.x, double(y) - g_rapid_last.y);
+  g_rapid_last = {x, y};
+  g_rapid_any = true;
+}
+void plan_rapid_at(float x, float y) {
   g_rapid_last = {x, y};
   g_rapid_any = true;
 }

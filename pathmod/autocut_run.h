@@ -56,10 +56,11 @@ void refuse_worker_start(bool on);
 int test_leads(int from, int self);
 
 // Minimal calls into later cutting steps: the rapid-move plan (recorded
-// pierce by pierce), the duplicate cut (none), remnant tests (no remnant) and
+// rapid by rapid), the duplicate cut (none), remnant tests (no remnant) and
 // the material switch (the mode stays).
 void plan_rapid_reset();
-void plan_rapid_record(float x, float y);
+void plan_rapid_record(float x, float y);  // a rapid move to (x, y)
+void plan_rapid_at(float x, float y);      // the torch is at (x, y) after a cut
 double plan_rapid_length();
 int auto_duplicate_cut(int placement);
 int auto_remnant_blocks(float x, float y);

@@ -43,6 +43,9 @@ VX_END_C
 namespace pathmod {
 // Size for relative lead values of a marker list: half its box's smaller side.
 float contour_size(const RealPoint* pts, int n);
+// While on, contour cuts take the heads in force at the list's end as found
+// when it was set (callers that write no head block meanwhile).
+void set_heads_hint(bool on);
 // The pending key is read by drawings that may run on a worker.
 bool screen_shown();
 }  // namespace pathmod
