@@ -103,6 +103,7 @@ struct Item {
   int holder = -1;   // the item that must wait for this one
   int pending = 0;   // items still to cut before this one
   bool done = false, failed = false;
+  bool copy = false;  // cut by another head together with its master
 };
 
 struct Plate {
@@ -224,6 +225,7 @@ struct PierceIndex {
   }
 };
 PierceIndex* g_pierces = nullptr;
+int g_run_heads = 1;  // heads in force during the run
 float g_clearance = 1;
 
 // The lead points (arc markers skipped, segment midpoints added) of the leads
@@ -231,6 +233,7 @@ float g_clearance = 1;
 struct LeadPoints {
   std::vector<RealPoint> pts;
   RealPoint pierce{0, 0}, end{0, 0};
+  std::vector<cutl::HeadEntry> heads;  // the section's (part, contour) entries
   bool ok = false;
 };
 LeadPoints lead_points(int from) {
@@ -239,6 +242,14 @@ LeadPoints lead_points(int from) {
   if (from >= n) return lp;
   cutl::Reader rd(cut_get_ct_list() + from, n - from);
   bool in = false, out = false;
+  // The head entries follow the section's control record; the head block
+  // in force lies before the records read here.
+  for (int i = 0; i + 1 < rd.size(); ++i)
+    if (rd.is_control(i, CC_CONTOUR)) {
+      for (int h = 0; h < g_run_heads && i + 1 + h < rd.size(); ++h)
+        lp.heads.push_back({int(rd.at(i + 1 + h).x), int(rd.at(i + 1 + h).y)});
+      break;
+    }
   for (const auto& e : rd.elements()) {
     if (e.code != CC_LEAD_IN && e.code != CC_LEAD_OUT) continue;
     std::vector<RealPoint> v;
@@ -294,6 +305,40 @@ std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max) {
   return c;
 }
 
+// With more than one head: from the lowest placement up, a placement not yet
+// taken is a master and the placements at its heads' offsets (the distance
+// times 1.. below it, then above it) its copies, cut with it.
+void mark_copies(Plate& pl) {
+  int heads = 1, below = 0;
+  float distance = 0;
+  cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
+  if (heads <= 1 || !(distance > 0)) return;
+  std::vector<float> offsets;
+  for (int k = 1; k <= below; ++k) offsets.push_back(-k * distance);
+  for (int k = 1; k <= heads - 1 - below; ++k) offsets.push_back(k * distance);
+  std::vector<int> order;
+  for (size_t p = 0; p < pl.of_part.size(); ++p)
+    if (!pl.of_part[p].empty()) order.push_back(int(p));
+  auto outer = [&](int p) -> const Item& { return pl.items[size_t(pl.of_part[size_t(p)][0])]; };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return outer(a).box.y0 < outer(b).box.y0; });
+  std::vector<char> taken(pl.of_part.size(), 0);
+  for (int p : order) {
+    if (taken[size_t(p)]) continue;
+    taken[size_t(p)] = 1;
+    const Box& m = outer(p).box;
+    for (float off : offsets) {
+      const RealPoint at{m.centre().x, m.centre().y + off};
+      for (int q : pl.parts.at(at)) {
+        const Box& b = outer(q).box;
+        if (taken[size_t(q)] || std::fabs(b.x0 - m.x0) > 0.01f || std::fabs(b.y0 - (m.y0 + off)) > 0.01f) continue;
+        taken[size_t(q)] = 1;
+        for (int i : pl.of_part[size_t(q)]) pl.items[size_t(i)].copy = true;
+        break;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------- run state and channel
 std::atomic<bool> g_busy{false};
 std::atomic<bool> g_stop{false};
@@ -331,6 +376,13 @@ AutoCutStats run(const AutoCutOptions& o) {
   GetCornerCutParam(&type, &angle, &edge);
   if (!GetCornerCut()) angle = edge = 0;
   const int count = int(pl.items.size());
+  mark_copies(pl);
+  {
+    int below = 0;
+    float distance = 0;
+    cut_before_h(0, cut_inq_npct(), &g_run_heads, &below, &distance);
+    if (g_run_heads < 1) g_run_heads = 1;
+  }
   Grid ready;
   Box world = pl.frame;
   for (const Item& it : pl.items) world.add({it.box.x0, it.box.y0}), world.add({it.box.x1, it.box.y1});
@@ -342,7 +394,21 @@ AutoCutStats run(const AutoCutOptions& o) {
     ++live;
   };
   for (int i = 0; i < count; ++i)
-    if (pl.items[size_t(i)].pending == 0) make_ready(i);
+    if (pl.items[size_t(i)].pending == 0 && !pl.items[size_t(i)].copy) make_ready(i);
+  // A contour cut by another head: done, and what waited for it may go.
+  auto done_by_head = [&](int part, int contour) {
+    if (part < 0 || part >= int(pl.of_part.size())) return;
+    for (int i : pl.of_part[size_t(part)]) {
+      Item& c = pl.items[size_t(i)];
+      if (c.contour != contour || c.done) continue;
+      c.done = true;
+      st.contours++;
+      st.order.push_back({c.part, c.contour});
+      if (c.holder >= 0 && --pl.items[size_t(c.holder)].pending == 0 && !pl.items[size_t(c.holder)].failed &&
+          !pl.items[size_t(c.holder)].copy)
+        make_ready(c.holder);
+    }
+  };
   RealPoint torch{o.start_x, o.start_y};
   plan_rapid_at(torch.x, torch.y);
   // A failed contour fails whatever waits for it: a part whose hole stayed
@@ -373,6 +439,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     ready.erase(next, it.box.centre());
     --live;
     --left;
+    if (it.done) continue;  // cut meanwhile by another head
     bool cut = false;
     if (!it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
       auto_material_switch(it.contour);
@@ -386,6 +453,7 @@ AutoCutStats run(const AutoCutOptions& o) {
           cut_undone(from);
           continue;
         }
+        for (size_t h = 1; h < lp.heads.size(); ++h) done_by_head(lp.heads[h].part - 1, lp.heads[h].second);
         pierces.add(lp.pierce);
         plan_rapid_record(lp.pierce.x, lp.pierce.y);
         plan_rapid_at(lp.end.x, lp.end.y);
@@ -401,7 +469,8 @@ AutoCutStats run(const AutoCutOptions& o) {
       st.order.push_back({it.part, it.contour});
       queue_draw();
       if (it.contour == 0) auto_duplicate_cut(it.part);
-      if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed)
+      if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
+          !pl.items[size_t(it.holder)].copy)
         make_ready(it.holder);
     } else {
       if (!it.failed) {
@@ -412,7 +481,15 @@ AutoCutStats run(const AutoCutOptions& o) {
       fail_chain(next);
     }
   }
-  // Whatever never became ready waits on a failed contour and was counted.
+  // Copies whose master was not cut stay uncut.
+  if (!st.stopped)
+    for (Item& c : pl.items)
+      if (c.copy && !c.done && !c.failed) {
+        c.failed = true;
+        st.failed++;
+        post("contour not cut: part " + std::to_string(c.part + 1) + " contour " + std::to_string(c.contour));
+      }
+  // Whatever else never became ready waits on a failed contour and was counted.
   st.rapid = plan_rapid_length();
   set_heads_hint(false);
   set_auto_cut_flag(old_flag);

@@ -273,3 +273,30 @@ TEST(AutoCutDialogs, Checks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoCut, TwoHeadsCutEachContourOnceWithTheCopyInTheSameSection) {
+  grid100();  // rows 70 apart: the second head cuts the row 350 above
+  cut_chghed(2, 0, 350, 1);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_EQ(s.contours, 200);
+  EXPECT_EQ(s.pierces, 100);
+  std::map<std::pair<int, int>, int> seen;
+  for (const ReadCut& c : read_cuts(from)) {
+    ASSERT_EQ(c.section.heads.size(), 2u);
+    const auto& m = c.section.heads[0];
+    const auto& k = c.section.heads[1];
+    EXPECT_EQ(k.second, m.second);
+    EXPECT_EQ(k.part - m.part, 50) << "the copy five rows up";
+    seen[{m.part, m.second}]++;
+    seen[{k.part, k.second}]++;
+  }
+  EXPECT_EQ(seen.size(), 200u);
+  for (const auto& [key, n] : seen) EXPECT_EQ(n, 1);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(ord_inq_kutnum(i), 2);
+}
+
+}  // namespace
