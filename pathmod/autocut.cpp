@@ -104,6 +104,7 @@ struct Item {
   int pending = 0;   // items still to cut before this one
   bool done = false, failed = false;
   bool copy = false;  // cut by another head together with its master
+  int little = -1;    // a little hole: its index in the little-hole table (contour -1 - item)
 };
 
 struct Plate {
@@ -143,6 +144,26 @@ void collect(Plate& pl) {
     auto& own = pl.of_part[size_t(i)];
     if (!own.empty() && pl.items[size_t(own[0])].contour != 0) own.clear();
   }
+  // Little holes: holes of their part, their outline a polygon round the circle.
+  cut_build_little_holes();
+  int nholes = 0;
+  LITTLEHOLE* table = get_Holes(&nholes);
+  for (int h = 0; table && h < nholes; ++h) {
+    const LITTLEHOLE& lh = table[h];
+    if (lh.state >= 0 || !(lh.radius > 0) || lh.part < 0 || lh.part >= np || pl.of_part[size_t(lh.part)].empty())
+      continue;
+    Item it;
+    it.part = lh.part, it.contour = -1 - lh.item, it.little = h;
+    const int sides = 16;
+    const double r = lh.radius / std::cos(M_PI / sides);
+    for (int k = 0; k <= sides; ++k) {
+      const double a = 2 * M_PI * (k % sides) / sides;
+      it.poly.push_back({float(lh.x + r * std::cos(a)), float(lh.y + r * std::sin(a))});
+    }
+    for (const RealPoint& p : it.poly) it.box.add(p);
+    pl.of_part[size_t(lh.part)].push_back(int(pl.items.size()));
+    pl.items.push_back(std::move(it));
+  }
   float fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0;
   ord_getopl_lim(&fx0, &fy0, &fx1, &fy1);
   pl.frame = Box{fx0, fy0, fx1, fy1};
@@ -177,7 +198,7 @@ void collect(Plate& pl) {
     double area = 1e300;
     for (int h : holes.at(outer.box.centre())) {
       const Item& hole = pl.items[size_t(h)];
-      if (hole.part == outer.part || !hole.box.holds(outer.box)) continue;
+      if (hole.part == outer.part || hole.little >= 0 || !hole.box.holds(outer.box)) continue;
       if (!geo_inpoly(outer.poly[0].x, outer.poly[0].y, hole.poly.data(), int(hole.poly.size()))) continue;
       const double a = double(hole.box.x1 - hole.box.x0) * (hole.box.y1 - hole.box.y0);
       if (a < area) area = a, best = h;
@@ -446,11 +467,21 @@ AutoCutStats run(const AutoCutOptions& o) {
       for (const RealPoint& s : start_points(it, torch, std::max(1, o.max_starts))) {
         const int from = cut_inq_npct();
         int error = 0;
-        n_cutand(s.x, s.y, it.part, it.contour, angle, edge, type, 0, &error);
+        if (it.little >= 0) {
+          // A little hole starts where the line from its centre to the torch meets it.
+          float x = torch.x, y = torch.y;
+          if (std::hypot(double(x) - it.box.centre().x, double(y) - it.box.centre().y) < 1e-3) x += 1;
+          int found = 0;
+          cut_little_hole(it.little, 0, 1, 0, &x, &y, &found, &error);
+          if (error != 0) break;  // a little hole has one way to be cut
+        } else {
+          n_cutand(s.x, s.y, it.part, it.contour, angle, edge, type, 0, &error);
+        }
         if (error != 0) continue;
         const LeadPoints lp = lead_points(from);
         if (!lp.ok || test_points(pl, lp, it.part) != 0) {
           cut_undone(from);
+          if (it.little >= 0) break;
           continue;
         }
         for (size_t h = 1; h < lp.heads.size(); ++h) done_by_head(lp.heads[h].part - 1, lp.heads[h].second);

@@ -300,3 +300,31 @@ TEST_F(AutoCut, TwoHeadsCutEachContourOnceWithTheCopyInTheSameSection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoCut, LittleHolesCutBeforeTheirPart) {
+  add_part(nesttest::plate_part());
+  for (int i = 0; i < 3; ++i) put(1, 20 + 120.f * i, 20, 100, 50, {{10, 10, 30, 30}});
+  plate(0, 0, 400, 90);
+  CUTSETDSC holes = dsc(2, {1}, 2, {1});
+  ord_setHoles(&holes);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_EQ(s.contours, 9);
+  std::vector<std::pair<int, int>> order;
+  for (const ReadCut& c : read_cuts(from)) order.push_back({c.section.heads[0].part - 1, c.section.heads[0].second});
+  ASSERT_EQ(order.size(), 9u);
+  for (int p = 0; p < 3; ++p) {
+    auto pos = [&](int k) { return std::find(order.begin(), order.end(), std::make_pair(p, k)) - order.begin(); };
+    EXPECT_LT(pos(-1), pos(0)) << "little hole before its part";
+    EXPECT_LT(pos(1), pos(0));
+    EXPECT_LT(pos(0), 9);
+  }
+  int n = 0;
+  LITTLEHOLE* t = get_Holes(&n);
+  for (int i = 0; i < n; ++i) EXPECT_GE(t[i].state, 0) << "marked cut";
+}
+
+}  // namespace
