@@ -648,16 +648,4 @@ int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
   return s.failed > 0 || s.stopped ? 1 : 0;
 }
 
-int cut_auto_dialog_check(float clearance, int max_starts) {
-  if (!(clearance >= 0) || clearance > 1000) return 11201;
-  if (max_starts < 1 || max_starts > 100) return 11202;
-  return 0;
-}
-
-int cut_heads_dialog_check(int heads, float distance) {
-  if (heads < 1 || heads > 2) return 11203;
-  if (heads == 2 && !(distance > 0)) return 11204;
-  return 0;
-}
-
 }  // extern "C"

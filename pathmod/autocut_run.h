@@ -69,10 +69,41 @@ int auto_material_switch(int contour);
 }  // namespace pathmod
 
 VX_BEGIN_C
-// Checks the automatic cutting dialog's values: 0 good, else the message
-// number of the first bad one (clearance below 0, start count below 1).
-int cut_auto_dialog_check(float clearance, int max_starts);
-// Checks the heads dialog's values: 0 good, else a message number (heads 1 or
-// 2, distance above 0 for two heads).
-int cut_heads_dialog_check(int heads, float distance);
+// ---------------------------------------------------------------- the automatic cutting dialog's values
+// The dialog's values (module-wide; they outlive the dialog): the mode is 0
+// automatic cutting, 1 duplicate cut parts, 2 automatic with rapid-avoid cuts.
+void GetAutoCutParams(double* pierce, double* lead, double* avoid, int* mode, int* internals, int* straight,
+                      int* direction, int* corner, int* visual, int* margin);
+void set_enable_fix(int on);
+int cut_autodlg_fix_enabled(void);
+// Opening: the values from the order (direction 0 with more than one head);
+// at the first opening the radio states from their defaults and the order,
+// later ones keep the last accepted states but mode 0 and pierce in margin 0.
+void cut_autodlg_open(void);
+// Execute with the dialog's fields: stores them, checks them (lead kinds:
+// 11192; pierce offset below lead offset: 17460; outer lead-in shorter than
+// the pierce offset refuses, inner only warns), stores the ten values in the
+// order when accepted. 1 accepted, -1 refused.
+int cut_autodlg_execute(double pierce, double lead, double avoid, int mode, int internals, int straight,
+                        int direction, int corner, int visual, int margin);
+// Fix Auto Cut: the fields stored without checks; answers 10.
+int cut_autodlg_fix(double pierce, double lead, double avoid, int mode, int internals, int straight, int direction,
+                    int corner, int visual, int margin);
+void cut_autodlg_reset(void);
+// The lead kinds the automatic order can use for the classes from 1 (outer,
+// only with complete parts) or 2 to 3: 1 usable, 0 not.
+int cut_auto_lead_kinds_ok(int complete);
+// Reach of the lead-in of class cls against the pierce offset: 0 long
+// enough, 1 too short, 2 no check possible.
+int cut_lead_reach(int cls, double pierce);
+
+// ---------------------------------------------------------------- the heads dialog's values
+// OK or "Indicate Parts Distance" with the fields: a total below 1 is 1, one
+// head has none below the master; answers 1 (one head) or 10.
+int cut_headsdlg_accept(int total, int below);
+// Fields at opening (from the cutting list's heads).
+void cut_headsdlg_open(int* total, int* below);
+void cut_headsdlg_reset(void);
+// Total heads; *below the heads below the master.
+int GetNHeads(int* below);
 VX_END_C

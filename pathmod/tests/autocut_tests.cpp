@@ -260,18 +260,6 @@ TEST_F(AutoCut, LeadsThatWouldLeaveTheFrameOrEnterANeighbourMoveTheStart) {
   check(read_back(from), 3);
 }
 
-TEST(AutoCutDialogs, Checks) {
-  struct Case {
-    float clearance;
-    int starts;
-    int answer;
-  } cases[] = {{1, 12, 0}, {0, 1, 0}, {-1, 12, 11201}, {1, 0, 11202}, {1, 101, 11202}};
-  for (const Case& c : cases) EXPECT_EQ(cut_auto_dialog_check(c.clearance, c.starts), c.answer);
-  EXPECT_EQ(cut_heads_dialog_check(1, 0), 0);
-  EXPECT_EQ(cut_heads_dialog_check(2, 0), 11204);
-  EXPECT_EQ(cut_heads_dialog_check(0, 0), 11203);
-}
-
 }  // namespace
 
 namespace {
@@ -325,6 +313,125 @@ TEST_F(AutoCut, LittleHolesCutBeforeTheirPart) {
   int n = 0;
   LITTLEHOLE* t = get_Holes(&n);
   for (int i = 0; i < n; ++i) EXPECT_GE(t[i].state, 0) << "marked cut";
+}
+
+}  // namespace
+
+namespace {
+
+class AutoCutDialog : public CutTest {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    cut_autodlg_reset();
+    cut_headsdlg_reset();
+    CUTSETDSC d = dsc(2, {5}, 2, {5});
+    ord_setExtern(&d);
+    ord_setIntern(&d);
+    ord_setHoles(&d);
+  }
+  void TearDown() override {
+    cut_autodlg_reset();
+    cut_headsdlg_reset();
+    CutTest::TearDown();
+  }
+  static std::vector<std::u16string> messages() {
+    std::vector<std::u16string> v;
+    for (const auto& m : vxtest::host().shown) v.push_back(m.text);
+    return v;
+  }
+  static std::vector<std::u16string> texts(std::vector<long> numbers) {
+    std::vector<std::u16string> v;
+    for (long n : numbers) {
+      const wchar16* t = GetVexoMessage(n);
+      v.push_back(t && *t ? std::u16string(t) : u"Message " + bk::from_utf8(std::to_string(n)));
+    }
+    return v;
+  }
+};
+
+TEST_F(AutoCutDialog, ExecuteChecksOffsetsLeadReachAndKinds) {
+  struct Case {
+    const char* name;
+    double pierce, lead;
+    int kin_outer, kin_inner;
+    int answer;
+    std::vector<long> shown;
+  } cases[] = {
+      {"good", 4, 2, 2, 2, 1, {}},
+      {"pierce below lead", 2, 3, 2, 2, -1, {17460}},
+      {"outer lead-in short", 8, 2, 2, 2, -1, {99587, 17461, 17464, 17465}},
+      {"no check with pierce 0", 0, 0, 2, 2, 1, {}},
+      {"interactive kind refused", 4, 2, 7, 2, -1, {11192}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vxtest::host().shown.clear();
+    CUTSETDSC o = dsc(c.kin_outer, {5}, 2, {5});
+    ord_setExtern(&o);
+    EXPECT_EQ(cut_autodlg_execute(c.pierce, c.lead, 1, 0, 0, 0, 1, 2, 0, 1), c.answer);
+    EXPECT_EQ(messages(), texts(c.shown));
+  }
+  double p = 0, l = 0, a = 0;
+  int mode = -1, internals = -1, straight = -1, direction = -1, corner = -1, visual = -1, margin = -1;
+  GetAutoCutParams(&p, &l, &a, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
+  EXPECT_EQ(p, 4);
+  EXPECT_EQ(corner, 2);
+  EXPECT_EQ(margin, 1);
+}
+
+TEST_F(AutoCutDialog, InnerLeadShortOnlyWarnsAndSecondOpeningResetsModeAndMargin) {
+  CUTSETDSC inner = dsc(2, {1}, 2, {5});
+  ord_setIntern(&inner);
+  EXPECT_EQ(cut_autodlg_execute(3, 2, 1, 2, 1, 1, 3, 1, 1, 1), 1);
+  EXPECT_EQ(messages(), texts({99584, 17461, 17464, 17465}));
+  cut_autodlg_open();
+  double p = 0, l = 0, a = 0;
+  int mode = -1, internals = -1, straight = -1, direction = -1, corner = -1, visual = -1, margin = -1;
+  GetAutoCutParams(&p, &l, &a, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
+  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(margin, 0);
+  EXPECT_EQ(internals, 1);
+  EXPECT_EQ(straight, 1);
+  EXPECT_EQ(visual, 1);
+  EXPECT_EQ(direction, 3) << "from the order, stored at Execute";
+  EXPECT_EQ(p, 3);
+  // With two heads on the list the direction is 0.
+  cut_chghed(2, 0, 100, 1);
+  cut_autodlg_open();
+  GetAutoCutParams(&p, &l, &a, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
+  EXPECT_EQ(direction, 0);
+}
+
+TEST_F(AutoCutDialog, LeadReachByKind) {
+  struct Case {
+    int kind;
+    std::initializer_list<float> values;
+    double pierce;
+    int answer;
+  } cases[] = {{2, {5}, 4, 0}, {2, {5}, 6, 1}, {3, {45, 5}, 6, 1}, {4, {3, 5}, 5.5, 1}, {4, {3, 7}, 6, 0},
+               {12, {3, 5, 2}, 7, 0}, {12, {3, 5, 2}, 8, 1}, {7, {5}, 4, 2}, {2, {5}, 0, 2}};
+  for (const Case& c : cases) {
+    CUTSETDSC d = dsc(c.kind, c.values, 2, {5});
+    ord_setExtern(&d);
+    EXPECT_EQ(cut_lead_reach(1, c.pierce), c.answer) << "kind " << c.kind << " pierce " << c.pierce;
+  }
+}
+
+TEST_F(AutoCutDialog, HeadsAcceptance) {
+  struct Case {
+    int total, below, answer, heads, under;
+  } cases[] = {{0, 3, 1, 1, 0}, {1, 2, 1, 1, 0}, {2, 1, 10, 2, 1}, {3, 0, 10, 3, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(cut_headsdlg_accept(c.total, c.below), c.answer);
+    int below = -1;
+    EXPECT_EQ(GetNHeads(&below), c.heads);
+    EXPECT_EQ(below, c.under);
+  }
+  set_enable_fix(1);
+  EXPECT_EQ(cut_autodlg_fix_enabled(), 1);
+  cut_autodlg_reset();
+  EXPECT_EQ(cut_autodlg_fix_enabled(), 0);
 }
 
 }  // namespace
