@@ -1,0 +1,13 @@
+// The cutting module's Automatic cutting dialog (5117) and Heads dialog (5120).
+#pragma once
+#include "vexo_types.h"
+
+VX_BEGIN_C
+// Runs the Automatic cutting dialog: 1 Execute (values checked and stored in
+// the order), 10 Fix Auto Cut, 2 Cancel, -1 refused by the checks.
+int cut_run_autocut_dialog(void);
+// Runs the Heads dialog: 1 OK with one head, 10 OK or "Indicate Parts
+// Distance" with more, 2 Cancel; unless cancelled *heads and *below get the
+// total heads and the heads below the master.
+int GetHeadsNumber(void* parent, int* heads, int* below);
+VX_END_C
