@@ -3,6 +3,8 @@
 #include "pathdlg.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,7 +16,11 @@
 #include "basekit.h"
 #include "corekit.h"
 #include "vexodlg.h"
+#include "pathmod_internal.h"
 #include "viewkit.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -231,6 +237,35 @@ int GetHeadsNumber(void* parent, int* heads, int* below) {
   if (heads) *heads = h;
   if (below) *below = b;
   return d.result();
+}
+
+int cut_auto_interactive(int* cut, int* failed) {
+  if (cut) *cut = 0;
+  if (failed) *failed = 0;
+  const int r = cut_run_autocut_dialog();
+  if (r != 1) return r;
+  pathmod::AutoCutOptions o = pathmod::options_from_list();
+  double pierce = 0;
+  GetAutoCutParams(&pierce, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  o.pierce_clearance = float(pierce > 0 ? pierce : 0);
+  pathmod::AutoCutStats st;
+  if (pathmod::start_automatic_cutting(o)) {
+    int draws = 0;
+    for (bool going = true; going;) {
+      going = pathmod::poll_automatic_cutting(nullptr, &draws);
+      if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    st = pathmod::wait_automatic_cutting();
+  } else {
+    st = pathmod::run_automatic_cutting(o);
+  }
+  cut_rfs();
+  if (cut) *cut = st.contours;
+  if (failed) *failed = st.failed;
+  return st.failed > 0 || st.stopped ? 1 : 0;
 }
 
 }  // extern "C"

@@ -10,4 +10,10 @@ int cut_run_autocut_dialog(void);
 // Distance" with more, 2 Cancel; unless cancelled *heads and *below get the
 // total heads and the heads below the master.
 int GetHeadsNumber(void* parent, int* heads, int* below);
+// The interactive automatic cut: the Automatic cutting dialog, then the
+// order on a worker while the screen keeps its events (the path redrawn as
+// contours come in); on the caller's thread when no worker can be had.
+// Answers the dialog's answer when it was not Execute, else 0 all cut or 1
+// some contour failed or the run was stopped; *cut and *failed the counts.
+int cut_auto_interactive(int* cut, int* failed);
 VX_END_C

@@ -3,6 +3,7 @@
 
 #include "autocut_run.h"
 #include "cut_fixture.h"
+#include "outlines.h"
 #include "pathdlg.h"
 #include "vexodlg.h"
 
@@ -95,6 +96,23 @@ TEST_F(PathDialogs, HeadsDialog) {
     EXPECT_EQ(heads, c.heads);
     EXPECT_EQ(below, c.under);
   }
+}
+
+TEST_F(PathDialogs, InteractiveAutomaticCutRunsOnTheWorkerAfterExecute) {
+  add_part(nesttest::plate_part());
+  for (int i = 0; i < 4; ++i) place(1, 20 + 120.f * i, 20);
+  const RealPoint pl[] = {{0, 0}, {520, 0}, {520, 90}, {0, 90}, {0, 0}};
+  ord_setopl_p(pl, 5);
+  int cut = -1, failed = -1;
+  step(5117, {}, false);
+  EXPECT_EQ(cut_auto_interactive(&cut, &failed), 2) << "cancelled: nothing cut";
+  EXPECT_EQ(cut, 0);
+  step(5117, {{6101, "2"}, {6102, "1"}});
+  EXPECT_EQ(cut_auto_interactive(&cut, &failed), 0);
+  EXPECT_EQ(cut, 12);
+  EXPECT_EQ(failed, 0);
+  EXPECT_FALSE(pathmod::automatic_cutting_busy());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3);
 }
 
 }  // namespace
