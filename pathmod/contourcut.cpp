@@ -22,17 +22,35 @@ using pathmod::Elem;
 // The list and the parts' cut numbers, to be put back when a cut fails.
 struct Snapshot {
   int count = 0;
+  int only = -1;  // with one head only this placement's cut number can change
   std::vector<int> kutnum;
-  void take() {
+  void take(int part = -1) {
     count = cut_inq_npct();
     kutnum.clear();
+    only = part;
+    if (only >= 0) {
+      kutnum.push_back(ord_inq_kutnum(only));
+      return;
+    }
     for (int i = 0; i < ord_inq_nparts(); ++i) kutnum.push_back(ord_inq_kutnum(i));
   }
   void restore() const {
     cut_reloc_npct(count);
+    if (only >= 0) {
+      if (!kutnum.empty()) ord_set_kutnum(only, kutnum[0]);
+      return;
+    }
     for (int i = 0; i < int(kutnum.size()) && i < ord_inq_nparts(); ++i) ord_set_kutnum(i, kutnum[size_t(i)]);
   }
 };
+
+// Heads in force at the list's end while a caller that writes no head block
+// (the automatic order) keeps it, so a cut need not search the list back.
+struct HeadsHint {
+  bool on = false;
+  int heads = 1, below = 0;
+  float distance = 0;
+} g_heads_hint;
 
 // What steps 1 to 8 of a contour cut find: the kinds, the direction, the
 // contour turned to its start, its size and the heads in force.
@@ -65,7 +83,11 @@ Prepared prepare(float x, float y, int part, int contour) {
     p.error = CUT_ERR_MATERIAL;
     return p;
   }
-  cut_before_h(0, cut_inq_npct(), &p.heads, &p.below, &p.distance);
+  if (g_heads_hint.on) {
+    p.heads = g_heads_hint.heads, p.below = g_heads_hint.below, p.distance = g_heads_hint.distance;
+  } else {
+    cut_before_h(0, cut_inq_npct(), &p.heads, &p.below, &p.distance);
+  }
   if (p.heads < 1) p.heads = 1;
   int fail = 0;
   cut_tsthed(part + 1, contour, x, y, 1, p.heads, p.below, p.distance, 1, &fail);
@@ -143,6 +165,14 @@ void write_section(const Prepared& p, int part, int contour, std::vector<RealPoi
 }  // namespace
 
 namespace pathmod {
+void set_heads_hint(bool on) {
+  g_heads_hint.on = false;
+  if (!on) return;
+  cut_before_h(0, cut_inq_npct(), &g_heads_hint.heads, &g_heads_hint.below, &g_heads_hint.distance);
+  if (g_heads_hint.heads < 1) g_heads_hint.heads = 1;
+  g_heads_hint.on = true;
+}
+
 float contour_size(const RealPoint* pts, int n) {
   float xmin = 1e30f, ymin = 1e30f, xmax = -1e30f, ymax = -1e30f;
   for (int i = 0; i < n; ++i) {
@@ -173,13 +203,13 @@ extern "C" {
 void n_cutand(float x, float y, int part, int contour, float angle, float edge, int type, int direction, int* error) {
   (void)direction;  // the descriptor's direction word decides
   int err = 0;
-  Snapshot snap;
-  snap.take();
   Prepared p = prepare(x, y, part, contour);
   if (p.error) {
     if (error) *error = p.error;
     return;
   }
+  Snapshot snap;
+  snap.take(p.heads <= 1 ? part : -1);
   // Lead-in at the start.
   const Elem& e0 = p.path.front();
   float sx5[5], sy5[5];

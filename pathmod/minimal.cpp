@@ -55,14 +55,6 @@ void cut_xinhed(void) {}
 void cut_xinout(int mode) { g_shown_mode = mode; }
 void cut_xinmat(int mode) { g_shown_mat = mode; }
 void cut_start_indicate(void) {}
-int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
-  (void)mode;
-  (void)parts;
-  if (a) *a = 0;
-  if (b) *b = 0;
-  if (c) *c = 0;
-  return -1;
-}
 void cut_reset_stich(void) {}
 void cut_drostp(int from, int code) {
   (void)from;

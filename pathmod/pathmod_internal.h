@@ -28,7 +28,9 @@ void cut_xinout(int mode);
 void cut_xinmat(int mode);
 // Starts the indicate-point task of click mode 100: nothing yet.
 void cut_start_indicate(void);
-// The automatic cutting order: answers -1 (not available) with zero counts.
+// The automatic cutting order on the caller's thread (autocut_run.h): *parts
+// the contours cut, *a the failed ones, *b the pierces, *c 1 when stopped;
+// answers 1 when a contour failed or the run stopped, else 0.
 int automatic_cutting(int mode, int* parts, int* a, int* b, int* c);
 void cut_reset_stich(void);
 // Drawing of just-written records: nothing while no view shows the path
@@ -41,6 +43,9 @@ VX_END_C
 namespace pathmod {
 // Size for relative lead values of a marker list: half its box's smaller side.
 float contour_size(const RealPoint* pts, int n);
+// While on, contour cuts take the heads in force at the list's end as found
+// when it was set (callers that write no head block meanwhile).
+void set_heads_hint(bool on);
 // The pending key is read by drawings that may run on a worker.
 bool screen_shown();
 }  // namespace pathmod

@@ -1,0 +1,271 @@
+// The cutting module's dialogs on widgetkit: fields by control id, values
+// and checks in the module (autocut_run.h).
+#include "pathdlg.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "autocut_run.h"
+#include "basekit.h"
+#include "corekit.h"
+#include "vexodlg.h"
+#include "pathmod_internal.h"
+#include "viewkit.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class AutoCutDlg : public VexoDlg {
+ public:
+  AutoCutDlg() : VexoDlg(5117) {
+    setWindowTitle(QStringLiteral("Autmatic cutting"));
+    auto* g = new QGridLayout(this);
+    int row = 0;
+    auto radio = [&](int id, const char* text, QButtonGroup* group, int col) {
+      auto* b = new QRadioButton(QString::fromUtf8(text), this);
+      group->addButton(b);
+      setControlId(b, id);
+      g->addWidget(b, row, col);
+      return b;
+    };
+    auto* mode = new QButtonGroup(this);
+    radio(6104, "Automatic Cutting", mode, 0);
+    radio(6105, "Duplicate Cut Parts", mode, 1);
+    radio(6106, "Automatic With Rapid Avoid Cuts", mode, 2);
+    ++row;
+    auto* complete = new QButtonGroup(this);
+    radio(6107, "Cut Complete Parts", complete, 0);
+    radio(6108, "Cut Internals Only", complete, 1);
+    ++row;
+    auto edit = [&](int label, int id, const char* text) {
+      auto* l = new QLabel(QString::fromUtf8(text), this);
+      setControlId(l, label);
+      g->addWidget(l, row, 0);
+      auto* e = new QLineEdit(this);
+      setControlId(e, id);
+      g->addWidget(e, row++, 1);
+      return e;
+    };
+    edit(6116, 6101, "Minimun Offset From Pierce");
+    edit(6117, 6102, "Minimum Offset From Lead");
+    edit(6123, 6103, "Rapid Avoid Cuts Offset");
+    auto combo = [&](int label, int id, const char* text) {
+      auto* l = new QLabel(QString::fromUtf8(text), this);
+      setControlId(l, label);
+      g->addWidget(l, row, 0);
+      auto* c = new QComboBox(this);
+      for (int k = 0; k < 4; ++k) c->addItem(QString::number(k));
+      setControlId(c, id);
+      g->addWidget(c, row++, 1);
+    };
+    combo(6118, 6114, "Cutting Direction On Plate");
+    combo(6119, 6113, "Part Start Cutting Corner");
+    auto* visual = new QButtonGroup(this);
+    g->addWidget(new QLabel(QStringLiteral("Visual Search"), this), row, 0);
+    radio(6109, "On", visual, 1);
+    radio(6110, "Off", visual, 2);
+    ++row;
+    auto* avoid = new QButtonGroup(this);
+    radio(6111, "Avoid With Going Around Parts", avoid, 0);
+    radio(6112, "Avoid With Straight Moves Only", avoid, 1);
+    ++row;
+    auto* margin = new QButtonGroup(this);
+    g->addWidget(new QLabel(QStringLiteral("Pierce in Margin"), this), row, 0);
+    radio(6124, "Yes", margin, 1);
+    radio(6125, "No", margin, 2);
+    ++row;
+    auto* execute = new QPushButton(QStringLiteral("Execute"), this);
+    auto* fix = new QPushButton(QStringLiteral("Fix Auto Cut"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    setControlId(fix, 6115);
+    g->addWidget(execute, row, 0);
+    g->addWidget(fix, row, 1);
+    g->addWidget(cancel, row, 2);
+    connect(execute, &QPushButton::clicked, this, &VexoDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &VexoDlg::reject);
+    connect(fix, &QPushButton::clicked, this, [this] {
+      if (!read()) return;
+      result_ = cut_autodlg_fix(pierce_, lead_, avoid_, mode_, internals_, straight_, direction_, corner_, visual_,
+                                margin_);
+      done(10);
+    });
+    for (int id : {6104, 6105, 6106})
+      connect(static_cast<QRadioButton*>(control(id)), &QRadioButton::toggled, this, [this] { enable_avoid(); });
+  }
+  int result() const { return result_; }
+
+ protected:
+  bool OnInitDialog() override {
+    cut_autodlg_open();
+    GetAutoCutParams(&pierce_, &lead_, &avoid_, &mode_, &internals_, &straight_, &direction_, &corner_, &visual_,
+                     &margin_);
+    control(6115)->setEnabled(cut_autodlg_fix_enabled() != 0);
+    setControlText(6104 + mode_, QStringLiteral("1"));
+    setControlText(internals_ ? 6108 : 6107, QStringLiteral("1"));
+    setControlText(6101, QString::number(pierce_));
+    setControlText(6102, QString::number(lead_));
+    setControlText(6103, QString::number(avoid_));
+    setControlText(6114, QString::number(direction_));
+    setControlText(6113, QString::number(corner_));
+    setControlText(visual_ ? 6109 : 6110, QStringLiteral("1"));
+    setControlText(straight_ ? 6112 : 6111, QStringLiteral("1"));
+    setControlText(margin_ ? 6124 : 6125, QStringLiteral("1"));
+    enable_avoid();
+    return true;
+  }
+  bool OnOK() override {
+    if (!read()) return false;
+    result_ = cut_autodlg_execute(pierce_, lead_, avoid_, mode_, internals_, straight_, direction_, corner_, visual_,
+                                  margin_);
+    return result_ == 1;
+  }
+
+ private:
+  bool checked(int id) const {
+    auto* b = qobject_cast<QAbstractButton*>(control(id));
+    return b && b->isChecked();
+  }
+  // The fields into the members; a field that is not a number shows its
+  // message and keeps the dialog open.
+  bool read() {
+    const std::pair<int, long> edits[] = {{6101, 99200}, {6102, 99201}, {6103, 99202}};
+    double* out[] = {&pierce_, &lead_, &avoid_};
+    for (int k = 0; k < 3; ++k) {
+      bool ok = false;
+      const double v = controlText(edits[k].first).trimmed().toDouble(&ok);
+      if (!ok) {
+        krn_cd_message(1, edits[k].second);
+        control(edits[k].first)->setFocus();
+        return false;
+      }
+      *out[k] = v;
+    }
+    mode_ = checked(6106) ? 2 : checked(6105) ? 1 : 0;
+    internals_ = checked(6108) ? 1 : 0;
+    straight_ = checked(6112) ? 1 : 0;
+    visual_ = checked(6109) ? 1 : 0;
+    margin_ = checked(6124) ? 1 : 0;
+    direction_ = controlText(6114).toInt();
+    corner_ = controlText(6113).toInt();
+    return true;
+  }
+  void enable_avoid() {
+    const bool on = checked(6106);
+    for (int id : {6103, 6111, 6112}) control(id)->setEnabled(on);
+  }
+
+  double pierce_ = 0, lead_ = 0, avoid_ = 0;
+  int mode_ = 0, internals_ = 0, straight_ = 0, direction_ = 0, corner_ = 0, visual_ = 0, margin_ = 0;
+  int result_ = 2;
+};
+
+class HeadsDlg : public VexoDlg {
+ public:
+  HeadsDlg() : VexoDlg(5120) {
+    setWindowTitle(QStringLiteral("Heads"));
+    auto* g = new QGridLayout(this);
+    const std::pair<int, const char*> rows[] = {{6131, "Total Number Of Heads"}, {6132, "Heads Below Master"}};
+    int row = 0;
+    for (const auto& [id, text] : rows) {
+      g->addWidget(new QLabel(QString::fromUtf8(text), this), row, 0);
+      auto* e = new QLineEdit(this);
+      setControlId(e, id);
+      g->addWidget(e, row++, 1);
+    }
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* indicate = new QPushButton(QStringLiteral("Indicate Parts Distance"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    setControlId(indicate, 6135);
+    g->addWidget(ok, row, 0);
+    g->addWidget(indicate, row, 1);
+    g->addWidget(cancel, row, 2);
+    connect(ok, &QPushButton::clicked, this, &VexoDlg::accept);
+    connect(indicate, &QPushButton::clicked, this, &VexoDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &VexoDlg::reject);
+  }
+  int result() const { return result_; }
+
+ protected:
+  bool OnInitDialog() override {
+    int total = 1, below = 0;
+    cut_headsdlg_open(&total, &below);
+    setControlText(6131, QString::number(total));
+    setControlText(6132, QString::number(below));
+    return true;
+  }
+  bool OnOK() override {
+    // A field that is not a whole number reads as 0 (a total of 0 is one head).
+    result_ = cut_headsdlg_accept(controlText(6131).trimmed().toInt(), controlText(6132).trimmed().toInt());
+    return true;
+  }
+
+ private:
+  int result_ = 2;
+};
+
+}  // namespace
+
+extern "C" {
+
+int cut_run_autocut_dialog(void) {
+  AutoCutDlg d;
+  const int r = d.DoModal();
+  krn_update_screen();
+  if (r == 10) return 10;
+  if (r == IDOK) return 1;
+  return d.result() == -1 ? -1 : 2;
+}
+
+int GetHeadsNumber(void* parent, int* heads, int* below) {
+  (void)parent;
+  save_screen(0);
+  HeadsDlg d;
+  const int r = d.DoModal();
+  save_screen(2);
+  if (r != IDOK) return 2;
+  int b = 0;
+  const int h = GetNHeads(&b);
+  if (heads) *heads = h;
+  if (below) *below = b;
+  return d.result();
+}
+
+int cut_auto_interactive(int* cut, int* failed) {
+  if (cut) *cut = 0;
+  if (failed) *failed = 0;
+  const int r = cut_run_autocut_dialog();
+  if (r != 1) return r;
+  pathmod::AutoCutOptions o = pathmod::options_from_list();
+  double pierce = 0;
+  GetAutoCutParams(&pierce, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  o.pierce_clearance = float(pierce > 0 ? pierce : 0);
+  pathmod::AutoCutStats st;
+  if (pathmod::start_automatic_cutting(o)) {
+    int draws = 0;
+    for (bool going = true; going;) {
+      going = pathmod::poll_automatic_cutting(nullptr, &draws);
+      if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    st = pathmod::wait_automatic_cutting();
+  } else {
+    st = pathmod::run_automatic_cutting(o);
+  }
+  cut_rfs();
+  if (cut) *cut = st.contours;
+  if (failed) *failed = st.failed;
+  return st.failed > 0 || st.stopped ? 1 : 0;
+}
+
+}  // extern "C"

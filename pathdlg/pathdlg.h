@@ -1,0 +1,19 @@
+// The cutting module's Automatic cutting dialog (5117) and Heads dialog (5120).
+#pragma once
+#include "vexo_types.h"
+
+VX_BEGIN_C
+// Runs the Automatic cutting dialog: 1 Execute (values checked and stored in
+// the order), 10 Fix Auto Cut, 2 Cancel, -1 refused by the checks.
+int cut_run_autocut_dialog(void);
+// Runs the Heads dialog: 1 OK with one head, 10 OK or "Indicate Parts
+// Distance" with more, 2 Cancel; unless cancelled *heads and *below get the
+// total heads and the heads below the master.
+int GetHeadsNumber(void* parent, int* heads, int* below);
+// The interactive automatic cut: the Automatic cutting dialog, then the
+// order on a worker while the screen keeps its events (the path redrawn as
+// contours come in); on the caller's thread when no worker can be had.
+// Answers the dialog's answer when it was not Execute, else 0 all cut or 1
+// some contour failed or the run was stopped; *cut and *failed the counts.
+int cut_auto_interactive(int* cut, int* failed);
+VX_END_C

@@ -1,0 +1,118 @@
+// The Automatic cutting and Heads dialogs answered through the dialog script.
+#include <QApplication>
+
+#include "autocut_run.h"
+#include "cut_fixture.h"
+#include "outlines.h"
+#include "pathdlg.h"
+#include "vexodlg.h"
+
+using namespace cuttest2;
+
+namespace {
+
+QApplication* app() {
+  static QApplication* a = [] {
+    static int argc = 1;
+    static char arg0[] = "pathdlg_tests";
+    static char* argv[] = {arg0, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return a;
+}
+
+class PathDialogs : public CutTest {
+ protected:
+  void SetUp() override {
+    app();
+    CutTest::SetUp();
+    vxw::DialogScript::clear();
+    cut_autodlg_reset();
+    cut_headsdlg_reset();
+    CUTSETDSC d = dsc(2, {5}, 2, {5});
+    ord_setExtern(&d);
+    ord_setIntern(&d);
+    ord_setHoles(&d);
+  }
+  void TearDown() override {
+    vxw::DialogScript::clear();
+    cut_autodlg_reset();
+    cut_headsdlg_reset();
+    CutTest::TearDown();
+  }
+  static void step(int id, std::vector<std::pair<int, QString>> fields, bool ok = true) {
+    vxw::DialogStep s;
+    s.dialog_id = id;
+    s.fields = std::move(fields);
+    s.ok = ok;
+    vxw::DialogScript::push(s);
+  }
+};
+
+TEST_F(PathDialogs, AutomaticCuttingExecuteStoresTheValuesInTheOrder) {
+  step(5117, {{6101, "4"}, {6102, "2"}, {6106, "1"}, {6108, "1"}, {6114, "2"}, {6113, "3"}, {6124, "1"}});
+  EXPECT_EQ(cut_run_autocut_dialog(), 1);
+  float f1 = 0, f2 = 0, f3 = 0;
+  int mode = -1, internals = -1, straight = -1, direction = -1, corner = -1, visual = -1, margin = -1;
+  get_order_autocut_pars(&f1, &f2, &f3, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
+  EXPECT_EQ(f1, 4);
+  EXPECT_EQ(f2, 2);
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(internals, 1);
+  EXPECT_EQ(direction, 2);
+  EXPECT_EQ(corner, 3);
+  EXPECT_EQ(margin, 1);
+  // The next opening shows automatic cutting and no pierce in margin.
+  step(5117, {});
+  EXPECT_EQ(cut_run_autocut_dialog(), 1);
+  double p = 0, l = 0, a = 0;
+  GetAutoCutParams(&p, &l, &a, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
+  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(margin, 0);
+  EXPECT_EQ(internals, 1);
+}
+
+TEST_F(PathDialogs, AutomaticCuttingRefusedAndCancelled) {
+  step(5117, {{6101, "1"}, {6102, "3"}});  // pierce offset below the lead offset
+  EXPECT_EQ(cut_run_autocut_dialog(), -1);
+  step(5117, {{6101, "x"}});  // not a number
+  EXPECT_NE(cut_run_autocut_dialog(), 1);
+  step(5117, {}, false);
+  EXPECT_EQ(cut_run_autocut_dialog(), 2);
+}
+
+TEST_F(PathDialogs, HeadsDialog) {
+  struct Case {
+    const char* total;
+    const char* below;
+    bool ok;
+    int answer, heads, under;
+  } cases[] = {{"0", "2", true, 1, 1, 0}, {"1", "1", true, 1, 1, 0}, {"2", "1", true, 10, 2, 1},
+               {"3", "1", false, 2, -1, -1}};
+  for (const Case& c : cases) {
+    step(5120, {{6131, c.total}, {6132, c.below}}, c.ok);
+    int heads = -1, below = -1;
+    EXPECT_EQ(GetHeadsNumber(nullptr, &heads, &below), c.answer) << c.total;
+    EXPECT_EQ(heads, c.heads);
+    EXPECT_EQ(below, c.under);
+  }
+}
+
+TEST_F(PathDialogs, InteractiveAutomaticCutRunsOnTheWorkerAfterExecute) {
+  add_part(nesttest::plate_part());
+  for (int i = 0; i < 4; ++i) place(1, 20 + 120.f * i, 20);
+  const RealPoint pl[] = {{0, 0}, {520, 0}, {520, 90}, {0, 90}, {0, 0}};
+  ord_setopl_p(pl, 5);
+  int cut = -1, failed = -1;
+  step(5117, {}, false);
+  EXPECT_EQ(cut_auto_interactive(&cut, &failed), 2) << "cancelled: nothing cut";
+  EXPECT_EQ(cut, 0);
+  step(5117, {{6101, "2"}, {6102, "1"}});
+  EXPECT_EQ(cut_auto_interactive(&cut, &failed), 0);
+  EXPECT_EQ(cut, 12);
+  EXPECT_EQ(failed, 0);
+  EXPECT_FALSE(pathmod::automatic_cutting_busy());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3);
+}
+
+}  // namespace

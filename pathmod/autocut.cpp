@@ -1,0 +1,651 @@
+// The automatic cutting order (see autocut_run.h).
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+
+#include "autocut.h"
+#include "autocut_run.h"
+#include "cutlist.h"
+#include "module_ids.h"
+#include "ordflat.h"
+#include "outlines.h"
+#include "pathmod.h"
+#include "pathmod_internal.h"
+#include "planekit.h"
+#include "shapestore.h"
+
+namespace pathmod {
+namespace {
+
+struct Box {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  void add(RealPoint p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  bool has(RealPoint p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+  bool holds(const Box& b) const { return b.x0 >= x0 && b.x1 <= x1 && b.y0 >= y0 && b.y1 <= y1; }
+  RealPoint centre() const { return {0.5f * (x0 + x1), 0.5f * (y0 + y1)}; }
+  bool valid() const { return x1 >= x0; }
+};
+
+// A uniform grid of item numbers over a box; an item sits in every cell its
+// box touches.
+class Grid {
+ public:
+  void init(const Box& world, int items) {
+    world_ = world;
+    const double w = std::max(1e-3f, world.x1 - world.x0), h = std::max(1e-3f, world.y1 - world.y0);
+    const double per = std::sqrt(w * h / std::max(1, items));
+    cell_ = std::max(per, 1e-3);
+    nx_ = std::clamp(int(w / cell_) + 1, 1, 4096);
+    ny_ = std::clamp(int(h / cell_) + 1, 1, 4096);
+    cells_.assign(size_t(nx_) * ny_, {});
+  }
+  int cx(float x) const { return std::clamp(int((x - world_.x0) / cell_), 0, nx_ - 1); }
+  int cy(float y) const { return std::clamp(int((y - world_.y0) / cell_), 0, ny_ - 1); }
+  void insert(int item, const Box& b) {
+    for (int j = cy(b.y0); j <= cy(b.y1); ++j)
+      for (int i = cx(b.x0); i <= cx(b.x1); ++i) cells_[size_t(j) * nx_ + i].push_back(item);
+  }
+  void erase(int item, RealPoint p) {
+    auto& c = cells_[size_t(cy(p.y)) * nx_ + cx(p.x)];
+    auto it = std::find(c.begin(), c.end(), item);
+    if (it != c.end()) {
+      *it = c.back();
+      c.pop_back();
+    }
+  }
+  const std::vector<int>& at(RealPoint p) const { return cells_[size_t(cy(p.y)) * nx_ + cx(p.x)]; }
+  // Nearest item by the caller's distance, searching rings of cells outward
+  // from p; items are points (inserted with a zero box). -1 when none.
+  template <class Dist>
+  int nearest(RealPoint p, int live, Dist dist) const {
+    if (live <= 0) return -1;
+    const int ix = cx(p.x), iy = cy(p.y);
+    int best = -1;
+    double bd = 1e300;
+    const int rmax = std::max(nx_, ny_);
+    for (int r = 0; r <= rmax; ++r) {
+      if (best >= 0 && (r - 1) * cell_ > bd) break;
+      for (int j = iy - r; j <= iy + r; ++j) {
+        if (j < 0 || j >= ny_) continue;
+        const bool edge = j == iy - r || j == iy + r;
+        for (int i = ix - r; i <= ix + r; i += edge ? 1 : 2 * r) {
+          if (i >= 0 && i < nx_)
+            for (int item : cells_[size_t(j) * nx_ + i]) {
+              const double d = dist(item);
+              if (d < bd || (d == bd && item < best)) bd = d, best = item;
+            }
+          if (r == 0) break;
+        }
+      }
+    }
+    return best;
+  }
+
+ private:
+  Box world_;
+  double cell_ = 1;
+  int nx_ = 1, ny_ = 1;
+  std::vector<std::vector<int>> cells_;
+};
+
+struct Item {
+  int part = 0, contour = 0;
+  std::vector<RealPoint> poly;  // nesting outline, placed
+  Box box;
+  int holder = -1;   // the item that must wait for this one
+  int pending = 0;   // items still to cut before this one
+  bool done = false, failed = false;
+  bool copy = false;  // cut by another head together with its master
+  int little = -1;    // a little hole: its index in the little-hole table (contour -1 - item)
+};
+
+struct Plate {
+  std::vector<Item> items;
+  std::vector<std::vector<int>> of_part;  // items of each placement, outer first
+  Grid parts;                             // placements' outer boxes
+  Box frame;
+};
+
+// The placements' contours and what waits for what.
+void collect(Plate& pl) {
+  const int np = ord_inq_nparts();
+  pl.of_part.assign(size_t(std::max(0, np)), {});
+  Box world;
+  for (int i = 0; i < np; ++i) {
+    if (ord_inq_kutnum(i) > 0) continue;  // a placement already (partly) cut is left to the person
+    int total = 0, inner = 0;
+    if (n_get_maxns(i, &total, &inner) <= 0) continue;
+    for (int k = 0; k <= inner; ++k) {
+      RealPoint* pts = nullptr;
+      const int n = ord_getpin(i, k, &pts);
+      if (n < 3 || !pts) {
+        if (pts) utl_free(pts);
+        continue;
+      }
+      Item it;
+      it.part = i, it.contour = k;
+      it.poly.assign(pts, pts + n);
+      utl_free(pts);
+      for (const RealPoint& p : it.poly) it.box.add(p);
+      if (k == 0 && !it.box.valid()) break;
+      world.add({it.box.x0, it.box.y0});
+      world.add({it.box.x1, it.box.y1});
+      pl.of_part[size_t(i)].push_back(int(pl.items.size()));
+      pl.items.push_back(std::move(it));
+    }
+    auto& own = pl.of_part[size_t(i)];
+    if (!own.empty() && pl.items[size_t(own[0])].contour != 0) own.clear();
+  }
+  // Little holes: holes of their part, their outline a polygon round the circle.
+  cut_build_little_holes();
+  int nholes = 0;
+  LITTLEHOLE* table = get_Holes(&nholes);
+  for (int h = 0; table && h < nholes; ++h) {
+    const LITTLEHOLE& lh = table[h];
+    if (lh.state >= 0 || !(lh.radius > 0) || lh.part < 0 || lh.part >= np || pl.of_part[size_t(lh.part)].empty())
+      continue;
+    Item it;
+    it.part = lh.part, it.contour = -1 - lh.item, it.little = h;
+    const int sides = 16;
+    const double r = lh.radius / std::cos(M_PI / sides);
+    for (int k = 0; k <= sides; ++k) {
+      const double a = 2 * M_PI * (k % sides) / sides;
+      it.poly.push_back({float(lh.x + r * std::cos(a)), float(lh.y + r * std::sin(a))});
+    }
+    for (const RealPoint& p : it.poly) it.box.add(p);
+    pl.of_part[size_t(lh.part)].push_back(int(pl.items.size()));
+    pl.items.push_back(std::move(it));
+  }
+  float fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0;
+  ord_getopl_lim(&fx0, &fy0, &fx1, &fy1);
+  pl.frame = Box{fx0, fy0, fx1, fy1};
+  if (!pl.frame.valid() || (fx0 == 0 && fy0 == 0 && fx1 == 0 && fy1 == 0)) pl.frame = world;
+  world.add({pl.frame.x0, pl.frame.y0});
+  world.add({pl.frame.x1, pl.frame.y1});
+  const int count = int(pl.items.size());
+  pl.parts.init(world, count);
+  Grid holes;
+  holes.init(world, count);
+  for (int i = 0; i < count; ++i) {
+    const Item& it = pl.items[size_t(i)];
+    if (it.contour == 0)
+      pl.parts.insert(it.part, it.box);
+    else
+      holes.insert(i, it.box);
+  }
+  // Holes before their part.
+  for (const auto& own : pl.of_part) {
+    if (own.empty()) continue;
+    for (size_t k = 1; k < own.size(); ++k) {
+      pl.items[size_t(own[k])].holder = own[0];
+      pl.items[size_t(own[0])].pending++;
+    }
+  }
+  // A part lying in a hole of another part before that hole: the smallest
+  // hole that holds it.
+  for (const auto& own : pl.of_part) {
+    if (own.empty()) continue;
+    Item& outer = pl.items[size_t(own[0])];
+    int best = -1;
+    double area = 1e300;
+    for (int h : holes.at(outer.box.centre())) {
+      const Item& hole = pl.items[size_t(h)];
+      if (hole.part == outer.part || hole.little >= 0 || !hole.box.holds(outer.box)) continue;
+      if (!geo_inpoly(outer.poly[0].x, outer.poly[0].y, hole.poly.data(), int(hole.poly.size()))) continue;
+      const double a = double(hole.box.x1 - hole.box.x0) * (hole.box.y1 - hole.box.y0);
+      if (a < area) area = a, best = h;
+    }
+    if (best >= 0) {
+      outer.holder = best;
+      pl.items[size_t(best)].pending++;
+    }
+  }
+}
+
+// Inside placement p's material: inside its outer outline and in none of its holes.
+bool in_material(const Plate& pl, int p, RealPoint q) {
+  const auto& own = pl.of_part[size_t(p)];
+  if (own.empty()) return false;
+  const Item& outer = pl.items[size_t(own[0])];
+  if (!outer.box.has(q) || !geo_inpoly(q.x, q.y, outer.poly.data(), int(outer.poly.size()))) return false;
+  for (size_t k = 1; k < own.size(); ++k) {
+    const Item& h = pl.items[size_t(own[k])];
+    // Inside a hole or on its edge is scrap.
+    if (h.box.has(q) && geo_inpoly(q.x, q.y, h.poly.data(), int(h.poly.size()))) return false;
+  }
+  // On the outer edge counts as outside.
+  int seg = 0;
+  float t = 0, fx = 0, fy = 0;
+  return geo_closst(&outer.poly[0].x, int(outer.poly.size()), q.x, q.y, &seg, &t, &fx, &fy) > 1e-3;
+}
+
+Plate* g_plate = nullptr;  // the plate of the running automatic cut, for test_leads
+struct PierceIndex {
+  double cell = 10;
+  std::unordered_map<long long, std::vector<RealPoint>> cells;
+  long long key(long long i, long long j) const { return (i << 32) ^ (j & 0xffffffffLL); }
+  long long ci(float v) const { return (long long)std::floor(v / cell); }
+  void add(RealPoint p) { cells[key(ci(p.x), ci(p.y))].push_back(p); }
+  bool near(RealPoint p, float d) const {
+    for (long long j = ci(p.y) - 1; j <= ci(p.y) + 1; ++j)
+      for (long long i = ci(p.x) - 1; i <= ci(p.x) + 1; ++i) {
+        auto it = cells.find(key(i, j));
+        if (it == cells.end()) continue;
+        for (const RealPoint& q : it->second)
+          if (std::hypot(double(q.x) - p.x, double(q.y) - p.y) < d) return true;
+      }
+    return false;
+  }
+};
+PierceIndex* g_pierces = nullptr;
+int g_run_heads = 1;  // heads in force during the run
+float g_clearance = 1;
+
+// The lead points (arc markers skipped, segment midpoints added) of the leads
+// written from record `from` on, with the pierce and the lead-out's end.
+struct LeadPoints {
+  std::vector<RealPoint> pts;
+  RealPoint pierce{0, 0}, end{0, 0};
+  std::vector<cutl::HeadEntry> heads;  // the section's (part, contour) entries
+  bool ok = false;
+};
+LeadPoints lead_points(int from) {
+  LeadPoints lp;
+  const int n = cut_inq_npct();
+  if (from >= n) return lp;
+  cutl::Reader rd(cut_get_ct_list() + from, n - from);
+  bool in = false, out = false;
+  // The head entries follow the section's control record; the head block
+  // in force lies before the records read here.
+  for (int i = 0; i + 1 < rd.size(); ++i)
+    if (rd.is_control(i, CC_CONTOUR)) {
+      for (int h = 0; h < g_run_heads && i + 1 + h < rd.size(); ++h)
+        lp.heads.push_back({int(rd.at(i + 1 + h).x), int(rd.at(i + 1 + h).y)});
+      break;
+    }
+  for (const auto& e : rd.elements()) {
+    if (e.code != CC_LEAD_IN && e.code != CC_LEAD_OUT) continue;
+    std::vector<RealPoint> v;
+    for (int i = e.path_begin; i >= 0 && i < e.path_end; ++i) {
+      if (vx_is_arc_marker(rd.at(i).x)) {
+        i += 2;
+        continue;
+      }
+      v.push_back(rd.at(i));
+    }
+    if (v.empty()) continue;
+    for (size_t i = 0; i < v.size(); ++i) {
+      lp.pts.push_back(v[i]);
+      if (i + 1 < v.size()) lp.pts.push_back({0.5f * (v[i].x + v[i + 1].x), 0.5f * (v[i].y + v[i + 1].y)});
+    }
+    if (e.code == CC_LEAD_IN) lp.pierce = v.front(), in = true;
+    if (e.code == CC_LEAD_OUT) lp.end = v.back(), out = true;
+  }
+  lp.ok = in && out;
+  return lp;
+}
+
+int test_points(const Plate& pl, const LeadPoints& lp, int self) {
+  (void)self;  // the part's own material counts too: a hole's lead stays in the hole
+  for (const RealPoint& q : lp.pts)
+    if (!pl.frame.has(q)) return 1;
+  for (const RealPoint& q : lp.pts)
+    for (int p : pl.parts.at(q))
+      if (in_material(pl, p, q)) return 2;
+  if (g_pierces && g_pierces->near(lp.pierce, g_clearance)) return 3;
+  return 0;
+}
+
+// Start points of an item: the outline point nearest the torch, then its
+// vertices and edge midpoints by distance from the torch.
+std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max) {
+  std::vector<RealPoint> c;
+  int seg = 0;
+  float t = 0, fx = torch.x, fy = torch.y;
+  geo_closst(&it.poly[0].x, int(it.poly.size()), torch.x, torch.y, &seg, &t, &fx, &fy);
+  c.push_back({fx, fy});
+  std::vector<RealPoint> more;
+  for (size_t i = 0; i + 1 < it.poly.size(); ++i) {
+    more.push_back({0.5f * (it.poly[i].x + it.poly[i + 1].x), 0.5f * (it.poly[i].y + it.poly[i + 1].y)});
+    more.push_back(it.poly[i]);
+  }
+  auto d2 = [&](RealPoint p) { return std::pow(double(p.x) - torch.x, 2) + std::pow(double(p.y) - torch.y, 2); };
+  std::sort(more.begin(), more.end(), [&](RealPoint a, RealPoint b) { return d2(a) < d2(b); });
+  for (const RealPoint& p : more) {
+    if (int(c.size()) >= max) break;
+    c.push_back(p);
+  }
+  return c;
+}
+
+// With more than one head: from the lowest placement up, a placement not yet
+// taken is a master and the placements at its heads' offsets (the distance
+// times 1.. below it, then above it) its copies, cut with it.
+void mark_copies(Plate& pl) {
+  int heads = 1, below = 0;
+  float distance = 0;
+  cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
+  if (heads <= 1 || !(distance > 0)) return;
+  std::vector<float> offsets;
+  for (int k = 1; k <= below; ++k) offsets.push_back(-k * distance);
+  for (int k = 1; k <= heads - 1 - below; ++k) offsets.push_back(k * distance);
+  std::vector<int> order;
+  for (size_t p = 0; p < pl.of_part.size(); ++p)
+    if (!pl.of_part[p].empty()) order.push_back(int(p));
+  auto outer = [&](int p) -> const Item& { return pl.items[size_t(pl.of_part[size_t(p)][0])]; };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return outer(a).box.y0 < outer(b).box.y0; });
+  std::vector<char> taken(pl.of_part.size(), 0);
+  for (int p : order) {
+    if (taken[size_t(p)]) continue;
+    taken[size_t(p)] = 1;
+    const Box& m = outer(p).box;
+    for (float off : offsets) {
+      const RealPoint at{m.centre().x, m.centre().y + off};
+      for (int q : pl.parts.at(at)) {
+        const Box& b = outer(q).box;
+        if (taken[size_t(q)] || std::fabs(b.x0 - m.x0) > 0.01f || std::fabs(b.y0 - (m.y0 + off)) > 0.01f) continue;
+        taken[size_t(q)] = 1;
+        for (int i : pl.of_part[size_t(q)]) pl.items[size_t(i)].copy = true;
+        break;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- run state and channel
+std::atomic<bool> g_busy{false};
+std::atomic<bool> g_stop{false};
+std::mutex g_mutex;
+std::deque<std::string> g_messages;
+int g_draws = 0;
+std::thread g_worker;
+AutoCutStats g_result;
+std::atomic<bool> g_threaded{false};
+bool g_refuse_worker = false;
+
+void post(std::string m) {
+  std::lock_guard<std::mutex> l(g_mutex);
+  g_messages.push_back(std::move(m));
+}
+void queue_draw() {
+  std::lock_guard<std::mutex> l(g_mutex);
+  ++g_draws;
+}
+
+AutoCutStats run(const AutoCutOptions& o) {
+  AutoCutStats st;
+  Plate pl;
+  collect(pl);
+  PierceIndex pierces;
+  g_plate = &pl;
+  g_pierces = &pierces;
+  g_clearance = o.pierce_clearance;
+  plan_rapid_reset();
+  const int old_flag = get_auto_cut_flag();
+  set_auto_cut_flag(1);
+  set_heads_hint(true);
+  int type = 0;
+  float angle = 0, edge = 0;
+  GetCornerCutParam(&type, &angle, &edge);
+  if (!GetCornerCut()) angle = edge = 0;
+  const int count = int(pl.items.size());
+  mark_copies(pl);
+  {
+    int below = 0;
+    float distance = 0;
+    cut_before_h(0, cut_inq_npct(), &g_run_heads, &below, &distance);
+    if (g_run_heads < 1) g_run_heads = 1;
+  }
+  Grid ready;
+  Box world = pl.frame;
+  for (const Item& it : pl.items) world.add({it.box.x0, it.box.y0}), world.add({it.box.x1, it.box.y1});
+  ready.init(world, count);
+  int live = 0;
+  auto make_ready = [&](int i) {
+    const RealPoint c = pl.items[size_t(i)].box.centre();
+    ready.insert(i, Box{c.x, c.y, c.x, c.y});
+    ++live;
+  };
+  for (int i = 0; i < count; ++i)
+    if (pl.items[size_t(i)].pending == 0 && !pl.items[size_t(i)].copy) make_ready(i);
+  // A contour cut by another head: done, and what waited for it may go.
+  auto done_by_head = [&](int part, int contour) {
+    if (part < 0 || part >= int(pl.of_part.size())) return;
+    for (int i : pl.of_part[size_t(part)]) {
+      Item& c = pl.items[size_t(i)];
+      if (c.contour != contour || c.done) continue;
+      c.done = true;
+      st.contours++;
+      st.order.push_back({c.part, c.contour});
+      if (c.holder >= 0 && --pl.items[size_t(c.holder)].pending == 0 && !pl.items[size_t(c.holder)].failed &&
+          !pl.items[size_t(c.holder)].copy)
+        make_ready(c.holder);
+    }
+  };
+  RealPoint torch{o.start_x, o.start_y};
+  plan_rapid_at(torch.x, torch.y);
+  // A failed contour fails whatever waits for it: a part whose hole stayed
+  // uncut is not cut free, nor a hole whose inner part stayed.
+  auto fail_chain = [&](int i) {
+    for (int h = pl.items[size_t(i)].holder; h >= 0; h = pl.items[size_t(h)].holder) {
+      Item& w = pl.items[size_t(h)];
+      if (w.failed) break;
+      w.failed = true;
+      st.failed++;
+      post("contour not cut: part " + std::to_string(w.part + 1) + " contour " + std::to_string(w.contour));
+    }
+  };
+  int left = count;
+  while (left > 0) {
+    if (g_stop.load()) {
+      st.stopped = true;
+      break;
+    }
+    const int next = ready.nearest(torch, live, [&](int i) {
+      const Box& b = pl.items[size_t(i)].box;
+      const double dx = std::max({double(b.x0) - torch.x, 0.0, double(torch.x) - b.x1});
+      const double dy = std::max({double(b.y0) - torch.y, 0.0, double(torch.y) - b.y1});
+      return std::hypot(dx, dy) + 1e-6 * std::hypot(double(b.centre().x) - torch.x, double(b.centre().y) - torch.y);
+    });
+    if (next < 0) break;  // nothing ready: the rest waits on failed contours
+    Item& it = pl.items[size_t(next)];
+    ready.erase(next, it.box.centre());
+    --live;
+    --left;
+    if (it.done) continue;  // cut meanwhile by another head
+    bool cut = false;
+    if (!it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
+      auto_material_switch(it.contour);
+      for (const RealPoint& s : start_points(it, torch, std::max(1, o.max_starts))) {
+        const int from = cut_inq_npct();
+        int error = 0;
+        if (it.little >= 0) {
+          // A little hole starts where the line from its centre to the torch meets it.
+          float x = torch.x, y = torch.y;
+          if (std::hypot(double(x) - it.box.centre().x, double(y) - it.box.centre().y) < 1e-3) x += 1;
+          int found = 0;
+          cut_little_hole(it.little, 0, 1, 0, &x, &y, &found, &error);
+          if (error != 0) break;  // a little hole has one way to be cut
+        } else {
+          n_cutand(s.x, s.y, it.part, it.contour, angle, edge, type, 0, &error);
+        }
+        if (error != 0) continue;
+        const LeadPoints lp = lead_points(from);
+        if (!lp.ok || test_points(pl, lp, it.part) != 0) {
+          cut_undone(from);
+          if (it.little >= 0) break;
+          continue;
+        }
+        for (size_t h = 1; h < lp.heads.size(); ++h) done_by_head(lp.heads[h].part - 1, lp.heads[h].second);
+        pierces.add(lp.pierce);
+        plan_rapid_record(lp.pierce.x, lp.pierce.y);
+        plan_rapid_at(lp.end.x, lp.end.y);
+        torch = lp.end;
+        cut = true;
+        st.pierces++;
+        break;
+      }
+    }
+    if (cut) {
+      it.done = true;
+      st.contours++;
+      st.order.push_back({it.part, it.contour});
+      queue_draw();
+      if (it.contour == 0) auto_duplicate_cut(it.part);
+      if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
+          !pl.items[size_t(it.holder)].copy)
+        make_ready(it.holder);
+    } else {
+      if (!it.failed) {
+        it.failed = true;
+        st.failed++;
+        post("contour not cut: part " + std::to_string(it.part + 1) + " contour " + std::to_string(it.contour));
+      }
+      fail_chain(next);
+    }
+  }
+  // Copies whose master was not cut stay uncut.
+  if (!st.stopped)
+    for (Item& c : pl.items)
+      if (c.copy && !c.done && !c.failed) {
+        c.failed = true;
+        st.failed++;
+        post("contour not cut: part " + std::to_string(c.part + 1) + " contour " + std::to_string(c.contour));
+      }
+  // Whatever else never became ready waits on a failed contour and was counted.
+  st.rapid = plan_rapid_length();
+  set_heads_hint(false);
+  set_auto_cut_flag(old_flag);
+  g_plate = nullptr;
+  g_pierces = nullptr;
+  post(st.stopped ? "automatic cutting stopped" : "automatic cutting done");
+  return st;
+}
+
+double g_rapid = 0;
+RealPoint g_rapid_last{0, 0};
+bool g_rapid_any = false;
+
+}  // namespace
+
+AutoCutStats run_automatic_cutting(const AutoCutOptions& o) {
+  bool expected = false;
+  if (!g_busy.compare_exchange_strong(expected, true)) {
+    AutoCutStats s;
+    s.stopped = true;
+    return s;
+  }
+  g_stop = false;
+  AutoCutStats s = run(o);
+  g_busy = false;
+  return s;
+}
+
+bool start_automatic_cutting(const AutoCutOptions& o) {
+  bool expected = false;
+  if (!g_busy.compare_exchange_strong(expected, true)) return false;
+  if (g_worker.joinable()) g_worker.join();
+  g_stop = false;
+  {
+    std::lock_guard<std::mutex> l(g_mutex);
+    g_messages.clear();
+    g_draws = 0;
+  }
+  try {
+    if (g_refuse_worker) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    g_worker = std::thread([o] {
+      AutoCutStats s = run(o);
+      {
+        std::lock_guard<std::mutex> l(g_mutex);
+        g_result = std::move(s);
+      }
+      g_busy = false;
+    });
+  } catch (const std::system_error&) {
+    // No worker: the module is not left locked.
+    g_busy = false;
+    post("automatic cutting could not start");
+    return false;
+  }
+  g_threaded = true;
+  return true;
+}
+
+bool poll_automatic_cutting(std::vector<std::string>* messages, int* draws) {
+  std::lock_guard<std::mutex> l(g_mutex);
+  if (messages) messages->assign(g_messages.begin(), g_messages.end());
+  g_messages.clear();
+  if (draws) *draws = g_draws;
+  g_draws = 0;
+  return g_busy.load();
+}
+
+AutoCutStats wait_automatic_cutting() {
+  if (g_worker.joinable()) g_worker.join();
+  g_threaded = false;
+  std::lock_guard<std::mutex> l(g_mutex);
+  return g_result;
+}
+
+void stop_automatic_cutting() { g_stop = true; }
+void refuse_worker_start(bool on) { g_refuse_worker = on; }
+bool automatic_cutting_busy() { return g_busy.load(); }
+
+int test_leads(int from, int self) {
+  if (!g_plate) {
+    Plate pl;
+    collect(pl);
+    return test_points(pl, lead_points(from), self);
+  }
+  return test_points(*g_plate, lead_points(from), self);
+}
+
+AutoCutOptions options_from_list() {
+  AutoCutOptions o;
+  float x = 0, y = 0;
+  if (cut_before_p(0, cut_inq_npct(), &x, &y) >= 0) o.start_x = x, o.start_y = y;
+  return o;
+}
+
+void plan_rapid_reset() {
+  g_rapid = 0;
+  g_rapid_any = false;
+}
+void plan_rapid_record(float x, float y) {
+  if (g_rapid_any) g_rapid += std::hypot(double(x) - g_rapid_last.x, double(y) - g_rapid_last.y);
+  g_rapid_last = {x, y};
+  g_rapid_any = true;
+}
+void plan_rapid_at(float x, float y) {
+  g_rapid_last = {x, y};
+  g_rapid_any = true;
+}
+double plan_rapid_length() { return g_rapid; }
+int auto_duplicate_cut(int) { return 0; }
+int auto_remnant_blocks(float, float) { return 0; }
+int auto_material_switch(int) { return cut_inq_INMAT(); }
+
+}  // namespace pathmod
+
+extern "C" {
+
+int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
+  (void)mode;
+  const pathmod::AutoCutOptions o = pathmod::options_from_list();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  if (parts) *parts = s.contours;
+  if (a) *a = s.failed;
+  if (b) *b = s.pierces;
+  if (c) *c = s.stopped ? 1 : 0;
+  return s.failed > 0 || s.stopped ? 1 : 0;
+}
+
+}  // extern "C"

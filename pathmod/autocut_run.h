@@ -1,0 +1,109 @@
+// The automatic cutting order of the cutting-path module: cuts every contour
+// of the current plate without a person. Holes before their part, parts that
+// lie in a hole of another part before that hole, the nearest ready contour
+// next; each contour starts at the point nearest to the torch whose leads
+// pass the lead tests (inside the frame, clear of every other part and of the
+// pierces already made). The work runs on the caller's thread (batch, lessons)
+// or on a worker with a message channel the UI polls; both write the same list.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "vexo_types.h"
+
+namespace pathmod {
+
+struct AutoCutStats {
+  int contours = 0;   // contours cut
+  int failed = 0;     // contours left uncut (no start point passed, or a hole of theirs failed)
+  int pierces = 0;
+  double rapid = 0;   // rapid-move length from the start point over every pierce
+  bool stopped = false;
+  std::vector<std::pair<int, int>> order;  // (placement from 0, contour) in cutting order
+};
+
+// Options of one run (the automatic cutting dialog's values).
+struct AutoCutOptions {
+  bool inner_first = true;     // holes before their part (always kept: a part falls when cut)
+  float pierce_clearance = 1;  // a pierce nearer than this to an earlier one is refused
+  int max_starts = 12;         // start points tried on a contour before it fails
+  float start_x = 0, start_y = 0;  // the torch's position at the start
+};
+
+// Options with the torch at the list's current end (the start point when
+// nothing is cut yet).
+AutoCutOptions options_from_list();
+
+// Synchronous road: runs to the end (or until stop_automatic_cutting).
+AutoCutStats run_automatic_cutting(const AutoCutOptions& o);
+
+// Worker road. Starts the run on a worker; false (and the module unlocked)
+// when a run is already going or the worker cannot be started.
+bool start_automatic_cutting(const AutoCutOptions& o);
+// Messages and queued draws since the last poll; true while the run goes on.
+bool poll_automatic_cutting(std::vector<std::string>* messages, int* draws);
+// Waits for the worker and answers its figures.
+AutoCutStats wait_automatic_cutting();
+void stop_automatic_cutting();
+bool automatic_cutting_busy();
+// Makes the next worker starts fail as when the system has no thread to give
+// (for checking that a failed start leaves the module free).
+void refuse_worker_start(bool on);
+
+// Lead tests of a contour cut written from record `from` on: every lead point
+// inside the frame box, outside every other placement, and the pierce clear
+// of earlier pierces. 0 passed, 1 frame, 2 neighbour, 3 pierce.
+int test_leads(int from, int self);
+
+// Minimal calls into later cutting steps: the rapid-move plan (recorded
+// rapid by rapid), the duplicate cut (none), remnant tests (no remnant) and
+// the material switch (the mode stays).
+void plan_rapid_reset();
+void plan_rapid_record(float x, float y);  // a rapid move to (x, y)
+void plan_rapid_at(float x, float y);      // the torch is at (x, y) after a cut
+double plan_rapid_length();
+int auto_duplicate_cut(int placement);
+int auto_remnant_blocks(float x, float y);
+int auto_material_switch(int contour);
+
+}  // namespace pathmod
+
+VX_BEGIN_C
+// ---------------------------------------------------------------- the automatic cutting dialog's values
+// The dialog's values (module-wide; they outlive the dialog): the mode is 0
+// automatic cutting, 1 duplicate cut parts, 2 automatic with rapid-avoid cuts.
+void GetAutoCutParams(double* pierce, double* lead, double* avoid, int* mode, int* internals, int* straight,
+                      int* direction, int* corner, int* visual, int* margin);
+void set_enable_fix(int on);
+int cut_autodlg_fix_enabled(void);
+// Opening: the values from the order (direction 0 with more than one head);
+// at the first opening the radio states from their defaults and the order,
+// later ones keep the last accepted states but mode 0 and pierce in margin 0.
+void cut_autodlg_open(void);
+// Execute with the dialog's fields: stores them, checks them (lead kinds:
+// 11192; pierce offset below lead offset: 17460; outer lead-in shorter than
+// the pierce offset refuses, inner only warns), stores the ten values in the
+// order when accepted. 1 accepted, -1 refused.
+int cut_autodlg_execute(double pierce, double lead, double avoid, int mode, int internals, int straight,
+                        int direction, int corner, int visual, int margin);
+// Fix Auto Cut: the fields stored without checks; answers 10.
+int cut_autodlg_fix(double pierce, double lead, double avoid, int mode, int internals, int straight, int direction,
+                    int corner, int visual, int margin);
+void cut_autodlg_reset(void);
+// The lead kinds the automatic order can use for the classes from 1 (outer,
+// only with complete parts) or 2 to 3: 1 usable, 0 not.
+int cut_auto_lead_kinds_ok(int complete);
+// Reach of the lead-in of class cls against the pierce offset: 0 long
+// enough, 1 too short, 2 no check possible.
+int cut_lead_reach(int cls, double pierce);
+
+// ---------------------------------------------------------------- the heads dialog's values
+// OK or "Indicate Parts Distance" with the fields: a total below 1 is 1, one
+// head has none below the master; answers 1 (one head) or 10.
+int cut_headsdlg_accept(int total, int below);
+// Fields at opening (from the cutting list's heads).
+void cut_headsdlg_open(int* total, int* below);
+void cut_headsdlg_reset(void);
+// Total heads; *below the heads below the master.
+int GetNHeads(int* below);
+VX_END_C

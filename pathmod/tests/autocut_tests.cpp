@@ -1,0 +1,437 @@
+// The automatic cutting order on small nests: every contour cut once, holes
+// and parts in holes before what holds them, leads clear of cut parts and
+// inside the frame, the same list on the worker as on the caller's thread.
+#include <map>
+#include <set>
+#include <thread>
+
+#include "autocut_run.h"
+#include "cut_fixture.h"
+#include "outlines.h"
+
+using namespace cuttest2;
+
+namespace {
+
+struct Rect {
+  float x0, y0, x1, y1;
+  bool strictly_in(RealPoint p, float tol = 1e-3f) const {
+    return p.x > x0 + tol && p.x < x1 - tol && p.y > y0 + tol && p.y < y1 - tol;
+  }
+};
+// A placed rectangle part with rectangular holes, for the lead checks.
+struct Placed {
+  Rect outer;
+  std::vector<Rect> holes;
+  bool material(RealPoint p) const {
+    if (!outer.strictly_in(p)) return false;
+    for (const Rect& h : holes)
+      if (h.strictly_in(p, -1e-3f)) return false;
+    return true;
+  }
+};
+
+UPart* rect_part(const std::u16string& name, float w, float h, std::vector<Rect> holes) {
+  auto* p = new UPart;
+  p->setUPartName(name);
+  auto rc = [](float x0, float y0, float x1, float y1) {
+    return ordtest::contour({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+  };
+  p->addInternal(rc(0, 0, w, h), rc(0, 0, w, h));
+  for (const Rect& r : holes) p->addInternal(rc(r.x0, r.y0, r.x1, r.y1), rc(r.x0, r.y0, r.x1, r.y1));
+  return p;
+}
+
+class AutoCut : public CutTest {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    CUTSETDSC d = dsc(2, {5}, 2, {5});
+    ord_setExtern(&d);
+    ord_setIntern(&d);
+  }
+  void TearDown() override {
+    pathmod::wait_automatic_cutting();
+    pathmod::refuse_worker_start(false);
+    CutTest::TearDown();
+  }
+  void plate(float x0, float y0, float x1, float y1) {
+    const RealPoint pl[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    ord_setopl_p(pl, 5);
+    frame_ = {x0, y0, x1, y1};
+  }
+  // A rectangle part placed at (x, y) (no turn).
+  void put(int part, float x, float y, float w, float h, std::vector<Rect> holes) {
+    place(part, x, y);
+    Placed p{{x, y, x + w, y + h}, {}};
+    for (const Rect& r : holes) p.holes.push_back({r.x0 + x, r.y0 + y, r.x1 + x, r.y1 + y});
+    placed_.push_back(p);
+  }
+  // The grid of 100 rectangles 100 x 50 with a 20 x 20 hole.
+  void grid100() {
+    const std::vector<Rect> hole = {{10, 10, 30, 30}};
+    add_part(rect_part(u"G", 100, 50, hole));
+    for (int j = 0; j < 10; ++j)
+      for (int i = 0; i < 10; ++i) put(1, 20 + i * 120.f, 20 + j * 70.f, 100, 50, hole);
+    plate(0, 0, 1240, 720);
+  }
+  // Two frames 200 x 200 with a 120 x 120 hole, each holding a part 60 x 60
+  // with a 20 x 20 hole, which holds a part 10 x 10.
+  void nested() {
+    add_part(rect_part(u"F", 200, 200, {{40, 40, 160, 160}}));
+    add_part(rect_part(u"M", 60, 60, {{20, 20, 40, 40}}));
+    add_part(rect_part(u"S", 10, 10, {}));
+    for (int k = 0; k < 2; ++k) {
+      const float x = 20 + 240.f * k, y = 20;
+      put(1, x, y, 200, 200, {{40, 40, 160, 160}});
+      put(2, x + 70, y + 70, 60, 60, {{20, 20, 40, 40}});
+      put(3, x + 95, y + 95, 10, 10, {});
+    }
+    plate(0, 0, 500, 260);
+  }
+
+  // Cuts read back: (placement from 0, contour) and their lead points.
+  struct Done {
+    int part, contour;
+    std::vector<RealPoint> leads;
+  };
+  std::vector<Done> read_back(int from) {
+    std::vector<Done> v;
+    for (const ReadCut& c : read_cuts(from)) {
+      EXPECT_FALSE(c.section.heads.empty());
+      if (c.section.heads.empty()) continue;
+      Done d{c.section.heads[0].part - 1, c.section.heads[0].second, {}};
+      for (const auto* pts : {&c.in_pts, &c.out_pts})
+        for (const RealPoint& p : *pts) d.leads.push_back(p);
+      v.push_back(d);
+    }
+    return v;
+  }
+  // Every contour once; holes and held parts first; leads inside the frame
+  // and out of the material of every part cut before and of their own part.
+  void check(const std::vector<Done>& cuts, size_t contours) {
+    ASSERT_EQ(cuts.size(), contours);
+    std::map<std::pair<int, int>, size_t> at;
+    for (size_t i = 0; i < cuts.size(); ++i)
+      EXPECT_TRUE(at.emplace(std::make_pair(cuts[i].part, cuts[i].contour), i).second) << "cut twice";
+    for (size_t p = 0; p < placed_.size(); ++p) {
+      const int n = int(placed_[p].holes.size());
+      for (int k = 1; k <= n; ++k) EXPECT_LT(at.at({int(p), k}), at.at({int(p), 0})) << "hole before its part";
+      // Held parts before the hole that holds them.
+      for (size_t q = 0; q < placed_.size(); ++q)
+        for (int k = 0; k < n; ++k) {
+          const Rect& h = placed_[p].holes[size_t(k)];
+          const Rect& o = placed_[q].outer;
+          if (q != p && o.x0 >= h.x0 && o.x1 <= h.x1 && o.y0 >= h.y0 && o.y1 <= h.y1)
+            EXPECT_LT(at.at({int(q), 0}), at.at({int(p), k + 1})) << "held part before the hole";
+        }
+    }
+    std::vector<bool> cut(placed_.size(), false);
+    for (const Done& d : cuts) {
+      for (const RealPoint& p : d.leads) {
+        EXPECT_TRUE(p.x >= frame_.x0 && p.x <= frame_.x1 && p.y >= frame_.y0 && p.y <= frame_.y1) << "in the frame";
+        for (size_t q = 0; q < placed_.size(); ++q)
+          if (cut[q] || int(q) == d.part)
+            EXPECT_FALSE(placed_[q].material(p)) << "lead of " << d.part << "/" << d.contour << " in part " << q;
+      }
+      if (d.contour == 0) cut[size_t(d.part)] = true;
+    }
+  }
+  static std::vector<std::pair<float, float>> records(int from) {
+    const RealPoint* r = cut_get_ct_list();
+    std::vector<std::pair<float, float>> v;
+    for (int i = from; i < cut_inq_npct(); ++i) v.push_back({r[i].x, r[i].y});
+    return v;
+  }
+
+  Rect frame_{0, 0, 0, 0};
+  std::vector<Placed> placed_;
+};
+
+TEST_F(AutoCut, GridOf100RectanglesWithHolesCutOnceHolesFirstLeadsClear) {
+  grid100();
+  const int from = cut_inq_npct();
+  pathmod::AutoCutOptions o;
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  EXPECT_EQ(s.contours, 200);
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_EQ(s.pierces, 200);
+  EXPECT_FALSE(s.stopped);
+  check(read_back(from), 200);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(ord_inq_kutnum(i), 2);
+  // Nearest-next keeps the rapids short: well under a row-by-row walk twice over.
+  EXPECT_LT(s.rapid, 2 * 100 * 120.0);
+  EXPECT_GT(s.rapid, 0);
+}
+
+TEST_F(AutoCut, PartsInHolesCutBeforeTheirHolders) {
+  nested();
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_EQ(s.contours, 10);
+  check(read_back(from), 10);
+}
+
+TEST_F(AutoCut, WorkerAndCallersThreadWriteTheSameList) {
+  nested();
+  const int from = cut_inq_npct();
+  int parts = 0, failed = -1, pierces = 0, stopped = -1;
+  EXPECT_EQ(automatic_cutting(1, &parts, &failed, &pierces, &stopped), 0);
+  EXPECT_EQ(parts, 10);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(pierces, 10);
+  EXPECT_EQ(stopped, 0);
+  const auto sync = records(from);
+  cut_undone(from);
+  for (int i = 0; i < ord_inq_nparts(); ++i) EXPECT_EQ(ord_inq_kutnum(i), 0);
+  ASSERT_TRUE(pathmod::start_automatic_cutting(pathmod::options_from_list()));
+  EXPECT_FALSE(pathmod::start_automatic_cutting({})) << "one run at a time";
+  int draws = 0, total = 0;
+  std::vector<std::string> messages, all;
+  for (bool going = true; going;) {
+    going = pathmod::poll_automatic_cutting(&messages, &draws);
+    total += draws;
+    all.insert(all.end(), messages.begin(), messages.end());
+    std::this_thread::yield();
+  }
+  const pathmod::AutoCutStats s = pathmod::wait_automatic_cutting();
+  pathmod::poll_automatic_cutting(&messages, &draws);
+  total += draws;
+  all.insert(all.end(), messages.begin(), messages.end());
+  EXPECT_EQ(total, 10) << "one queued draw per contour";
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back(), "automatic cutting done");
+  EXPECT_EQ(s.contours, 10);
+  EXPECT_EQ(records(from), sync);
+}
+
+TEST_F(AutoCut, StopLeavesWholeContoursAndAFailedStartLeavesTheModuleFree) {
+  grid100();
+  const int from = cut_inq_npct();
+  pathmod::refuse_worker_start(true);
+  EXPECT_FALSE(pathmod::start_automatic_cutting({}));
+  EXPECT_FALSE(pathmod::automatic_cutting_busy());
+  pathmod::refuse_worker_start(false);
+  ASSERT_TRUE(pathmod::start_automatic_cutting({}));
+  pathmod::stop_automatic_cutting();
+  const pathmod::AutoCutStats s = pathmod::wait_automatic_cutting();
+  EXPECT_FALSE(pathmod::automatic_cutting_busy());
+  const auto cuts = read_back(from);
+  EXPECT_EQ(int(cuts.size()), s.contours);
+  EXPECT_LE(s.contours, 200);
+  if (s.contours < 200) EXPECT_TRUE(s.stopped);
+  // The module runs again after a stop and finishes the plate.
+  const pathmod::AutoCutStats rest = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(rest.failed, 0);
+}
+
+TEST_F(AutoCut, FailedHoleLeavesItsPartUncut) {
+  // The hole is too small for a lead-in of 30: the hole fails, so its part is
+  // not cut free (it would fall with its hole uncut); the other parts are cut.
+  add_part(rect_part(u"A", 100, 50, {{10, 10, 20, 20}}));
+  add_part(rect_part(u"B", 100, 50, {}));
+  put(1, 20, 20, 100, 50, {{10, 10, 20, 20}});
+  put(2, 140, 20, 100, 50, {});
+  plate(0, 0, 260, 90);
+  CUTSETDSC inner = dsc(2, {30}, 2, {5});
+  ord_setIntern(&inner);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.failed, 2);
+  EXPECT_EQ(s.contours, 1);
+  const auto cuts = read_back(from);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0].part, 1);
+  EXPECT_EQ(ord_inq_kutnum(0), 0);
+}
+
+TEST_F(AutoCut, LeadsThatWouldLeaveTheFrameOrEnterANeighbourMoveTheStart) {
+  // Parts 2 apart in a row along a frame 1 from them: a lead of 5 fits only at
+  // the parts' free ends... and between rows there is room.
+  add_part(rect_part(u"R", 40, 40, {}));
+  put(1, 1, 1, 40, 40, {});
+  put(1, 43, 1, 40, 40, {});
+  put(1, 1, 60, 40, 40, {});
+  plate(0, 0, 84, 101);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.failed, 0);
+  check(read_back(from), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AutoCut, TwoHeadsCutEachContourOnceWithTheCopyInTheSameSection) {
+  grid100();  // rows 70 apart: the second head cuts the row 350 above
+  cut_chghed(2, 0, 350, 1);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_EQ(s.contours, 200);
+  EXPECT_EQ(s.pierces, 100);
+  std::map<std::pair<int, int>, int> seen;
+  for (const ReadCut& c : read_cuts(from)) {
+    ASSERT_EQ(c.section.heads.size(), 2u);
+    const auto& m = c.section.heads[0];
+    const auto& k = c.section.heads[1];
+    EXPECT_EQ(k.second, m.second);
+    EXPECT_EQ(k.part - m.part, 50) << "the copy five rows up";
+    seen[{m.part, m.second}]++;
+    seen[{k.part, k.second}]++;
+  }
+  EXPECT_EQ(seen.size(), 200u);
+  for (const auto& [key, n] : seen) EXPECT_EQ(n, 1);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(ord_inq_kutnum(i), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AutoCut, LittleHolesCutBeforeTheirPart) {
+  add_part(nesttest::plate_part());
+  for (int i = 0; i < 3; ++i) put(1, 20 + 120.f * i, 20, 100, 50, {{10, 10, 30, 30}});
+  plate(0, 0, 400, 90);
+  CUTSETDSC holes = dsc(2, {1}, 2, {1});
+  ord_setHoles(&holes);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_EQ(s.contours, 9);
+  std::vector<std::pair<int, int>> order;
+  for (const ReadCut& c : read_cuts(from)) order.push_back({c.section.heads[0].part - 1, c.section.heads[0].second});
+  ASSERT_EQ(order.size(), 9u);
+  for (int p = 0; p < 3; ++p) {
+    auto pos = [&](int k) { return std::find(order.begin(), order.end(), std::make_pair(p, k)) - order.begin(); };
+    EXPECT_LT(pos(-1), pos(0)) << "little hole before its part";
+    EXPECT_LT(pos(1), pos(0));
+    EXPECT_LT(pos(0), 9);
+  }
+  int n = 0;
+  LITTLEHOLE* t = get_Holes(&n);
+  for (int i = 0; i < n; ++i) EXPECT_GE(t[i].state, 0) << "marked cut";
+}
+
+}  // namespace
+
+namespace {
+
+class AutoCutDialog : public CutTest {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    cut_autodlg_reset();
+    cut_headsdlg_reset();
+    CUTSETDSC d = dsc(2, {5}, 2, {5});
+    ord_setExtern(&d);
+    ord_setIntern(&d);
+    ord_setHoles(&d);
+  }
+  void TearDown() override {
+    cut_autodlg_reset();
+    cut_headsdlg_reset();
+    CutTest::TearDown();
+  }
+  static std::vector<std::u16string> messages() {
+    std::vector<std::u16string> v;
+    for (const auto& m : vxtest::host().shown) v.push_back(m.text);
+    return v;
+  }
+  static std::vector<std::u16string> texts(std::vector<long> numbers) {
+    std::vector<std::u16string> v;
+    for (long n : numbers) {
+      const wchar16* t = GetVexoMessage(n);
+      v.push_back(t && *t ? std::u16string(t) : u"Message " + bk::from_utf8(std::to_string(n)));
+    }
+    return v;
+  }
+};
+
+TEST_F(AutoCutDialog, ExecuteChecksOffsetsLeadReachAndKinds) {
+  struct Case {
+    const char* name;
+    double pierce, lead;
+    int kin_outer, kin_inner;
+    int answer;
+    std::vector<long> shown;
+  } cases[] = {
+      {"good", 4, 2, 2, 2, 1, {}},
+      {"pierce below lead", 2, 3, 2, 2, -1, {17460}},
+      {"outer lead-in short", 8, 2, 2, 2, -1, {99587, 17461, 17464, 17465}},
+      {"no check with pierce 0", 0, 0, 2, 2, 1, {}},
+      {"interactive kind refused", 4, 2, 7, 2, -1, {11192}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vxtest::host().shown.clear();
+    CUTSETDSC o = dsc(c.kin_outer, {5}, 2, {5});
+    ord_setExtern(&o);
+    EXPECT_EQ(cut_autodlg_execute(c.pierce, c.lead, 1, 0, 0, 0, 1, 2, 0, 1), c.answer);
+    EXPECT_EQ(messages(), texts(c.shown));
+  }
+  double p = 0, l = 0, a = 0;
+  int mode = -1, internals = -1, straight = -1, direction = -1, corner = -1, visual = -1, margin = -1;
+  GetAutoCutParams(&p, &l, &a, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
+  EXPECT_EQ(p, 4);
+  EXPECT_EQ(corner, 2);
+  EXPECT_EQ(margin, 1);
+}
+
+TEST_F(AutoCutDialog, InnerLeadShortOnlyWarnsAndSecondOpeningResetsModeAndMargin) {
+  CUTSETDSC inner = dsc(2, {1}, 2, {5});
+  ord_setIntern(&inner);
+  EXPECT_EQ(cut_autodlg_execute(3, 2, 1, 2, 1, 1, 3, 1, 1, 1), 1);
+  EXPECT_EQ(messages(), texts({99584, 17461, 17464, 17465}));
+  cut_autodlg_open();
+  double p = 0, l = 0, a = 0;
+  int mode = -1, internals = -1, straight = -1, direction = -1, corner = -1, visual = -1, margin = -1;
+  GetAutoCutParams(&p, &l, &a, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
+  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(margin, 0);
+  EXPECT_EQ(internals, 1);
+  EXPECT_EQ(straight, 1);
+  EXPECT_EQ(visual, 1);
+  EXPECT_EQ(direction, 3) << "from the order, stored at Execute";
+  EXPECT_EQ(p, 3);
+  // With two heads on the list the direction is 0.
+  cut_chghed(2, 0, 100, 1);
+  cut_autodlg_open();
+  GetAutoCutParams(&p, &l, &a, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
+  EXPECT_EQ(direction, 0);
+}
+
+TEST_F(AutoCutDialog, LeadReachByKind) {
+  struct Case {
+    int kind;
+    std::initializer_list<float> values;
+    double pierce;
+    int answer;
+  } cases[] = {{2, {5}, 4, 0}, {2, {5}, 6, 1}, {3, {45, 5}, 6, 1}, {4, {3, 5}, 5.5, 1}, {4, {3, 7}, 6, 0},
+               {12, {3, 5, 2}, 7, 0}, {12, {3, 5, 2}, 8, 1}, {7, {5}, 4, 2}, {2, {5}, 0, 2}};
+  for (const Case& c : cases) {
+    CUTSETDSC d = dsc(c.kind, c.values, 2, {5});
+    ord_setExtern(&d);
+    EXPECT_EQ(cut_lead_reach(1, c.pierce), c.answer) << "kind " << c.kind << " pierce " << c.pierce;
+  }
+}
+
+TEST_F(AutoCutDialog, HeadsAcceptance) {
+  struct Case {
+    int total, below, answer, heads, under;
+  } cases[] = {{0, 3, 1, 1, 0}, {1, 2, 1, 1, 0}, {2, 1, 10, 2, 1}, {3, 0, 10, 3, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(cut_headsdlg_accept(c.total, c.below), c.answer);
+    int below = -1;
+    EXPECT_EQ(GetNHeads(&below), c.heads);
+    EXPECT_EQ(below, c.under);
+  }
+  set_enable_fix(1);
+  EXPECT_EQ(cut_autodlg_fix_enabled(), 1);
+  cut_autodlg_reset();
+  EXPECT_EQ(cut_autodlg_fix_enabled(), 0);
+}
+
+}  // namespace
