@@ -308,3 +308,22 @@ void ENABLE_RENEST(int* v);
 void ENABLE_HEADS(int* v);
 
 }  // extern "C"
+
+// ---------------------------------------------------------------- placement index hold
+namespace packmod {
+// While a hold lives, refreshes of placement_index() after the first one
+// compare only the driven placement (also at the refresh after it was driven)
+// and the placements passed to placement_index_touch; a change of order,
+// placement count or order change counter brings back a full scan. For runs
+// that move no other placement while they hold it (re-nesting's check loop),
+// which then need not scan every placement per check.
+class PlacementIndexHold {
+ public:
+  PlacementIndexHold();
+  ~PlacementIndexHold();
+  PlacementIndexHold(const PlacementIndexHold&) = delete;
+  PlacementIndexHold& operator=(const PlacementIndexHold&) = delete;
+};
+// Under a hold: compare placement i (from 0) at the next refresh.
+void placement_index_touch(int i);
+}  // namespace packmod

@@ -353,6 +353,44 @@ void PlacementIndex::clear() {
   gw_ = gh_ = 0;
 }
 
+// Hold state: while held, the singleton index trusts the full scan made at
+// the first refresh and later re-checks only the placements that can move
+// under the holder (see PlacementIndexHold).
+namespace {
+struct HoldState {
+  int depth = 0;
+  bool scanned = false;  // a full scan was made under the hold
+  const void* order = nullptr;
+  int np = -1, changes = -1;
+  std::vector<int> watch;  // re-checked at the next refresh
+};
+HoldState& hold_state() {
+  static HoldState h;
+  return h;
+}
+}  // namespace
+
+PlacementIndexHold::PlacementIndexHold() {
+  HoldState& h = hold_state();
+  if (h.depth++ == 0) {
+    h.scanned = false;
+    h.watch.clear();
+  }
+}
+
+PlacementIndexHold::~PlacementIndexHold() {
+  HoldState& h = hold_state();
+  if (--h.depth == 0) {
+    h.scanned = false;
+    h.watch.clear();
+  }
+}
+
+void placement_index_touch(int i) {
+  HoldState& h = hold_state();
+  if (h.depth > 0 && i >= 0) h.watch.push_back(i);
+}
+
 void PlacementIndex::refresh() {
   const void* ord = getCurOrder();
   if (ord != order_) {
@@ -360,6 +398,31 @@ void PlacementIndex::refresh() {
     order_ = ord;
   }
   const int np = ord_inq_nparts();
+  // Under a hold, only the driven placement and those watched since the last
+  // refresh are compared, as long as the order, its placement count and its
+  // change counter are the ones of the full scan.
+  HoldState& h = hold_state();
+  const bool held = h.depth > 0 && this == &placement_index();
+  const int changes = get_order_change_count();
+  bool partial = held && h.scanned && h.order == ord && h.np == np && h.changes == changes &&
+                 np == int(keys_.size());
+  std::vector<int> check;
+  if (partial) {
+    check.swap(h.watch);
+    const int drv = ord_inq_ndrive() - 1;
+    if (drv >= 0) check.push_back(drv);
+    // The driven placement is compared again at the next refresh: the check
+    // may move it after this one.
+    if (drv >= 0) h.watch.push_back(drv);
+  } else if (held) {
+    h.scanned = true;
+    h.order = ord;
+    h.np = np;
+    h.changes = changes;
+    h.watch.clear();
+    const int drv = ord_inq_ndrive() - 1;
+    if (drv >= 0) h.watch.push_back(drv);
+  }
   bool rebuild = np < int(keys_.size());
   const int old = std::min(np, int(keys_.size()));
   keys_.resize(size_t(np));
@@ -368,9 +431,9 @@ void PlacementIndex::refresh() {
   std::vector<int> added;
   std::vector<std::pair<int, Box>> moved;
   VexoOrder* o = getCurOrder();
-  for (int i = 0; i < np; ++i) {
+  auto compare = [&](int i) {
     const NPart* p = o ? o->getNPart(i) : nullptr;
-    if (!p) continue;
+    if (!p) return;
     Key k{};
     k.locin = p->getLocin();
     k.locgin = p->getLocgin();
@@ -386,13 +449,21 @@ void PlacementIndex::refresh() {
       k.shape = ord_ugu(k.locgin);
       k.npts = n_get_maxns(i, nullptr, nullptr);
     }
-    if (i < old && keys_[size_t(i)] == k) continue;
+    if (i < old && keys_[size_t(i)] == k) return;
     keys_[size_t(i)] = k;
     Box b{1e25f, 1e25f, -1e25f, -1e25f};
     ord_getpin_lim(i, 0, &b.x0, &b.y0, &b.x1, &b.y1);
     if (i < old) moved.push_back({i, boxes_[size_t(i)]});
     else added.push_back(i);
     boxes_[size_t(i)] = b;
+  };
+  if (partial) {
+    std::sort(check.begin(), check.end());
+    check.erase(std::unique(check.begin(), check.end()), check.end());
+    for (int i : check)
+      if (i < np) compare(i);
+  } else {
+    for (int i = 0; i < np; ++i) compare(i);
   }
   // Changed and new placements move in the grid while they stay within its
   // extent; anything else builds the grid anew.

@@ -84,28 +84,32 @@ int n_renest(const char16_t* name) {
     if (hooks().redraw_waiting) hooks().redraw_waiting(u, ord_numups(u), 1);
   }
   // Check every placement against the earlier ones at the part distance less
-  // 0.25 (0 below 0.25).
-  for (int j = np - 1; j >= 0 && !abandon; --j) {
-    const float d = ord_get_offdrv();
-    ord_set_offdrv(renest_check_distance(d));
-    int n = j + 1;
-    PAROFS(&n);
-    ord_set_offdrv(d);
-    int result = 0;
-    if (n != 0) {
-      ord_set_ndrive(j + 1);
-      int one = 1, report = 1;
-      SETDRV(&one, &result, &report);
-      ord_set_ndrive(0);
-    }
-    // A placement whose drive outline cannot be built counts as not fitting.
-    if (result != 1) {
-      if (ord_inq_kutnum(j) > 0) {
-        int num = j + 1;
-        RESTOP(&num);
-        abandon = true;
-      } else {
-        back[size_t(j)] = 1;
+  // 0.25 (0 below 0.25). The checks move no placement but the driven one, so
+  // the placement index is scanned once for the loop instead of per check.
+  {
+    PlacementIndexHold hold;
+    for (int j = np - 1; j >= 0 && !abandon; --j) {
+      const float d = ord_get_offdrv();
+      ord_set_offdrv(renest_check_distance(d));
+      int n = j + 1;
+      PAROFS(&n);
+      ord_set_offdrv(d);
+      int result = 0;
+      if (n != 0) {
+        ord_set_ndrive(j + 1);
+        int one = 1, report = 1;
+        SETDRV(&one, &result, &report);
+        ord_set_ndrive(0);
+      }
+      // A placement whose drive outline cannot be built counts as not fitting.
+      if (result != 1) {
+        if (ord_inq_kutnum(j) > 0) {
+          int num = j + 1;
+          RESTOP(&num);
+          abandon = true;
+        } else {
+          back[size_t(j)] = 1;
+        }
       }
     }
   }
