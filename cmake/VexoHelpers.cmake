@@ -28,9 +28,16 @@ function(vexo_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   add_dependencies(${name} vexo_resources)
+  # The discovered tests take their properties as name-value pairs, so a second
+  # label would be read as a property name and drop the ones after it.
+  list(LENGTH A_LABELS nlabels)
+  if(nlabels GREATER 1)
+    message(FATAL_ERROR "vexo_test(${name}): give one label, not ${A_LABELS}")
+  endif()
+  set(labels "${A_LABELS}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${VEXO_BIN_DIR}
-    PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
