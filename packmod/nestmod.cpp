@@ -191,7 +191,7 @@ int set_pose(float a, int m) {
     return 0;
   }
   ord_set_kont(0);
-  if (view().mode == Mode::Contact) view().mode = Mode::Follow;
+  if (view().mode != Mode::Idle) view().mode = Mode::Follow;
   changed();
   return 1;
 }
@@ -297,7 +297,12 @@ void on_key(float x, float y, int key) {
   switch (key) {
     case 't': case 'T': turn_quarter(); break;
     case 'm': case 'M': mirror_driven(); break;
-    case 'h': case 'H': run_to(x, y); break;
+    case 'h': case 'H':
+      // First press: the part stops following and the cursor aims; then
+      // each press runs it towards the cursor.
+      if (view().mode == Mode::Follow && driven()) view().mode = Mode::Aim;
+      else run_to(x, y);
+      break;
     case 'l': case 'L': locate_driven(); break;
     case 27: return_driven(); break;
     default: break;

@@ -6,8 +6,9 @@
 // parts, one cell each, with their remaining counts. A left click on a
 // waiting part with copies left picks one: it follows the cursor. While a
 // part is driven: "T" turns it a quarter turn, "M" mirrors it (both refused
-// with message 2400 where the grain codes refuse), "H" runs it towards the
-// cursor until it meets a part or the plate edge, a left click locates it
+// with message 2400 where the grain codes refuse), "H" holds it still so that
+// the cursor can aim, and "H" again runs it towards the cursor until it meets
+// a part or the plate edge; a left click locates it
 // there (set down), Escape or the right button gives it back.
 #pragma once
 #include <string>
@@ -23,7 +24,7 @@ struct WaitingCell {
 };
 
 // Controller state (one per process, user-interface thread only).
-enum class Mode { Idle, Follow, Contact };
+enum class Mode { Idle, Follow, Aim, Contact };
 struct NestView {
   Mode mode = Mode::Idle;
   float grab_dx = 0, grab_dy = 0;  // insertion point minus cursor while following

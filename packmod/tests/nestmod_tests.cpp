@@ -101,8 +101,13 @@ TEST_F(NestModuleTest, PickMoveTurnMirrorRunLocateAndLeaveWritesTheOrder) {
   EXPECT_NEAR((x0 + x1) / 2, 600, 1e-3);
   EXPECT_NEAR((y0 + y1) / 2, 300, 1e-3);
 
-  // Run left towards the cursor: it stops at the part distance from part A.
+  // Hold, aim left and run towards the cursor: it stops at the part
+  // distance from part A.
   krn_input_move(600, 150);
+  krn_input_key(600, 150, 'h');
+  krn_input_move(0, 150);
+  ord_getpin_lim(1, 0, &x0, &y0, &x1, &y1);
+  EXPECT_NEAR(x0, 575, 0.01) << "held while aiming";
   krn_input_key(0, 150, 'h');
   ord_getpin_lim(1, 0, &x0, &y0, &x1, &y1);
   EXPECT_NEAR(x0, 202, 0.01) << "part A ends at 200, part distance 2";
