@@ -90,6 +90,15 @@ TEST_F(NestModuleTest, PickMoveTurnMirrorRunLocateAndLeaveWritesTheOrder) {
   EXPECT_NEAR(ord_yin(ord_inq_ndrive() - 1), 275, 1e-3);
   GuiDllOnRefresh();
   EXPECT_TRUE(has_text(u"PB  2"));
+  // The drive values: plates, heads, part distance, copies still waiting.
+  GuiToolBar* bar = sessionMgr::GetDialogBarById(15);
+  ASSERT_NE(bar, nullptr);
+  const char16_t* want[4] = {u"   1", u"   1", u"2.00", u"   2"};
+  for (int pos = 0; pos < 4; ++pos) {
+    GuiBarItem* f = bar->field(GuiBarItem::Static, pos);
+    ASSERT_NE(f, nullptr) << pos;
+    EXPECT_EQ(f->text, want[pos]) << pos;
+  }
 
   krn_input_key(600, 300, 't');
   EXPECT_NEAR(ord_get_angin(1), 3.14159265f / 2, 1e-5);
@@ -186,6 +195,33 @@ TEST_F(NestModuleTest, AutomaticRunDrawsNothingAndLeavingWritesTheOrder) {
   ASSERT_EQ(nestmod::locate_driven(), 1);
   krn_leave_app(APP_START);
   krn_set_auto_run(0);
+  order_free();
+  std::u16string name = u"NEST1";
+  name.resize(80, 0);
+  ASSERT_EQ(reorder(name.data(), 1, APP_NEST), REORDER_READ);
+  EXPECT_EQ(ord_inq_nparts(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The disk is full when the module is left: the failure is reported, the
+// order stays changed in memory with the new placement, and the file keeps
+// its old contents.
+TEST_F(NestModuleTest, FailedWriteOnLeavingIsReportedAndNothingIsLost) {
+  enter();
+  ASSERT_EQ(nestmod::pick_waiting(ub, 600, 300), 1);
+  ASSERT_EQ(nestmod::locate_driven(), 1);
+  bk_set_write_fault(0);
+  int next = APP_START;
+  EXPECT_EQ(nestmod::nest_exit(&next), 0);
+  bk_set_write_fault(-1);
+  EXPECT_EQ(nestmod::last_message(), 198);
+  EXPECT_NE(get_order_changed(), 0);
+  EXPECT_EQ(ord_inq_nparts(), 2) << "still in memory";
+  // Written at the next try.
+  nestmod::nest_exit(&next);
   order_free();
   std::u16string name = u"NEST1";
   name.resize(80, 0);
