@@ -357,7 +357,7 @@ int nest_enter() {
   clear_gui_buttons();
   gui_start_dialog(u"Nest", APP_NEST, on_move, on_down, nullptr, nullptr, on_key, nullptr);
   if (!sessionMgr::GetDialogBarById(kDriveBar)) {
-    if (gui_exec_group(u"Drive values", 1, kDriveBar, "packmod", 5077, 5077, 0, 0) == 0)
+    if (gui_exec_group(u"Drive values", 1, kDriveBar, "5077", 0, 0, 0, 0) == 0)
       std::fprintf(stderr, "Nest: the drive-values bar could not be made\n");
     for (int pos = 0; pos < 4; ++pos) gui_bar_ex_add_static(kDriveBar, pos, 60, 0);
   }
