@@ -154,6 +154,23 @@ int pick_waiting(int u, float x, float y) {
   return 1;
 }
 
+int pick_placed(float x, float y) {
+  if (!ord_is_order() || driven()) return 0;
+  int skip = 0, n = 0, failed = 0;
+  SETPAR(&x, &y, &skip, &n, &failed);
+  if (failed || n < 1 || !driven()) return 0;
+  view().from_x = ord_xin(n - 1);
+  view().from_y = ord_yin(n - 1);
+  view().from_a = ord_get_angin(n - 1);
+  view().from_m = ord_inq_mirin(n - 1);
+  grab_offset_of(n);
+  ord_set_xin(n - 1, x + view().grab_dx, y + view().grab_dy);
+  view().mode = Mode::Follow;
+  view().picked = 0;
+  changed();
+  return 1;
+}
+
 int follow(float x, float y) {
   const int d = driven();
   if (!d || view().mode != Mode::Follow) return 0;
@@ -290,6 +307,7 @@ void on_down(float x, float y, int button) {
   }
   const int u = waiting_part_at(x, y);
   if (u) pick_waiting(u, x, y);
+  else pick_placed(x, y);
 }
 
 void on_key(float x, float y, int key) {
@@ -346,11 +364,11 @@ int nest_enter() {
     say(2390);
     return APP_ORDER;
   }
-  // A part still driven from before is a suspended drive: it goes back.
+  // A drive left from before (also a suspended one) ends; its placement
+  // stays where it is.
   if (ord_inq_ndrive() != 0) {
-    ord_set_ndrive(std::abs(ord_inq_ndrive()));
-    if (driven()) BAKDRV();
     ord_set_ndrive(0);
+    ord_set_kont(0);
   }
   view().entered = 1;
   if (automatic()) return 0;
@@ -367,7 +385,17 @@ int nest_enter() {
 }
 
 int nest_exit(int* next) {
-  if (driven()) BAKDRV();
+  // A waiting part still driven goes back to the waiting parts; a placed
+  // part being moved goes back to where it was.
+  if (const int d = driven()) {
+    if (view().picked) {
+      BAKDRV();
+    } else {
+      ord_set_xin(d - 1, view().from_x, view().from_y);
+      ord_set_angin(d - 1, view().from_a);
+      ord_set_mirin(d - 1, view().from_m);
+    }
+  }
   end_drive();
   view().entered = 0;
   // The order is written on leaving; a failed write is reported and the

@@ -4,7 +4,8 @@
 //
 // Screen: the plate with its placed parts; to the right of it the waiting
 // parts, one cell each, with their remaining counts. A left click on a
-// waiting part with copies left picks one: it follows the cursor. While a
+// waiting part with copies left picks one, a left click on a placed part
+// picks that placement: it follows the cursor. While a
 // part is driven: "T" turns it a quarter turn, "M" mirrors it (both refused
 // with message 2400 where the grain codes refuse), "H" holds it still so that
 // the cursor can aim, and "H" again runs it towards the cursor until it meets
@@ -29,6 +30,8 @@ struct NestView {
   Mode mode = Mode::Idle;
   float grab_dx = 0, grab_dy = 0;  // insertion point minus cursor while following
   int picked = 0;                  // the driven placement was picked here (from 1)
+  float from_x = 0, from_y = 0, from_a = 0;  // pose of a placed part when it was picked
+  int from_m = 0;
   int entered = 0;
 };
 NestView& view();
@@ -44,6 +47,8 @@ void nest_status();          // status fields of the drive-values bar
 
 // Commands of the hand drive; each answers 1 when it changed something.
 int pick_waiting(int part, float x, float y);  // unique part from 1, cursor
+// A placed part under the cursor becomes the driven part and follows it.
+int pick_placed(float x, float y);
 int follow(float x, float y);
 int turn_quarter();
 int mirror_driven();

@@ -81,7 +81,27 @@ TEST_F(NestModuleTest, PickMoveTurnMirrorRunLocateAndLeaveWritesTheOrder) {
   EXPECT_GT(cell(ub)->x0, 1000);
   EXPECT_EQ(krn_input_button(1, 1, 1, 1), 1) << "the module's handler takes the click";
   krn_input_button(0, 1, 1, 1);
-  EXPECT_EQ(ord_inq_nparts(), 1) << "a click on the plate with nothing driven picks nothing";
+  EXPECT_EQ(ord_inq_nparts(), 1) << "a click on the empty plate picks nothing";
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  // Part A picked on the plate, moved 10 up and set down again.
+  click(150, 150);
+  ASSERT_EQ(ord_inq_ndrive(), 1);
+  krn_input_move(150, 160);
+  click(150, 160);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  EXPECT_NEAR(ord_yin(0), 110, 1e-3);
+  EXPECT_EQ(ord_numups(ua - 1), 0) << "moving a placed part changes no count";
+  // Picked and turned, then the module is left: it stays where it was.
+  click(150, 160);
+  krn_input_key(150, 160, 't');
+  krn_input_move(700, 300);
+  int next = APP_START;
+  nestmod::nest_exit(&next);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  EXPECT_NEAR(ord_xin(0), 100, 1e-3);
+  EXPECT_NEAR(ord_yin(0), 110, 1e-3);
+  EXPECT_EQ(ord_get_angin(0), 0);
+  enter();
 
   pick(ub, 600, 300);
   EXPECT_EQ(ord_inq_nparts(), 2);
@@ -120,6 +140,7 @@ TEST_F(NestModuleTest, PickMoveTurnMirrorRunLocateAndLeaveWritesTheOrder) {
   krn_input_key(0, 150, 'h');
   ord_getpin_lim(1, 0, &x0, &y0, &x1, &y1);
   EXPECT_NEAR(x0, 202, 0.01) << "part A ends at 200, part distance 2";
+  EXPECT_NEAR(y0, 125, 0.01);
   krn_input_move(700, 400);
   ord_getpin_lim(1, 0, &x0, &y0, &x1, &y1);
   EXPECT_NEAR(x0, 202, 0.01) << "in contact it no longer follows the cursor";
