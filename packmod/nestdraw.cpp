@@ -1,0 +1,158 @@
+// The Nest module's drawing: the plate with its placed parts, the driven
+// part's drive outline, and the waiting parts in a column of cells right of
+// the plate, each scaled into its cell with its remaining count. The parts'
+// own geometry is never moved for drawing: each outline is drawn from a
+// transformed copy.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "nestmod.h"
+#include "order.h"
+#include "orddraw.h"
+#include "ordflat.h"
+#include "outlines.h"
+#include "planekit.h"
+#include "viewkit.h"
+
+namespace nestmod {
+bool automatic();
+
+namespace {
+
+std::vector<WaitingCell>& cells() {
+  static std::vector<WaitingCell> c;
+  return c;
+}
+
+struct Spare {
+  RealPoint* p = nullptr;
+  ~Spare() { utl_free(p); }
+};
+
+// A marker list scaled by s about (0, 0) and moved by (dx, dy); arc radii
+// scale, the (FLARC, any) pair stays.
+std::vector<RealPoint> transformed(const RealPoint* p, int n, float s, float dx, float dy) {
+  std::vector<RealPoint> out(p, p + n);
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && out[size_t(i)].x == FLARC) {
+      if (i + 1 < n) out[size_t(i + 1)].x *= s;  // (radius, direction)
+      i += 1;
+      continue;
+    }
+    if (std::fabs(out[size_t(i)].x) >= 1e20f) continue;  // other markers carry no coordinate
+    out[size_t(i)].x = out[size_t(i)].x * s + dx;
+    out[size_t(i)].y = out[size_t(i)].y * s + dy;
+  }
+  return out;
+}
+
+int contour_count(int u) {
+  VexoOrder* o = getCurOrder();
+  UPart* p = o ? o->getUPart(u) : nullptr;
+  return p ? int(p->nestingContours().size()) : 0;
+}
+
+std::u16string part_name(int u) {
+  VexoOrder* o = getCurOrder();
+  UPart* p = o ? o->getUPart(u) : nullptr;
+  return p ? p->getUPartName() : std::u16string();
+}
+
+void draw_waiting() {
+  cells().clear();
+  float px0 = 0, py0 = 0, px1 = 0, py1 = 0;
+  ord_getopl_lim(&px0, &py0, &px1, &py1);
+  const float plate_h = std::max(py1 - py0, 1.0f);
+  std::vector<int> parts;
+  for (int u = 0; u < ord_inq_npart(); ++u)
+    if (ord_numpa(u) > 0 || ord_numups(u) > 0) parts.push_back(u);
+  if (parts.empty()) return;
+  const float cell = plate_h / float(std::max<size_t>(parts.size(), 4));
+  const float x0 = px1 + cell * 0.3f;
+  const float text_h = cell * 0.14f;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const int u = parts[k];
+    WaitingCell c;
+    c.part = u + 1;
+    c.count = ord_numups(u);
+    c.x0 = x0;
+    c.x1 = x0 + cell;
+    c.y1 = py1 - float(k) * cell;
+    c.y0 = c.y1 - cell;
+    cells().push_back(c);
+    // The part scaled into the upper part of its cell, the count below.
+    float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    n_getpup_lim(u, 0, &bx0, &by0, &bx1, &by1, nullptr);
+    const float inner = cell * 0.7f, room = cell - 2 * text_h;
+    const float w = std::max(bx1 - bx0, 1e-3f), h = std::max(by1 - by0, 1e-3f);
+    const float s = std::min(inner / w, room * 0.85f / h);
+    const float dx = c.x0 + (cell - w * s) / 2 - bx0 * s;
+    const float dy = c.y0 + 1.6f * text_h + (room - h * s) / 2 - by0 * s;
+    set_color_ind(8);
+    set_line_type(2);
+    const float frame_x[5] = {c.x0, c.x1, c.x1, c.x0, c.x0}, frame_y[5] = {c.y0, c.y0, c.y1, c.y1, c.y0};
+    cg_polygon(frame_x, frame_y, 5, 0);
+    set_line_type(0);
+    for (int k2 = 0; k2 < contour_count(u); ++k2) {
+      Spare sp;
+      int n = 0;
+      ord_getpup_pol(u, k2, &sp.p, &n);
+      if (!sp.p || n < 2) continue;
+      const std::vector<RealPoint> t = transformed(sp.p, n, s, dx, dy);
+      set_color_ind(k2 == 0 ? (c.count > 0 ? 2 : 7) : 13);
+      cg_polygon_P(t.data(), int(t.size()), 0);
+    }
+    set_color_ind(c.count > 0 ? 3 : 8);
+    std::u16string label = part_name(u);
+    if (label.size() > 12) label.resize(12);
+    const std::string num = std::to_string(c.count);
+    label += u"  ";
+    label += std::u16string(num.begin(), num.end());
+    cg_draw_text(c.x0 + cell * 0.05f, c.y0 + text_h * 0.4f, text_h, reinterpret_cast<const wchar16*>(label.c_str()));
+  }
+}
+
+void draw_drive_outline() {
+  Spare sp;
+  const int n = ord_getdrv(&sp.p);
+  if (!sp.p || n < 3) return;
+  set_color_ind(6);
+  set_line_type(1);
+  cg_polygon_P(sp.p, n, 0);
+  set_line_type(0);
+}
+
+}  // namespace
+
+const std::vector<WaitingCell>& waiting_cells() { return cells(); }
+
+void nest_redraw() {
+  if (automatic()) return;
+  cg_erase_wind(0);
+  if (!ord_is_order()) {
+    cells().clear();
+    return;
+  }
+  set_ovl(0);
+  ord_draw_order();
+  const int d = ord_inq_ndrive();
+  if (d >= 1 && d <= ord_inq_nparts()) {
+    // The driven part in its own colour over the plain drawing.
+    Spare sp;
+    const int n = ord_getpin(d - 1, 0, &sp.p);
+    if (sp.p && n > 2) {
+      set_color_ind(13);
+      set_line_width(2);
+      cg_polygon_P(sp.p, n, 0);
+      set_line_width(1);
+    }
+    draw_drive_outline();
+  }
+  draw_waiting();
+}
+
+}  // namespace nestmod

@@ -1,0 +1,464 @@
+// The Nest module's controller and module object: entry and exit, the
+// drive-values status fields, the hand-drive commands and the session's
+// input handlers. The kernels' hooks are filled here with the core's calls.
+#include "nestmod.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "module_ids.h"
+#include "nest_drive.h"
+#include "nest_groups.h"
+#include "nest_kernel.h"
+#include "orddraw.h"
+#include "ordflat.h"
+#include "ordlife.h"
+#include "outlines.h"
+#include "viewkit.h"
+
+namespace nestmod {
+bool automatic();
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kDriveBar = 15;
+long g_last_message = 0;
+
+void say(long number) {
+  g_last_message = number;
+  if (!automatic()) krn_cd_message(0, number);
+}
+
+}  // namespace
+
+NestView& view() {
+  static NestView v;
+  return v;
+}
+
+long last_message() { return g_last_message; }
+
+bool automatic() {
+  int a = 0, b = 0;
+  return otordf(&a, &b) != 0;
+}
+
+namespace {
+
+int driven() {
+  const int d = ord_inq_ndrive();
+  return d >= 1 && d <= ord_inq_nparts() ? d : 0;
+}
+
+void changed() {
+  set_order_changed(1);
+  set_disp_changed(1);
+  nest_status();
+  krn_update_screen();
+}
+
+// The kernels' calls to the screen and the session.
+void fill_hooks() {
+  packmod::NestHooks& h = packmod::nest_state().hooks;
+  h.message = [](int level, long number) {
+    g_last_message = number;
+    if (!automatic()) krn_cd_message(level, number);
+  };
+  h.draw_part = [](int, int) { set_disp_changed(1); };
+  h.udist = [](int pixels) {
+    float w = 0;
+    G_GET_UDIST(&pixels, &w);
+    return w > 0 && std::isfinite(w) ? w : 1.0f;
+  };
+  h.question = [](int number) {
+    const wchar16* t = GetVexoMessage(number);
+    return krn_cd_question(t ? t : u"", 1, 1);
+  };
+  h.redraw_waiting = [](int, int, int) { set_disp_changed(1); };
+  h.redraw_placement = [](int) { set_disp_changed(1); };
+  h.restore_drive_display = [] { set_disp_changed(1); };
+  h.draw_drive = [](int, int) { set_disp_changed(1); };
+  h.cursor_to = [](float x, float y) { krn_set_current_context_cursor_loc(x, y); };
+  packmod::NestServiceHooks& s = packmod::nest_service_hooks();
+  s.mark_changed = [] { changed(); };
+  s.set_cursor_location = [](float x, float y) { krn_set_current_context_cursor_loc(x, y); };
+  s.reread_order = [](const std::u16string& name) {
+    std::u16string n = name;
+    n.resize(std::max<size_t>(n.size(), 65), u'\0');
+    return reorder(reinterpret_cast<wchar16*>(n.data()), 1, APP_NEST) == 0 && ord_is_order();
+  };
+}
+
+// The part's box centre in its own coordinates, turned and mirrored as the
+// placement is: the cursor holds the part by its middle.
+void part_centre(int u, float* cx, float* cy) {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  n_getpup_lim(u - 1, 0, &x0, &y0, &x1, &y1, nullptr);
+  *cx = (x0 + x1) / 2;
+  *cy = (y0 + y1) / 2;
+}
+
+void grab_offset_of(int d) {
+  const float a = ord_get_angin(d - 1);
+  float cx = 0, cy = 0;
+  part_centre(ord_inq_locin(d - 1), &cx, &cy);
+  if (ord_inq_mirin(d - 1)) cy = -cy;  // a mirrored part is mirrored in its own y
+  const float c = std::cos(a), s = std::sin(a);
+  view().grab_dx = -(c * cx - s * cy);
+  view().grab_dy = -(s * cx + c * cy);
+}
+
+void end_drive() {
+  ord_set_ndrive(0);
+  ord_set_kont(0);
+  view().mode = Mode::Idle;
+  view().picked = 0;
+}
+
+}  // namespace
+
+int pick_waiting(int u, float x, float y) {
+  if (!ord_is_order() || u < 1 || u > ord_inq_npart()) return 0;
+  if (driven()) {
+    say(2392);
+    return 0;
+  }
+  const int per_set = std::max(1, ord_inq_nesplt()) * std::max(1, ord_inq_nesheds());
+  if (ord_numups(u - 1) < per_set) {
+    say(2377);
+    return 0;
+  }
+  // Check first, then consume: the counts never go below zero.
+  n_nstdet_export_order(u, x, y, 0, 0);
+  int n = ord_inq_nparts();
+  ord_set_ndrive(n);
+  grab_offset_of(n);
+  ord_set_xin(n - 1, x + view().grab_dx, y + view().grab_dy);
+  int m = n;
+  PAROFS(&m);
+  if (m == 0) {
+    de_nstdet();
+    ord_set_ndrive(0);
+    say(2391);
+    return 0;
+  }
+  n_consume_drive();
+  view().mode = Mode::Follow;
+  view().picked = n;
+  changed();
+  return 1;
+}
+
+int pick_placed(float x, float y) {
+  if (!ord_is_order() || driven()) return 0;
+  int skip = 0, n = 0, failed = 0;
+  SETPAR(&x, &y, &skip, &n, &failed);
+  if (failed || n < 1 || !driven()) return 0;
+  view().from_x = ord_xin(n - 1);
+  view().from_y = ord_yin(n - 1);
+  view().from_a = ord_get_angin(n - 1);
+  view().from_m = ord_inq_mirin(n - 1);
+  grab_offset_of(n);
+  ord_set_xin(n - 1, x + view().grab_dx, y + view().grab_dy);
+  view().mode = Mode::Follow;
+  view().picked = 0;
+  changed();
+  return 1;
+}
+
+int follow(float x, float y) {
+  const int d = driven();
+  if (!d || view().mode != Mode::Follow) return 0;
+  ord_set_xin(d - 1, x + view().grab_dx, y + view().grab_dy);
+  ord_set_kont(0);
+  set_disp_changed(1);
+  krn_update_screen();
+  return 1;
+}
+
+namespace {
+
+// Turns the driven part about its middle to angle a (mirror m), keeping the
+// middle where it is; the drive outline follows the new pose.
+int set_pose(float a, int m) {
+  const int d = driven();
+  if (!d) return 0;
+  const float mx = ord_xin(d - 1) - view().grab_dx, my = ord_yin(d - 1) - view().grab_dy;
+  const float old_a = ord_get_angin(d - 1);
+  const int old_m = ord_inq_mirin(d - 1);
+  ord_set_angin(d - 1, a);
+  ord_set_mirin(d - 1, m);
+  grab_offset_of(d);
+  ord_set_xin(d - 1, mx + view().grab_dx, my + view().grab_dy);
+  int n = d;
+  PAROFS(&n);
+  if (n == 0) {  // no drive outline at the new pose: back to the old one
+    ord_set_angin(d - 1, old_a);
+    ord_set_mirin(d - 1, old_m);
+    grab_offset_of(d);
+    ord_set_xin(d - 1, mx + view().grab_dx, my + view().grab_dy);
+    int k = d;
+    PAROFS(&k);
+    ord_set_ndrive(d);
+    return 0;
+  }
+  ord_set_kont(0);
+  if (view().mode != Mode::Idle) view().mode = Mode::Follow;
+  changed();
+  return 1;
+}
+
+float wrap(float a) {
+  while (a > kPi) a -= 2 * kPi;
+  while (a <= -kPi) a += 2 * kPi;
+  return a;
+}
+
+}  // namespace
+
+int turn_quarter() {
+  const int d = driven();
+  if (!d) return 0;
+  const float want = wrap(ord_get_angin(d - 1) + kPi / 2);
+  int flip = 0, ok = 0;
+  float snapped = want;
+  packmod::n_grain_check(want, ord_inq_mirin(d - 1), &flip, &ok, &snapped);
+  if (!ok) {
+    say(2400);
+    return 0;
+  }
+  return set_pose(want, flip ? 1 - ord_inq_mirin(d - 1) : ord_inq_mirin(d - 1));
+}
+
+int mirror_driven() {
+  const int d = driven();
+  if (!d) return 0;
+  const int u = ord_inq_locin(d - 1);
+  const int og = ord_inq_igrain(), pg = u >= 1 ? ord_inq_pgrain(u - 1) : 0;
+  auto refused = [](int g) { return g >= 0 && g < 8 && packmod::kManualMirrorRefused[g]; };
+  if (refused(og) || refused(pg)) {
+    say(2400);
+    return 0;
+  }
+  return set_pose(ord_get_angin(d - 1), 1 - ord_inq_mirin(d - 1));
+}
+
+int run_to(float x, float y) {
+  const int d = driven();
+  if (!d) return 0;
+  // Towards the cursor from the part's middle.
+  const float mx = ord_xin(d - 1) - view().grab_dx, my = ord_yin(d - 1) - view().grab_dy;
+  float tx = ord_xin(d - 1) + (x - mx), ty = ord_yin(d - 1) + (y - my);
+  int mode = 0, moved = 0;
+  float L = 0, G = 0;
+  RUN(&tx, &ty, &mode, &L, &G, &moved);
+  if (!moved) return 0;
+  view().mode = Mode::Contact;
+  changed();
+  return 1;
+}
+
+int locate_driven() {
+  const int d = driven();
+  if (!d) return 0;
+  int mode = 0, result = 0, report = 1;
+  SETDRV(&mode, &result, &report);
+  if (result <= 0) {
+    if (g_last_message == 0) say(2371);
+    return 0;
+  }
+  end_drive();
+  changed();
+  return 1;
+}
+
+int return_driven() {
+  if (!driven()) return 0;
+  BAKDRV();
+  end_drive();
+  changed();
+  return 1;
+}
+
+int waiting_part_at(float x, float y) {
+  for (const WaitingCell& c : waiting_cells())
+    if (x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1) return c.part;
+  return 0;
+}
+
+// ---------------------------------------------------------------- input
+void on_move(float x, float y) { follow(x, y); }
+
+void on_down(float x, float y, int button) {
+  g_last_message = 0;
+  if (button == 3) {
+    return_driven();
+    return;
+  }
+  if (button != 1) return;
+  if (driven()) {
+    locate_driven();
+    return;
+  }
+  const int u = waiting_part_at(x, y);
+  if (u) pick_waiting(u, x, y);
+  else pick_placed(x, y);
+}
+
+void on_key(float x, float y, int key) {
+  g_last_message = 0;
+  switch (key) {
+    case 't': case 'T': turn_quarter(); break;
+    case 'm': case 'M': mirror_driven(); break;
+    case 'h': case 'H':
+      // First press: the part stops following and the cursor aims; then
+      // each press runs it towards the cursor.
+      if (view().mode == Mode::Follow && driven()) view().mode = Mode::Aim;
+      else run_to(x, y);
+      break;
+    case 'l': case 'L': locate_driven(); break;
+    case 27: return_driven(); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------- status
+void nest_status() {
+  if (automatic() || !sessionMgr::GetDialogBarById(kDriveBar)) return;
+  char buf[64];
+  auto put = [](int pos, const char* s) {
+    std::u16string t(s, s + std::strlen(s));
+    gui_bar_ex_set_static_text(kDriveBar, pos, reinterpret_cast<const wchar16*>(t.c_str()));
+  };
+  std::snprintf(buf, sizeof buf, "%4d", std::max(1, ord_inq_nesplt()));
+  put(0, buf);
+  std::snprintf(buf, sizeof buf, "%4d", std::max(1, ord_inq_nesheds()));
+  put(1, buf);
+  const float dist = ord_get_offdrv();
+  if (dist <= 0.02f) std::snprintf(buf, sizeof buf, "0.0");
+  else std::snprintf(buf, sizeof buf, "%.2f", double(dist));
+  put(2, buf);
+  int left = 0;
+  for (int u = 0; u < ord_inq_npart(); ++u) left += std::max(0, ord_numups(u));
+  std::snprintf(buf, sizeof buf, "%4d", left);
+  put(3, buf);
+}
+
+// ---------------------------------------------------------------- entry and exit
+int nest_enter() {
+  fill_hooks();
+  view() = NestView{};
+  if (!ord_is_order()) {
+    // Take the name before anything frees the order, then read it.
+    wchar16 name[65] = {0};
+    krn_get_current_order_name(name);
+    if (name[0]) krn_reorder(name, 1, APP_NEST);
+  }
+  if (!ord_is_order()) return APP_ORDER;
+  if (ord_inq_nplt() < 3) {
+    say(2390);
+    return APP_ORDER;
+  }
+  // A drive left from before (also a suspended one) ends; its placement
+  // stays where it is.
+  if (ord_inq_ndrive() != 0) {
+    ord_set_ndrive(0);
+    ord_set_kont(0);
+  }
+  view().entered = 1;
+  if (automatic()) return 0;
+  clear_gui_buttons();
+  gui_start_dialog(u"Nest", APP_NEST, on_move, on_down, nullptr, nullptr, on_key, nullptr);
+  if (!sessionMgr::GetDialogBarById(kDriveBar)) {
+    if (gui_exec_group(u"Drive values", 1, kDriveBar, "5077", 0, 0, 0, 0) == 0)
+      std::fprintf(stderr, "Nest: the drive-values bar could not be made\n");
+    for (int pos = 0; pos < 4; ++pos) gui_bar_ex_add_static(kDriveBar, pos, 60, 0);
+  }
+  nest_status();
+  set_disp_changed(1);
+  return 0;
+}
+
+int nest_exit(int* next) {
+  // A waiting part still driven goes back to the waiting parts; a placed
+  // part being moved goes back to where it was.
+  if (const int d = driven()) {
+    if (view().picked) {
+      BAKDRV();
+    } else {
+      ord_set_xin(d - 1, view().from_x, view().from_y);
+      ord_set_angin(d - 1, view().from_a);
+      ord_set_mirin(d - 1, view().from_m);
+    }
+  }
+  end_drive();
+  view().entered = 0;
+  // The order is written on leaving; a failed write is reported and the
+  // order stays marked changed in memory.
+  if (ord_is_order() && get_order_changed()) {
+    if (wrorder(0, APP_NEST) == WRORDER_NOT_WRITTEN) {
+      say(198);
+    } else {
+      reset_order_change_count();
+    }
+  }
+  if (next) *next = -1;
+  return 0;
+}
+
+// ---------------------------------------------------------------- module object
+namespace {
+
+class NestModule : public AppModule {
+ public:
+  int appEnter(int) override { return nest_enter(); }
+  void appArrange() override { fullScreen(); }
+  void fullScreen() override {
+    float box[4] = {0, 0, 0, 0};
+    nest_redraw();
+    if (cg_group_box(0, box)) cg_align(box, 0.05f);
+  }
+  void appFunctionInit(int) override { nest_status(); }
+  int appExit(int* next) override {
+    save_screen(-1);
+    return nest_exit(next);
+  }
+  void appRefresh() override { nest_redraw(); }
+  void setRC() override { set_RC("packmod"); }
+  const char* getRC() override { return "packmod"; }
+  void getAppBars(int ids[], int* count) override {
+    if (ids) ids[0] = kDriveBar;
+    if (count) *count = 1;
+  }
+  void appDlgs() override {}
+  int saveWork() override {
+    if (!ord_is_order()) return 0;
+    return wrorder(0, APP_NEST) != WRORDER_NOT_WRITTEN ? 1 : 0;
+  }
+};
+
+NestModule& module() {
+  static NestModule m;
+  return m;
+}
+
+const bool g_registered = [] {
+  krn_add_app_cb(APP_NEST, [] { changeCurApp(&module()); });
+  return true;
+}();
+
+}  // namespace
+
+void register_nest_module() {
+  (void)g_registered;
+  krn_add_app_cb(APP_NEST, [] { changeCurApp(&module()); });
+}
+
+}  // namespace nestmod
+
+extern "C" void Nest(void) { nestmod::register_nest_module(); }

@@ -1,0 +1,74 @@
+// The Nest module (2107): hand nesting of an order's waiting parts on its
+// plate. The controller below has no Qt: the screen drives it through
+// corekit's session handlers, and tests call the same handlers.
+//
+// Screen: the plate with its placed parts; to the right of it the waiting
+// parts, one cell each, with their remaining counts. A left click on a
+// waiting part with copies left picks one, a left click on a placed part
+// picks that placement: it follows the cursor. While a
+// part is driven: "T" turns it a quarter turn, "M" mirrors it (both refused
+// with message 2400 where the grain codes refuse), "H" holds it still so that
+// the cursor can aim, and "H" again runs it towards the cursor until it meets
+// a part or the plate edge; a left click locates it
+// there (set down), Escape or the right button gives it back.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace nestmod {
+
+// Layout of the waiting-part cells (world coordinates, right of the plate).
+struct WaitingCell {
+  int part = 0;      // unique part from 1
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int count = 0;     // remaining count
+};
+
+// Controller state (one per process, user-interface thread only).
+enum class Mode { Idle, Follow, Aim, Contact };
+struct NestView {
+  Mode mode = Mode::Idle;
+  float grab_dx = 0, grab_dy = 0;  // insertion point minus cursor while following
+  int picked = 0;                  // the driven placement was picked here (from 1)
+  float from_x = 0, from_y = 0, from_a = 0;  // pose of a placed part when it was picked
+  int from_m = 0;
+  int entered = 0;
+};
+NestView& view();
+
+// Registers the module object with the core (done at load, again harmless).
+void register_nest_module();
+
+// Module steps (the module object calls these).
+int nest_enter();            // answers a module id to go to instead, or 0
+int nest_exit(int* next);    // writes the order; 0
+void nest_redraw();          // plate, placements, drive outline, waiting parts
+void nest_status();          // status fields of the drive-values bar
+
+// Commands of the hand drive; each answers 1 when it changed something.
+int pick_waiting(int part, float x, float y);  // unique part from 1, cursor
+// A placed part under the cursor becomes the driven part and follows it.
+int pick_placed(float x, float y);
+int follow(float x, float y);
+int turn_quarter();
+int mirror_driven();
+int run_to(float x, float y);
+int locate_driven();
+int return_driven();
+
+// The waiting cells as last laid out (nest_redraw lays them out).
+const std::vector<WaitingCell>& waiting_cells();
+// The waiting part under a world point (unique part from 1), 0 none.
+int waiting_part_at(float x, float y);
+
+// Input handlers installed in the session.
+void on_move(float x, float y);
+void on_down(float x, float y, int button);
+void on_key(float x, float y, int key);
+
+// Last message number given by the module or its kernels (tests).
+long last_message();
+
+}  // namespace nestmod
+
+extern "C" void Nest(void);
