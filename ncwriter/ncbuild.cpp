@@ -272,7 +272,6 @@ class Builder {
   std::array<double, 10> feeds_{};
   int last_side_ = 0;
   double list_kerf_ = 0; // tube program: the kerf of the loop being cut
-
 };
 
 Program Builder::run() {
@@ -375,8 +374,8 @@ Program Builder::run() {
       case CC_FEED:
         // In a tube program the blocks the tube kernel writes before each
         // loop carry the loop's kerf (five equal pairs), not feeds: the feeds
-        // stay those of the list's prologue, the post and the order, and the
-        // value becomes the kerf of compensated cuts.
+        // stay those of the list's prologue (the order's), else the post's
+        // cutting feed, and the value becomes the kerf of compensated cuts.
         if (o_.rotary && e.begin > 1) {
           const double k = e.params.empty() ? 0 : e.params[0];
           if (std::isfinite(k) && k > 0 && k < 1e9) list_kerf_ = k;
