@@ -95,7 +95,7 @@ class Builder {
     if (o_.opt.comp && (side == 1 || side == 2)) {
       Move k;
       k.op = side == 1 ? Op::CompLeft : Op::CompRight;
-      k.v = o_.kerf;
+      k.v = list_kerf_ > 0 ? list_kerf_ : o_.kerf;
       push(k);
       comp_ = true;
     }
@@ -271,6 +271,7 @@ class Builder {
   int inmat_ = 0;
   std::array<double, 10> feeds_{};
   int last_side_ = 0;
+  double list_kerf_ = 0; // tube program: the kerf of the loop being cut
 };
 
 Program Builder::run() {
@@ -371,6 +372,15 @@ Program Builder::run() {
         end_tool();
         break;
       case CC_FEED:
+        // In a tube program the blocks the tube kernel writes before each
+        // loop carry the loop's kerf (five equal pairs), not feeds: the feeds
+        // stay those of the list's prologue (the order's), else the post's
+        // cutting feed, and the value becomes the kerf of compensated cuts.
+        if (o_.rotary && e.begin > 1) {
+          const double k = e.params.empty() ? 0 : e.params[0];
+          if (std::isfinite(k) && k > 0 && k < 1e9) list_kerf_ = k;
+          break;
+        }
         for (size_t i = 0; i < 10 && i < e.params.size(); ++i)
           feeds_[i] = std::isfinite(e.params[i]) && std::fabs(e.params[i]) < 1e9 ? e.params[i] : 0;
         break;

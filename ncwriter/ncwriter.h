@@ -154,7 +154,8 @@ struct BuildOptions {
   double frame_w = 0, frame_h = 0;
   double kerf = 0;
   double default_feed = 1000;
-  bool rotary = false;  // a tube program (set while the tube flag is on)
+  bool rotary = false;  // a tube program (set while the tube flag is on): its feed
+                        // blocks after the prologue carry the kerf, not feeds
 };
 
 // Totals of a program's motion (plate millimetres).

@@ -4,7 +4,10 @@
 // that the interpreter runs.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "cut_builders.h"
@@ -447,6 +450,58 @@ TEST_F(TubeKernel, TubeProgramCarriesTheRotaryWordAndRunsInTheInterpreter) {
     char want[64];
     std::snprintf(want, sizeof want, "%.3f0", a);  // written with three decimals
     EXPECT_NE(run.output.find(want), std::string::npos) << want << "\n" << run.output;
+  }
+}
+
+// The kernel's blocks before each loop carry the kerf in the feed block's
+// place. A tube program must not cut at F = kerf nor pierce for kerf seconds:
+// its feeds are those of the list's prologue (the order), else the post's
+// cutting feed, and the interpreter runs it.
+TEST_F(TubeKernel, TubeProgramTakesItsFeedsFromTheOrderOrThePostNotTheKerf) {
+  struct Case {
+    float prologue_feed, prologue_delay;  // 0: none in the prologue
+    double want_feed, want_delay;
+  };
+  const double post_feed = ncpost::item_value(ncpost::current_post(), 6, 1, 0);
+  ASSERT_EQ(post_feed, 2000);
+  for (const Case& c : {Case{0, 0, post_feed, 0}, Case{3000, 0.5f, 3000, 0.5}}) {
+    SCOPED_TRACE(c.prologue_feed);
+    order_free();
+    cuttest::make_order(0);
+    ini_cutlst(0, 0, 0);
+    float v[10] = {c.prologue_feed, 0, 0, 0, 0, 0, c.prologue_delay, 0, 0, 0};
+    cut_save_feeds(9, v);
+    cut_cor_feeds_to_list(1, 9);
+    tubes::install({round_tube()});
+    ASSERT_EQ(run(), 0);
+    n_set_tub_flag(1);
+    nc::BuildOptions o = nc::options_for_current(-1);
+    cutl::Reader r;
+    const std::string g = nc::emit(nc::build(r, o), post_, u"TUBE");
+    n_set_tub_flag(0);
+    int feeds = 0, dwells = 0;
+    for (size_t at = 0; (at = g.find('F', at)) != std::string::npos; ++at) {
+      if (at + 1 >= g.size() || !std::isdigit(static_cast<unsigned char>(g[at + 1]))) continue;
+      EXPECT_DOUBLE_EQ(std::atof(g.c_str() + at + 1), c.want_feed) << g;
+      ++feeds;
+    }
+    for (size_t at = 0; (at = g.find("G4 P", at)) != std::string::npos; ++at) {
+      EXPECT_DOUBLE_EQ(std::atof(g.c_str() + at + 4), c.want_delay) << g;
+      ++dwells;
+    }
+    EXPECT_GT(feeds, 0) << g;
+    EXPECT_GT(dwells, 0) << g;
+    if (!nctest::have_rs274()) {
+      if (nctest::in_ci()) ADD_FAILURE() << "rs274 (package linuxcnc-uspace) is missing";
+      continue;
+    }
+    const std::string path = vxtest::workspace() + "/tube_feed.ngc";
+    vxtest::write_bytes(path, g);
+    nctest::Rs274 ran = nctest::run_rs274(path);
+    EXPECT_TRUE(ran.ok) << ran.output;
+    char want[64];
+    std::snprintf(want, sizeof want, "SET_FEED_RATE(%.4f)", c.want_feed);
+    EXPECT_NE(ran.output.find(want), std::string::npos) << want << "\n" << ran.output;
   }
 }
 
