@@ -23,6 +23,11 @@ PaveHooks& pave_hooks() {
   return h;
 }
 
+bool& pave_enabled() {
+  static bool on = true;
+  return on;
+}
+
 namespace {
 
 std::vector<int> g_counts(kPaveMaxParts, 0);
@@ -94,14 +99,13 @@ void PAVADD(float* pa, float* pc, int* n_along, int* n_across, float* sin_t, flo
   const int p1 = ord_inq_nparts();
   // The copies are checked with the part's own outline grown by the part
   // distance; the caller's drive outline comes back afterwards.
-  RealPoint* saved = nullptr;
+  RealPoint* saved = nullptr;  // the order's own array: copied, never freed
   const int nsaved = ord_get_drv(&saved);
   std::vector<float> sx, sy;
   for (int q = 0; saved && q < nsaved; ++q) {
     sx.push_back(saved[q].x);
     sy.push_back(saved[q].y);
   }
-  utl_free(saved);
   {
     float* ox = nullptr;
     float* oy = nullptr;
@@ -120,7 +124,9 @@ void PAVADD(float* pa, float* pc, int* n_along, int* n_across, float* sin_t, flo
     *limit = std::min(*n_across * (*n_along + shift), half - 1);
   }
   const float A = *pa, C = *pc, s = *sin_t, c = *cos_t;
-  for (int j = p0; j < p1; ++j) {  // anchors, from 0
+  auto halt = [&] { return mode == 2 && pave_hooks().after_copy && pave_hooks().after_copy(); };
+  bool halted = halt();
+  for (int j = p0; j < p1 && !halted; ++j) {  // anchors, from 0
     const float xj = ord_xin(j), yj = ord_yin(j);
     float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
     ord_getpin_lim(j, 0, &bx0, &by0, &bx1, &by1);
@@ -140,7 +146,7 @@ void PAVADD(float* pa, float* pc, int* n_along, int* n_across, float* sin_t, flo
     bool done = false;
     for (int i = 1 - shift; i <= *n_along && !done; ++i)
       for (int k = 1; k <= *n_across; ++k) {
-        if (*limit < counter) {
+        if (*limit < counter || halted) {
           done = true;
           break;
         }
@@ -180,9 +186,12 @@ void PAVADD(float* pa, float* pc, int* n_along, int* n_across, float* sin_t, flo
             ord_set_intin(n - 1, host + 1);
             draw(n - 1, 1);
           }
+          halted = halt();
         } else {
           if (all_free) ++g_counts[size_t(j)];
           for (auto it = made.rbegin(); it != made.rend(); ++it) cut_linest(0, *it - 1);
+          // Removals renumber placements: the placement lookup is rebuilt.
+          placement_index().clear();
         }
         ord_set_ndrive(drv + 1);
         ord_set_indrv(0, 0);
@@ -203,14 +212,17 @@ void PAVADD(float* pa, float* pc, int* n_along, int* n_across, float* sin_t, flo
         draw(n - 1, 0);
         cut_linest(0, n - 1);
       }
+      placement_index().clear();
     } else {
       ord_set_ndrive(0);
       draw(drv, 0);
       cut_linest(0, drv);
+      placement_index().clear();
     }
   } else {
     if (mode == 1)
       for (int n = p1; n > p0; --n) cut_linest(0, n - 1);
+    placement_index().clear();
     if (*x13 < *x15) std::swap(*x13, *x15);
     if (*y14 < *y16) std::swap(*y14, *y16);
   }

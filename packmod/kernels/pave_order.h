@@ -12,8 +12,14 @@ struct PaveHooks {
   // The waiting count of unique part u (from 0) shown at (x, y): erase
   // (draw 0) or draw (draw 1).
   std::function<void(int u, int count, int side_count, int side, float x, float y, int draw)> disnum;
+  // Called in the final run (mode 2) after the anchor and after each matrix
+  // position laid; true ends the pave there.
+  std::function<bool()> after_copy;
 };
 PaveHooks& pave_hooks();
+// Whether the automatic nesting lays paves of its class-2 parts (default
+// true; false gives the fill alone, to compare against).
+bool& pave_enabled();
 
 // Most anchors a pave keeps copy counts for.
 constexpr int kPaveMaxParts = 7884;
