@@ -23,6 +23,11 @@ PaveHooks& pave_hooks() {
   return h;
 }
 
+PaveOptions& pave_options() {
+  static PaveOptions o;
+  return o;
+}
+
 bool& pave_enabled() {
   static bool on = true;
   return on;
@@ -63,6 +68,13 @@ int new_copy(int u, float x, float y, float angle, int mirror, int pave_id) {
 
 using namespace packmod;
 using namespace packmod::pave;
+
+void n_pave_options(int* kind, int* priority, int* group) {
+  const PaveOptions& o = pave_options();
+  if (kind) *kind = o.horizontal_vertical ? 1 : 2;
+  if (priority) *priority = o.horizontal_first ? 1 : 2;
+  if (group) *group = o.break_group ? 2 : 1;
+}
 
 const int* pave_copy_counts(void) { return g_counts.data(); }
 

@@ -21,6 +21,13 @@ PaveHooks& pave_hooks();
 // true; false gives the fill alone, to compare against).
 bool& pave_enabled();
 
+// The pave choices kept for the module's run (each 0 or 1); the pave
+// dialog resets them to the defaults on every opening.
+struct PaveOptions {
+  int horizontal_vertical = 1, directional = 0, horizontal_first = 1, vertical_first = 0, break_group = 0;
+};
+PaveOptions& pave_options();
+
 // Most anchors a pave keeps copy counts for.
 constexpr int kPaveMaxParts = 7884;
 
@@ -44,6 +51,10 @@ void PAVUP(int* mode, int* old_cols, int* old_rows, int* cols, int* rows, float*
            int* most);
 // Redraws the waiting count of unique part u (from 1) for a new decrement.
 void DISPUP(int* u, int* old_dec, int* new_dec, int* old_side_dec, int* new_side_dec, int* side);
+// The pave choices: kind 1 horizontal and vertical, 2 directional;
+// priority 1 horizontal first, 2 vertical first; group 2 breaks a group
+// placement into its members, 1 keeps it whole.
+void n_pave_options(int* kind, int* priority, int* group);
 // The copy counts per anchor of the last PAVADD (index: nested part from 0).
 const int* pave_copy_counts(void);
 }
