@@ -48,8 +48,14 @@ bool copy_free(int n) {
   const float x = ord_xin(i), y = ord_yin(i);
   ord_set_ndrive(n);
   ord_set_indrv(0, 0);
+  // Every head's copy is a placement of its own here: the check sees all
+  // parts (with several heads it would leave the other heads' bands to the
+  // head copies it makes itself).
+  const int heads = ord_inq_nesheds();
+  ord_set_nesheds(1);
   int o1 = 0, o2 = 1;
   n_place_check(0, 2, 2, 0, 0, 0, &o1, &o2);
+  ord_set_nesheds(heads);
   const bool moved = std::fabs(ord_xin(i) - x) > 0.001f || std::fabs(ord_yin(i) - y) > 0.001f;
   return o1 == 1 && o2 == 0 && !moved;
 }
@@ -188,8 +194,12 @@ void PAVADD(float* pa, float* pc, int* n_along, int* n_across, float* sin_t, flo
             }
           }
         }
+        // The head copies at the anchor's own position belong to the driven
+        // part, which was booked for every head when it was taken: they are
+        // not counted again.
+        const bool own = i == 1 && k == 1;
         if (all_free && mode != 1) {
-          ++g_counts[size_t(j)];
+          if (!own) ++g_counts[size_t(j)];
           for (int n : made) {
             int host = -1, hole = 0;
             ord_set_ndrive(n);
@@ -200,7 +210,7 @@ void PAVADD(float* pa, float* pc, int* n_along, int* n_across, float* sin_t, flo
           }
           halted = halt();
         } else {
-          if (all_free) ++g_counts[size_t(j)];
+          if (all_free && !own) ++g_counts[size_t(j)];
           for (auto it = made.rbegin(); it != made.rend(); ++it) cut_linest(0, *it - 1);
           // Removals renumber placements: the placement lookup is rebuilt.
           placement_index().clear();

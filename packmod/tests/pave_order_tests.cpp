@@ -82,10 +82,11 @@ class PaveOrder : public NestOrderTest {
   }
   packmod::NestState& nest_state() { return packmod::nest_state(); }
   // A part with qty ordered and one copy already placed and driven at (x, y).
+  // (Taking a part books one copy per head.)
   int driven_part(const std::vector<RealPoint>& outline, int qty, float x, float y) {
     const int u = add_part({outline});
     ord_set_numpa(u - 1, qty);
-    ord_set_numups(u - 1, qty - 1);
+    ord_set_numups(u - 1, qty - std::max(1, ord_inq_nesheds()));
     ord_set_ndrive(place(u, x, y));
     return u;
   }
@@ -211,6 +212,40 @@ TEST_F(PaveOrder, LimitCountOnlyAndTooShortPitch) {
   EXPECT_EQ(pave_copy_counts()[np], 3);
   check_layout(np - 1, np);
   (void)u;
+}
+
+TEST_F(PaveOrder, TwoHeadsUseAPositionOnlyWhenBothCopiesAreFree) {
+  ord_set_nesheds(2);
+  ord_set_xynshead(1.0f, 240);
+  obstacle(250, 260);  // in the second head's band only
+  const int u = driven_part(kRect, 60, 15, 15);
+  const int np = ord_inq_nparts();
+  float ext[4];
+  pave(105.011f, 55.011f, 8, 4, 1000, 2, ext);
+  const int made = ord_inq_nparts() - np;
+  // The anchor and its second head copy, then one copy per head for every
+  // other position used.
+  const int positions = pave_copy_counts()[np];
+  EXPECT_EQ(made, 2 + 2 * positions);
+  EXPECT_GT(positions, 10);
+  EXPECT_LT(positions, 31);  // the obstacle takes some in the second band
+  for (int i = np; i < ord_inq_nparts(); ++i) {
+    bool partner = false;
+    for (int j = np; j < ord_inq_nparts(); ++j)
+      if (std::fabs(ord_xin(j) - ord_xin(i)) < 0.01f && std::fabs(std::fabs(ord_yin(j) - ord_yin(i)) - 240) < 0.01f)
+        partner = true;
+    EXPECT_TRUE(partner) << "placement " << i << " has no head partner";
+  }
+  int g = 0, gm = 0, a = np, b = np + 1, minus = -1;
+  NUMSUP(&g, &gm, &a, &b, &minus, pave_copy_counts());
+  const int drv = ord_inq_ndrive() - 1;
+  ord_set_ndrive(0);
+  cut_linest(0, drv);
+  check_layout();
+  // The driven part booked both head copies at the anchor's position; every
+  // other pair is booked once.
+  EXPECT_EQ(ord_numups(u - 1), 58 - 2 * positions);
+  check_counts();
 }
 
 TEST_F(PaveOrder, LimitFromTheQuantityAndRedrawnCount) {
