@@ -12,6 +12,7 @@
 #include "ordflat.h"
 #include "oto_nest.h"
 #include "outlines.h"
+#include "pave_order.h"
 
 using namespace nesttest;
 using packmod::OtoMask;
@@ -423,4 +424,54 @@ TEST_F(OtoNest, PartOrderPriorityFirstThenLargerFirst) {
   EXPECT_EQ(ord_inq_locin(0), 3);
   EXPECT_EQ(ord_inq_locin(1), 2);
   check_layout(1000, 500, 5, 2);
+}
+
+namespace {
+
+// Area of the placements' outer outlines.
+double placed_area() {
+  double a = 0;
+  for (int i = 0; i < ord_inq_nparts(); ++i) {
+    const Poly p = placed(i, 0);
+    double s = 0;
+    for (size_t k = 0; k + 1 < p.size(); ++k) s += double(p[k].x) * p[k + 1].y - double(p[k + 1].x) * p[k].y;
+    a += std::fabs(s) / 2;
+  }
+  return a;
+}
+
+}  // namespace
+
+TEST_F(OtoNest, PavedRunsKeepApartAndNeverPlaceLessThanTheFill) {
+  struct Case {
+    std::vector<RealPoint> outline;
+    int qty;
+    bool paved;  // the pave beats the fill and stays
+  } cases[] = {
+      {square_pts(0, 0, 90, 40), 60, true},
+      // the fill's turned copies interlock better: the fill's layout stays
+      {closed({{0, 0}, {80, 0}, {40, 70}}), 80, false},                                // a triangle
+      {closed({{0, 0}, {120, 0}, {120, 25}, {25, 25}, {25, 90}, {0, 90}}), 40, false},  // an L
+  };
+  for (const Case& c : cases) {
+    double area[2] = {0, 0};
+    int paved = 0;
+    for (int with : {0, 1}) {
+      for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+      while (ord_inq_npart() > 0) ord_deletePart(0);
+      packmod::placement_index().clear();
+      order_plate(1000, 500, 10, 5);
+      part({c.outline}, c.qty);
+      part({square_pts(0, 0, 60, 35)}, 6);
+      packmod::pave::pave_enabled() = with == 1;
+      run();
+      packmod::pave::pave_enabled() = true;
+      check_layout(1000, 500, 10, 5);
+      area[with] = placed_area();
+      if (with)
+        for (int i = 0; i < ord_inq_nparts(); ++i) paved += ord_inq_inpave(i) != 0;
+    }
+    EXPECT_GE(area[1], area[0] - 1e-3) << c.qty;
+    EXPECT_EQ(paved > 0, c.paved) << c.qty;
+  }
 }
