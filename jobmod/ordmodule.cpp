@@ -16,6 +16,8 @@
 #include "ordlife.h"
 #include "partkit.h"
 #include "plates.h"
+#include "orddefaults.h"
+#include "platesel.h"
 #include "prefkit.h"
 #include "viewkit.h"
 #include "viewwords.h"
@@ -574,6 +576,22 @@ int ord_new_order(wchar16* name, int continuation) {
     if (getCurOrder() && ord_inq_npart() > 0 && ord_get_nopl() > 0) wrorder_full(1, APP_ORDER);
     if (!make_new_order(v)) return 2;
   }
+  // The plate: from the stock of the order's material and thickness, or the
+  // rectangle the dialog left. No plate chosen: the new order is dropped
+  // (a continuation's file stays as written).
+  {
+    float pw = 0, ph = 0;
+    wchar16 format[65] = {0};
+    ord_inq_forma(format, &pw, &ph);
+    if (GetPlateSelDlg(&pw, &ph, format, v.material.c_str(), float(v.thickness)) != 1) {
+      order_free();
+      krn_set_current_order_name(u"");
+      if (name) name[0] = 0;
+      set_display_order(1);
+      OrderArrangeScreen();
+      return 2;
+    }
+  }
   krn_set_current_order_name(v.name.c_str());
   (void)previous;
   if (name) {
@@ -795,15 +813,17 @@ int ord_mb3_init_actions(int id) {
 
 int ord_change_plate(int id) {
   if (id != 413 || get_module() != APP_ORDER || !getCurOrder()) return 0;
+  if (!mod_is_model()) {
+    krn_cd_message(1, 99605);
+    return 0;
+  }
+  wchar16 material[80] = {0}, format[65] = {0};
+  ord_get_ord_mater(material, 65);
+  const float thickness = ord_get_ord_thickness();
   float x = 0, y = 0;
-  ord_get_frame(&x, &y);
-  if (krn_get_real(99655, &x) != 1 || krn_get_real(99656, &y) != 1 || x <= 0 || y <= 0) return 1;
-  VexoOrder* o = getCurOrder();
-  o->setFrm(x, y);
-  const RealPoint plate[5] = {{0, 0}, {x, 0}, {x, y}, {0, y}, {0, 0}};
-  o->setFrameP(5, plate);
-  set_order_changed(1);
-  OrderArrangeScreen();
+  ord_inq_forma(format, &x, &y);
+  if (ord_get_nopl() > 0 && krn_cdf_question(7092, 4, 0) == 0) return 1;
+  if (jobmod::run_plate_selection(1, &x, &y, format, material, thickness) == 1) OrderArrangeScreen();
   return 1;
 }
 
