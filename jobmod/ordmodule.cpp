@@ -17,6 +17,7 @@
 #include "partkit.h"
 #include "plates.h"
 #include "orddefaults.h"
+#include "filters.h"
 #include "platesel.h"
 #include "prefkit.h"
 #include "viewkit.h"
@@ -96,13 +97,16 @@ void fill_combo(int bar, const std::vector<std::u16string>& names, const std::u1
 void FillParts() {
   std::vector<std::u16string> names;
   for (int i = 0; i < std::max(0, model_ndets()); ++i)
-    if (ModelPart* p = mod_part(i)) names.push_back(p->getPartName());
+    if (ModelPart* p = mod_part(i); p && part_filter().passes(p->getPartMaterial(), p->getPartThickness()))
+      names.push_back(p->getPartName());
   gui_bar_ex_clear_combo(kBarPart);
   for (const auto& n : names) gui_bar_ex_add_combo_string(kBarPart, n.c_str());
 }
 
 void FillModelCombo() { fill_combo(kBarModel, folder_names(VXF_MODELS, u".MOD"), cur_model_name()); }
-void FillOrderCombo() { fill_combo(kBarOrder, folder_names(VXF_ORDERS, u".ORD"), cur_order_name()); }
+void FillOrderCombo() {
+  fill_combo(kBarOrder, filtered_orders(folder_names(VXF_ORDERS, u".ORD")), cur_order_name());
+}
 
 // The side pane's order tree (shell service 2), when the shell has it.
 void refresh_order_tree() {
@@ -523,6 +527,7 @@ int ord_save_work(void) {
 
 void OrderExit(int* next) {
   int stay = -1;
+  ResetModFilters();
   set_display_order(0);
   drw_clear_temp_geo(0);
   if (getCurOrder()) {
@@ -733,8 +738,23 @@ int ord_quan_init_actions(int id) {
 int ord_edit_init_actions(int id) {
   setupGui(id);
   if (id == 10107) {
-    FillParts();
-    redraw();
+    if (!mod_is_model()) {
+      krn_cd_message(1, 99605);
+      return 0;
+    }
+    if (GetFilterDlg() == 1) {
+      FillParts();
+      refresh_order_tree();
+      redraw();
+    }
+    return 1;
+  }
+  if (id == 10103) {
+    // The part chosen in the part combo.
+    const int sel = gui_bar_ex_get_combo_sel1(kBarPart);
+    GuiToolBar* b = sessionMgr::GetToolBarById(kBarPart);
+    if (!b || sel < 0 || size_t(sel) >= b->comboStrings().size()) return 0;
+    GetPartAttr4(b->comboStrings()[size_t(sel)].c_str());
     return 1;
   }
   return 0;
@@ -781,7 +801,7 @@ int ord_order_init_actions(int id) {
       return ord_delete_order(cur_order_name().c_str());
     }
     case 11527:
-      FillOrderCombo();
+      if (GetModFilterDlg(1) == 1) FillOrderCombo();
       return 1;
     default:
       return 0;
@@ -792,6 +812,10 @@ int ord_mb3_init_actions(int id) {
   if (!getCurOrder()) return 0;
   const int mp = n_getdetInModel(g_last_click[0], g_last_click[1]);
   if (mp < 0) return 0;
+  if (id == 9023) {
+    if (ModelPart* p = mod_part(mp)) GetPartAttr4(p->getPartName().c_str());
+    return 1;
+  }
   int q = 0;
   if (id == 9027) {
     if (grain_conflict(mp)) {
