@@ -571,7 +571,14 @@ int ord_new_order(wchar16* name, int continuation) {
   v.name = clean_order_name(v.name);
   if (v.name.empty()) return 2;
   if (continuation) {
+    const double previous_kerf = ord_get_floff();
     apply_order_values(v);
+    // A changed half kerf builds the parts again from their models.
+    int kept = 0;
+    refresh_parts_for_kerf(previous_kerf, &kept);
+    if (kept > 0)
+      krn_utl_message_boxS(
+          msg(99680, u"Some parts keep their previous shape: their model part was not found.").c_str(), 1);
     std::u16string n = v.name;
     n.resize(80, 0);
     if (continuation_order(n.data(), 80) != 0) return 2;
