@@ -708,7 +708,23 @@ int ord_list_init_actions(int id) {
     if (!b || sel < 0 || size_t(sel) >= b->comboStrings().size()) return 0;
     return ord_delete_order(b->comboStrings()[size_t(sel)].c_str());
   }
-  if (id == 9057) return ord_order_init_actions(11524);
+  if (id == 9057) {
+    // A part row of the tree edits that part's attributes in the model.
+    struct TreeText {
+      wchar16* text;
+      int cap;
+    };
+    if (UtlCbItem f = utl_get_cb_item(8)) {
+      wchar16 buf[80] = {0};
+      TreeText t{buf, 65};
+      const int row = reinterpret_cast<int (*)(TreeText*)>(f)(&t);
+      if (row >= 0) {
+        if (mod_is_model() && mod_part_number(buf) >= 0 && ord_UPart_number(buf) >= 0) GetPartAttr4(buf);
+        return 1;
+      }
+    }
+    return ord_order_init_actions(11524);
+  }
   return 0;
 }
 

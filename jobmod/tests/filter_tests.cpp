@@ -150,3 +150,29 @@ TEST_F(Filters, PartAttributesReachTheModelPartOnlyOnOk) {
   EXPECT_FALSE(jobmod::set_part_attr_fields(u"S1", {{u"x", u"y"}}));
   EXPECT_FALSE(jobmod::set_part_attr_fields(u"NOPE", after));
 }
+
+namespace {
+struct TreeText {
+  wchar16* text;
+  int cap;
+};
+int tree_part_row(TreeText* t) {
+  const std::u16string n = u"S1";
+  for (size_t k = 0; k < n.size(); ++k) t->text[k] = n[k];
+  t->text[n.size()] = 0;
+  return 0;
+}
+}  // namespace
+
+TEST_F(Filters, TreePartRowAttributesEditThatPart) {
+  jobmod::OrderValues v = jobmod::order_defaults(u"ST37", 10);
+  v.name = u"TREEATTR";
+  ASSERT_TRUE(jobmod::make_new_order(v));
+  ASSERT_GE(jobmod::add_model_part(*mod_part(mod_part_number(u"S1")), u"MIXED", 2), 0);
+  utl_add_cb_item(8, reinterpret_cast<UtlCbItem>(tree_part_row));
+  g_answer = 1;
+  g_values = {u"tree"};
+  EXPECT_EQ(run(9057), 1);
+  utl_add_cb_item(8, nullptr);
+  EXPECT_EQ(jobmod::part_attr_fields(u"S1")[0].value, u"tree");
+}
