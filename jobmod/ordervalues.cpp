@@ -209,18 +209,7 @@ bool make_new_order(const OrderValues& v) {
   return true;
 }
 
-int add_model_part(const ModelPart& part, std::u16string_view model, int quantity) {
-  VexoOrder* o = getCurOrder();
-  if (!o || part.getContourCount() == 0 || quantity < 0) return -1;
-  const int have = ord_UPart_number(part.getPartName().c_str());
-  if (have >= 0) {
-    // Copies already placed stay placed; the rest are still to place.
-    const int placed = std::max(0, ord_numpa(have) - ord_numups(have));
-    ord_set_numpa(have, std::max(quantity, placed));
-    ord_set_numups(have, std::max(0, quantity - placed));
-    set_order_changed(1);
-    return have;
-  }
+UPart* make_upart(const ModelPart& part, std::u16string_view model, int quantity) {
   auto* p = new UPart;
   p->setUPartName(part.getPartName());
   p->setUPartModel(model);
@@ -246,7 +235,22 @@ int add_model_part(const ModelPart& part, std::u16string_view model, int quantit
     p->addInternal(new PartInternal(*c), nesting);
   }
   p->setUPartArea(area);
-  ord_AddPart(p);
+  return p;
+}
+
+int add_model_part(const ModelPart& part, std::u16string_view model, int quantity) {
+  VexoOrder* o = getCurOrder();
+  if (!o || part.getContourCount() == 0 || quantity < 0) return -1;
+  const int have = ord_UPart_number(part.getPartName().c_str());
+  if (have >= 0) {
+    // Copies already placed stay placed; the rest are still to place.
+    const int placed = std::max(0, ord_numpa(have) - ord_numups(have));
+    ord_set_numpa(have, std::max(quantity, placed));
+    ord_set_numups(have, std::max(0, quantity - placed));
+    set_order_changed(1);
+    return have;
+  }
+  ord_AddPart(make_upart(part, model, quantity));
   set_order_changed(1);
   return ord_inq_npart() - 1;
 }

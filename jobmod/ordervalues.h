@@ -9,6 +9,7 @@
 #include "vexo_types.h"
 
 class ModelPart;
+class UPart;
 
 namespace jobmod {
 
@@ -73,6 +74,17 @@ bool make_new_order(const OrderValues& v);
 // already placed are kept). Answers its index, -1 without
 // order or contour.
 int add_model_part(const ModelPart& part, std::u16string_view model, int quantity);
+// The unique part a model part becomes (stored and nesting contours, area,
+// attributes, grain) with quantity copies, all still to place; new-allocated.
+UPart* make_upart(const ModelPart& part, std::u16string_view model, int quantity);
+// Continuation with a changed half kerf: every unique part is built again
+// from its model part (same name, case ignored, of the order's material and
+// thickness) keeping its quantity and copies to place. Does nothing when the
+// order's half kerf is within 0.001 of previous. A part whose model part is
+// gone, whose model does not read, or whose model would replace a loaded
+// model with unsaved changes is kept as it was (counted in *kept); the model
+// loaded before is loaded again at the end. Answers the parts rebuilt.
+int refresh_parts_for_kerf(double previous_half_kerf, int* kept);
 // Every part of the current model with its model quantity × units; answers
 // the number of parts added or changed.
 int add_model_units(int units);

@@ -16,6 +16,9 @@
 #include "ordlife.h"
 #include "partkit.h"
 #include "plates.h"
+#include "orddefaults.h"
+#include "filters.h"
+#include "platesel.h"
 #include "prefkit.h"
 #include "viewkit.h"
 #include "viewwords.h"
@@ -94,13 +97,16 @@ void fill_combo(int bar, const std::vector<std::u16string>& names, const std::u1
 void FillParts() {
   std::vector<std::u16string> names;
   for (int i = 0; i < std::max(0, model_ndets()); ++i)
-    if (ModelPart* p = mod_part(i)) names.push_back(p->getPartName());
+    if (ModelPart* p = mod_part(i); p && part_filter().passes(p->getPartMaterial(), p->getPartThickness()))
+      names.push_back(p->getPartName());
   gui_bar_ex_clear_combo(kBarPart);
   for (const auto& n : names) gui_bar_ex_add_combo_string(kBarPart, n.c_str());
 }
 
 void FillModelCombo() { fill_combo(kBarModel, folder_names(VXF_MODELS, u".MOD"), cur_model_name()); }
-void FillOrderCombo() { fill_combo(kBarOrder, folder_names(VXF_ORDERS, u".ORD"), cur_order_name()); }
+void FillOrderCombo() {
+  fill_combo(kBarOrder, filtered_orders(folder_names(VXF_ORDERS, u".ORD")), cur_order_name());
+}
 
 // The side pane's order tree (shell service 2), when the shell has it.
 void refresh_order_tree() {
@@ -521,6 +527,7 @@ int ord_save_work(void) {
 
 void OrderExit(int* next) {
   int stay = -1;
+  ResetModFilters();
   set_display_order(0);
   drw_clear_temp_geo(0);
   if (getCurOrder()) {
@@ -564,7 +571,14 @@ int ord_new_order(wchar16* name, int continuation) {
   v.name = clean_order_name(v.name);
   if (v.name.empty()) return 2;
   if (continuation) {
+    const double previous_kerf = ord_get_floff();
     apply_order_values(v);
+    // A changed half kerf builds the parts again from their models.
+    int kept = 0;
+    refresh_parts_for_kerf(previous_kerf, &kept);
+    if (kept > 0)
+      krn_utl_message_boxS(
+          msg(99680, u"Some parts keep their previous shape: their model part was not found.").c_str(), 1);
     std::u16string n = v.name;
     n.resize(80, 0);
     if (continuation_order(n.data(), 80) != 0) return 2;
@@ -573,6 +587,22 @@ int ord_new_order(wchar16* name, int continuation) {
     // The order the user had is kept (written) before the new one takes its place.
     if (getCurOrder() && ord_inq_npart() > 0 && ord_get_nopl() > 0) wrorder_full(1, APP_ORDER);
     if (!make_new_order(v)) return 2;
+  }
+  // The plate: from the stock of the order's material and thickness, or the
+  // rectangle the dialog left. No plate chosen: the new order is dropped
+  // (a continuation's file stays as written).
+  {
+    float pw = 0, ph = 0;
+    wchar16 format[65] = {0};
+    ord_inq_forma(format, &pw, &ph);
+    if (GetPlateSelDlg(&pw, &ph, format, v.material.c_str(), float(v.thickness)) != 1) {
+      order_free();
+      krn_set_current_order_name(u"");
+      if (name) name[0] = 0;
+      set_display_order(1);
+      OrderArrangeScreen();
+      return 2;
+    }
   }
   krn_set_current_order_name(v.name.c_str());
   (void)previous;
@@ -678,7 +708,23 @@ int ord_list_init_actions(int id) {
     if (!b || sel < 0 || size_t(sel) >= b->comboStrings().size()) return 0;
     return ord_delete_order(b->comboStrings()[size_t(sel)].c_str());
   }
-  if (id == 9057) return ord_order_init_actions(11524);
+  if (id == 9057) {
+    // A part row of the tree edits that part's attributes in the model.
+    struct TreeText {
+      wchar16* text;
+      int cap;
+    };
+    if (UtlCbItem f = utl_get_cb_item(8)) {
+      wchar16 buf[80] = {0};
+      TreeText t{buf, 65};
+      const int row = reinterpret_cast<int (*)(TreeText*)>(f)(&t);
+      if (row >= 0) {
+        if (mod_is_model() && mod_part_number(buf) >= 0 && ord_UPart_number(buf) >= 0) GetPartAttr4(buf);
+        return 1;
+      }
+    }
+    return ord_order_init_actions(11524);
+  }
   return 0;
 }
 
@@ -715,8 +761,23 @@ int ord_quan_init_actions(int id) {
 int ord_edit_init_actions(int id) {
   setupGui(id);
   if (id == 10107) {
-    FillParts();
-    redraw();
+    if (!mod_is_model()) {
+      krn_cd_message(1, 99605);
+      return 0;
+    }
+    if (GetFilterDlg() == 1) {
+      FillParts();
+      refresh_order_tree();
+      redraw();
+    }
+    return 1;
+  }
+  if (id == 10103) {
+    // The part chosen in the part combo.
+    const int sel = gui_bar_ex_get_combo_sel1(kBarPart);
+    GuiToolBar* b = sessionMgr::GetToolBarById(kBarPart);
+    if (!b || sel < 0 || size_t(sel) >= b->comboStrings().size()) return 0;
+    GetPartAttr4(b->comboStrings()[size_t(sel)].c_str());
     return 1;
   }
   return 0;
@@ -763,7 +824,7 @@ int ord_order_init_actions(int id) {
       return ord_delete_order(cur_order_name().c_str());
     }
     case 11527:
-      FillOrderCombo();
+      if (GetModFilterDlg(1) == 1) FillOrderCombo();
       return 1;
     default:
       return 0;
@@ -774,6 +835,10 @@ int ord_mb3_init_actions(int id) {
   if (!getCurOrder()) return 0;
   const int mp = n_getdetInModel(g_last_click[0], g_last_click[1]);
   if (mp < 0) return 0;
+  if (id == 9023) {
+    if (ModelPart* p = mod_part(mp)) GetPartAttr4(p->getPartName().c_str());
+    return 1;
+  }
   int q = 0;
   if (id == 9027) {
     if (grain_conflict(mp)) {
@@ -795,15 +860,17 @@ int ord_mb3_init_actions(int id) {
 
 int ord_change_plate(int id) {
   if (id != 413 || get_module() != APP_ORDER || !getCurOrder()) return 0;
+  if (!mod_is_model()) {
+    krn_cd_message(1, 99605);
+    return 0;
+  }
+  wchar16 material[80] = {0}, format[65] = {0};
+  ord_get_ord_mater(material, 65);
+  const float thickness = ord_get_ord_thickness();
   float x = 0, y = 0;
-  ord_get_frame(&x, &y);
-  if (krn_get_real(99655, &x) != 1 || krn_get_real(99656, &y) != 1 || x <= 0 || y <= 0) return 1;
-  VexoOrder* o = getCurOrder();
-  o->setFrm(x, y);
-  const RealPoint plate[5] = {{0, 0}, {x, 0}, {x, y}, {0, y}, {0, 0}};
-  o->setFrameP(5, plate);
-  set_order_changed(1);
-  OrderArrangeScreen();
+  ord_inq_forma(format, &x, &y);
+  if (ord_get_nopl() > 0 && krn_cdf_question(7092, 4, 0) == 0) return 1;
+  if (jobmod::run_plate_selection(1, &x, &y, format, material, thickness) == 1) OrderArrangeScreen();
   return 1;
 }
 

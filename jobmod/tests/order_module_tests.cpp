@@ -4,6 +4,7 @@
 #include "job_fixture.h"
 #include "jobmod.h"
 #include "ordmodule.h"
+#include "platesel.h"
 #include "viewkit.h"
 #include "viewwords.h"
 
@@ -49,6 +50,7 @@ class OrderModule : public JobTest {
     JobTest::SetUp();
     jobmod::set_new_order_runner(nullptr);
     jobmod::set_attr_runner(nullptr);
+    jobmod::set_plate_sel_runner(nullptr);
     krn_set_current_order_name(u"");
     krn_set_current_model_name(u"");
     enter_order_module();

@@ -17,7 +17,8 @@ QApplication* app() {
   static int argc = 1;
   static char name[] = "jobmod_dialog_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
+  static QApplication* a =
+      qApp ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
   return a;
 }
 

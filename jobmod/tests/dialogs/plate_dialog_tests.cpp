@@ -1,0 +1,119 @@
+// The plate selection dialog run from the script: a remnant of the stock
+// chosen for a new order, Cancel dropping the new order, a typed rectangle
+// with its format name, and a size that is no number refused.
+#include <QApplication>
+#include <filesystem>
+
+#include "../job_fixture.h"
+#include "dlg_platesel.h"
+#include "orddefaults.h"
+#include "ordmodule.h"
+#include "plates.h"
+#include "platesel.h"
+#include "vexodlg.h"
+
+using namespace jobtest;
+
+namespace {
+
+QApplication* app() {
+  static int argc = 1;
+  static char name[] = "jobmod_dialog_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* a =
+      qApp ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
+  return a;
+}
+
+const std::vector<RealPoint> kRemnant = {{0, 0}, {900, 0}, {900, 400}, {300, 700}, {0, 700}, {0, 0}};
+
+std::vector<RealPoint> order_outline() {
+  const VexoOrder* o = getCurOrder();
+  if (!o) return {};
+  return std::vector<RealPoint>(o->getFrame(), o->getFrame() + o->getNopl());
+}
+
+bool same(const std::vector<RealPoint>& a, const std::vector<RealPoint>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+  return true;
+}
+
+class PlateDialog : public JobTest {
+ protected:
+  void SetUp() override {
+    app();
+    JobTest::SetUp();
+    vxw::DialogScript::clear();
+    ASSERT_EQ(n_rmodel(u"BRACKETS", APP_ORDER), 0);
+    PlateEntry p;
+    p.name = u"P3015";
+    p.material = u"ST37";
+    p.thickness = 10;
+    p.quantity = 2;
+    p.xsize = 3000;
+    p.ysize = 1500;
+    PlateEntry r = p;
+    r.name = u"R9";
+    r.quantity = 1;
+    r.xsize = 900;
+    r.ysize = 700;
+    r.outline = kRemnant;
+    for (int kind : {0, 1}) {
+      const std::u16string path = plates::library_path(kind);
+      std::filesystem::create_directories(std::filesystem::path(bk::path8(path)).parent_path());
+      ASSERT_TRUE(plates::write_file(path, kind, {kind == 0 ? p : r}));
+    }
+  }
+  void TearDown() override {
+    vxw::DialogScript::clear();
+    for (int kind : {0, 1}) std::filesystem::remove(bk::path8(plates::library_path(kind)));
+    JobTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(PlateDialog, NewOrderTakesTheRemnantChosenInTheDialog) {
+  vxw::DialogScript::push({5138, {{10508, "REM1"}, {10502, "10"}}, true});
+  vxw::DialogScript::push({5171, {{10540, "R9"}}, true});
+  wchar16 name[80] = {0};
+  ASSERT_EQ(ord_new_order(name, 0), 1);
+  EXPECT_EQ(std::u16string(name), u"REM1");
+  EXPECT_TRUE(same(order_outline(), kRemnant));
+  wchar16 format[65];
+  float x = 0, y = 0;
+  EXPECT_EQ(ord_inq_forma(format, &x, &y), 0);
+  EXPECT_EQ(std::u16string(format), u"R9");
+  ASSERT_EQ(vxw::DialogScript::outcomes().size(), 2u);
+  EXPECT_EQ(vxw::DialogScript::outcomes()[1].problem, "");
+}
+
+TEST_F(PlateDialog, CancelDropsTheNewOrder) {
+  vxw::DialogScript::push({5138, {{10508, "DROP"}, {10502, "10"}}, true});
+  vxw::DialogScript::push({5171, {}, false});
+  wchar16 name[80] = {0};
+  EXPECT_EQ(ord_new_order(name, 0), 2);
+  EXPECT_EQ(name[0], 0);
+  EXPECT_EQ(getCurOrder(), nullptr);
+  EXPECT_FALSE(jobmod::order_file_exists(u"DROP"));
+}
+
+TEST_F(PlateDialog, ChangePlateTakesATypedRectangleAndRefusesNonsense) {
+  set_UserMilim(1);
+  make_two_model_order(u"RECT");
+  const auto before = order_outline();
+  float x = 3000, y = 1500;
+  wchar16 format[65] = {0};
+  vxw::DialogScript::push({5171, {{10541, "abc"}, {10542, "800"}}, true});
+  EXPECT_EQ(jobmod::run_plate_selection(1, &x, &y, format, u"ST37", 10), 2);
+  EXPECT_TRUE(same(order_outline(), before));
+  vxw::DialogScript::push({5171, {{10541, "1500"}, {10542, "800"}, {10543, "F-1"}}, true});
+  ASSERT_EQ(jobmod::run_plate_selection(1, &x, &y, format, u"ST37", 10), 1);
+  EXPECT_TRUE(same(order_outline(), {{0, 0}, {1500, 0}, {1500, 800}, {0, 800}, {0, 0}}));
+  EXPECT_FLOAT_EQ(x, 1500);
+  EXPECT_FLOAT_EQ(y, 800);
+  EXPECT_EQ(std::u16string(format), u"F-1");
+  EXPECT_EQ(ord_inq_kodfrm(), 1);
+}
