@@ -18,6 +18,7 @@
 #include "outlines.h"
 #include "pathmod.h"
 #include "pathmod_internal.h"
+#include "pathmod_dispatch.h"
 #include "planekit.h"
 #include "prefkit.h"
 #include "viewkit.h"
@@ -304,6 +305,17 @@ void CutMouseDblClk(float, float, int) {}
 
 void CutMouseDown(float x, float y, int button) {
   g_key_flag.store(false);
+  // The left button in the usual click mode cuts what it picks; a running
+  // Display Order only stops.
+  if (button == 1 && get_end_cut_dro() == 0) {
+    cut_display_order_stop();
+    return;
+  }
+  if (button == 1 && get_click_mode() == 100 && !get_auto_cut_flag()) {
+    int record = 0, part = 0, kind = 0;
+    if (cut_pick_contour(x, y, &record, &part, &kind) > 0) cut_rfs();
+    return;
+  }
   if (button == 1 || button == 2) ViewMouseDown(x, y, button);
 }
 

@@ -1,0 +1,52 @@
+// Interactive cutting: a pick resolved to a contour and cut in the current
+// cut mode, the couple (common-line) cut of two touching parts, the overlap
+// test of a piece of path against what is cut already, and the animated
+// display of the cutting order.
+#pragma once
+#include <vector>
+
+#include "vexo_types.h"
+
+VX_BEGIN_C
+// Click mode 100 (the usual mode): a pick near a contour cuts it in the cut
+// mode in force; a pick on no contour is a free point of the torch path.
+// Answers 1 done, 0 passed on (with *part (from 1) and *kind the contour
+// handed back for modes 4 and 6), -1 refused (a message was shown).
+int cut_pick_contour(float x, float y, int* record, int* part, int* kind);
+// Number of free points refused in a row (picks outside the plate).
+int cut_get_free_refusals(void);
+// Couple cut (cut mode 3) at a pick on the common edge of two touching parts:
+// 1 done, -1 refused (11155 no touching partner, 11151 a part already cut).
+int cut_couple(float x, float y);
+// 1 when the straight piece a..b runs along a section already in the list
+// (contour, common, item or separate path) for more than tol.
+int cut_overlaps_cut(float ax, float ay, float bx, float by, float tol);
+// Delay between two steps of the Display Order animation for a drawing
+// speed 1 to 9 (out of range: held to it), in milliseconds.
+int cut_display_delay(int speed);
+VX_END_C
+
+namespace pathmod {
+// The couple cut's path for placements p1, p2 (from 0) picked near (x, y):
+// from one end of the common edge round p1, round p2, then the common edge.
+// Answers 0, or the message number of the refusal.
+int couple_path(int p1, int p2, float x, float y, std::vector<RealPoint>* path);
+}  // namespace pathmod
+
+VX_BEGIN_C
+// ---------------------------------------------------------------- Display Order
+// The cutting order shown element by element on the UI thread: start takes
+// the list as it stands (end flag 0), each step draws the next element and
+// answers 1 while more follow; after the last one, or on stop, the end flag
+// is 1 and the material mode in force at the list's end is back. A list of
+// no more than the start point and its feeds (8 records) shows nothing and
+// ends at once (status 1500). Start answers the delay between steps in
+// milliseconds, or 0 when it ended at once.
+int cut_display_order_start(int speed);
+int cut_display_order_step(void);
+void cut_display_order_stop(void);
+// Elements drawn by the running (or last) Display Order.
+int cut_display_order_drawn(void);
+int get_end_cut_dro(void);
+void set_end_cut_dro(int v);
+VX_END_C
