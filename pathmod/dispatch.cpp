@@ -52,10 +52,20 @@ int cut_pick_contour(float x, float y, int* record, int* part, int* kind) {
   if (record) *record = -1;
   if (part) *part = 0;
   if (kind) *kind = 0;
-  if (get_click_mode() != 100) return 0;  // the other click modes' tasks take the pick
   float tol = 0;
   cg_get_udist(10, &tol);
   if (!(tol > 0)) tol = 1;
+  const int click = get_click_mode();
+  if (click == 102) {
+    // Insert Section: the first pick finds the rapid move to insert at; a
+    // pick at the insertion's start ends it; picks between cut as usual.
+    float sx = 0, sy = 0, ex = 0, ey = 0;
+    int w1 = 0, w2 = 0;
+    if (!cut_get_insert_state(&sx, &sy, &ex, &ey, &w1, &w2)) return cut_insert_begin(x, y) > 0 ? 1 : -1;
+    if (std::hypot(x - ex, y - ey) <= tol) return cut_insert_end(x, y, 1);
+  } else if (click != 100) {
+    return 0;  // the other click modes' tasks take the pick
+  }
   int contour = 0;
   float dist = 1e30f, fx = x, fy = y;
   const int found = cut_pikpar(x, y, &contour, &dist, &fx, &fy);

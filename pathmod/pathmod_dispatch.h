@@ -50,3 +50,19 @@ int cut_display_order_drawn(void);
 int get_end_cut_dro(void);
 void set_end_cut_dro(int v);
 VX_END_C
+
+VX_BEGIN_C
+// ---------------------------------------------------------------- Insert Section
+// The rapid move nearest the pick within tol whose foot lies strictly inside
+// it (not at either end): answers the record where the element after it
+// begins, with the move's ends in (*ax, *ay), (*bx, *by); -1 when none.
+int cut_find_rapid(float x, float y, float tol, float* ax, float* ay, float* bx, float* by);
+// Begins Insert Section at the rapid picked: everything from the element
+// after it on goes to the insertion list, new cuts go where it was. 1 begun,
+// -1 no rapid there (11169).
+int cut_insert_begin(float x, float y);
+// Ends Insert Section: the insertion list is put back behind the new cuts and
+// the cut numbers recounted; click mode 100 again. how 1: a pick at the
+// insertion's start, 3: ended by a command or the module's exit.
+int cut_insert_end(float x, float y, int how);
+VX_END_C

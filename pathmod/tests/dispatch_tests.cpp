@@ -282,3 +282,64 @@ TEST(DisplayDelay, BySpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+class InsertSection : public Dispatch {};
+
+TEST_F(InsertSection, RoundTripPutsTheNewCutBetween) {
+  add_part(nesttest::plate_part());
+  place(1, 0, 0);
+  place(1, 150, 0);
+  cut_set_Inout_mode(1);
+  click(50, 1);    // first part's outline
+  click(200, 1);   // second part's outline
+  ASSERT_EQ(read_cuts(8).size(), 2u);
+  // The rapid from the first cut's end to the second's pierce.
+  RealPoint a{0, 0}, b{0, 0};
+  {
+    const auto cuts = read_cuts(8);
+    a = cuts[0].out_pts.back();
+    b = cuts[1].in_pts.front();
+  }
+  const RealPoint mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+  float ax = 0, ay = 0, bx = 0, by = 0;
+  EXPECT_GE(cut_find_rapid(mid.x, mid.y, 1, &ax, &ay, &bx, &by), 0);
+  EXPECT_LT(cut_find_rapid(a.x, a.y, 1, &ax, &ay, &bx, &by), 0) << "a move's end is no pick of it";
+  EXPECT_LT(cut_find_rapid(b.x, b.y, 1, &ax, &ay, &bx, &by), 0);
+  cut_set_click_mode(102);
+  click(mid.x, mid.y);  // begins
+  EXPECT_EQ(cut_inq_KUTPAR(), 2);
+  EXPECT_EQ(read_cuts(8).size(), 1u);
+  click(20, 9);  // the first part's hole goes in between
+  click(b.x, b.y);  // at the insertion's start: ends
+  EXPECT_EQ(cut_inq_KUTPAR(), 1);
+  EXPECT_EQ(get_click_mode(), 100);
+  // Lead-in, section, lead-out three times (a material record may stand
+  // between where the insertion came back), the hole's cut in the middle.
+  cutl::Reader r;
+  std::vector<int> codes;
+  std::vector<std::pair<int, int>> sections;
+  for (const auto& e : r.elements()) {
+    if (e.code == CC_LEAD_IN || e.code == CC_CONTOUR || e.code == CC_LEAD_OUT) codes.push_back(e.code);
+    if (e.code == CC_CONTOUR) sections.emplace_back(e.heads.at(0).part, e.heads.at(0).second);
+  }
+  EXPECT_EQ(codes, (std::vector<int>{7, 5, 8, 7, 5, 8, 7, 5, 8}));
+  EXPECT_EQ(sections, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {2, 0}}));
+  EXPECT_EQ(ord_inq_kutnum(0), 2);
+  EXPECT_EQ(ord_inq_kutnum(1), 1);
+}
+
+TEST_F(InsertSection, NoRapidThereIsRefused) {
+  add_part(nesttest::plate_part());
+  place(1, 0, 0);
+  cut_set_click_mode(102);
+  const int n = cut_inq_npct();
+  int rec = 0, part = 0, kind = 0;
+  EXPECT_EQ(cut_pick_contour(300, 150, &rec, &part, &kind), -1);
+  EXPECT_EQ(messages(11169), 1);
+  EXPECT_EQ(cut_inq_npct(), n);
+  EXPECT_NE(cut_inq_KUTPAR(), 2);
+}
+
+}  // namespace
