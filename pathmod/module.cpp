@@ -218,6 +218,7 @@ void CutFunctionInit(void) {
   ord_set_nsolid(0);
   ord_set_kont(0);
   g.locd1 = g.locd2 = 0;
+  cut_bind_commands();
   const int n = cut_inq_npct();
   if (n > 0) cut_set_last(cut_xct(0), cut_yct(0));
   g.kurmod = 1;

@@ -66,3 +66,25 @@ int cut_insert_begin(float x, float y);
 // insertion's start, 3: ended by a command or the module's exit.
 int cut_insert_end(float x, float y, int how);
 VX_END_C
+
+VX_BEGIN_C
+// ---------------------------------------------------------------- commands
+// Modify commands 9171 to 9179 (Restart, Delete Section, Insert Section,
+// Start Point, Change Sequence, Modify Part Cut, Feedrates, Stop, Macro).
+// During Insert Section every one but Insert Section is refused (11163).
+// Answers 1 handled, 0 not (Feedrates, ids outside).
+int cut_modify_init_actions(int id);
+// Cut modes 9131 to 9137 (menu) and 9144 to 9150 (toolbar), material 9138,
+// 9139, 9151, 9152, corners 9140 to 9143 and 9153 to 9156.
+int params_init_actions(int id);
+// End Insert (9046) and Display Order (11525).
+int cut_order_init_actions(int id);
+// A material record at the list's end: a trailing material record is
+// replaced, open blocks after the last closed one are cut back; mode 1 In
+// Material (1e23, 2), 0 Above (1e23, 1).
+void cut_inmat_record(int mode);
+// Binds the commands above in the core's command table.
+void cut_bind_commands(void);
+// The drawing speed Display Order runs with (1 to 9).
+void cut_set_drawing_speed(int speed);
+VX_END_C

@@ -343,3 +343,78 @@ TEST_F(InsertSection, NoRapidThereIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+class Commands : public Dispatch {};
+
+int run(int id) {
+  int menu = 0;
+  return GuiDllOnCommand(&id, &menu);
+}
+
+TEST_F(Commands, ModesMaterialAndInsertSectionThroughTheCommandTable) {
+  add_part(nesttest::plate_part());
+  place(1, 0, 0);
+  place(1, 150, 0);
+  EXPECT_NE(run(9133), 0);  // Couple Cut
+  EXPECT_EQ(cut_get_Inout_mode(), 3);
+  EXPECT_NE(run(9144), 0);  // In and Out from the toolbar
+  EXPECT_EQ(cut_get_Inout_mode(), 1);
+  click(50, 1);
+  click(200, 1);
+  // Insert Section: other Modify commands are refused until it ends.
+  EXPECT_NE(run(9173), 0);
+  EXPECT_EQ(get_click_mode(), 102);
+  const auto cuts = read_cuts(8);
+  ASSERT_EQ(cuts.size(), 2u);
+  const RealPoint a = cuts[0].out_pts.back(), b = cuts[1].in_pts.front();
+  click((a.x + b.x) / 2, (a.y + b.y) / 2);
+  ASSERT_EQ(cut_inq_KUTPAR(), 2);
+  run(9172);
+  EXPECT_EQ(messages(11163), 1);
+  run(9133);
+  EXPECT_EQ(messages(11179), 1);
+  EXPECT_EQ(cut_get_Inout_mode(), 1);
+  click(20, 9);
+  EXPECT_NE(run(9046), 0);  // End Insert
+  EXPECT_EQ(cut_inq_KUTPAR(), 1);
+  EXPECT_EQ(ord_inq_kutnum(0), 2);
+  EXPECT_EQ(count(CC_CONTOUR), 3);
+  // Material from the menu writes its record as the toolbar does.
+  const int n = cut_inq_npct();
+  run(9139);
+  EXPECT_EQ(cut_get_Inmat_mode(), 1);
+  ASSERT_EQ(cut_inq_npct(), n + 1);
+  EXPECT_EQ(cut_xct(n), CUT23);
+  EXPECT_EQ(cut_yct(n), float(CC_MAT_IN));
+  run(9138);  // back: the trailing record is replaced
+  EXPECT_EQ(cut_inq_npct(), n + 1);
+  EXPECT_EQ(cut_yct(n), float(CC_MAT_ABOVE));
+}
+
+TEST_F(Commands, MaterialRecordTable) {
+  struct Case {
+    const char* name;
+    std::vector<RealPoint> tail;  // after the start
+    int mode;
+    std::vector<int> want;  // codes of the control records after the start
+  } cases[] = {
+      {"ending with a material record: replaced", {{CUT23, 1}}, 1, {2}},
+      {"ending with a closed lead-out: appended", {{CUT23, 8}, {2, 1}, {5, 0}, {1, 0}, {0, 0}, {CUT23, 9}}, 1, {8, 9, 2}},
+      {"an open lead-in after a closed one: cut back",
+       {{CUT23, 8}, {2, 1}, {5, 0}, {1, 0}, {0, 0}, {CUT23, 9}, {CUT23, 7}, {2, 1}}, 0, {8, 9, 1}},
+  };
+  for (const Case& c : cases) {
+    ini_cutlst(0, 0, 0);
+    const int from = cut_inq_npct();
+    for (RealPoint p : c.tail) cut_listxy(p.x, p.y);
+    cut_inmat_record(c.mode);
+    std::vector<int> got;
+    for (int i = from; i < cut_inq_npct(); ++i)
+      if (cut_xct(i) == CUT23) got.push_back(int(cut_yct(i)));
+    EXPECT_EQ(got, c.want) << c.name;
+  }
+}
+
+}  // namespace
