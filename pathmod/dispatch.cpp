@@ -81,6 +81,11 @@ int cut_pick_contour(float x, float y, int* record, int* part, int* kind) {
   }
   if (part) *part = found;
   if (kind) *kind = contour;
+  if (mode == 6 && click == 100) {
+    // Controlled cut: the first pick takes the start vertex, the second ends the piece.
+    if (!cut_controlled_active()) return cut_controlled_start(x, y) == 0 ? 1 : -1;
+    return cut_controlled_end(x, y) > 0 ? 1 : -1;
+  }
   if (mode == 4 || mode == 6) return 0;  // the mode's own task goes on with the contour
   if (mode == 2 || mode == 5) return 0;
   if (if_was_cutt(found - 1, contour, 0, 0.01f)) {

@@ -88,3 +88,18 @@ void cut_bind_commands(void);
 // The drawing speed Display Order runs with (1 to 9).
 void cut_set_drawing_speed(int speed);
 VX_END_C
+
+VX_BEGIN_C
+// ---------------------------------------------------------------- controlled cut
+// Cut mode 6: a contour cut piecewise between two picked vertices. The start
+// pick snaps to the nearest vertex of the picked contour within 40 pixels:
+// 0 taken, 1 refused (no vertex there). The end pick snaps the same way on
+// that contour and writes the piece along the contour in its cutting sense:
+// 1 written, -1 refused (11151 when a piece runs along a section already
+// cut, 1 no vertex there). Undo forgets a start not yet ended.
+int cut_controlled_start(float x, float y);
+int cut_controlled_end(float x, float y);
+void cut_controlled_undo(void);
+// 1 while a start waits for its end.
+int cut_controlled_active(void);
+VX_END_C

@@ -88,7 +88,7 @@ TEST_F(Dispatch, ModesThatCutNothingOrHandTheContourBack) {
     int mode;
     int answer;
     bool handed;
-  } cases[] = {{2, 0, true}, {5, 0, true}, {4, 0, true}, {6, 0, true}};
+  } cases[] = {{2, 0, true}, {5, 0, true}, {4, 0, true}};
   for (const Case& c : cases) {
     cut_set_Inout_mode(c.mode);
     if (cut_get_Inout_mode() != c.mode) continue;  // refused with these leads
@@ -415,6 +415,48 @@ TEST_F(Commands, MaterialRecordTable) {
       if (cut_xct(i) == CUT23) got.push_back(int(cut_yct(i)));
     EXPECT_EQ(got, c.want) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class Controlled : public Dispatch {};
+
+TEST_F(Controlled, PiecesBetweenSnappedVerticesNeverTwiceAlongOneEdge) {
+  add_part(nesttest::plate_part());
+  place(1, 0, 0);
+  cut_set_Inout_mode(6);
+  ASSERT_EQ(cut_get_Inout_mode(), 6);
+  const int from = cut_inq_npct();
+  int rec = 0, part = 0, kind = 0;
+  // Far from every vertex (40 pixels are about 21 mm here): refused.
+  EXPECT_EQ(cut_pick_contour(50, 1, &rec, &part, &kind), -1);
+  EXPECT_EQ(cut_controlled_active(), 0);
+  EXPECT_EQ(cut_pick_contour(99, 1, &rec, &part, &kind), 1);  // start at (100, 0)
+  EXPECT_EQ(cut_controlled_active(), 1);
+  EXPECT_EQ(cut_pick_contour(99, 45, &rec, &part, &kind), 1);  // end at (100, 50)
+  EXPECT_EQ(cut_controlled_active(), 0);
+  cutl::Reader r;
+  std::vector<cutl::Element> sections;
+  for (const auto& e : r.elements())
+    if (e.begin >= from && e.code == CC_CONTOUR) sections.push_back(e);
+  ASSERT_EQ(sections.size(), 1u);
+  ASSERT_EQ(sections[0].path_end - sections[0].path_begin, 2);
+  EXPECT_TRUE(near(r.at(sections[0].path_begin), {100, 0}));
+  EXPECT_TRUE(near(r.at(sections[0].path_begin + 1), {100, 50}));
+  // The same edge again: refused, the list stays.
+  const int n = cut_inq_npct();
+  EXPECT_EQ(cut_pick_contour(99, 1, &rec, &part, &kind), 1);
+  EXPECT_EQ(cut_pick_contour(99, 45, &rec, &part, &kind), -1);
+  EXPECT_EQ(messages(11151), 1);
+  EXPECT_EQ(cut_inq_npct(), n);
+  cut_controlled_undo();
+  EXPECT_EQ(cut_controlled_active(), 0);
+  // On from there along the top edge.
+  EXPECT_EQ(cut_pick_contour(99, 45, &rec, &part, &kind), 1);
+  EXPECT_EQ(cut_pick_contour(1, 45, &rec, &part, &kind), 1);
+  EXPECT_GT(cut_inq_npct(), n);
 }
 
 }  // namespace
