@@ -12,6 +12,7 @@
 namespace {
 
 int g_speed = 5;
+int (*g_runner)(int) = nullptr;
 
 bool inserting() { return cut_get_insert_state(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != 0; }
 
@@ -44,6 +45,8 @@ int code_at(int i) { return cutl::code_of(RealPoint{cut_xct(i), cut_yct(i)}); }
 }  // namespace
 
 extern "C" {
+
+void cut_set_display_runner(int (*runner)(int speed)) { g_runner = runner; }
 
 void cut_set_drawing_speed(int speed) { g_speed = speed < 1 ? 1 : speed > 9 ? 9 : speed; }
 
@@ -154,8 +157,13 @@ int cut_order_init_actions(int id) {
     return 1;
   }
   if (id == 11525) {
-    if (cut_display_order_start(g_speed) == 0) return 1;
-    // The frame's timer steps it (cut_display_order_step) with the delay.
+    if (g_runner) {
+      g_runner(g_speed);
+    } else if (cut_display_order_start(g_speed) > 0) {
+      while (cut_display_order_step()) {
+      }
+    }
+    cut_rfs();
     return 1;
   }
   return 0;

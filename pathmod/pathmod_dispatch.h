@@ -103,3 +103,9 @@ void cut_controlled_undo(void);
 // 1 while a start waits for its end.
 int cut_controlled_active(void);
 VX_END_C
+
+VX_BEGIN_C
+// Who runs Display Order on the screen (the dialogs' library installs a
+// timer-driven runner); without one the steps run at once, one after another.
+void cut_set_display_runner(int (*runner)(int speed));
+VX_END_C
