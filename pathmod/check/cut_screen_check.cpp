@@ -117,10 +117,10 @@ int main(int argc, char** argv) {
     shot("1-cut-module.png");
     int c = 0;
     float d = 0, fx = 0, fy = 0;
-    printf("placements %d, pick finds %d\n", ord_inq_nparts(), cut_pikpar(60, 12, &c, &d, &fx, &fy));
-    printf("click outline: %d\n", click_world(60, 12));
+    printf("placements %d, pick finds %d\n", ord_inq_nparts(), cut_pikpar(60, 10.5f, &c, &d, &fx, &fy));
+    printf("click outline: %d\n", click_world(60, 10.5f));
   });
-  QTimer::singleShot(4500, [] { printf("click hole: %d\n", click_world(60, 28)); });
+  QTimer::singleShot(4500, [] { printf("click hole: %d\n", click_world(50, 29.5f)); });
   QTimer::singleShot(6000, [&] {
     shot("2-cut-by-hand.png");
     const int n = sections();
