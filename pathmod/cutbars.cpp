@@ -83,8 +83,8 @@ int cut_modify_init_actions(int id) {
       cut_rfs();
       return 1;
     case 9172:
-      // Deleting sections by pick comes with the list editing; re-armed here.
-      cut_set_click_mode(100);
+      cut_set_click_mode(few ? 100 : 101);
+      if (!few) set_order_changed(1);
       return 1;
     case 9173:
       if (inserting()) {

@@ -1,6 +1,7 @@
 // Insert Section: new cuts put into the middle of the cutting order. The
 // elements after the rapid move picked are set aside in the insertion list,
 // the new cuts are appended, and the set-aside elements come back behind them.
+#include <algorithm>
 #include <cmath>
 
 #include "autocut.h"
@@ -106,3 +107,27 @@ int cut_insert_end(float x, float y, int how) {
 }
 
 }  // extern "C"
+
+extern "C" int cut_delete_section(float x, float y) {
+  float tol = 0;
+  cg_get_udist(10, &tol);
+  int contour = 0;
+  float dist = 1e30f, fx = x, fy = y;
+  const int part = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
+  if (part <= 0 || dist > tol) return -1;
+  cutl::Reader r;
+  const auto els = r.elements();
+  for (size_t k = 0; k < els.size(); ++k) {
+    const auto& e = els[k];
+    if (e.code != CC_CONTOUR || e.heads.empty() || e.heads[0].part != part || e.heads[0].second != contour) continue;
+    int first = e.begin, last = e.end;  // [first, last)
+    if (k > 0 && els[k - 1].code == CC_LEAD_IN) first = els[k - 1].begin;
+    if (k + 1 < els.size() && els[k + 1].code == CC_LEAD_OUT)
+      last = std::max(els[k + 1].end, els[k + 1].close + 1);
+    cut_delxy(first + 1, last);  // counted from 1, inclusive
+    int differences = 0;
+    n_cutnum(APP_CUT, &differences, 12);
+    return 1;
+  }
+  return -1;
+}

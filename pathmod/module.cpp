@@ -312,7 +312,7 @@ void CutMouseDown(float x, float y, int button) {
     cut_display_order_stop();
     return;
   }
-  if (button == 1 && (get_click_mode() == 100 || get_click_mode() == 102) && !get_auto_cut_flag()) {
+  if (button == 1 && (get_click_mode() >= 100 && get_click_mode() <= 102) && !get_auto_cut_flag()) {
     int record = 0, part = 0, kind = 0;
     if (cut_pick_contour(x, y, &record, &part, &kind) > 0) {
       cut_rfs();

@@ -109,3 +109,10 @@ VX_BEGIN_C
 // timer-driven runner); without one the steps run at once, one after another.
 void cut_set_display_runner(int (*runner)(int speed));
 VX_END_C
+
+VX_BEGIN_C
+// Click mode 101 (Delete Section): the cut of the picked contour (its
+// lead-in, section and lead-out) is taken out of the list and the cut
+// numbers recounted. 1 deleted, -1 nothing of that contour is cut.
+int cut_delete_section(float x, float y);
+VX_END_C

@@ -100,7 +100,7 @@ TEST_F(Dispatch, ModesThatCutNothingOrHandTheContourBack) {
     EXPECT_EQ(kind, 1) << c.mode;
   }
   // Other click modes leave the pick to their tasks.
-  cut_set_click_mode(101);
+  cut_set_click_mode(104);
   int rec = 0, part = 0, kind = 0;
   EXPECT_EQ(cut_pick_contour(20, 9, &rec, &part, &kind), 0);
   EXPECT_EQ(part, 0);
@@ -457,6 +457,31 @@ TEST_F(Controlled, PiecesBetweenSnappedVerticesNeverTwiceAlongOneEdge) {
   EXPECT_EQ(cut_pick_contour(99, 45, &rec, &part, &kind), 1);
   EXPECT_EQ(cut_pick_contour(1, 45, &rec, &part, &kind), 1);
   EXPECT_GT(cut_inq_npct(), n);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Commands, DeleteSectionTakesOneContourCutOut) {
+  add_part(nesttest::plate_part());
+  place(1, 0, 0);
+  cut_set_Inout_mode(1);
+  click(20, 9);
+  const int one = cut_inq_npct();
+  click(50, 1);
+  ASSERT_EQ(ord_inq_kutnum(0), 2);
+  EXPECT_NE(run(9172), 0);
+  EXPECT_EQ(get_click_mode(), 101);
+  click(50, 1);  // the outline's cut goes
+  EXPECT_EQ(cut_inq_npct(), one);
+  EXPECT_EQ(ord_inq_kutnum(0), 1);
+  const auto cuts = read_cuts(8);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0].section.heads.at(0).second, 1);
+  const int n = cut_inq_npct();
+  click(50, 1);  // nothing of it left: the list stays
+  EXPECT_EQ(cut_inq_npct(), n);
 }
 
 }  // namespace
