@@ -16,4 +16,8 @@ int GetHeadsNumber(void* parent, int* heads, int* below);
 // Answers the dialog's answer when it was not Execute, else 0 all cut or 1
 // some contour failed or the run was stopped; *cut and *failed the counts.
 int cut_auto_interactive(int* cut, int* failed);
+// Display Order at a drawing speed (1 to 9): one element a timer step while
+// the screen keeps its events; ends at the last element or when stopped
+// (cut_display_order_stop). Answers the elements drawn.
+int cut_display_order_interactive(int speed);
 VX_END_C

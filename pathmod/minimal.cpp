@@ -50,7 +50,7 @@ int cut_undo_last(void) {
   return 1;
 }
 
-void cut_rfs(void) { cut_draw_path(); }
+void cut_rfs(void) { ord_draw_order(); }  // plate, parts and the path over them
 void cut_xinhed(void) {}
 void cut_xinout(int mode) { g_shown_mode = mode; }
 void cut_xinmat(int mode) { g_shown_mat = mode; }

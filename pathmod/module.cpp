@@ -18,6 +18,7 @@
 #include "outlines.h"
 #include "pathmod.h"
 #include "pathmod_internal.h"
+#include "pathmod_dispatch.h"
 #include "planekit.h"
 #include "prefkit.h"
 #include "viewkit.h"
@@ -217,6 +218,7 @@ void CutFunctionInit(void) {
   ord_set_nsolid(0);
   ord_set_kont(0);
   g.locd1 = g.locd2 = 0;
+  cut_bind_commands();
   const int n = cut_inq_npct();
   if (n > 0) cut_set_last(cut_xct(0), cut_yct(0));
   g.kurmod = 1;
@@ -304,6 +306,20 @@ void CutMouseDblClk(float, float, int) {}
 
 void CutMouseDown(float x, float y, int button) {
   g_key_flag.store(false);
+  // The left button in the usual click mode cuts what it picks; a running
+  // Display Order only stops.
+  if (button == 1 && get_end_cut_dro() == 0) {
+    cut_display_order_stop();
+    return;
+  }
+  if (button == 1 && (get_click_mode() >= 100 && get_click_mode() <= 102) && !get_auto_cut_flag()) {
+    int record = 0, part = 0, kind = 0;
+    if (cut_pick_contour(x, y, &record, &part, &kind) > 0) {
+      cut_rfs();
+      krn_update_screen();
+    }
+    return;
+  }
   if (button == 1 || button == 2) ViewMouseDown(x, y, button);
 }
 

@@ -1,0 +1,229 @@
+// Couple (common-line) cut: two parts whose outer contours touch along an
+// edge are cut in one section, the common edge once. The torch runs round the
+// first outline from one end of the common edge to the other, round the
+// second outline back, and last along the common edge.
+//
+// Overlap test of the controlled cut: a piece of path that would run again
+// along a section already cut (contour, common or separate path sections).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "autocut.h"
+#include "basekit.h"
+#include "cutlist.h"
+#include "leads.h"
+#include "module_ids.h"
+#include "ordflat.h"
+#include "outlines.h"
+#include "pathmod.h"
+#include "pathmod_internal.h"
+#include "pathmod_dispatch.h"
+#include "planekit.h"
+
+namespace {
+
+constexpr float kTouch = 0.05f;
+
+// Outer outline of a placement (from 0) as straight points, counter-clockwise.
+std::vector<RealPoint> outer_outline(int part) {
+  RealPoint* pts = nullptr;
+  int n = ord_getpan(part, 0, &pts);
+  std::vector<RealPoint> v;
+  if (n >= 3 && pts) {
+    geo_strait_p(&pts[0].x, &n);
+    v.assign(pts, pts + n);
+  }
+  if (pts) utl_free(pts);
+  if (v.size() < 3) return {};
+  if (std::hypot(v.front().x - v.back().x, v.front().y - v.back().y) > 1e-4f) v.push_back(v.front());
+  double area = 0;
+  for (size_t i = 0; i + 1 < v.size(); ++i) area += double(v[i].x) * v[i + 1].y - double(v[i + 1].x) * v[i].y;
+  if (area < 0) std::reverse(v.begin(), v.end());
+  return v;
+}
+
+double dist_seg(RealPoint p, RealPoint a, RealPoint b, double* t) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  double u = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
+  u = std::clamp(u, 0.0, 1.0);
+  if (t) *t = u;
+  return std::hypot(a.x + u * dx - p.x, a.y + u * dy - p.y);
+}
+
+bool same(RealPoint a, RealPoint b, float tol = 1e-3f) { return std::hypot(a.x - b.x, a.y - b.y) <= tol; }
+
+// Walks a closed outline (last point = first) from point `from` on segment
+// sf forward to point `to` on segment st; appends the points after `from`.
+void walk(const std::vector<RealPoint>& o, int sf, RealPoint from, int st, RealPoint to, std::vector<RealPoint>& out) {
+  const int m = int(o.size()) - 1;
+  int s = sf;
+  RealPoint cur = from;
+  for (int guard = 0; guard <= m + 1; ++guard) {
+    if (s == st) {
+      // `to` ahead of cur on this segment?
+      double tc = 0, tt = 0;
+      dist_seg(cur, o[size_t(s)], o[size_t(s + 1)], &tc);
+      dist_seg(to, o[size_t(s)], o[size_t(s + 1)], &tt);
+      if (tt >= tc - 1e-9 && !(guard == 0 && same(cur, to) && false)) {
+        if (!same(out.empty() ? from : out.back(), to)) out.push_back(to);
+        return;
+      }
+    }
+    const RealPoint nx = o[size_t(s + 1)];
+    if (!same(out.empty() ? from : out.back(), nx)) out.push_back(nx);
+    cur = nx;
+    s = (s + 1) % m;
+  }
+}
+
+}  // namespace
+
+namespace pathmod {
+
+int couple_path(int p1, int p2, float x, float y, std::vector<RealPoint>* path) {
+  const auto o1 = outer_outline(p1), o2 = outer_outline(p2);
+  if (o1.empty() || o2.empty()) return 11155;
+  // The common edge: the segment of o1 nearest the pick against a collinear
+  // segment of o2 within the touch tolerance.
+  int s1 = -1;
+  double best = 1e30;
+  for (int i = 0; i + 1 < int(o1.size()); ++i) {
+    const double d = dist_seg({x, y}, o1[size_t(i)], o1[size_t(i + 1)], nullptr);
+    if (d < best) best = d, s1 = i;
+  }
+  if (s1 < 0) return 11155;
+  const RealPoint a = o1[size_t(s1)], b = o1[size_t(s1 + 1)];
+  const double len = std::hypot(b.x - a.x, b.y - a.y);
+  if (len <= 0) return 11155;
+  int s2 = -1;
+  double lo = 0, hi = 0;
+  for (int j = 0; j + 1 < int(o2.size()); ++j) {
+    const RealPoint c = o2[size_t(j)], d = o2[size_t(j + 1)];
+    double tc = 0, td = 0;
+    if (dist_seg(c, a, b, &tc) > kTouch && (tc > 0 && tc < 1)) continue;
+    // both ends on a's line within the tolerance
+    auto off = [&](RealPoint p) {
+      return std::fabs((double(b.x) - a.x) * (p.y - a.y) - (double(b.y) - a.y) * (p.x - a.x)) / len;
+    };
+    if (off(c) > kTouch || off(d) > kTouch) continue;
+    auto par = [&](RealPoint p) { return ((p.x - a.x) * (double(b.x) - a.x) + (p.y - a.y) * (double(b.y) - a.y)) / (len * len); };
+    tc = par(c), td = par(d);
+    const double l = std::max(0.0, std::min(tc, td)), h = std::min(1.0, std::max(tc, td));
+    if (h - l > 1e-6 && h - l > hi - lo) lo = l, hi = h, s2 = j;
+  }
+  if (s2 < 0) return 11155;
+  const RealPoint A{float(a.x + lo * (b.x - a.x)), float(a.y + lo * (b.y - a.y))};
+  const RealPoint B{float(a.x + hi * (b.x - a.x)), float(a.y + hi * (b.y - a.y))};
+  // o1 runs A -> B on the common edge, o2 (also counter-clockwise) B -> A.
+  std::vector<RealPoint> p{B};
+  walk(o1, s1, B, s1, A, p);  // round the first part back to A
+  walk(o2, s2, A, s2, B, p);  // round the second part back to B
+  p.push_back(A);             // the common edge last
+  *path = std::move(p);
+  return 0;
+}
+
+}  // namespace pathmod
+
+extern "C" {
+
+int cut_couple(float x, float y) {
+  int contour = 0;
+  float dist = 0, fx = x, fy = y;
+  const int p1 = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
+  if (p1 <= 0 || contour != 0) {
+    cd_message(1, 11155);
+    return -1;  // not an outer contour: a refusal, never "done"
+  }
+  // The second part lies across the edge: the pick mirrored about its foot.
+  const float mx = 2 * fx - x, my = 2 * fy - y;
+  int c2 = 0;
+  float d2 = 0, gx = 0, gy = 0;
+  const int p2 = cut_pikpar(mx, my, &c2, &d2, &gx, &gy);
+  if (p2 <= 0 || c2 != 0 || p2 == p1 || std::fabs(gx - fx) > kTouch || std::fabs(gy - fy) > kTouch) {
+    cd_message(1, 11155);
+    return -1;
+  }
+  if (ord_inq_kutnum(p1 - 1) > 0 || ord_inq_kutnum(p2 - 1) > 0) {
+    cd_message(1, 11151);
+    return -1;
+  }
+  std::vector<RealPoint> path;
+  if (const int m = pathmod::couple_path(p1 - 1, p2 - 1, x, y, &path)) {
+    cd_message(1, m);
+    return -1;
+  }
+  int dir = 0, kin = 2, kout = 1;
+  n_get_cut_pars(0, &dir, &kin, &kout);
+  int heads = 1, below = 0;
+  float distance = 0;
+  cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
+  if (heads < 1) heads = 1;
+  const int count = cut_inq_npct();
+  const int k1 = ord_inq_kutnum(p1 - 1), k2 = ord_inq_kutnum(p2 - 1);
+  auto undo = [&] {
+    cut_reloc_npct(count);
+    ord_set_kutnum(p1 - 1, k1);
+    ord_set_kutnum(p2 - 1, k2);
+  };
+  // Lead-in at the start, on the first part's outside.
+  const RealPoint s = path[0], s1 = path[1];
+  const float l0 = std::hypot(s1.x - s.x, s1.y - s.y);
+  const float tx = (s1.x - s.x) / l0, ty = (s1.y - s.y) / l0;
+  float sx[5] = {s.x, s1.x}, sy[5] = {s.y, s1.y};
+  std::vector<RealPoint> o1 = outer_outline(p1 - 1);
+  const float size = pathmod::contour_size(o1.data(), int(o1.size()));
+  int first = 0, err = 0;
+  float lx = s.x, ly = s.y;
+  cut_pinout_sized(s.x, s.y, tx, ty, sx, sy, kin, 1, 0, 1, size, &first, &lx, &ly, &err);
+  if (err > 0) {
+    undo();
+    return -1;
+  }
+  cut_listxy(CUT23, float(CC_COMMON));
+  cut_listxy(float(p1), float(p2));
+  cut_lstheads(p1, p2, heads, below, distance, CC_COMMON);
+  ord_set_kutnum(p1 - 1, ord_inq_kutnum(p1 - 1) + 1);
+  ord_set_kutnum(p2 - 1, ord_inq_kutnum(p2 - 1) + 1);
+  float method = 1;
+  n_get_CIO_sel_method(0, 0, &method);
+  cut_listxy(method, 0);
+  for (const RealPoint& q : path) cut_listxy(q.x, q.y);
+  // The common edge ends between the parts: the lead-out is the end point.
+  const RealPoint e = path.back(), e0 = path[path.size() - 2];
+  const float le = std::hypot(e.x - e0.x, e.y - e0.y);
+  float ex = 0, ey = 0;
+  if (cut_wrlead(0, kout, size, (e.x - e0.x) / le, (e.y - e0.y) / le, &e.x, &e.y, 1, &ex, &ey, &first) != 0) {
+    undo();
+    return -1;
+  }
+  cut_set_last(e.x, e.y);
+  return 1;
+}
+
+int cut_overlaps_cut(float ax, float ay, float bx, float by, float tol) {
+  cutl::Reader r;
+  const double len = std::hypot(bx - ax, by - ay);
+  if (len <= tol) return 0;
+  for (const auto& el : r.elements()) {
+    if (el.code != CC_CONTOUR && el.code != CC_COMMON && el.code != CC_ITEM && el.code != CC_PATH) continue;
+    for (int i = el.path_begin; i >= 0 && i + 1 < el.path_end; ++i) {
+      const RealPoint c = r.at(i), d = r.at(i + 1);
+      if (vx_is_arc_marker(d.x)) {
+        i += 3;  // an arc (marker, radius, centre) to its end point: straight pieces only
+        continue;
+      }
+      // Collinear within tol, and the common stretch longer than tol.
+      const double ux = (double(bx) - ax) / len, uy = (double(by) - ay) / len;
+      auto off = [&](RealPoint p) { return std::fabs((p.x - ax) * uy - (p.y - ay) * ux); };
+      if (off(c) > tol || off(d) > tol) continue;
+      const double tc = (c.x - ax) * ux + (c.y - ay) * uy, td = (d.x - ax) * ux + (d.y - ay) * uy;
+      const double lo = std::max(0.0, std::min(tc, td)), hi = std::min(len, std::max(tc, td));
+      if (hi - lo > tol) return 1;
+    }
+  }
+  return 0;
+}
+
+}  // extern "C"

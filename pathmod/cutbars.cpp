@@ -1,0 +1,180 @@
+// The cutting module's commands: Modify, cut and material modes, corners,
+// End Insert and Display Order, as bound in the core's command table.
+#include "autocut.h"
+#include "basekit.h"
+#include "corekit.h"
+#include "cutlist.h"
+#include "ordflat.h"
+#include "pathmod.h"
+#include "pathmod_dispatch.h"
+#include "pathmod_internal.h"
+
+namespace {
+
+int g_speed = 5;
+int (*g_runner)(int) = nullptr;
+
+bool inserting() { return cut_get_insert_state(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != 0; }
+
+bool opens_block(int code) {
+  switch (code) {
+    case CC_TEXT:
+    case CC_CONTOUR:
+    case CC_COMMON:
+    case CC_LEAD_IN:
+    case CC_LEAD_OUT:
+    case CC_ITEM:
+    case CC_FEED:
+    case CC_PATH:
+    case CC_HEAD:
+    case CC_MACRO:
+    case CC_GEOCUT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool closes_block(int code) {
+  return code == CC_TEXT_END || code == CC_LEAD_OUT_END || code == CC_ITEM_END || code == CC_FEED_END ||
+         code == CC_PATH_END || code == CC_HEAD_END || code == CC_MACRO_END;
+}
+
+int code_at(int i) { return cutl::code_of(RealPoint{cut_xct(i), cut_yct(i)}); }
+
+}  // namespace
+
+extern "C" {
+
+void cut_set_display_runner(int (*runner)(int speed)) { g_runner = runner; }
+
+void cut_set_drawing_speed(int speed) { g_speed = speed < 1 ? 1 : speed > 9 ? 9 : speed; }
+
+void cut_inmat_record(int mode) {
+  int n = cut_inq_npct();
+  if (n > 0 && (code_at(n - 1) == CC_MAT_ABOVE || code_at(n - 1) == CC_MAT_IN)) cut_reloc_npct(--n);
+  // Back to the last closing record; open blocks after it are cut off.
+  int last_close = -1;
+  bool open_after = false;
+  for (int i = n - 1; i >= 0; --i) {
+    const int c = code_at(i);
+    if (closes_block(c)) {
+      last_close = i;
+      break;
+    }
+    if (opens_block(c)) open_after = true;
+  }
+  if (open_after && last_close >= 0) cut_reloc_npct(last_close + 1);
+  cut_listxy(CUT23, float(mode ? CC_MAT_IN : CC_MAT_ABOVE));
+}
+
+int cut_modify_init_actions(int id) {
+  if (id < 9171 || id > 9179) return 0;
+  if (id != 9171 && id != 9173 && inserting()) {
+    cd_message(1, 11163);
+    return 1;
+  }
+  const bool few = cut_inq_npct() < 9;
+  switch (id) {
+    case 9171:
+      cut_set_Inout_mode(1);
+      restart_cutt();
+      cut_set_click_mode(100);
+      cut_rfs();
+      return 1;
+    case 9172:
+      cut_set_click_mode(few ? 100 : 101);
+      if (!few) set_order_changed(1);
+      return 1;
+    case 9173:
+      if (inserting()) {
+        cut_insert_end(0, 0, 3);
+        cut_rfs();
+        return 1;
+      }
+      if (few) {
+        cut_set_click_mode(100);
+        return 1;
+      }
+      { const int m = cut_get_Inout_mode(); if (m >= 3 && m <= 7) cut_set_Inout_mode(1); }
+      cut_set_click_mode(102);
+      gui_message(GetVexoMessage(11165));
+      set_order_changed(1);
+      return 1;
+    case 9176:
+      if (few) {
+        cut_set_click_mode(100);
+        return 1;
+      }
+      cut_set_Inout_mode(1);
+      cut_set_click_mode(100);  // the part-cut exchange comes with the list editing
+      return 1;
+    case 9177:
+      return 0;
+    case 9178:
+      if (cut_get_Inmat_mode() == 1) cd_message(1, 11108);
+      cut_set_click_mode(100);
+      return 1;
+    default:
+      cut_set_click_mode(100);
+      return 1;
+  }
+}
+
+int params_init_actions(int id) {
+  if ((id >= 9131 && id <= 9137) || (id >= 9144 && id <= 9150)) {
+    const int mode = id <= 9137 ? id - 9130 : id - 9143;
+    if (inserting() && mode != 1 && mode != 2) {
+      cd_message(1, 11179);
+      return 1;
+    }
+    cut_set_Inout_mode(mode);  // a refused mode shows 11178 and keeps the old one
+    cut_set_click_mode(100);
+    return 1;
+  }
+  if (id == 9138 || id == 9139 || id == 9151 || id == 9152) {
+    // Menu and toolbar alike: the module's mode and a record in the list, so
+    // the screen, the module and the list agree.
+    const int mode = id == 9139 || id == 9151 ? 1 : 0;
+    if (mode != cut_get_Inmat_mode() || id >= 9151) {
+      cut_set_Inmat_mode(mode);
+      cut_inmat_record(mode);
+    }
+    return 1;
+  }
+  if ((id >= 9140 && id <= 9143) || (id >= 9153 && id <= 9156)) {
+    const int type = id <= 9143 ? id - 9140 : id - 9153;
+    cut_set_Icorner_mode(type);
+    return 1;
+  }
+  return 0;
+}
+
+int cut_order_init_actions(int id) {
+  if (id == 9046) {
+    if (inserting()) cut_insert_end(0, 0, 3);
+    cut_rfs();
+    return 1;
+  }
+  if (id == 11525) {
+    if (g_runner) {
+      g_runner(g_speed);
+    } else if (cut_display_order_start(g_speed) > 0) {
+      while (cut_display_order_step()) {
+      }
+    }
+    cut_rfs();
+    return 1;
+  }
+  return 0;
+}
+
+void cut_bind_commands(void) {
+  for (int id = 9171; id <= 9179; ++id) mbm_add_item_to_table(id, cut_modify_init_actions);
+  for (int id = 9131; id <= 9156; ++id) mbm_add_item_to_table(id, params_init_actions);
+  mbm_add_item_to_table(9046, cut_order_init_actions);
+  // Display Order (11525) stays with the order commands of the core; the
+  // module's frame calls cut_order_init_actions for it.
+}
+
+}  // extern "C"
