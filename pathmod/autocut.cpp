@@ -360,6 +360,179 @@ void mark_copies(Plate& pl) {
   }
 }
 
+// ---------------------------------------------------------------- the cell sweep
+// Step of a frame dimension d for a nominal step s: s when it divides d (to
+// within 1), else d cut into one more equal cell.
+double cell_step(double d, double s) {
+  if (!(s > 0)) s = 250;
+  if (!(d > 0)) return s;
+  const double n = std::floor(d / s);
+  return d - n * s > 1 ? d / (n + 1) : s;
+}
+
+// Nominal row step: 250 with one head; with more, a share of the heads'
+// distance so that a row holds what one head cuts.
+double row_nominal(int heads, double h) {
+  if (heads <= 1 || !(h > 0)) return 250;
+  if (h > 1000) return 0.2 * h;
+  if (h > 800) return h / 4;
+  if (h > 600) return h * 0.33333334;
+  return h;
+}
+
+struct Sweep {
+  std::vector<int> items;          // items in cutting order
+  std::vector<signed char> upward;  // per item: 1 when its column went upward
+};
+
+// The items in the order of the cell sweep: the plate's parts column by
+// column (250-mm columns widened to take in the parts they cut into), row
+// line by row line with three cell passes each; in a cell the leftmost part
+// first, parts within a quarter column of each other by height (lowest
+// first going up, highest going down). Each chosen part brings first the
+// parts lying in its holes (swept the same way, no cells), then its holes
+// and little holes (left to right, those within 100 mm across bottom to
+// top), then its outer contour.
+Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
+  Sweep sw;
+  sw.upward.assign(pl.items.size(), 1);
+  const int np = int(pl.of_part.size());
+  auto outer = [&](int p) -> const Item& { return pl.items[size_t(pl.of_part[size_t(p)][0])]; };
+  std::vector<int> top;
+  std::vector<std::vector<int>> held(size_t(std::max(0, np)));
+  for (int p = 0; p < np; ++p) {
+    if (pl.of_part[size_t(p)].empty() || outer(p).copy) continue;
+    const int h = outer(p).holder;
+    if (h >= 0)
+      held[size_t(pl.items[size_t(h)].part)].push_back(p);
+    else
+      top.push_back(p);
+  }
+  int heads = 1, below = 0;
+  float distance = 0;
+  cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
+  const int direction = heads > 1 ? 0 : std::clamp(o.direction, 0, 3);
+  const double fx = pl.frame.x0, fy = pl.frame.y0;
+  const double W = pl.frame.x1 - fx, H = pl.frame.y1 - fy;
+  const double X = cell_step(W, 250), Y = cell_step(H, row_nominal(heads, distance));
+  struct B {
+    double x0, y0, x1, y1;
+  };
+  auto box = [&](int p) {
+    const Box& b = outer(p).box;
+    return B{b.x0 - fx, b.y0 - fy, b.x1 - fx, b.y1 - fy};
+  };
+  // The next part among `from` (not yet taken, in the cell when `cell`).
+  auto choose = [&](const std::vector<int>& from, const std::vector<char>& taken, double s, auto in_cell) {
+    int best = -1;
+    B bb{};
+    for (size_t e = 0; e < from.size(); ++e) {
+      if (taken[e]) continue;
+      const B b = box(from[e]);
+      if (!in_cell(b)) continue;
+      bool wins = best < 0;
+      if (!wins) {
+        if (std::fabs(b.x0 - bb.x0) < X / 4)
+          wins = s >= 0 ? b.y0 < bb.y0 : b.y0 > bb.y0;
+        else
+          wins = b.x0 < bb.x0;
+      }
+      if (wins) best = int(e), bb = b;
+    }
+    return best;
+  };
+  // A part, then (recursively) what lies in its holes before its own contours.
+  auto emit = [&](auto& self, int p, bool up) -> void {
+    auto& kids = held[size_t(p)];
+    std::vector<char> taken(kids.size(), 0);
+    for (;;) {
+      const int e = choose(kids, taken, Y, [](const B&) { return true; });
+      if (e < 0) break;
+      taken[size_t(e)] = 1;
+      self(self, kids[size_t(e)], up);
+    }
+    const auto& own = pl.of_part[size_t(p)];
+    std::vector<int> inner(own.begin() + 1, own.end());
+    std::vector<char> used(inner.size(), 0);
+    for (size_t n = 0; n < inner.size(); ++n) {
+      int best = -1;
+      for (size_t e = 0; e < inner.size(); ++e) {
+        if (used[e]) continue;
+        if (best < 0) {
+          best = int(e);
+          continue;
+        }
+        const RealPoint a = pl.items[size_t(inner[e])].box.centre(), b = pl.items[size_t(inner[size_t(best)])].box.centre();
+        if (std::fabs(a.x - b.x) > 100 ? a.x < b.x : a.y < b.y) best = int(e);
+      }
+      used[size_t(best)] = 1;
+      sw.items.push_back(inner[size_t(best)]);
+      sw.upward[size_t(inner[size_t(best)])] = up;
+    }
+    sw.items.push_back(own[0]);
+    sw.upward[size_t(own[0])] = up;
+  };
+  std::vector<char> taken(top.size(), 0);
+  size_t left = top.size();
+  double s = direction >= 2 ? -Y : Y;
+  bool productive = false;
+  for (int col = 1; left > 0 && col * X <= W + 1; ++col) {
+    const double x = col * X;
+    double xc = x;
+    for (size_t e = 0; e < top.size(); ++e) {
+      if (taken[e]) continue;
+      const B b = box(top[e]);
+      if (b.x0 < x - X / 2 && b.x1 > xc) xc = b.x1;
+    }
+    xc = x + X * std::max(0.0, std::ceil((xc - x) / X - 0.5));
+    if (W - xc < 200) xc = W;
+    if ((direction == 1 || direction == 3) && productive) s = -s;
+    productive = false;
+    // The column's parts: those not cut whose left side and centre lie left of its edge.
+    std::vector<int> colp;
+    std::vector<size_t> at;
+    for (size_t e = 0; e < top.size(); ++e) {
+      if (taken[e]) continue;
+      const B b = box(top[e]);
+      if (b.x0 >= xc || (b.x0 + b.x1) - 2 * xc > 0) continue;
+      colp.push_back(top[e]);
+      at.push_back(e);
+    }
+    if (colp.empty()) continue;
+    std::vector<char> ctaken(colp.size(), 0);
+    const double a = std::fabs(s);
+    auto pass = [&](double yy) {
+      for (;;) {
+        const int e = choose(colp, ctaken, s, [&](const B& b) {
+          if (s >= 0) return !(b.y0 > yy || ((b.y0 + b.y1) * 0.5 > yy && yy - b.y0 < a / 2));
+          return !(b.y1 < yy || ((b.y0 + b.y1) * 0.5 < yy && b.y1 - yy < a / 2));
+        });
+        if (e < 0) return;
+        ctaken[size_t(e)] = 1;
+        taken[at[size_t(e)]] = 1;
+        --left;
+        productive = true;
+        emit(emit, colp[size_t(e)], s >= 0);
+      }
+    };
+    const int rows = int(std::floor(H / a + 1e-9));
+    for (int r = 1; r <= std::max(rows, 1); ++r) {
+      const double y = s >= 0 ? r * a : H - r * a;
+      for (double yy : {y - s, y, y + s}) pass(yy);
+    }
+    // Whatever the row lines missed (a part taller than the plate) closes the column.
+    pass(s >= 0 ? 1e30 : -1e30);
+  }
+  // Parts beyond the frame's last column, left to right.
+  for (;;) {
+    const int e = choose(top, taken, Y, [](const B&) { return true; });
+    if (e < 0) break;
+    taken[size_t(e)] = 1;
+    emit(emit, top[size_t(e)], s >= 0);
+  }
+  return sw;
+}
+
 // ---------------------------------------------------------------- run state and channel
 std::atomic<bool> g_busy{false};
 std::atomic<bool> g_stop{false};
@@ -443,28 +616,68 @@ AutoCutStats run(const AutoCutOptions& o) {
       post("contour not cut: part " + std::to_string(w.part + 1) + " contour " + std::to_string(w.contour));
     }
   };
-  int left = count;
-  while (left > 0) {
-    if (g_stop.load()) {
-      st.stopped = true;
-      break;
-    }
-    const int next = ready.nearest(torch, live, [&](int i) {
+  // The ready contour nearest the torch (box distance; centre distance breaks ties).
+  auto nearest_ready = [&] {
+    return ready.nearest(torch, live, [&](int i) {
       const Box& b = pl.items[size_t(i)].box;
       const double dx = std::max({double(b.x0) - torch.x, 0.0, double(torch.x) - b.x1});
       const double dy = std::max({double(b.y0) - torch.y, 0.0, double(torch.y) - b.y1});
       return std::hypot(dx, dy) + 1e-6 * std::hypot(double(b.centre().x) - torch.x, double(b.centre().y) - torch.y);
     });
-    if (next < 0) break;  // nothing ready: the rest waits on failed contours
+  };
+  const bool sweep = o.order == AutoCutOptions::cell_sweep;
+  Sweep sw;
+  if (sweep) sw = sweep_order(pl, o);
+  size_t pos = 0, deferred = 0;
+  int left = count;
+  for (;;) {
+    if (g_stop.load()) {
+      st.stopped = true;
+      break;
+    }
+    bool blocked = false;
+    int next = -1;
+    if (sweep) {
+      if (pos >= sw.items.size()) break;
+      next = sw.items[pos++];
+      const Item& c = pl.items[size_t(next)];
+      if (c.done || c.copy) continue;
+      if (c.pending > 0 && !c.failed) {
+        // Waits on a contour another head cuts later: once more at the end.
+        if (deferred < sw.items.size()) {
+          ++deferred;
+          sw.items.push_back(next);
+          continue;
+        }
+        blocked = true;
+      }
+    } else {
+      if (left <= 0) break;
+      next = nearest_ready();
+      if (next < 0) break;  // nothing ready: the rest waits on failed contours
+      ready.erase(next, pl.items[size_t(next)].box.centre());
+      --live;
+      --left;
+    }
     Item& it = pl.items[size_t(next)];
-    ready.erase(next, it.box.centre());
-    --live;
-    --left;
     if (it.done) continue;  // cut meanwhile by another head
+    // Starts are looked for from the torch; an outer contour's in the sweep
+    // from the corner of its box the settings name.
+    RealPoint ref = torch;
+    if (sweep && it.contour == 0 && it.little < 0) {
+      const Box& b = it.box;
+      switch (o.corner) {
+        case 0: ref = {b.x0, b.y0}; break;
+        case 1: ref = {b.x0, b.y1}; break;
+        case 2: ref = {b.x1, b.y1}; break;
+        case 3: ref = {b.x1, b.y0}; break;
+        default: ref = sw.upward[size_t(next)] ? RealPoint{b.x1, b.y1} : RealPoint{b.x0, b.y0};
+      }
+    }
     bool cut = false;
-    if (!it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
+    if (!blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
       auto_material_switch(it.contour);
-      for (const RealPoint& s : start_points(it, torch, std::max(1, o.max_starts))) {
+      for (const RealPoint& s : start_points(it, ref, std::max(1, o.max_starts))) {
         const int from = cut_inq_npct();
         int error = 0;
         if (it.little >= 0) {
@@ -612,6 +825,11 @@ AutoCutOptions options_from_list() {
   AutoCutOptions o;
   float x = 0, y = 0;
   if (cut_before_p(0, cut_inq_npct(), &x, &y) >= 0) o.start_x = x, o.start_y = y;
+  float f1 = 0, f2 = 0, f3 = 0;
+  int mode = 0, internals = 0, straight = 0, direction = 0, corner = 0, visual = 0, margin = 0;
+  get_order_autocut_pars(&f1, &f2, &f3, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
+  o.direction = std::clamp(direction, 0, 3);
+  o.corner = corner >= 0 && corner <= 3 ? corner : -1;
   return o;
 }
 

@@ -28,10 +28,20 @@ struct AutoCutOptions {
   float pierce_clearance = 1;  // a pierce nearer than this to an earlier one is refused
   int max_starts = 12;         // start points tried on a contour before it fails
   float start_x = 0, start_y = 0;  // the torch's position at the start
+  // Order of the parts: the cell sweep (columns of about 250 mm, rows within
+  // each column, three passes per row line) or the nearest ready contour.
+  enum Order { cell_sweep, nearest_ready } order = cell_sweep;
+  // Sweep direction: 0 columns upward, 1 serpentine starting upward, 2
+  // columns downward, 3 serpentine starting downward (0 with more heads).
+  int direction = 0;
+  // Corner of an outer contour's box its start is looked for from: 0
+  // bottom-left, 1 top-left, 2 top-right, 3 bottom-right; -1 the corner the
+  // sweep goes toward (top-right upward, bottom-left downward).
+  int corner = -1;
 };
 
 // Options with the torch at the list's current end (the start point when
-// nothing is cut yet).
+// nothing is cut yet), direction and corner from the order's stored values.
 AutoCutOptions options_from_list();
 
 // Synchronous road: runs to the end (or until stop_automatic_cutting).

@@ -164,6 +164,52 @@ TEST_F(AutoCut, GridOf100RectanglesWithHolesCutOnceHolesFirstLeadsClear) {
   EXPECT_GT(s.rapid, 0);
 }
 
+// The cell sweep over the grid (frame 1240 wide: five columns of 248, two
+// grid columns each): columns left to right, each started at the bottom or
+// the top as the direction says, serpentine turning after every column.
+TEST_F(AutoCut, CellSweepGoesColumnByColumnInTheChosenDirection) {
+  struct Case {
+    int direction;
+    int first_row[5];  // grid row of the first part cut in each column
+  };
+  for (const Case& c : {Case{0, {0, 0, 0, 0, 0}}, Case{1, {0, 9, 0, 9, 0}}, Case{2, {9, 9, 9, 9, 9}},
+                        Case{3, {9, 0, 9, 0, 9}}}) {
+    SCOPED_TRACE(c.direction);
+    TearDown();
+    placed_.clear();
+    SetUp();
+    grid100();
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.direction = c.direction;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.failed, 0);
+    const std::vector<Done> cuts = read_back(from);
+    check(cuts, 200);
+    int column = -1;
+    for (const Done& d : cuts) {
+      if (d.contour != 0) continue;
+      const int col = (d.part % 10) / 2, row = d.part / 10;
+      ASSERT_GE(col, column) << "columns left to right";
+      if (col != column) EXPECT_EQ(row, c.first_row[col]) << "column " << col;
+      column = col;
+    }
+    EXPECT_EQ(column, 4);
+  }
+}
+
+// The nearest-ready order keeps every rule of the sweep and shorter rapids on the grid.
+TEST_F(AutoCut, NearestReadyOrderKeepsTheRulesWithShorterRapids) {
+  grid100();
+  const int from = cut_inq_npct();
+  pathmod::AutoCutOptions o;
+  o.order = pathmod::AutoCutOptions::nearest_ready;
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  EXPECT_EQ(s.failed, 0);
+  check(read_back(from), 200);
+  EXPECT_LT(s.rapid, 1.1 * 100 * 90.0);
+}
+
 TEST_F(AutoCut, PartsInHolesCutBeforeTheirHolders) {
   nested();
   const int from = cut_inq_npct();
