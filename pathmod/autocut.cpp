@@ -227,6 +227,10 @@ bool in_material(const Plate& pl, int p, RealPoint q) {
   return geo_closst(&outer.poly[0].x, int(outer.poly.size()), q.x, q.y, &seg, &t, &fx, &fy) > 1e-3;
 }
 
+double g_rapid = 0;  // the rapid-move plan's length and torch
+RealPoint g_rapid_last{0, 0};
+bool g_rapid_any = false;
+
 Plate* g_plate = nullptr;  // the plate of the running automatic cut, for test_leads
 struct PierceIndex {
   double cell = 10;
@@ -234,6 +238,17 @@ struct PierceIndex {
   long long key(long long i, long long j) const { return (i << 32) ^ (j & 0xffffffffLL); }
   long long ci(float v) const { return (long long)std::floor(v / cell); }
   void add(RealPoint p) { cells[key(ci(p.x), ci(p.y))].push_back(p); }
+  void remove(RealPoint p) {
+    auto it = cells.find(key(ci(p.x), ci(p.y)));
+    if (it == cells.end()) return;
+    auto& v = it->second;
+    for (size_t i = 0; i < v.size(); ++i)
+      if (v[i].x == p.x && v[i].y == p.y) {
+        v[i] = v.back();
+        v.pop_back();
+        return;
+      }
+  }
   bool near(RealPoint p, float d) const {
     for (long long j = ci(p.y) - 1; j <= ci(p.y) + 1; ++j)
       for (long long i = ci(p.x) - 1; i <= ci(p.x) + 1; ++i) {
@@ -383,6 +398,7 @@ double row_nominal(int heads, double h) {
 struct Sweep {
   std::vector<int> items;          // items in cutting order
   std::vector<signed char> upward;  // per item: 1 when its column went upward
+  std::vector<int> group;           // per position: the plate-level part it belongs to (-1 none)
 };
 
 // The items in the order of the cell sweep: the plate's parts column by
@@ -441,6 +457,7 @@ Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
     }
     return best;
   };
+  int group = -1;
   // A part, then (recursively) what lies in its holes before its own contours.
   auto emit = [&](auto& self, int p, bool up) -> void {
     auto& kids = held[size_t(p)];
@@ -467,9 +484,11 @@ Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
       }
       used[size_t(best)] = 1;
       sw.items.push_back(inner[size_t(best)]);
+      sw.group.push_back(group);
       sw.upward[size_t(inner[size_t(best)])] = up;
     }
     sw.items.push_back(own[0]);
+    sw.group.push_back(group);
     sw.upward[size_t(own[0])] = up;
   };
   std::vector<char> taken(top.size(), 0);
@@ -512,6 +531,7 @@ Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
         taken[at[size_t(e)]] = 1;
         --left;
         productive = true;
+        group = colp[size_t(e)];
         emit(emit, colp[size_t(e)], s >= 0);
       }
     };
@@ -528,6 +548,7 @@ Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
     const int e = choose(top, taken, Y, [](const B&) { return true; });
     if (e < 0) break;
     taken[size_t(e)] = 1;
+    group = top[size_t(e)];
     emit(emit, top[size_t(e)], s >= 0);
   }
   return sw;
@@ -590,12 +611,14 @@ AutoCutStats run(const AutoCutOptions& o) {
   for (int i = 0; i < count; ++i)
     if (pl.items[size_t(i)].pending == 0 && !pl.items[size_t(i)].copy) make_ready(i);
   // A contour cut by another head: done, and what waited for it may go.
+  std::vector<int>* grp_done = nullptr;  // the journal of the part being cut
   auto done_by_head = [&](int part, int contour) {
     if (part < 0 || part >= int(pl.of_part.size())) return;
     for (int i : pl.of_part[size_t(part)]) {
       Item& c = pl.items[size_t(i)];
       if (c.contour != contour || c.done) continue;
       c.done = true;
+      if (grp_done) grp_done->push_back(i);
       st.contours++;
       st.order.push_back({c.part, c.contour});
       if (c.holder >= 0 && --pl.items[size_t(c.holder)].pending == 0 && !pl.items[size_t(c.holder)].failed &&
@@ -630,7 +653,47 @@ AutoCutStats run(const AutoCutOptions& o) {
   if (sweep) sw = sweep_order(pl, o);
   size_t pos = 0, deferred = 0;
   int left = count;
+  // A plate-level part with what lies in its holes is cut whole or not at
+  // all: where one of its contours fails, what it had cut is taken back.
+  struct Group {
+    int id = -1;
+    int length = 0;  // list length before it
+    RealPoint torch{0, 0};
+    double rapid = 0;
+    RealPoint rapid_last{0, 0};
+    bool rapid_any = false;
+    size_t order = 0;
+    std::vector<int> done;           // items done since
+    std::vector<RealPoint> pierces;  // pierces made since
+    bool failed = false;
+  } grp;
+  grp_done = &grp.done;
+  int hard_failures = 0;  // contours that found no start point
+  auto roll_back = [&] {
+    n_auto_uncomplete_backup(grp.length, 0, 0, nullptr, nullptr);
+    if (grp.length < cut_inq_npct()) cut_reloc_npct(grp.length);
+    for (int i : grp.done) {
+      Item& c = pl.items[size_t(i)];
+      c.done = false;
+      c.failed = true;
+      st.contours--;
+      st.failed++;
+      st.rolled_back++;
+    }
+    for (const RealPoint& p : grp.pierces) pierces.remove(p), st.pierces--;
+    st.order.resize(grp.order);
+    torch = grp.torch;
+    g_rapid = grp.rapid, g_rapid_last = grp.rapid_last, g_rapid_any = grp.rapid_any;
+    grp.done.clear();
+    grp.pierces.clear();
+    post("part " + std::to_string(grp.id + 1) + " not cut: its cut was taken back");
+  };
   for (;;) {
+    if (hard_failures >= 4) {
+      st.gave_up = true;
+      post("automatic cutting stopped: 4 contours failed");
+      break;
+    }
     if (g_stop.load()) {
       st.stopped = true;
       break;
@@ -639,7 +702,24 @@ AutoCutStats run(const AutoCutOptions& o) {
     int next = -1;
     if (sweep) {
       if (pos >= sw.items.size()) break;
+      const int g = sw.group[pos];
       next = sw.items[pos++];
+      if (g != grp.id || g < 0) {
+        grp.id = g;
+        grp.length = cut_inq_npct();
+        grp.torch = torch;
+        grp.rapid = g_rapid, grp.rapid_last = g_rapid_last, grp.rapid_any = g_rapid_any;
+        grp.order = st.order.size();
+        grp.done.clear();
+        grp.pierces.clear();
+        grp.failed = false;
+      }
+      if (grp.failed) {
+        // The rest of a part taken back stays uncut.
+        Item& c = pl.items[size_t(next)];
+        if (!c.done && !c.failed && !c.copy) c.failed = true, st.failed++;
+        continue;
+      }
       const Item& c = pl.items[size_t(next)];
       if (c.done || c.copy) continue;
       if (c.pending > 0 && !c.failed) {
@@ -647,6 +727,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         if (deferred < sw.items.size()) {
           ++deferred;
           sw.items.push_back(next);
+          sw.group.push_back(-1);
           continue;
         }
         blocked = true;
@@ -699,6 +780,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         }
         for (size_t h = 1; h < lp.heads.size(); ++h) done_by_head(lp.heads[h].part - 1, lp.heads[h].second);
         pierces.add(lp.pierce);
+        if (grp.id >= 0) grp.pierces.push_back(lp.pierce);
         plan_rapid_record(lp.pierce.x, lp.pierce.y);
         plan_rapid_at(lp.end.x, lp.end.y);
         torch = lp.end;
@@ -708,6 +790,7 @@ AutoCutStats run(const AutoCutOptions& o) {
       }
     }
     if (cut) {
+      if (grp.id >= 0) grp.done.push_back(next);
       it.done = true;
       st.contours++;
       st.order.push_back({it.part, it.contour});
@@ -720,13 +803,18 @@ AutoCutStats run(const AutoCutOptions& o) {
       if (!it.failed) {
         it.failed = true;
         st.failed++;
+        if (!blocked) ++hard_failures;
         post("contour not cut: part " + std::to_string(it.part + 1) + " contour " + std::to_string(it.contour));
       }
       fail_chain(next);
+      if (sweep && grp.id >= 0) {
+        grp.failed = true;
+        if (!grp.done.empty()) roll_back();
+      }
     }
   }
   // Copies whose master was not cut stay uncut.
-  if (!st.stopped)
+  if (!st.stopped && !st.gave_up)
     for (Item& c : pl.items)
       if (c.copy && !c.done && !c.failed) {
         c.failed = true;
@@ -742,10 +830,6 @@ AutoCutStats run(const AutoCutOptions& o) {
   post(st.stopped ? "automatic cutting stopped" : "automatic cutting done");
   return st;
 }
-
-double g_rapid = 0;
-RealPoint g_rapid_last{0, 0};
-bool g_rapid_any = false;
 
 }  // namespace
 

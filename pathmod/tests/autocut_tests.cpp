@@ -292,6 +292,58 @@ TEST_F(AutoCut, FailedHoleLeavesItsPartUncut) {
   EXPECT_EQ(ord_inq_kutnum(0), 0);
 }
 
+TEST_F(AutoCut, PartThatFailsIsTakenBackWithWhatLiesInItsHoles) {
+  // Part A: a big hole holding part C, then a hole too small for a lead-in of
+  // 30. C and the big hole are cut, the small hole fails: A is not cut, and
+  // C and the big hole are taken back from the list; B is cut after.
+  add_part(rect_part(u"A", 150, 100, {{10, 10, 90, 90}, {110, 80, 120, 90}}));
+  add_part(rect_part(u"B", 100, 50, {}));
+  add_part(rect_part(u"C", 10, 10, {}));
+  put(1, 20, 20, 150, 100, {{10, 10, 90, 90}, {110, 80, 120, 90}});
+  put(2, 20, 140, 100, 50, {});
+  put(3, 65, 65, 10, 10, {});
+  plate(0, 0, 200, 210);
+  CUTSETDSC inner = dsc(2, {30}, 2, {5});
+  ord_setIntern(&inner);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.rolled_back, 2);
+  EXPECT_EQ(s.failed, 4);  // the small hole, A, and the two taken back
+  EXPECT_EQ(s.contours, 1);
+  EXPECT_EQ(s.pierces, 1);
+  EXPECT_FALSE(s.gave_up);
+  const auto cuts = read_back(from);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0].part, 1);
+  ASSERT_EQ(s.order.size(), 1u);
+  EXPECT_EQ(s.order[0].first, 1);
+  for (int p : {0, 2}) EXPECT_EQ(ord_inq_kutnum(p), 0) << p;
+  EXPECT_EQ(ord_inq_kutnum(1), 1);
+}
+
+TEST_F(AutoCut, StopsAfterFourContoursFoundNoStart) {
+  // Six parts whose hole is too small for the lead-in: four fail, then the
+  // run stops; the last two are left as they were, not counted.
+  const std::vector<Rect> hole = {{10, 10, 20, 20}};
+  add_part(rect_part(u"A", 100, 50, hole));
+  for (int i = 0; i < 6; ++i) put(1, 20 + 120.f * i, 20, 100, 50, hole);
+  plate(0, 0, 740, 90);
+  CUTSETDSC inner = dsc(2, {30}, 2, {5});
+  ord_setIntern(&inner);
+  const int from = cut_inq_npct();
+  for (auto order : {pathmod::AutoCutOptions::cell_sweep, pathmod::AutoCutOptions::nearest_ready}) {
+    pathmod::AutoCutOptions o;
+    o.order = order;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_TRUE(s.gave_up);
+    EXPECT_FALSE(s.stopped);
+    EXPECT_EQ(s.failed, 8);
+    EXPECT_EQ(s.contours, 0);
+    EXPECT_TRUE(read_back(from).empty());
+    EXPECT_EQ(cut_inq_npct(), from);
+  }
+}
+
 TEST_F(AutoCut, LeadsThatWouldLeaveTheFrameOrEnterANeighbourMoveTheStart) {
   // Parts 2 apart in a row along a frame 1 from them: a lead of 5 fits only at
   // the parts' free ends... and between rows there is room.
