@@ -112,6 +112,8 @@ struct Plate {
   std::vector<std::vector<int>> of_part;  // items of each placement, outer first
   Grid parts;                             // placements' outer boxes
   Box frame;
+  Box sheet;                 // the plate's box, for the cell sweep
+  bool plate_frame = false;  // the frame is the plate outline's box
 };
 
 // The placements' contours and what waits for what.
@@ -167,7 +169,9 @@ void collect(Plate& pl) {
   float fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0;
   ord_getopl_lim(&fx0, &fy0, &fx1, &fy1);
   pl.frame = Box{fx0, fy0, fx1, fy1};
-  if (!pl.frame.valid() || (fx0 == 0 && fy0 == 0 && fx1 == 0 && fy1 == 0)) pl.frame = world;
+  pl.plate_frame = pl.frame.valid() && !(fx0 == 0 && fy0 == 0 && fx1 == 0 && fy1 == 0);
+  if (!pl.plate_frame) pl.frame = world;
+  pl.sheet = pl.frame;
   world.add({pl.frame.x0, pl.frame.y0});
   world.add({pl.frame.x1, pl.frame.y1});
   const int count = int(pl.items.size());
@@ -428,8 +432,8 @@ Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
   float distance = 0;
   cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
   const int direction = heads > 1 ? 0 : std::clamp(o.direction, 0, 3);
-  const double fx = pl.frame.x0, fy = pl.frame.y0;
-  const double W = pl.frame.x1 - fx, H = pl.frame.y1 - fy;
+  const double fx = pl.sheet.x0, fy = pl.sheet.y0;
+  const double W = pl.sheet.x1 - fx, H = pl.sheet.y1 - fy;
   const double X = cell_step(W, 250), Y = cell_step(H, row_nominal(heads, distance));
   struct B {
     double x0, y0, x1, y1;
@@ -578,6 +582,13 @@ AutoCutStats run(const AutoCutOptions& o) {
   AutoCutStats st;
   Plate pl;
   collect(pl);
+  // The leads' frame: the plate less its margin (plate offset - 0.25 -
+  // pierce offset), never beyond the plate itself.
+  if (pl.plate_frame && !o.pierce_in_margin) {
+    const float d = std::min(ord_get_ploff() - 0.25f - o.pierce_offset,
+                             0.5f * std::min(pl.frame.x1 - pl.frame.x0, pl.frame.y1 - pl.frame.y0));
+    if (d > 0) pl.frame = Box{pl.frame.x0 + d, pl.frame.y0 + d, pl.frame.x1 - d, pl.frame.y1 - d};
+  }
   PierceIndex pierces;
   g_plate = &pl;
   g_pierces = &pierces;
@@ -914,6 +925,8 @@ AutoCutOptions options_from_list() {
   get_order_autocut_pars(&f1, &f2, &f3, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
   o.direction = std::clamp(direction, 0, 3);
   o.corner = corner >= 0 && corner <= 3 ? corner : -1;
+  o.pierce_offset = std::max(0.f, f1);
+  o.pierce_in_margin = margin != 0;
   return o;
 }
 
@@ -941,7 +954,8 @@ extern "C" {
 
 int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
   (void)mode;
-  const pathmod::AutoCutOptions o = pathmod::options_from_list();
+  pathmod::AutoCutOptions o = pathmod::options_from_list();
+  o.pierce_in_margin = false;  // never in a batch run
   const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
   if (parts) *parts = s.contours;
   if (a) *a = s.failed;

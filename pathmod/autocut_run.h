@@ -40,6 +40,11 @@ struct AutoCutOptions {
   // bottom-left, 1 top-left, 2 top-right, 3 bottom-right; -1 the corner the
   // sweep goes toward (top-right upward, bottom-left downward).
   int corner = -1;
+  // Pierce offset: the plate's margin (its plate offset less 0.25) is
+  // narrowed by it; leads keep inside what is left. With pierce in margin
+  // the whole plate may be used.
+  float pierce_offset = 0;
+  bool pierce_in_margin = false;
 };
 
 // Options with the torch at the list's current end (the start point when

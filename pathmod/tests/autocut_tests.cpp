@@ -344,6 +344,42 @@ TEST_F(AutoCut, StopsAfterFourContoursFoundNoStart) {
   }
 }
 
+// The plate's margin (plate offset - 0.25 - pierce offset) keeps the leads
+// off the plate's edge unless the pierce may lie in the margin.
+TEST_F(AutoCut, PlateMarginNarrowsTheLeadsFrameUnlessPierceInMargin) {
+  struct Case {
+    float plate_offset;
+    bool in_margin;
+    int failed;
+    float inset;  // every lead point at least this far inside the plate
+  };
+  for (const Case& c : {Case{10, false, 0, 7.75f}, Case{22, false, 1, 0}, Case{22, true, 0, 0}}) {
+    SCOPED_TRACE(c.plate_offset);
+    TearDown();
+    placed_.clear();
+    SetUp();
+    add_part(rect_part(u"B", 100, 50, {}));
+    put(1, 20, 20, 100, 50, {});
+    plate(0, 0, 140, 90);
+    ord_set_ploff(c.plate_offset);
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.pierce_offset = 2;
+    o.pierce_in_margin = c.in_margin;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.failed, c.failed);
+    const auto cuts = read_back(from);
+    ASSERT_EQ(cuts.size(), size_t(1 - c.failed));
+    if (c.failed == 0) check(cuts, 1);
+    for (const Done& d : cuts)
+      for (const RealPoint& p : d.leads) {
+        EXPECT_GE(std::min(p.x, p.y), c.inset - 1e-3f);
+        EXPECT_LE(p.x, 140 - c.inset + 1e-3f);
+        EXPECT_LE(p.y, 90 - c.inset + 1e-3f);
+      }
+  }
+}
+
 TEST_F(AutoCut, LeadsThatWouldLeaveTheFrameOrEnterANeighbourMoveTheStart) {
   // Parts 2 apart in a row along a frame 1 from them: a lead of 5 fits only at
   // the parts' free ends... and between rows there is room.
