@@ -379,6 +379,72 @@ void mark_copies(Plate& pl) {
   }
 }
 
+// ---------------------------------------------------------------- stored cut paths
+// The plain stored cut paths of placement i (its unique part's cut-path
+// items of two points or more, not yet cut), each as a section (CUT23, 11)
+// ... (CUT23, 12) with its head copies; the path nearest the torch next,
+// reversed when its end is the nearer (paths with arcs keep their
+// direction). Answers the paths written, -1 when the list cannot say
+// whether one is cut.
+int run_stored_paths(int i, RealPoint* torch, std::vector<RealPoint>* starts) {
+  const int u = ord_inq_locin(i);
+  if (u <= 0) return 0;
+  const int n = ord_get_UPart_nptm(u - 1);
+  struct Path {
+    int item;
+    std::vector<RealPoint> pts;  // placed
+    bool arcs = false;
+  };
+  std::vector<Path> left;
+  const int mirror = ord_inq_mirin(i);
+  const float angle = ord_get_angin(i), dx = ord_xin(i), dy = ord_yin(i);
+  for (int j = 0; j < n; ++j) {
+    const GEOITEM* g = ord_get_UPart_geoitem(u - 1, j);
+    if (!g || g->intgm != GK_CUT || g->kodgm <= 0 || g->npts <= 3 || !g->pts) continue;
+    const int state = cut_tstto1(0, i + 1, j + 1);
+    if (state < 0) return -1;
+    if (state > 0) continue;
+    Path p{j + 1, {}, false};
+    const auto* raw = reinterpret_cast<const RealPoint*>(g->pts) + 2;
+    p.pts.resize(size_t(g->npts - 2));
+    cut_trtopl(raw, g->npts - 2, mirror, angle, dx, dy, p.pts.data());
+    for (const RealPoint& r : p.pts) p.arcs = p.arcs || vx_is_arc_marker(r.x);
+    left.push_back(std::move(p));
+  }
+  int heads = 1, below = 0;
+  float distance = 0;
+  cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
+  int written = 0;
+  auto d2 = [&](RealPoint a) { return std::pow(double(a.x) - torch->x, 2) + std::pow(double(a.y) - torch->y, 2); };
+  while (!left.empty()) {
+    size_t best = 0;
+    bool rev = false;
+    double bd = 1e300;
+    for (size_t k = 0; k < left.size(); ++k) {
+      const double a = d2(left[k].pts.front()), b = left[k].arcs ? 1e300 : d2(left[k].pts.back());
+      if (a < bd) bd = a, best = k, rev = false;
+      if (b < bd) bd = b, best = k, rev = true;
+    }
+    Path p = std::move(left[best]);
+    left.erase(left.begin() + long(best));
+    if (rev) std::reverse(p.pts.begin(), p.pts.end());
+    cut_listxy(CUT23, float(CC_ITEM));
+    cut_listxy(float(i + 1), rev ? 1.f : 0.f);
+    cut_lstheads(i + 1, rev ? 1 : 0, heads, below, distance, 5);
+    ord_set_kutnum(i, ord_inq_kutnum(i) + 1);
+    cut_listxy(float(p.item), 0);
+    for (int k = 0; k < 3; ++k) cut_listxy(0, 0);
+    for (const RealPoint& r : p.pts) cut_listxy(r.x, r.y);
+    cut_listxy(CUT23, float(CC_ITEM_END));
+    plan_rapid_record(p.pts.front().x, p.pts.front().y);
+    plan_rapid_at(p.pts.back().x, p.pts.back().y);
+    if (starts) starts->push_back(p.pts.front());
+    *torch = p.pts.back();
+    ++written;
+  }
+  return written;
+}
+
 // ---------------------------------------------------------------- the cell sweep
 // Step of a frame dimension d for a nominal step s: s when it divides d (to
 // within 1), else d cut into one more equal cell.
@@ -676,10 +742,12 @@ AutoCutStats run(const AutoCutOptions& o) {
     size_t order = 0;
     std::vector<int> done;           // items done since
     std::vector<RealPoint> pierces;  // pierces made since
+    int paths = 0;                   // stored paths written since
     bool failed = false;
   } grp;
   grp_done = &grp.done;
   int hard_failures = 0;  // contours that found no start point
+  std::vector<char> paths_done(pl.of_part.size(), 0);
   auto roll_back = [&] {
     n_auto_uncomplete_backup(grp.length, 0, 0, nullptr, nullptr);
     if (grp.length < cut_inq_npct()) cut_reloc_npct(grp.length);
@@ -693,6 +761,8 @@ AutoCutStats run(const AutoCutOptions& o) {
     }
     for (const RealPoint& p : grp.pierces) pierces.remove(p), st.pierces--;
     st.order.resize(grp.order);
+    st.paths -= grp.paths;
+    grp.paths = 0;
     torch = grp.torch;
     g_rapid = grp.rapid, g_rapid_last = grp.rapid_last, g_rapid_any = grp.rapid_any;
     grp.done.clear();
@@ -723,6 +793,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         grp.order = st.order.size();
         grp.done.clear();
         grp.pierces.clear();
+        grp.paths = 0;
         grp.failed = false;
       }
       if (grp.failed) {
@@ -765,6 +836,23 @@ AutoCutStats run(const AutoCutOptions& o) {
         case 3: ref = {b.x1, b.y0}; break;
         default: ref = sw.upward[size_t(next)] ? RealPoint{b.x1, b.y1} : RealPoint{b.x0, b.y0};
       }
+    }
+    // A part's stored cut paths go before its contours.
+    if (!blocked && !it.failed && !paths_done[size_t(it.part)]) {
+      paths_done[size_t(it.part)] = 1;
+      std::vector<RealPoint> starts;
+      const int w = run_stored_paths(it.part, &torch, &starts);
+      if (w > 0) {
+        st.paths += w;
+        st.pierces += w;
+        if (grp.id >= 0) grp.paths += w;
+        for (const RealPoint& p : starts) {
+          pierces.add(p);
+          if (grp.id >= 0) grp.pierces.push_back(p);
+        }
+        queue_draw();
+      }
+      ref = sweep && it.contour == 0 && it.little < 0 ? ref : torch;
     }
     bool cut = false;
     if (!blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {

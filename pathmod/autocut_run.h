@@ -20,6 +20,7 @@ struct AutoCutStats {
   double rapid = 0;   // rapid-move length from the start point over every pierce
   bool stopped = false;
   bool gave_up = false;  // stopped after 4 contours found no start point
+  int paths = 0;         // stored cut paths written
   int rolled_back = 0;   // contours cut and taken back with a part that failed
   std::vector<std::pair<int, int>> order;  // (placement from 0, contour) in cutting order
 };

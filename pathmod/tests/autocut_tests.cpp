@@ -1,6 +1,7 @@
 // The automatic cutting order on small nests: every contour cut once, holes
 // and parts in holes before what holds them, leads clear of cut parts and
 // inside the frame, the same list on the worker as on the caller's thread.
+#include <cstring>
 #include <map>
 #include <set>
 #include <thread>
@@ -378,6 +379,53 @@ TEST_F(AutoCut, PlateMarginNarrowsTheLeadsFrameUnlessPierceInMargin) {
         EXPECT_LE(p.y, 90 - c.inset + 1e-3f);
       }
   }
+}
+
+// Stored cut paths of a part go into the list before its contours, each as
+// an item section the list reader reads whole, the nearer end first.
+TEST_F(AutoCut, StoredCutPathsBeforeThePartsContours) {
+  UPart* u = rect_part(u"P", 100, 50, {});
+  auto* g = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
+  g->intgm = GK_CUT;
+  g->kodgm = 1;
+  const float v[] = {0, 0, 0, 0, 10, 40, 90, 40};
+  g->npts = 4;
+  g->pts = static_cast<float*>(utl_malloc(sizeof(v)));
+  std::memcpy(g->pts, v, sizeof(v));
+  u->addGeo(g);
+  add_part(u);
+  put(1, 20, 20, 100, 50, {});
+  put(1, 140, 20, 100, 50, {});
+  plate(0, 0, 260, 90);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.paths, 2);
+  EXPECT_EQ(s.contours, 2);
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_EQ(s.pierces, 4);
+  cutl::Reader rd(cut_get_ct_list() + from, cut_inq_npct() - from);
+  std::vector<int> seen;  // placement of each section, paths as -1 - placement
+  for (const auto& e : rd.elements()) {
+    if (e.code == CC_ITEM) {
+      ASSERT_FALSE(e.heads.empty());
+      EXPECT_TRUE(e.complete);
+      EXPECT_EQ(e.item, 1);
+      ASSERT_EQ(e.path_end - e.path_begin, 2);
+      const int p = e.heads[0].part - 1;
+      const float dx = p == 0 ? 20 : 140;
+      const RealPoint a = rd.at(e.path_begin), b = rd.at(e.path_begin + 1);
+      EXPECT_NEAR(std::min(a.x, b.x), dx + 10, 1e-3);
+      EXPECT_NEAR(std::max(a.x, b.x), dx + 90, 1e-3);
+      EXPECT_NEAR(a.y, 60, 1e-3);
+      seen.push_back(-1 - p);
+    } else if (e.code == CC_CONTOUR && !e.heads.empty()) {
+      seen.push_back(e.heads[0].part - 1);
+    }
+  }
+  // Each placement: its path, then its outline.
+  ASSERT_EQ(seen.size(), 4u);
+  for (size_t k = 0; k < 4; k += 2) EXPECT_EQ(seen[k], -1 - seen[k + 1]);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(ord_inq_kutnum(i), 2);
 }
 
 TEST_F(AutoCut, LeadsThatWouldLeaveTheFrameOrEnterANeighbourMoveTheStart) {
