@@ -380,13 +380,15 @@ void mark_copies(Plate& pl) {
 }
 
 // ---------------------------------------------------------------- stored cut paths
-// The plain stored cut paths of placement i (its unique part's cut-path
-// items of two points or more, not yet cut), each as a section (CUT23, 11)
-// ... (CUT23, 12) with its head copies; the path nearest the torch next,
-// reversed when its end is the nearer (paths with arcs keep their
-// direction). Answers the paths written, -1 when the list cannot say
-// whether one is cut.
-int run_stored_paths(int i, RealPoint* torch, std::vector<RealPoint>* starts) {
+// The stored cut paths of placement i (its unique part's path items of two
+// points or more, not yet cut), each as a section (CUT23, 11) ... (CUT23,
+// 12) with its head copies; the path nearest the torch next. Pass 2 takes
+// the plain cut paths, reversed when their end is the nearer (those with
+// arcs keep their direction); the bevel passes take bevel paths, which keep
+// their direction: 0 those of bevel type 3 at an angle within 0.01 of 0, 1
+// those of type 3, 3 those whose first header value is not 0, 4 all.
+// Answers the paths written, -1 when the list cannot say whether one is cut.
+int run_stored_paths(int i, RealPoint* torch, std::vector<RealPoint>* starts, int pass) {
   const int u = ord_inq_locin(i);
   if (u <= 0) return 0;
   const int n = ord_get_UPart_nptm(u - 1);
@@ -394,21 +396,49 @@ int run_stored_paths(int i, RealPoint* torch, std::vector<RealPoint>* starts) {
     int item;
     std::vector<RealPoint> pts;  // placed
     bool arcs = false;
+    RealPoint header{0, 0}, header2{0, 0};  // a bevel path's header pairs
+    int markers = 0;                        // a bevel path's marked sections
   };
   std::vector<Path> left;
   const int mirror = ord_inq_mirin(i);
   const float angle = ord_get_angin(i), dx = ord_xin(i), dy = ord_yin(i);
   for (int j = 0; j < n; ++j) {
     const GEOITEM* g = ord_get_UPart_geoitem(u - 1, j);
-    if (!g || g->intgm != GK_CUT || g->kodgm <= 0 || g->npts <= 3 || !g->pts) continue;
+    if (!g || g->kodgm <= 0 || g->npts <= 3 || !g->pts) continue;
+    if (pass == 2 ? g->intgm != GK_CUT : g->intgm != GK_BEVELCUT) continue;
+    if (pass != 2 && pass != 4) {
+      int type = 0;
+      float bev = 0;
+      inq_bevel_type_and_angle(g, &type, &bev);
+      const float first = reinterpret_cast<const RealPoint*>(g->pts)[0].y;
+      if ((pass == 0 || pass == 1) && type != 3) continue;
+      if (pass == 0 && std::fabs(bev) > 0.01f) continue;
+      if (pass == 3 && std::trunc(first) == 0) continue;
+    }
     const int state = cut_tstto1(0, i + 1, j + 1);
     if (state < 0) return -1;
     if (state > 0) continue;
     Path p{j + 1, {}, false};
     const auto* raw = reinterpret_cast<const RealPoint*>(g->pts) + 2;
-    p.pts.resize(size_t(g->npts - 2));
-    cut_trtopl(raw, g->npts - 2, mirror, angle, dx, dy, p.pts.data());
-    for (const RealPoint& r : p.pts) p.arcs = p.arcs || vx_is_arc_marker(r.x);
+    if (g->intgm == GK_BEVELCUT) {
+      RealPoint* plain = nullptr;
+      int count = 0, sections = 0;
+      build_bev_start_end(g, &plain, &count, &sections);
+      if (count >= 2) {
+        p.pts.resize(size_t(count));
+        cut_trtopl(plain, count, mirror, angle, dx, dy, p.pts.data());
+      }
+      if (plain) utl_free(plain);
+      if (p.pts.size() < 2) continue;
+      p.arcs = true;  // a bevel path keeps its direction
+      p.header = reinterpret_cast<const RealPoint*>(g->pts)[0];
+      p.header2 = reinterpret_cast<const RealPoint*>(g->pts)[1];
+      p.markers = sections;
+    } else {
+      p.pts.resize(size_t(g->npts - 2));
+      cut_trtopl(raw, g->npts - 2, mirror, angle, dx, dy, p.pts.data());
+      for (const RealPoint& r : p.pts) p.arcs = p.arcs || vx_is_arc_marker(r.x);
+    }
     left.push_back(std::move(p));
   }
   int heads = 1, below = 0;
@@ -427,13 +457,21 @@ int run_stored_paths(int i, RealPoint* torch, std::vector<RealPoint>* starts) {
     }
     Path p = std::move(left[best]);
     left.erase(left.begin() + long(best));
+    const bool bevel = pass != 2;
     if (rev) std::reverse(p.pts.begin(), p.pts.end());
     cut_listxy(CUT23, float(CC_ITEM));
-    cut_listxy(float(i + 1), rev ? 1.f : 0.f);
-    cut_lstheads(i + 1, rev ? 1 : 0, heads, below, distance, 5);
+    const float second = bevel ? p.header.y : (rev ? 1.f : 0.f);
+    cut_listxy(float(i + 1), second);
+    cut_lstheads(i + 1, std::max(0, int(second)), heads, below, distance, 5);
     ord_set_kutnum(i, ord_inq_kutnum(i) + 1);
     cut_listxy(float(p.item), 0);
-    for (int k = 0; k < 3; ++k) cut_listxy(0, 0);
+    if (bevel) {
+      cut_listxy(p.header2.y + 1, std::trunc(p.header2.x));
+      cut_listxy(float(u), 0);
+      cut_listxy(float(p.item), float(p.markers));
+    } else {
+      for (int k = 0; k < 3; ++k) cut_listxy(0, 0);
+    }
     for (const RealPoint& r : p.pts) cut_listxy(r.x, r.y);
     cut_listxy(CUT23, float(CC_ITEM_END));
     plan_rapid_record(p.pts.front().x, p.pts.front().y);
@@ -837,23 +875,33 @@ AutoCutStats run(const AutoCutOptions& o) {
         default: ref = sw.upward[size_t(next)] ? RealPoint{b.x1, b.y1} : RealPoint{b.x0, b.y0};
       }
     }
-    // A part's stored cut paths go before its contours.
-    if (!blocked && !it.failed && !paths_done[size_t(it.part)]) {
-      paths_done[size_t(it.part)] = 1;
+    // A part's plain stored cut paths go before its contours, its bevel
+    // paths before its outer contour; a list that cannot say whether a path
+    // is cut fails the part.
+    auto paths = [&](int pass) {
       std::vector<RealPoint> starts;
-      const int w = run_stored_paths(it.part, &torch, &starts);
-      if (w > 0) {
-        st.paths += w;
-        st.pierces += w;
-        if (grp.id >= 0) grp.paths += w;
-        for (const RealPoint& p : starts) {
-          pierces.add(p);
-          if (grp.id >= 0) grp.pierces.push_back(p);
-        }
-        queue_draw();
+      const int w = run_stored_paths(it.part, &torch, &starts, pass);
+      if (w < 0) blocked = true;
+      if (w <= 0) return;
+      st.paths += w;
+      st.pierces += w;
+      if (grp.id >= 0) grp.paths += w;
+      for (const RealPoint& p : starts) {
+        pierces.add(p);
+        if (grp.id >= 0) grp.pierces.push_back(p);
       }
-      ref = sweep && it.contour == 0 && it.little < 0 ? ref : torch;
+      queue_draw();
+    };
+    if (!blocked && !it.failed && paths_done[size_t(it.part)] == 0) {
+      paths_done[size_t(it.part)] = 1;
+      paths(2);
     }
+    if (!blocked && !it.failed && it.contour == 0 && it.little < 0 && paths_done[size_t(it.part)] == 1) {
+      paths_done[size_t(it.part)] = 2;
+      for (int pass : {0, 1, 3, 4})
+        if (!blocked) paths(pass);
+    }
+    if (!(sweep && it.contour == 0 && it.little < 0)) ref = torch;
     bool cut = false;
     if (!blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
       auto_material_switch(it.contour);

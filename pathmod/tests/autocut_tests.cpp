@@ -381,32 +381,50 @@ TEST_F(AutoCut, PlateMarginNarrowsTheLeadsFrameUnlessPierceInMargin) {
   }
 }
 
-// Stored cut paths of a part go into the list before its contours, each as
-// an item section the list reader reads whole, the nearer end first.
-TEST_F(AutoCut, StoredCutPathsBeforeThePartsContours) {
+// Stored cut paths of a part go into the list before its contours and its
+// bevel paths before its outer contour, each as an item section the list
+// reader reads whole.
+TEST_F(AutoCut, StoredCutPathsBeforeThePartsContoursBevelPathsBeforeItsOutline) {
   UPart* u = rect_part(u"P", 100, 50, {});
-  auto* g = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
-  g->intgm = GK_CUT;
-  g->kodgm = 1;
-  const float v[] = {0, 0, 0, 0, 10, 40, 90, 40};
-  g->npts = 4;
-  g->pts = static_cast<float*>(utl_malloc(sizeof(v)));
-  std::memcpy(g->pts, v, sizeof(v));
-  u->addGeo(g);
+  auto item = [&](int kind, std::vector<float> v) {
+    auto* g = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
+    g->intgm = kind;
+    g->kodgm = 1;
+    g->npts = int(v.size() / 2);
+    g->pts = static_cast<float*>(utl_malloc(v.size() * sizeof(float)));
+    std::memcpy(g->pts, v.data(), v.size() * sizeof(float));
+    u->addGeo(g);
+  };
+  item(GK_CUT, {0, 0, 0, 0, 10, 40, 90, 40});
+  // Bevel type 3 at angle 0, one marked section.
+  item(GK_BEVELCUT, {0, 0, 0, 2, BEVSTART, 0, 20, 10, 80, 10, BEVEND, 0});
   add_part(u);
   put(1, 20, 20, 100, 50, {});
   put(1, 140, 20, 100, 50, {});
   plate(0, 0, 260, 90);
   const int from = cut_inq_npct();
   const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
-  EXPECT_EQ(s.paths, 2);
+  EXPECT_EQ(s.paths, 4);
   EXPECT_EQ(s.contours, 2);
   EXPECT_EQ(s.failed, 0);
-  EXPECT_EQ(s.pierces, 4);
+  EXPECT_EQ(s.pierces, 6);
   cutl::Reader rd(cut_get_ct_list() + from, cut_inq_npct() - from);
   std::vector<int> seen;  // placement of each section, paths as -1 - placement
   for (const auto& e : rd.elements()) {
-    if (e.code == CC_ITEM) {
+    if (e.code == CC_ITEM && e.item == 2) {
+      ASSERT_FALSE(e.heads.empty());
+      EXPECT_TRUE(e.complete);
+      EXPECT_EQ(e.item_records[0].x, 3);   // bevel type + 1
+      EXPECT_EQ(e.item_records[1].x, 1);   // unique part
+      EXPECT_EQ(e.item_records[2].y, 1);   // marked sections
+      ASSERT_EQ(e.path_end - e.path_begin, 2);
+      const int p = e.heads[0].part - 1;
+      const float dx = p == 0 ? 20 : 140;
+      EXPECT_NEAR(rd.at(e.path_begin).x, dx + 20, 1e-3);  // its own direction
+      EXPECT_NEAR(rd.at(e.path_begin + 1).x, dx + 80, 1e-3);
+      EXPECT_NEAR(rd.at(e.path_begin).y, 30, 1e-3);
+      seen.push_back(-100 - p);
+    } else if (e.code == CC_ITEM) {
       ASSERT_FALSE(e.heads.empty());
       EXPECT_TRUE(e.complete);
       EXPECT_EQ(e.item, 1);
@@ -422,10 +440,13 @@ TEST_F(AutoCut, StoredCutPathsBeforeThePartsContours) {
       seen.push_back(e.heads[0].part - 1);
     }
   }
-  // Each placement: its path, then its outline.
-  ASSERT_EQ(seen.size(), 4u);
-  for (size_t k = 0; k < 4; k += 2) EXPECT_EQ(seen[k], -1 - seen[k + 1]);
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(ord_inq_kutnum(i), 2);
+  // Each placement: its path, its bevel path, then its outline.
+  ASSERT_EQ(seen.size(), 6u);
+  for (size_t k = 0; k < 6; k += 3) {
+    EXPECT_EQ(seen[k], -1 - seen[k + 2]);
+    EXPECT_EQ(seen[k + 1], -100 - seen[k + 2]);
+  }
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3);
 }
 
 TEST_F(AutoCut, LeadsThatWouldLeaveTheFrameOrEnterANeighbourMoveTheStart) {
