@@ -265,6 +265,56 @@ struct PierceIndex {
   }
 };
 PierceIndex* g_pierces = nullptr;
+
+double seg_distance(RealPoint p, RealPoint a, RealPoint b) {
+  const double vx = double(b.x) - a.x, vy = double(b.y) - a.y, wx = double(p.x) - a.x, wy = double(p.y) - a.y;
+  const double l2 = vx * vx + vy * vy;
+  const double t = l2 > 0 ? std::clamp((wx * vx + wy * vy) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(wx - t * vx, wy - t * vy);
+}
+
+// The leads already placed, as segments in a hash grid: a later lead keeps
+// the lead offset from every one of them.
+struct LeadIndex {
+  double cell = 10;
+  std::vector<std::pair<RealPoint, RealPoint>> segs;
+  std::unordered_map<long long, std::vector<int>> cells;
+  long long key(long long i, long long j) const { return (i << 32) ^ (j & 0xffffffffLL); }
+  long long ci(double v) const { return (long long)std::floor(v / cell); }
+  template <class F>
+  void each_cell(RealPoint a, RealPoint b, double pad, F f) {
+    for (long long j = ci(std::min(a.y, b.y) - pad); j <= ci(std::max(a.y, b.y) + pad); ++j)
+      for (long long i = ci(std::min(a.x, b.x) - pad); i <= ci(std::max(a.x, b.x) + pad); ++i) f(key(i, j));
+  }
+  void add(RealPoint a, RealPoint b) {
+    const int id = int(segs.size());
+    segs.push_back({a, b});
+    each_cell(a, b, 0, [&](long long k) { cells[k].push_back(id); });
+  }
+  // Takes back the segments added after the first n.
+  void truncate(size_t n) {
+    while (segs.size() > n) {
+      const int id = int(segs.size()) - 1;
+      each_cell(segs.back().first, segs.back().second, 0, [&](long long k) {
+        auto& v = cells[k];
+        v.erase(std::remove(v.begin(), v.end(), id), v.end());
+      });
+      segs.pop_back();
+    }
+  }
+  bool near(RealPoint p, double d) const {
+    for (long long j = ci(p.y - d); j <= ci(p.y + d); ++j)
+      for (long long i = ci(p.x - d); i <= ci(p.x + d); ++i) {
+        auto it = cells.find(key(i, j));
+        if (it == cells.end()) continue;
+        for (int id : it->second)
+          if (seg_distance(p, segs[size_t(id)].first, segs[size_t(id)].second) < d) return true;
+      }
+    return false;
+  }
+};
+LeadIndex* g_leads = nullptr;
+float g_lead_offset = 0;
 int g_run_heads = 1;  // heads in force during the run
 float g_clearance = 1;
 
@@ -274,6 +324,7 @@ struct LeadPoints {
   std::vector<RealPoint> pts;
   RealPoint pierce{0, 0}, end{0, 0};
   std::vector<cutl::HeadEntry> heads;  // the section's (part, contour) entries
+  std::vector<std::pair<RealPoint, RealPoint>> segs;  // the leads' segments (arcs as chords)
   bool ok = false;
 };
 LeadPoints lead_points(int from) {
@@ -302,6 +353,7 @@ LeadPoints lead_points(int from) {
     }
     if (v.empty()) continue;
     for (size_t i = 0; i < v.size(); ++i) {
+      if (i + 1 < v.size()) lp.segs.push_back({v[i], v[i + 1]});
       lp.pts.push_back(v[i]);
       if (i + 1 < v.size()) lp.pts.push_back({0.5f * (v[i].x + v[i + 1].x), 0.5f * (v[i].y + v[i + 1].y)});
     }
@@ -320,6 +372,9 @@ int test_points(const Plate& pl, const LeadPoints& lp, int self) {
     for (int p : pl.parts.at(q))
       if (in_material(pl, p, q)) return 2;
   if (g_pierces && g_pierces->near(lp.pierce, g_clearance)) return 3;
+  if (g_leads && g_lead_offset > 0)
+    for (const RealPoint& q : lp.pts)
+      if (g_leads->near(q, g_lead_offset)) return 4;
   return 0;
 }
 
@@ -696,6 +751,10 @@ AutoCutStats run(const AutoCutOptions& o) {
   PierceIndex pierces;
   g_plate = &pl;
   g_pierces = &pierces;
+  LeadIndex leads;
+  leads.cell = std::max(10.0, double(o.lead_offset));
+  g_leads = &leads;
+  g_lead_offset = std::max(0.f, o.lead_offset);
   g_clearance = o.pierce_clearance;
   plan_rapid_reset();
   const int old_flag = get_auto_cut_flag();
@@ -778,6 +837,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     RealPoint rapid_last{0, 0};
     bool rapid_any = false;
     size_t order = 0;
+    size_t leads = 0;  // lead segments before it
     std::vector<int> done;           // items done since
     std::vector<RealPoint> pierces;  // pierces made since
     int paths = 0;                   // stored paths written since
@@ -798,6 +858,7 @@ AutoCutStats run(const AutoCutOptions& o) {
       st.rolled_back++;
     }
     for (const RealPoint& p : grp.pierces) pierces.remove(p), st.pierces--;
+    leads.truncate(grp.leads);
     st.order.resize(grp.order);
     st.paths -= grp.paths;
     grp.paths = 0;
@@ -829,6 +890,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         grp.torch = torch;
         grp.rapid = g_rapid, grp.rapid_last = g_rapid_last, grp.rapid_any = g_rapid_any;
         grp.order = st.order.size();
+        grp.leads = leads.segs.size();
         grp.done.clear();
         grp.pierces.clear();
         grp.paths = 0;
@@ -927,6 +989,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         }
         for (size_t h = 1; h < lp.heads.size(); ++h) done_by_head(lp.heads[h].part - 1, lp.heads[h].second);
         pierces.add(lp.pierce);
+        for (const auto& sg : lp.segs) leads.add(sg.first, sg.second);
         if (grp.id >= 0) grp.pierces.push_back(lp.pierce);
         plan_rapid_record(lp.pierce.x, lp.pierce.y);
         plan_rapid_at(lp.end.x, lp.end.y);
@@ -974,6 +1037,7 @@ AutoCutStats run(const AutoCutOptions& o) {
   set_auto_cut_flag(old_flag);
   g_plate = nullptr;
   g_pierces = nullptr;
+  g_leads = nullptr;
   post(st.stopped ? "automatic cutting stopped" : "automatic cutting done");
   return st;
 }
@@ -1063,6 +1127,7 @@ AutoCutOptions options_from_list() {
   o.corner = corner >= 0 && corner <= 3 ? corner : -1;
   o.pierce_offset = std::max(0.f, f1);
   o.pierce_in_margin = margin != 0;
+  o.lead_offset = std::max(0.f, f2);
   return o;
 }
 

@@ -46,6 +46,8 @@ struct AutoCutOptions {
   // the whole plate may be used.
   float pierce_offset = 0;
   bool pierce_in_margin = false;
+  // Lead offset: a lead keeps this far from every lead placed before it (0 off).
+  float lead_offset = 0;
 };
 
 // Options with the torch at the list's current end (the start point when
@@ -69,8 +71,9 @@ bool automatic_cutting_busy();
 void refuse_worker_start(bool on);
 
 // Lead tests of a contour cut written from record `from` on: every lead point
-// inside the frame box, outside every other placement, and the pierce clear
-// of earlier pierces. 0 passed, 1 frame, 2 neighbour, 3 pierce.
+// inside the frame box, outside every other placement, the pierce clear of
+// earlier pierces, and (during a run) the leads the lead offset clear of the
+// leads placed before. 0 passed, 1 frame, 2 neighbour, 3 pierce, 4 lead.
 int test_leads(int from, int self);
 
 // Minimal calls into later cutting steps: the rapid-move plan (recorded

@@ -1,6 +1,7 @@
 // The automatic cutting order on small nests: every contour cut once, holes
 // and parts in holes before what holds them, leads clear of cut parts and
 // inside the frame, the same list on the worker as on the caller's thread.
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -447,6 +448,36 @@ TEST_F(AutoCut, StoredCutPathsBeforeThePartsContoursBevelPathsBeforeItsOutline) 
     EXPECT_EQ(seen[k + 1], -100 - seen[k + 2]);
   }
   for (int i = 0; i < 2; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3);
+}
+
+// A lead keeps the lead offset from the leads placed before it.
+TEST_F(AutoCut, LeadsKeepTheLeadOffsetFromEarlierLeads) {
+  struct Case {
+    float offset;
+    int cut, failed;
+  };
+  for (const Case& c : {Case{0, 2, 0}, Case{50, 2, 0}, Case{1000, 1, 1}}) {
+    SCOPED_TRACE(c.offset);
+    TearDown();
+    placed_.clear();
+    SetUp();
+    add_part(rect_part(u"B", 100, 50, {}));
+    put(1, 20, 20, 100, 50, {});
+    put(1, 320, 20, 100, 50, {});
+    plate(0, 0, 440, 90);
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.lead_offset = c.offset;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.contours, c.cut);
+    EXPECT_EQ(s.failed, c.failed);
+    const auto cuts = read_back(from);
+    EXPECT_EQ(int(cuts.size()), c.cut);
+    if (cuts.size() == 2)
+      for (const RealPoint& p : cuts[1].leads)
+        for (const RealPoint& q : cuts[0].leads)
+          EXPECT_GE(std::hypot(p.x - q.x, p.y - q.y), c.offset);
+  }
 }
 
 TEST_F(AutoCut, LeadsThatWouldLeaveTheFrameOrEnterANeighbourMoveTheStart) {
