@@ -379,8 +379,11 @@ int test_points(const Plate& pl, const LeadPoints& lp, int self) {
 }
 
 // Start points of an item: the outline point nearest the torch, then its
-// vertices and edge midpoints by distance from the torch.
-std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max) {
+// vertices and edge midpoints by distance from the torch (at most max); with
+// the fine search then the edges' quarter points and, on edges up to 20
+// long, points at ever finer fractions f (f, 3f, 5f ... while f > 0.01),
+// edges nearest first; at most 12 points per outline point (and 7884) in all.
+std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max, bool fine) {
   std::vector<RealPoint> c;
   int seg = 0;
   float t = 0, fx = torch.x, fy = torch.y;
@@ -397,6 +400,30 @@ std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max) {
     if (int(c.size()) >= max) break;
     c.push_back(p);
   }
+  if (!fine) return c;
+  const size_t cap = size_t(std::min<size_t>(12 * it.poly.size() + 10, 7884));
+  std::vector<size_t> edges;
+  for (size_t i = 0; i + 1 < it.poly.size(); ++i) edges.push_back(i);
+  auto dseg = [&](size_t i) { return d2(it.poly[i]); };
+  std::stable_sort(edges.begin(), edges.end(), [&](size_t a, size_t b) { return dseg(a) < dseg(b); });
+  auto at = [&](size_t i, double t) {
+    const RealPoint a = it.poly[i], b = it.poly[i + 1];
+    return RealPoint{float(a.x + t * (b.x - a.x)), float(a.y + t * (b.y - a.y))};
+  };
+  auto len = [&](size_t i) {
+    return std::hypot(double(it.poly[i + 1].x) - it.poly[i].x, double(it.poly[i + 1].y) - it.poly[i].y);
+  };
+  for (size_t i : edges)
+    if (len(i) * 0.25 >= 0.5)
+      for (double t : {0.25, 0.75})
+        if (c.size() < cap) c.push_back(at(i, t));
+  for (double f = 0.125; f > 0.01 && c.size() < cap; f *= 0.5)
+    for (size_t i : edges) {
+      const double l = len(i);
+      if (l > 20) continue;
+      if (l <= 0.1 || (l >= 1 && l * f < 0.5) || (l < 1 && f < 0.4)) break;
+      for (double t = f; t < 1 && c.size() < cap; t += 2 * f) c.push_back(at(i, t));
+    }
   return c;
 }
 
@@ -967,7 +994,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     bool cut = false;
     if (!blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
       auto_material_switch(it.contour);
-      for (const RealPoint& s : start_points(it, ref, std::max(1, o.max_starts))) {
+      for (const RealPoint& s : start_points(it, ref, std::max(1, o.max_starts), o.fine_search)) {
         const int from = cut_inq_npct();
         int error = 0;
         if (it.little >= 0) {

@@ -29,7 +29,8 @@ struct AutoCutStats {
 struct AutoCutOptions {
   bool inner_first = true;     // holes before their part (always kept: a part falls when cut)
   float pierce_clearance = 1;  // a pierce nearer than this to an earlier one is refused
-  int max_starts = 12;         // start points tried on a contour before it fails
+  int max_starts = 12;         // vertices and midpoints tried on a contour
+  bool fine_search = true;     // then finer points along its edges before it fails
   float start_x = 0, start_y = 0;  // the torch's position at the start
   // Order of the parts: the cell sweep (columns of about 250 mm, rows within
   // each column, three passes per row line) or the nearest ready contour.

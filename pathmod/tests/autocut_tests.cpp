@@ -480,6 +480,33 @@ TEST_F(AutoCut, LeadsKeepTheLeadOffsetFromEarlierLeads) {
   }
 }
 
+// With one coarse start allowed, the fine search along the edges still finds
+// the places where the leads fit; without it the tight parts fail.
+TEST_F(AutoCut, FineSearchFindsStartsTheCoarseOnesMiss) {
+  for (bool fine : {true, false}) {
+    SCOPED_TRACE(fine);
+    TearDown();
+    placed_.clear();
+    SetUp();
+    add_part(rect_part(u"R", 40, 40, {}));
+    put(1, 1, 1, 40, 40, {});
+    put(1, 43, 1, 40, 40, {});
+    put(1, 1, 60, 40, 40, {});
+    plate(0, 0, 84, 101);
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.max_starts = 1;
+    o.fine_search = fine;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    if (fine) {
+      EXPECT_EQ(s.failed, 0);
+      check(read_back(from), 3);
+    } else {
+      EXPECT_GT(s.failed, 0);
+    }
+  }
+}
+
 TEST_F(AutoCut, LeadsThatWouldLeaveTheFrameOrEnterANeighbourMoveTheStart) {
   // Parts 2 apart in a row along a frame 1 from them: a lead of 5 fits only at
   // the parts' free ends... and between rows there is room.
