@@ -497,7 +497,9 @@ int run_stored_paths(int i, RealPoint* torch, std::vector<RealPoint>* starts, in
       if (pass == 0 && std::fabs(bev) > 0.01f) continue;
       if (pass == 3 && std::trunc(first) == 0) continue;
     }
-    const int state = cut_tstto1(0, i + 1, j + 1);
+    // Nothing of a placement with no cut number is in the list yet (head
+    // copies count too): the list is searched only after its first cut.
+    const int state = ord_inq_kutnum(i) > 0 ? cut_tstto1(0, i + 1, j + 1) : 0;
     if (state < 0) return -1;
     if (state > 0) continue;
     Path p{j + 1, {}, false};
@@ -523,6 +525,7 @@ int run_stored_paths(int i, RealPoint* torch, std::vector<RealPoint>* starts, in
     }
     left.push_back(std::move(p));
   }
+  if (left.empty()) return 0;
   int heads = 1, below = 0;
   float distance = 0;
   cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
