@@ -151,12 +151,18 @@ double reference_rapid(RealPoint start) {
 
 void BM_AutomaticCutting(benchmark::State& state) {
   const int n = int(state.range(0));
+  // Variant: 0 the cell sweep, serpentine columns; 1 the cell sweep, every
+  // column upward; 2 the nearest ready contour.
+  pathmod::AutoCutOptions o;
+  o.order = state.range(1) == 2 ? pathmod::AutoCutOptions::nearest_ready : pathmod::AutoCutOptions::cell_sweep;
+  o.direction = state.range(1) == 0 ? 1 : 0;
+  o.corner = int(state.range(2));
   pathmod::AutoCutStats s;
   for (auto _ : state) {
     state.PauseTiming();
     fill(n);
     state.ResumeTiming();
-    s = pathmod::run_automatic_cutting(pathmod::AutoCutOptions{});
+    s = pathmod::run_automatic_cutting(o);
   }
   const double ref = reference_rapid(RealPoint{0, 0});
   state.counters["parts"] = n;
@@ -168,7 +174,11 @@ void BM_AutomaticCutting(benchmark::State& state) {
   state.counters["rapid/ref"] = ref > 0 ? s.rapid / ref : 0;
   order_free();
 }
-BENCHMARK(BM_AutomaticCutting)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutomaticCutting)
+    ->ArgsProduct({{100, 1000, 5000}, {0, 1, 2}, {-1, 0}})
+    ->ArgNames({"parts", "variant", "corner"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

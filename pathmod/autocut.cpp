@@ -112,6 +112,8 @@ struct Plate {
   std::vector<std::vector<int>> of_part;  // items of each placement, outer first
   Grid parts;                             // placements' outer boxes
   Box frame;
+  Box sheet;                 // the plate's box, for the cell sweep
+  bool plate_frame = false;  // the frame is the plate outline's box
 };
 
 // The placements' contours and what waits for what.
@@ -167,7 +169,9 @@ void collect(Plate& pl) {
   float fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0;
   ord_getopl_lim(&fx0, &fy0, &fx1, &fy1);
   pl.frame = Box{fx0, fy0, fx1, fy1};
-  if (!pl.frame.valid() || (fx0 == 0 && fy0 == 0 && fx1 == 0 && fy1 == 0)) pl.frame = world;
+  pl.plate_frame = pl.frame.valid() && !(fx0 == 0 && fy0 == 0 && fx1 == 0 && fy1 == 0);
+  if (!pl.plate_frame) pl.frame = world;
+  pl.sheet = pl.frame;
   world.add({pl.frame.x0, pl.frame.y0});
   world.add({pl.frame.x1, pl.frame.y1});
   const int count = int(pl.items.size());
@@ -227,6 +231,10 @@ bool in_material(const Plate& pl, int p, RealPoint q) {
   return geo_closst(&outer.poly[0].x, int(outer.poly.size()), q.x, q.y, &seg, &t, &fx, &fy) > 1e-3;
 }
 
+double g_rapid = 0;  // the rapid-move plan's length and torch
+RealPoint g_rapid_last{0, 0};
+bool g_rapid_any = false;
+
 Plate* g_plate = nullptr;  // the plate of the running automatic cut, for test_leads
 struct PierceIndex {
   double cell = 10;
@@ -234,6 +242,17 @@ struct PierceIndex {
   long long key(long long i, long long j) const { return (i << 32) ^ (j & 0xffffffffLL); }
   long long ci(float v) const { return (long long)std::floor(v / cell); }
   void add(RealPoint p) { cells[key(ci(p.x), ci(p.y))].push_back(p); }
+  void remove(RealPoint p) {
+    auto it = cells.find(key(ci(p.x), ci(p.y)));
+    if (it == cells.end()) return;
+    auto& v = it->second;
+    for (size_t i = 0; i < v.size(); ++i)
+      if (v[i].x == p.x && v[i].y == p.y) {
+        v[i] = v.back();
+        v.pop_back();
+        return;
+      }
+  }
   bool near(RealPoint p, float d) const {
     for (long long j = ci(p.y) - 1; j <= ci(p.y) + 1; ++j)
       for (long long i = ci(p.x) - 1; i <= ci(p.x) + 1; ++i) {
@@ -246,6 +265,56 @@ struct PierceIndex {
   }
 };
 PierceIndex* g_pierces = nullptr;
+
+double seg_distance(RealPoint p, RealPoint a, RealPoint b) {
+  const double vx = double(b.x) - a.x, vy = double(b.y) - a.y, wx = double(p.x) - a.x, wy = double(p.y) - a.y;
+  const double l2 = vx * vx + vy * vy;
+  const double t = l2 > 0 ? std::clamp((wx * vx + wy * vy) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(wx - t * vx, wy - t * vy);
+}
+
+// The leads already placed, as segments in a hash grid: a later lead keeps
+// the lead offset from every one of them.
+struct LeadIndex {
+  double cell = 10;
+  std::vector<std::pair<RealPoint, RealPoint>> segs;
+  std::unordered_map<long long, std::vector<int>> cells;
+  long long key(long long i, long long j) const { return (i << 32) ^ (j & 0xffffffffLL); }
+  long long ci(double v) const { return (long long)std::floor(v / cell); }
+  template <class F>
+  void each_cell(RealPoint a, RealPoint b, double pad, F f) {
+    for (long long j = ci(std::min(a.y, b.y) - pad); j <= ci(std::max(a.y, b.y) + pad); ++j)
+      for (long long i = ci(std::min(a.x, b.x) - pad); i <= ci(std::max(a.x, b.x) + pad); ++i) f(key(i, j));
+  }
+  void add(RealPoint a, RealPoint b) {
+    const int id = int(segs.size());
+    segs.push_back({a, b});
+    each_cell(a, b, 0, [&](long long k) { cells[k].push_back(id); });
+  }
+  // Takes back the segments added after the first n.
+  void truncate(size_t n) {
+    while (segs.size() > n) {
+      const int id = int(segs.size()) - 1;
+      each_cell(segs.back().first, segs.back().second, 0, [&](long long k) {
+        auto& v = cells[k];
+        v.erase(std::remove(v.begin(), v.end(), id), v.end());
+      });
+      segs.pop_back();
+    }
+  }
+  bool near(RealPoint p, double d) const {
+    for (long long j = ci(p.y - d); j <= ci(p.y + d); ++j)
+      for (long long i = ci(p.x - d); i <= ci(p.x + d); ++i) {
+        auto it = cells.find(key(i, j));
+        if (it == cells.end()) continue;
+        for (int id : it->second)
+          if (seg_distance(p, segs[size_t(id)].first, segs[size_t(id)].second) < d) return true;
+      }
+    return false;
+  }
+};
+LeadIndex* g_leads = nullptr;
+float g_lead_offset = 0;
 int g_run_heads = 1;  // heads in force during the run
 float g_clearance = 1;
 
@@ -255,6 +324,7 @@ struct LeadPoints {
   std::vector<RealPoint> pts;
   RealPoint pierce{0, 0}, end{0, 0};
   std::vector<cutl::HeadEntry> heads;  // the section's (part, contour) entries
+  std::vector<std::pair<RealPoint, RealPoint>> segs;  // the leads' segments (arcs as chords)
   bool ok = false;
 };
 LeadPoints lead_points(int from) {
@@ -283,6 +353,7 @@ LeadPoints lead_points(int from) {
     }
     if (v.empty()) continue;
     for (size_t i = 0; i < v.size(); ++i) {
+      if (i + 1 < v.size()) lp.segs.push_back({v[i], v[i + 1]});
       lp.pts.push_back(v[i]);
       if (i + 1 < v.size()) lp.pts.push_back({0.5f * (v[i].x + v[i + 1].x), 0.5f * (v[i].y + v[i + 1].y)});
     }
@@ -301,12 +372,18 @@ int test_points(const Plate& pl, const LeadPoints& lp, int self) {
     for (int p : pl.parts.at(q))
       if (in_material(pl, p, q)) return 2;
   if (g_pierces && g_pierces->near(lp.pierce, g_clearance)) return 3;
+  if (g_leads && g_lead_offset > 0)
+    for (const RealPoint& q : lp.pts)
+      if (g_leads->near(q, g_lead_offset)) return 4;
   return 0;
 }
 
 // Start points of an item: the outline point nearest the torch, then its
-// vertices and edge midpoints by distance from the torch.
-std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max) {
+// vertices and edge midpoints by distance from the torch (at most max); with
+// the fine search then the edges' quarter points and, on edges up to 20
+// long, points at ever finer fractions f (f, 3f, 5f ... while f > 0.01),
+// edges nearest first; at most 12 points per outline point (and 7884) in all.
+std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max, bool fine) {
   std::vector<RealPoint> c;
   int seg = 0;
   float t = 0, fx = torch.x, fy = torch.y;
@@ -323,6 +400,30 @@ std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max) {
     if (int(c.size()) >= max) break;
     c.push_back(p);
   }
+  if (!fine) return c;
+  const size_t cap = size_t(std::min<size_t>(12 * it.poly.size() + 10, 7884));
+  std::vector<size_t> edges;
+  for (size_t i = 0; i + 1 < it.poly.size(); ++i) edges.push_back(i);
+  auto dseg = [&](size_t i) { return d2(it.poly[i]); };
+  std::stable_sort(edges.begin(), edges.end(), [&](size_t a, size_t b) { return dseg(a) < dseg(b); });
+  auto at = [&](size_t i, double t) {
+    const RealPoint a = it.poly[i], b = it.poly[i + 1];
+    return RealPoint{float(a.x + t * (b.x - a.x)), float(a.y + t * (b.y - a.y))};
+  };
+  auto len = [&](size_t i) {
+    return std::hypot(double(it.poly[i + 1].x) - it.poly[i].x, double(it.poly[i + 1].y) - it.poly[i].y);
+  };
+  for (size_t i : edges)
+    if (len(i) * 0.25 >= 0.5)
+      for (double t : {0.25, 0.75})
+        if (c.size() < cap) c.push_back(at(i, t));
+  for (double f = 0.125; f > 0.01 && c.size() < cap; f *= 0.5)
+    for (size_t i : edges) {
+      const double l = len(i);
+      if (l > 20) continue;
+      if (l <= 0.1 || (l >= 1 && l * f < 0.5) || (l < 1 && f < 0.4)) break;
+      for (double t = f; t < 1 && c.size() < cap; t += 2 * f) c.push_back(at(i, t));
+    }
   return c;
 }
 
@@ -360,6 +461,292 @@ void mark_copies(Plate& pl) {
   }
 }
 
+// ---------------------------------------------------------------- stored cut paths
+// The stored cut paths of placement i (its unique part's path items of two
+// points or more, not yet cut), each as a section (CUT23, 11) ... (CUT23,
+// 12) with its head copies; the path nearest the torch next. Pass 2 takes
+// the plain cut paths, reversed when their end is the nearer (those with
+// arcs keep their direction); the bevel passes take bevel paths, which keep
+// their direction: 0 those of bevel type 3 at an angle within 0.01 of 0, 1
+// those of type 3, 3 those whose first header value is not 0, 4 all.
+// Answers the paths written, -1 when the list cannot say whether one is cut.
+int run_stored_paths(int i, RealPoint* torch, std::vector<RealPoint>* starts, int pass) {
+  const int u = ord_inq_locin(i);
+  if (u <= 0) return 0;
+  const int n = ord_get_UPart_nptm(u - 1);
+  struct Path {
+    int item;
+    std::vector<RealPoint> pts;  // placed
+    bool arcs = false;
+    RealPoint header{0, 0}, header2{0, 0};  // a bevel path's header pairs
+    int markers = 0;                        // a bevel path's marked sections
+  };
+  std::vector<Path> left;
+  const int mirror = ord_inq_mirin(i);
+  const float angle = ord_get_angin(i), dx = ord_xin(i), dy = ord_yin(i);
+  for (int j = 0; j < n; ++j) {
+    const GEOITEM* g = ord_get_UPart_geoitem(u - 1, j);
+    if (!g || g->kodgm <= 0 || g->npts <= 3 || !g->pts) continue;
+    if (pass == 2 ? g->intgm != GK_CUT : g->intgm != GK_BEVELCUT) continue;
+    if (pass != 2 && pass != 4) {
+      int type = 0;
+      float bev = 0;
+      inq_bevel_type_and_angle(g, &type, &bev);
+      const float first = reinterpret_cast<const RealPoint*>(g->pts)[0].y;
+      if ((pass == 0 || pass == 1) && type != 3) continue;
+      if (pass == 0 && std::fabs(bev) > 0.01f) continue;
+      if (pass == 3 && std::trunc(first) == 0) continue;
+    }
+    // Nothing of a placement with no cut number is in the list yet (head
+    // copies count too): the list is searched only after its first cut.
+    const int state = ord_inq_kutnum(i) > 0 ? cut_tstto1(0, i + 1, j + 1) : 0;
+    if (state < 0) return -1;
+    if (state > 0) continue;
+    Path p{j + 1, {}, false};
+    const auto* raw = reinterpret_cast<const RealPoint*>(g->pts) + 2;
+    if (g->intgm == GK_BEVELCUT) {
+      RealPoint* plain = nullptr;
+      int count = 0, sections = 0;
+      build_bev_start_end(g, &plain, &count, &sections);
+      if (count >= 2) {
+        p.pts.resize(size_t(count));
+        cut_trtopl(plain, count, mirror, angle, dx, dy, p.pts.data());
+      }
+      if (plain) utl_free(plain);
+      if (p.pts.size() < 2) continue;
+      p.arcs = true;  // a bevel path keeps its direction
+      p.header = reinterpret_cast<const RealPoint*>(g->pts)[0];
+      p.header2 = reinterpret_cast<const RealPoint*>(g->pts)[1];
+      p.markers = sections;
+    } else {
+      p.pts.resize(size_t(g->npts - 2));
+      cut_trtopl(raw, g->npts - 2, mirror, angle, dx, dy, p.pts.data());
+      for (const RealPoint& r : p.pts) p.arcs = p.arcs || vx_is_arc_marker(r.x);
+    }
+    left.push_back(std::move(p));
+  }
+  if (left.empty()) return 0;
+  int heads = 1, below = 0;
+  float distance = 0;
+  cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
+  int written = 0;
+  auto d2 = [&](RealPoint a) { return std::pow(double(a.x) - torch->x, 2) + std::pow(double(a.y) - torch->y, 2); };
+  while (!left.empty()) {
+    size_t best = 0;
+    bool rev = false;
+    double bd = 1e300;
+    for (size_t k = 0; k < left.size(); ++k) {
+      const double a = d2(left[k].pts.front()), b = left[k].arcs ? 1e300 : d2(left[k].pts.back());
+      if (a < bd) bd = a, best = k, rev = false;
+      if (b < bd) bd = b, best = k, rev = true;
+    }
+    Path p = std::move(left[best]);
+    left.erase(left.begin() + long(best));
+    const bool bevel = pass != 2;
+    if (rev) std::reverse(p.pts.begin(), p.pts.end());
+    cut_listxy(CUT23, float(CC_ITEM));
+    const float second = bevel ? p.header.y : (rev ? 1.f : 0.f);
+    cut_listxy(float(i + 1), second);
+    cut_lstheads(i + 1, std::max(0, int(second)), heads, below, distance, 5);
+    ord_set_kutnum(i, ord_inq_kutnum(i) + 1);
+    cut_listxy(float(p.item), 0);
+    if (bevel) {
+      cut_listxy(p.header2.y + 1, std::trunc(p.header2.x));
+      cut_listxy(float(u), 0);
+      cut_listxy(float(p.item), float(p.markers));
+    } else {
+      for (int k = 0; k < 3; ++k) cut_listxy(0, 0);
+    }
+    for (const RealPoint& r : p.pts) cut_listxy(r.x, r.y);
+    cut_listxy(CUT23, float(CC_ITEM_END));
+    plan_rapid_record(p.pts.front().x, p.pts.front().y);
+    plan_rapid_at(p.pts.back().x, p.pts.back().y);
+    if (starts) starts->push_back(p.pts.front());
+    *torch = p.pts.back();
+    ++written;
+  }
+  return written;
+}
+
+// ---------------------------------------------------------------- the cell sweep
+// Step of a frame dimension d for a nominal step s: s when it divides d (to
+// within 1), else d cut into one more equal cell.
+double cell_step(double d, double s) {
+  if (!(s > 0)) s = 250;
+  if (!(d > 0)) return s;
+  const double n = std::floor(d / s);
+  return d - n * s > 1 ? d / (n + 1) : s;
+}
+
+// Nominal row step: 250 with one head; with more, a share of the heads'
+// distance so that a row holds what one head cuts.
+double row_nominal(int heads, double h) {
+  if (heads <= 1 || !(h > 0)) return 250;
+  if (h > 1000) return 0.2 * h;
+  if (h > 800) return h / 4;
+  if (h > 600) return h * 0.33333334;
+  return h;
+}
+
+struct Sweep {
+  std::vector<int> items;          // items in cutting order
+  std::vector<signed char> upward;  // per item: 1 when its column went upward
+  std::vector<int> group;           // per position: the plate-level part it belongs to (-1 none)
+};
+
+// The items in the order of the cell sweep: the plate's parts column by
+// column (250-mm columns widened to take in the parts they cut into), row
+// line by row line with three cell passes each; in a cell the leftmost part
+// first, parts within a quarter column of each other by height (lowest
+// first going up, highest going down). Each chosen part brings first the
+// parts lying in its holes (swept the same way, no cells), then its holes
+// and little holes (left to right, those within 100 mm across bottom to
+// top), then its outer contour.
+Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
+  Sweep sw;
+  sw.upward.assign(pl.items.size(), 1);
+  const int np = int(pl.of_part.size());
+  auto outer = [&](int p) -> const Item& { return pl.items[size_t(pl.of_part[size_t(p)][0])]; };
+  std::vector<int> top;
+  std::vector<std::vector<int>> held(size_t(std::max(0, np)));
+  for (int p = 0; p < np; ++p) {
+    if (pl.of_part[size_t(p)].empty() || outer(p).copy) continue;
+    const int h = outer(p).holder;
+    if (h >= 0)
+      held[size_t(pl.items[size_t(h)].part)].push_back(p);
+    else
+      top.push_back(p);
+  }
+  int heads = 1, below = 0;
+  float distance = 0;
+  cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
+  const int direction = heads > 1 ? 0 : std::clamp(o.direction, 0, 3);
+  const double fx = pl.sheet.x0, fy = pl.sheet.y0;
+  const double W = pl.sheet.x1 - fx, H = pl.sheet.y1 - fy;
+  const double X = cell_step(W, 250), Y = cell_step(H, row_nominal(heads, distance));
+  struct B {
+    double x0, y0, x1, y1;
+  };
+  auto box = [&](int p) {
+    const Box& b = outer(p).box;
+    return B{b.x0 - fx, b.y0 - fy, b.x1 - fx, b.y1 - fy};
+  };
+  // The next part among `from` (not yet taken, in the cell when `cell`).
+  auto choose = [&](const std::vector<int>& from, const std::vector<char>& taken, double s, auto in_cell) {
+    int best = -1;
+    B bb{};
+    for (size_t e = 0; e < from.size(); ++e) {
+      if (taken[e]) continue;
+      const B b = box(from[e]);
+      if (!in_cell(b)) continue;
+      bool wins = best < 0;
+      if (!wins) {
+        if (std::fabs(b.x0 - bb.x0) < X / 4)
+          wins = s >= 0 ? b.y0 < bb.y0 : b.y0 > bb.y0;
+        else
+          wins = b.x0 < bb.x0;
+      }
+      if (wins) best = int(e), bb = b;
+    }
+    return best;
+  };
+  int group = -1;
+  // A part, then (recursively) what lies in its holes before its own contours.
+  auto emit = [&](auto& self, int p, bool up) -> void {
+    auto& kids = held[size_t(p)];
+    std::vector<char> taken(kids.size(), 0);
+    for (;;) {
+      const int e = choose(kids, taken, Y, [](const B&) { return true; });
+      if (e < 0) break;
+      taken[size_t(e)] = 1;
+      self(self, kids[size_t(e)], up);
+    }
+    const auto& own = pl.of_part[size_t(p)];
+    std::vector<int> inner(own.begin() + 1, own.end());
+    std::vector<char> used(inner.size(), 0);
+    for (size_t n = 0; n < inner.size(); ++n) {
+      int best = -1;
+      for (size_t e = 0; e < inner.size(); ++e) {
+        if (used[e]) continue;
+        if (best < 0) {
+          best = int(e);
+          continue;
+        }
+        const RealPoint a = pl.items[size_t(inner[e])].box.centre(), b = pl.items[size_t(inner[size_t(best)])].box.centre();
+        if (std::fabs(a.x - b.x) > 100 ? a.x < b.x : a.y < b.y) best = int(e);
+      }
+      used[size_t(best)] = 1;
+      sw.items.push_back(inner[size_t(best)]);
+      sw.group.push_back(group);
+      sw.upward[size_t(inner[size_t(best)])] = up;
+    }
+    sw.items.push_back(own[0]);
+    sw.group.push_back(group);
+    sw.upward[size_t(own[0])] = up;
+  };
+  std::vector<char> taken(top.size(), 0);
+  size_t left = top.size();
+  double s = direction >= 2 ? -Y : Y;
+  bool productive = false;
+  for (int col = 1; left > 0 && col * X <= W + 1; ++col) {
+    const double x = col * X;
+    double xc = x;
+    for (size_t e = 0; e < top.size(); ++e) {
+      if (taken[e]) continue;
+      const B b = box(top[e]);
+      if (b.x0 < x - X / 2 && b.x1 > xc) xc = b.x1;
+    }
+    xc = x + X * std::max(0.0, std::ceil((xc - x) / X - 0.5));
+    if (W - xc < 200) xc = W;
+    if ((direction == 1 || direction == 3) && productive) s = -s;
+    productive = false;
+    // The column's parts: those not cut whose left side and centre lie left of its edge.
+    std::vector<int> colp;
+    std::vector<size_t> at;
+    for (size_t e = 0; e < top.size(); ++e) {
+      if (taken[e]) continue;
+      const B b = box(top[e]);
+      if (b.x0 >= xc || (b.x0 + b.x1) - 2 * xc > 0) continue;
+      colp.push_back(top[e]);
+      at.push_back(e);
+    }
+    if (colp.empty()) continue;
+    std::vector<char> ctaken(colp.size(), 0);
+    const double a = std::fabs(s);
+    auto pass = [&](double yy) {
+      for (;;) {
+        const int e = choose(colp, ctaken, s, [&](const B& b) {
+          if (s >= 0) return !(b.y0 > yy || ((b.y0 + b.y1) * 0.5 > yy && yy - b.y0 < a / 2));
+          return !(b.y1 < yy || ((b.y0 + b.y1) * 0.5 < yy && b.y1 - yy < a / 2));
+        });
+        if (e < 0) return;
+        ctaken[size_t(e)] = 1;
+        taken[at[size_t(e)]] = 1;
+        --left;
+        productive = true;
+        group = colp[size_t(e)];
+        emit(emit, colp[size_t(e)], s >= 0);
+      }
+    };
+    const int rows = int(std::floor(H / a + 1e-9));
+    for (int r = 1; r <= std::max(rows, 1); ++r) {
+      const double y = s >= 0 ? r * a : H - r * a;
+      for (double yy : {y - s, y, y + s}) pass(yy);
+    }
+    // Whatever the row lines missed (a part taller than the plate) closes the column.
+    pass(s >= 0 ? 1e30 : -1e30);
+  }
+  // Parts beyond the frame's last column, left to right.
+  for (;;) {
+    const int e = choose(top, taken, Y, [](const B&) { return true; });
+    if (e < 0) break;
+    taken[size_t(e)] = 1;
+    group = top[size_t(e)];
+    emit(emit, top[size_t(e)], s >= 0);
+  }
+  return sw;
+}
+
 // ---------------------------------------------------------------- run state and channel
 std::atomic<bool> g_busy{false};
 std::atomic<bool> g_stop{false};
@@ -384,9 +771,20 @@ AutoCutStats run(const AutoCutOptions& o) {
   AutoCutStats st;
   Plate pl;
   collect(pl);
+  // The leads' frame: the plate less its margin (plate offset - 0.25 -
+  // pierce offset), never beyond the plate itself.
+  if (pl.plate_frame && !o.pierce_in_margin) {
+    const float d = std::min(ord_get_ploff() - 0.25f - o.pierce_offset,
+                             0.5f * std::min(pl.frame.x1 - pl.frame.x0, pl.frame.y1 - pl.frame.y0));
+    if (d > 0) pl.frame = Box{pl.frame.x0 + d, pl.frame.y0 + d, pl.frame.x1 - d, pl.frame.y1 - d};
+  }
   PierceIndex pierces;
   g_plate = &pl;
   g_pierces = &pierces;
+  LeadIndex leads;
+  leads.cell = std::max(10.0, double(o.lead_offset));
+  g_leads = &leads;
+  g_lead_offset = std::max(0.f, o.lead_offset);
   g_clearance = o.pierce_clearance;
   plan_rapid_reset();
   const int old_flag = get_auto_cut_flag();
@@ -417,12 +815,14 @@ AutoCutStats run(const AutoCutOptions& o) {
   for (int i = 0; i < count; ++i)
     if (pl.items[size_t(i)].pending == 0 && !pl.items[size_t(i)].copy) make_ready(i);
   // A contour cut by another head: done, and what waited for it may go.
+  std::vector<int>* grp_done = nullptr;  // the journal of the part being cut
   auto done_by_head = [&](int part, int contour) {
     if (part < 0 || part >= int(pl.of_part.size())) return;
     for (int i : pl.of_part[size_t(part)]) {
       Item& c = pl.items[size_t(i)];
       if (c.contour != contour || c.done) continue;
       c.done = true;
+      if (grp_done) grp_done->push_back(i);
       st.contours++;
       st.order.push_back({c.part, c.contour});
       if (c.holder >= 0 && --pl.items[size_t(c.holder)].pending == 0 && !pl.items[size_t(c.holder)].failed &&
@@ -443,28 +843,161 @@ AutoCutStats run(const AutoCutOptions& o) {
       post("contour not cut: part " + std::to_string(w.part + 1) + " contour " + std::to_string(w.contour));
     }
   };
-  int left = count;
-  while (left > 0) {
-    if (g_stop.load()) {
-      st.stopped = true;
-      break;
-    }
-    const int next = ready.nearest(torch, live, [&](int i) {
+  // The ready contour nearest the torch (box distance; centre distance breaks ties).
+  auto nearest_ready = [&] {
+    return ready.nearest(torch, live, [&](int i) {
       const Box& b = pl.items[size_t(i)].box;
       const double dx = std::max({double(b.x0) - torch.x, 0.0, double(torch.x) - b.x1});
       const double dy = std::max({double(b.y0) - torch.y, 0.0, double(torch.y) - b.y1});
       return std::hypot(dx, dy) + 1e-6 * std::hypot(double(b.centre().x) - torch.x, double(b.centre().y) - torch.y);
     });
-    if (next < 0) break;  // nothing ready: the rest waits on failed contours
+  };
+  const bool sweep = o.order == AutoCutOptions::cell_sweep;
+  Sweep sw;
+  if (sweep) sw = sweep_order(pl, o);
+  size_t pos = 0, deferred = 0;
+  int left = count;
+  // A plate-level part with what lies in its holes is cut whole or not at
+  // all: where one of its contours fails, what it had cut is taken back.
+  struct Group {
+    int id = -1;
+    int length = 0;  // list length before it
+    RealPoint torch{0, 0};
+    double rapid = 0;
+    RealPoint rapid_last{0, 0};
+    bool rapid_any = false;
+    size_t order = 0;
+    size_t leads = 0;  // lead segments before it
+    std::vector<int> done;           // items done since
+    std::vector<RealPoint> pierces;  // pierces made since
+    int paths = 0;                   // stored paths written since
+    bool failed = false;
+  } grp;
+  grp_done = &grp.done;
+  int hard_failures = 0;  // contours that found no start point
+  std::vector<char> paths_done(pl.of_part.size(), 0);
+  auto roll_back = [&] {
+    n_auto_uncomplete_backup(grp.length, 0, 0, nullptr, nullptr);
+    if (grp.length < cut_inq_npct()) cut_reloc_npct(grp.length);
+    for (int i : grp.done) {
+      Item& c = pl.items[size_t(i)];
+      c.done = false;
+      c.failed = true;
+      st.contours--;
+      st.failed++;
+      st.rolled_back++;
+    }
+    for (const RealPoint& p : grp.pierces) pierces.remove(p), st.pierces--;
+    leads.truncate(grp.leads);
+    st.order.resize(grp.order);
+    st.paths -= grp.paths;
+    grp.paths = 0;
+    torch = grp.torch;
+    g_rapid = grp.rapid, g_rapid_last = grp.rapid_last, g_rapid_any = grp.rapid_any;
+    grp.done.clear();
+    grp.pierces.clear();
+    post("part " + std::to_string(grp.id + 1) + " not cut: its cut was taken back");
+  };
+  for (;;) {
+    if (hard_failures >= 4) {
+      st.gave_up = true;
+      post("automatic cutting stopped: 4 contours failed");
+      break;
+    }
+    if (g_stop.load()) {
+      st.stopped = true;
+      break;
+    }
+    bool blocked = false;
+    int next = -1;
+    if (sweep) {
+      if (pos >= sw.items.size()) break;
+      const int g = sw.group[pos];
+      next = sw.items[pos++];
+      if (g != grp.id || g < 0) {
+        grp.id = g;
+        grp.length = cut_inq_npct();
+        grp.torch = torch;
+        grp.rapid = g_rapid, grp.rapid_last = g_rapid_last, grp.rapid_any = g_rapid_any;
+        grp.order = st.order.size();
+        grp.leads = leads.segs.size();
+        grp.done.clear();
+        grp.pierces.clear();
+        grp.paths = 0;
+        grp.failed = false;
+      }
+      if (grp.failed) {
+        // The rest of a part taken back stays uncut.
+        Item& c = pl.items[size_t(next)];
+        if (!c.done && !c.failed && !c.copy) c.failed = true, st.failed++;
+        continue;
+      }
+      const Item& c = pl.items[size_t(next)];
+      if (c.done || c.copy) continue;
+      if (c.pending > 0 && !c.failed) {
+        // Waits on a contour another head cuts later: once more at the end.
+        if (deferred < sw.items.size()) {
+          ++deferred;
+          sw.items.push_back(next);
+          sw.group.push_back(-1);
+          continue;
+        }
+        blocked = true;
+      }
+    } else {
+      if (left <= 0) break;
+      next = nearest_ready();
+      if (next < 0) break;  // nothing ready: the rest waits on failed contours
+      ready.erase(next, pl.items[size_t(next)].box.centre());
+      --live;
+      --left;
+    }
     Item& it = pl.items[size_t(next)];
-    ready.erase(next, it.box.centre());
-    --live;
-    --left;
     if (it.done) continue;  // cut meanwhile by another head
+    // Starts are looked for from the torch; an outer contour's in the sweep
+    // from the corner of its box the settings name.
+    RealPoint ref = torch;
+    if (sweep && it.contour == 0 && it.little < 0) {
+      const Box& b = it.box;
+      switch (o.corner) {
+        case 0: ref = {b.x0, b.y0}; break;
+        case 1: ref = {b.x0, b.y1}; break;
+        case 2: ref = {b.x1, b.y1}; break;
+        case 3: ref = {b.x1, b.y0}; break;
+        default: ref = sw.upward[size_t(next)] ? RealPoint{b.x1, b.y1} : RealPoint{b.x0, b.y0};
+      }
+    }
+    // A part's plain stored cut paths go before its contours, its bevel
+    // paths before its outer contour; a list that cannot say whether a path
+    // is cut fails the part.
+    auto paths = [&](int pass) {
+      std::vector<RealPoint> starts;
+      const int w = run_stored_paths(it.part, &torch, &starts, pass);
+      if (w < 0) blocked = true;
+      if (w <= 0) return;
+      st.paths += w;
+      st.pierces += w;
+      if (grp.id >= 0) grp.paths += w;
+      for (const RealPoint& p : starts) {
+        pierces.add(p);
+        if (grp.id >= 0) grp.pierces.push_back(p);
+      }
+      queue_draw();
+    };
+    if (!blocked && !it.failed && paths_done[size_t(it.part)] == 0) {
+      paths_done[size_t(it.part)] = 1;
+      paths(2);
+    }
+    if (!blocked && !it.failed && it.contour == 0 && it.little < 0 && paths_done[size_t(it.part)] == 1) {
+      paths_done[size_t(it.part)] = 2;
+      for (int pass : {0, 1, 3, 4})
+        if (!blocked) paths(pass);
+    }
+    if (!(sweep && it.contour == 0 && it.little < 0)) ref = torch;
     bool cut = false;
-    if (!it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
+    if (!blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
       auto_material_switch(it.contour);
-      for (const RealPoint& s : start_points(it, torch, std::max(1, o.max_starts))) {
+      for (const RealPoint& s : start_points(it, ref, std::max(1, o.max_starts), o.fine_search)) {
         const int from = cut_inq_npct();
         int error = 0;
         if (it.little >= 0) {
@@ -486,6 +1019,8 @@ AutoCutStats run(const AutoCutOptions& o) {
         }
         for (size_t h = 1; h < lp.heads.size(); ++h) done_by_head(lp.heads[h].part - 1, lp.heads[h].second);
         pierces.add(lp.pierce);
+        for (const auto& sg : lp.segs) leads.add(sg.first, sg.second);
+        if (grp.id >= 0) grp.pierces.push_back(lp.pierce);
         plan_rapid_record(lp.pierce.x, lp.pierce.y);
         plan_rapid_at(lp.end.x, lp.end.y);
         torch = lp.end;
@@ -495,6 +1030,7 @@ AutoCutStats run(const AutoCutOptions& o) {
       }
     }
     if (cut) {
+      if (grp.id >= 0) grp.done.push_back(next);
       it.done = true;
       st.contours++;
       st.order.push_back({it.part, it.contour});
@@ -507,13 +1043,18 @@ AutoCutStats run(const AutoCutOptions& o) {
       if (!it.failed) {
         it.failed = true;
         st.failed++;
+        if (!blocked) ++hard_failures;
         post("contour not cut: part " + std::to_string(it.part + 1) + " contour " + std::to_string(it.contour));
       }
       fail_chain(next);
+      if (sweep && grp.id >= 0) {
+        grp.failed = true;
+        if (!grp.done.empty()) roll_back();
+      }
     }
   }
   // Copies whose master was not cut stay uncut.
-  if (!st.stopped)
+  if (!st.stopped && !st.gave_up)
     for (Item& c : pl.items)
       if (c.copy && !c.done && !c.failed) {
         c.failed = true;
@@ -526,13 +1067,10 @@ AutoCutStats run(const AutoCutOptions& o) {
   set_auto_cut_flag(old_flag);
   g_plate = nullptr;
   g_pierces = nullptr;
+  g_leads = nullptr;
   post(st.stopped ? "automatic cutting stopped" : "automatic cutting done");
   return st;
 }
-
-double g_rapid = 0;
-RealPoint g_rapid_last{0, 0};
-bool g_rapid_any = false;
 
 }  // namespace
 
@@ -612,6 +1150,14 @@ AutoCutOptions options_from_list() {
   AutoCutOptions o;
   float x = 0, y = 0;
   if (cut_before_p(0, cut_inq_npct(), &x, &y) >= 0) o.start_x = x, o.start_y = y;
+  float f1 = 0, f2 = 0, f3 = 0;
+  int mode = 0, internals = 0, straight = 0, direction = 0, corner = 0, visual = 0, margin = 0;
+  get_order_autocut_pars(&f1, &f2, &f3, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
+  o.direction = std::clamp(direction, 0, 3);
+  o.corner = corner >= 0 && corner <= 3 ? corner : -1;
+  o.pierce_offset = std::max(0.f, f1);
+  o.pierce_in_margin = margin != 0;
+  o.lead_offset = std::max(0.f, f2);
   return o;
 }
 
@@ -639,7 +1185,8 @@ extern "C" {
 
 int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
   (void)mode;
-  const pathmod::AutoCutOptions o = pathmod::options_from_list();
+  pathmod::AutoCutOptions o = pathmod::options_from_list();
+  o.pierce_in_margin = false;  // never in a batch run
   const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
   if (parts) *parts = s.contours;
   if (a) *a = s.failed;

@@ -19,6 +19,9 @@ struct AutoCutStats {
   int pierces = 0;
   double rapid = 0;   // rapid-move length from the start point over every pierce
   bool stopped = false;
+  bool gave_up = false;  // stopped after 4 contours found no start point
+  int paths = 0;         // stored cut paths written
+  int rolled_back = 0;   // contours cut and taken back with a part that failed
   std::vector<std::pair<int, int>> order;  // (placement from 0, contour) in cutting order
 };
 
@@ -26,12 +29,30 @@ struct AutoCutStats {
 struct AutoCutOptions {
   bool inner_first = true;     // holes before their part (always kept: a part falls when cut)
   float pierce_clearance = 1;  // a pierce nearer than this to an earlier one is refused
-  int max_starts = 12;         // start points tried on a contour before it fails
+  int max_starts = 12;         // vertices and midpoints tried on a contour
+  bool fine_search = true;     // then finer points along its edges before it fails
   float start_x = 0, start_y = 0;  // the torch's position at the start
+  // Order of the parts: the cell sweep (columns of about 250 mm, rows within
+  // each column, three passes per row line) or the nearest ready contour.
+  enum Order { cell_sweep, nearest_ready } order = cell_sweep;
+  // Sweep direction: 0 columns upward, 1 serpentine starting upward, 2
+  // columns downward, 3 serpentine starting downward (0 with more heads).
+  int direction = 0;
+  // Corner of an outer contour's box its start is looked for from: 0
+  // bottom-left, 1 top-left, 2 top-right, 3 bottom-right; -1 the corner the
+  // sweep goes toward (top-right upward, bottom-left downward).
+  int corner = -1;
+  // Pierce offset: the plate's margin (its plate offset less 0.25) is
+  // narrowed by it; leads keep inside what is left. With pierce in margin
+  // the whole plate may be used.
+  float pierce_offset = 0;
+  bool pierce_in_margin = false;
+  // Lead offset: a lead keeps this far from every lead placed before it (0 off).
+  float lead_offset = 0;
 };
 
 // Options with the torch at the list's current end (the start point when
-// nothing is cut yet).
+// nothing is cut yet), direction and corner from the order's stored values.
 AutoCutOptions options_from_list();
 
 // Synchronous road: runs to the end (or until stop_automatic_cutting).
@@ -51,8 +72,9 @@ bool automatic_cutting_busy();
 void refuse_worker_start(bool on);
 
 // Lead tests of a contour cut written from record `from` on: every lead point
-// inside the frame box, outside every other placement, and the pierce clear
-// of earlier pierces. 0 passed, 1 frame, 2 neighbour, 3 pierce.
+// inside the frame box, outside every other placement, the pierce clear of
+// earlier pierces, and (during a run) the leads the lead offset clear of the
+// leads placed before. 0 passed, 1 frame, 2 neighbour, 3 pierce, 4 lead.
 int test_leads(int from, int self);
 
 // Minimal calls into later cutting steps: the rapid-move plan (recorded

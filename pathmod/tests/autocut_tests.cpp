@@ -1,6 +1,8 @@
 // The automatic cutting order on small nests: every contour cut once, holes
 // and parts in holes before what holds them, leads clear of cut parts and
 // inside the frame, the same list on the worker as on the caller's thread.
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <thread>
@@ -164,6 +166,52 @@ TEST_F(AutoCut, GridOf100RectanglesWithHolesCutOnceHolesFirstLeadsClear) {
   EXPECT_GT(s.rapid, 0);
 }
 
+// The cell sweep over the grid (frame 1240 wide: five columns of 248, two
+// grid columns each): columns left to right, each started at the bottom or
+// the top as the direction says, serpentine turning after every column.
+TEST_F(AutoCut, CellSweepGoesColumnByColumnInTheChosenDirection) {
+  struct Case {
+    int direction;
+    int first_row[5];  // grid row of the first part cut in each column
+  };
+  for (const Case& c : {Case{0, {0, 0, 0, 0, 0}}, Case{1, {0, 9, 0, 9, 0}}, Case{2, {9, 9, 9, 9, 9}},
+                        Case{3, {9, 0, 9, 0, 9}}}) {
+    SCOPED_TRACE(c.direction);
+    TearDown();
+    placed_.clear();
+    SetUp();
+    grid100();
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.direction = c.direction;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.failed, 0);
+    const std::vector<Done> cuts = read_back(from);
+    check(cuts, 200);
+    int column = -1;
+    for (const Done& d : cuts) {
+      if (d.contour != 0) continue;
+      const int col = (d.part % 10) / 2, row = d.part / 10;
+      ASSERT_GE(col, column) << "columns left to right";
+      if (col != column) EXPECT_EQ(row, c.first_row[col]) << "column " << col;
+      column = col;
+    }
+    EXPECT_EQ(column, 4);
+  }
+}
+
+// The nearest-ready order keeps every rule of the sweep and shorter rapids on the grid.
+TEST_F(AutoCut, NearestReadyOrderKeepsTheRulesWithShorterRapids) {
+  grid100();
+  const int from = cut_inq_npct();
+  pathmod::AutoCutOptions o;
+  o.order = pathmod::AutoCutOptions::nearest_ready;
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  EXPECT_EQ(s.failed, 0);
+  check(read_back(from), 200);
+  EXPECT_LT(s.rapid, 1.1 * 100 * 90.0);
+}
+
 TEST_F(AutoCut, PartsInHolesCutBeforeTheirHolders) {
   nested();
   const int from = cut_inq_npct();
@@ -244,6 +292,219 @@ TEST_F(AutoCut, FailedHoleLeavesItsPartUncut) {
   ASSERT_EQ(cuts.size(), 1u);
   EXPECT_EQ(cuts[0].part, 1);
   EXPECT_EQ(ord_inq_kutnum(0), 0);
+}
+
+TEST_F(AutoCut, PartThatFailsIsTakenBackWithWhatLiesInItsHoles) {
+  // Part A: a big hole holding part C, then a hole too small for a lead-in of
+  // 30. C and the big hole are cut, the small hole fails: A is not cut, and
+  // C and the big hole are taken back from the list; B is cut after.
+  add_part(rect_part(u"A", 150, 100, {{10, 10, 90, 90}, {110, 80, 120, 90}}));
+  add_part(rect_part(u"B", 100, 50, {}));
+  add_part(rect_part(u"C", 10, 10, {}));
+  put(1, 20, 20, 150, 100, {{10, 10, 90, 90}, {110, 80, 120, 90}});
+  put(2, 20, 140, 100, 50, {});
+  put(3, 65, 65, 10, 10, {});
+  plate(0, 0, 200, 210);
+  CUTSETDSC inner = dsc(2, {30}, 2, {5});
+  ord_setIntern(&inner);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.rolled_back, 2);
+  EXPECT_EQ(s.failed, 4);  // the small hole, A, and the two taken back
+  EXPECT_EQ(s.contours, 1);
+  EXPECT_EQ(s.pierces, 1);
+  EXPECT_FALSE(s.gave_up);
+  const auto cuts = read_back(from);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0].part, 1);
+  ASSERT_EQ(s.order.size(), 1u);
+  EXPECT_EQ(s.order[0].first, 1);
+  for (int p : {0, 2}) EXPECT_EQ(ord_inq_kutnum(p), 0) << p;
+  EXPECT_EQ(ord_inq_kutnum(1), 1);
+}
+
+TEST_F(AutoCut, StopsAfterFourContoursFoundNoStart) {
+  // Six parts whose hole is too small for the lead-in: four fail, then the
+  // run stops; the last two are left as they were, not counted.
+  const std::vector<Rect> hole = {{10, 10, 20, 20}};
+  add_part(rect_part(u"A", 100, 50, hole));
+  for (int i = 0; i < 6; ++i) put(1, 20 + 120.f * i, 20, 100, 50, hole);
+  plate(0, 0, 740, 90);
+  CUTSETDSC inner = dsc(2, {30}, 2, {5});
+  ord_setIntern(&inner);
+  const int from = cut_inq_npct();
+  for (auto order : {pathmod::AutoCutOptions::cell_sweep, pathmod::AutoCutOptions::nearest_ready}) {
+    pathmod::AutoCutOptions o;
+    o.order = order;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_TRUE(s.gave_up);
+    EXPECT_FALSE(s.stopped);
+    EXPECT_EQ(s.failed, 8);
+    EXPECT_EQ(s.contours, 0);
+    EXPECT_TRUE(read_back(from).empty());
+    EXPECT_EQ(cut_inq_npct(), from);
+  }
+}
+
+// The plate's margin (plate offset - 0.25 - pierce offset) keeps the leads
+// off the plate's edge unless the pierce may lie in the margin.
+TEST_F(AutoCut, PlateMarginNarrowsTheLeadsFrameUnlessPierceInMargin) {
+  struct Case {
+    float plate_offset;
+    bool in_margin;
+    int failed;
+    float inset;  // every lead point at least this far inside the plate
+  };
+  for (const Case& c : {Case{10, false, 0, 7.75f}, Case{22, false, 1, 0}, Case{22, true, 0, 0}}) {
+    SCOPED_TRACE(c.plate_offset);
+    TearDown();
+    placed_.clear();
+    SetUp();
+    add_part(rect_part(u"B", 100, 50, {}));
+    put(1, 20, 20, 100, 50, {});
+    plate(0, 0, 140, 90);
+    ord_set_ploff(c.plate_offset);
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.pierce_offset = 2;
+    o.pierce_in_margin = c.in_margin;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.failed, c.failed);
+    const auto cuts = read_back(from);
+    ASSERT_EQ(cuts.size(), size_t(1 - c.failed));
+    if (c.failed == 0) check(cuts, 1);
+    for (const Done& d : cuts)
+      for (const RealPoint& p : d.leads) {
+        EXPECT_GE(std::min(p.x, p.y), c.inset - 1e-3f);
+        EXPECT_LE(p.x, 140 - c.inset + 1e-3f);
+        EXPECT_LE(p.y, 90 - c.inset + 1e-3f);
+      }
+  }
+}
+
+// Stored cut paths of a part go into the list before its contours and its
+// bevel paths before its outer contour, each as an item section the list
+// reader reads whole.
+TEST_F(AutoCut, StoredCutPathsBeforeThePartsContoursBevelPathsBeforeItsOutline) {
+  UPart* u = rect_part(u"P", 100, 50, {});
+  auto item = [&](int kind, std::vector<float> v) {
+    auto* g = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
+    g->intgm = kind;
+    g->kodgm = 1;
+    g->npts = int(v.size() / 2);
+    g->pts = static_cast<float*>(utl_malloc(v.size() * sizeof(float)));
+    std::memcpy(g->pts, v.data(), v.size() * sizeof(float));
+    u->addGeo(g);
+  };
+  item(GK_CUT, {0, 0, 0, 0, 10, 40, 90, 40});
+  // Bevel type 3 at angle 0, one marked section.
+  item(GK_BEVELCUT, {0, 0, 0, 2, BEVSTART, 0, 20, 10, 80, 10, BEVEND, 0});
+  add_part(u);
+  put(1, 20, 20, 100, 50, {});
+  put(1, 140, 20, 100, 50, {});
+  plate(0, 0, 260, 90);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.paths, 4);
+  EXPECT_EQ(s.contours, 2);
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_EQ(s.pierces, 6);
+  cutl::Reader rd(cut_get_ct_list() + from, cut_inq_npct() - from);
+  std::vector<int> seen;  // placement of each section, paths as -1 - placement
+  for (const auto& e : rd.elements()) {
+    if (e.code == CC_ITEM && e.item == 2) {
+      ASSERT_FALSE(e.heads.empty());
+      EXPECT_TRUE(e.complete);
+      EXPECT_EQ(e.item_records[0].x, 3);   // bevel type + 1
+      EXPECT_EQ(e.item_records[1].x, 1);   // unique part
+      EXPECT_EQ(e.item_records[2].y, 1);   // marked sections
+      ASSERT_EQ(e.path_end - e.path_begin, 2);
+      const int p = e.heads[0].part - 1;
+      const float dx = p == 0 ? 20 : 140;
+      EXPECT_NEAR(rd.at(e.path_begin).x, dx + 20, 1e-3);  // its own direction
+      EXPECT_NEAR(rd.at(e.path_begin + 1).x, dx + 80, 1e-3);
+      EXPECT_NEAR(rd.at(e.path_begin).y, 30, 1e-3);
+      seen.push_back(-100 - p);
+    } else if (e.code == CC_ITEM) {
+      ASSERT_FALSE(e.heads.empty());
+      EXPECT_TRUE(e.complete);
+      EXPECT_EQ(e.item, 1);
+      ASSERT_EQ(e.path_end - e.path_begin, 2);
+      const int p = e.heads[0].part - 1;
+      const float dx = p == 0 ? 20 : 140;
+      const RealPoint a = rd.at(e.path_begin), b = rd.at(e.path_begin + 1);
+      EXPECT_NEAR(std::min(a.x, b.x), dx + 10, 1e-3);
+      EXPECT_NEAR(std::max(a.x, b.x), dx + 90, 1e-3);
+      EXPECT_NEAR(a.y, 60, 1e-3);
+      seen.push_back(-1 - p);
+    } else if (e.code == CC_CONTOUR && !e.heads.empty()) {
+      seen.push_back(e.heads[0].part - 1);
+    }
+  }
+  // Each placement: its path, its bevel path, then its outline.
+  ASSERT_EQ(seen.size(), 6u);
+  for (size_t k = 0; k < 6; k += 3) {
+    EXPECT_EQ(seen[k], -1 - seen[k + 2]);
+    EXPECT_EQ(seen[k + 1], -100 - seen[k + 2]);
+  }
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3);
+}
+
+// A lead keeps the lead offset from the leads placed before it.
+TEST_F(AutoCut, LeadsKeepTheLeadOffsetFromEarlierLeads) {
+  struct Case {
+    float offset;
+    int cut, failed;
+  };
+  for (const Case& c : {Case{0, 2, 0}, Case{50, 2, 0}, Case{1000, 1, 1}}) {
+    SCOPED_TRACE(c.offset);
+    TearDown();
+    placed_.clear();
+    SetUp();
+    add_part(rect_part(u"B", 100, 50, {}));
+    put(1, 20, 20, 100, 50, {});
+    put(1, 320, 20, 100, 50, {});
+    plate(0, 0, 440, 90);
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.lead_offset = c.offset;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.contours, c.cut);
+    EXPECT_EQ(s.failed, c.failed);
+    const auto cuts = read_back(from);
+    EXPECT_EQ(int(cuts.size()), c.cut);
+    if (cuts.size() == 2)
+      for (const RealPoint& p : cuts[1].leads)
+        for (const RealPoint& q : cuts[0].leads)
+          EXPECT_GE(std::hypot(p.x - q.x, p.y - q.y), c.offset);
+  }
+}
+
+// With one coarse start allowed, the fine search along the edges still finds
+// the places where the leads fit; without it the tight parts fail.
+TEST_F(AutoCut, FineSearchFindsStartsTheCoarseOnesMiss) {
+  for (bool fine : {true, false}) {
+    SCOPED_TRACE(fine);
+    TearDown();
+    placed_.clear();
+    SetUp();
+    add_part(rect_part(u"R", 40, 40, {}));
+    put(1, 1, 1, 40, 40, {});
+    put(1, 43, 1, 40, 40, {});
+    put(1, 1, 60, 40, 40, {});
+    plate(0, 0, 84, 101);
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.max_starts = 1;
+    o.fine_search = fine;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    if (fine) {
+      EXPECT_EQ(s.failed, 0);
+      check(read_back(from), 3);
+    } else {
+      EXPECT_GT(s.failed, 0);
+    }
+  }
 }
 
 TEST_F(AutoCut, LeadsThatWouldLeaveTheFrameOrEnterANeighbourMoveTheStart) {
