@@ -337,7 +337,7 @@ bool CMainFrame::doCommand(unsigned id, GuiToolBar* bar, long param) {
     if (RunCommand({"Toolbar", bar->GetBarId(), bar->GetBarTitle(), cmd, u"toolbar", -1, 0, 0, 0})) return true;
   } else if (param == 0) {
     std::u16string text = CommandText(cmd);
-    JournApiRecordWidgetEvent("Command", 0, text.c_str(), cmd, u"-", 0, 0, 0, 0, u"-", u"-", 0, 0, 0.f, 0.f);
+    JournApiRecordWidgetEvent("Command", 0, text.c_str(), cmd, u"-", -1, 0, 0, 0, u"-", u"-", 0, 0, 0.f, 0.f);
     if (RunCommand({"Command", 0, u"-", cmd, u"-", -1, 0, 0, 0})) return true;
   }
   // The framework's own commands.
