@@ -14,6 +14,7 @@
 #include <QToolTip>
 
 #include "lessonkit.h"
+#include "lessonui.h"
 #include "launchmod.h"
 #include "listlistview.h"
 #include "menus.h"
@@ -95,6 +96,7 @@ bool CMainFrame::OnCreate() {
   }
   // 6.
   RegisterJournalHooks();
+  lu::install_qt_runners();
   // 7.
   int32_t ids[VX_MODULE_COUNT];
   for (int i = 0; i < VX_MODULE_COUNT; ++i) ids[i] = APP_START + i;

@@ -203,3 +203,32 @@ TEST(Lesson, PlayDialogAnswersDriveTheEngine) {
 }
 
 }  // namespace
+
+#include "vexodlg.h"
+
+namespace {
+
+TEST(Lesson, PlayModeAndStationDialogsByScript) {
+  frame();
+  lu::install_qt_runners();
+  vxw::DialogScript::clear();
+  vxw::DialogScript::push({156, {{1084, QStringLiteral("9")}, {1079, QStringLiteral("1")}}, true});
+  JournPlaySettings m{0, 1, 3, 5};
+  EXPECT_EQ(JCfg_play_escape(u"", &m, u"", 0), 4);
+  EXPECT_EQ(m.action_speed, 1) << "action speed 9 is the word 1";
+  EXPECT_EQ(m.move_speed, 5);
+  EXPECT_EQ(m.explanations, 1);
+  EXPECT_EQ(m.step, 1);
+  vxw::DialogScript::push({156, {}, false});
+  EXPECT_EQ(JCfg_play_escape(u"", &m, u"", 0), 5) << "Quit";
+
+  std::u16string text;
+  vxw::DialogScript::push({157, {{1077, QStringLiteral("  Cut the hole first  ")}}, true});
+  EXPECT_EQ(JCfg_record_escape(text, u""), 9);
+  EXPECT_EQ(text, u"Cut the hole first");
+  vxw::DialogScript::push({157, {{1077, QStringLiteral("")}}, true});
+  EXPECT_EQ(JCfg_record_escape(text, u""), 4) << "OK on an empty text goes on";
+  EXPECT_EQ(vxw::DialogScript::pending(), 0u);
+}
+
+}  // namespace
