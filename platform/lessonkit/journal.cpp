@@ -47,6 +47,7 @@ bool decode(std::string_view w, std::u16string& out) {
   if (w == "%") return true;
   std::string u;
   for (size_t i = 0; i < w.size(); ++i) {
+    if ((unsigned char)w[i] <= ' ' || (unsigned char)w[i] >= 0x7F) return false;  // only escaped bytes
     if (w[i] != '%') {
       u += w[i];
       continue;
@@ -59,7 +60,7 @@ bool decode(std::string_view w, std::u16string& out) {
   }
   if (u.size() > kMaxTextBytes) return false;
   out = bk::from_utf8(u);
-  return true;
+  return bk::to_utf8(out) == u;  // well-formed UTF-8 only
 }
 
 std::string number(double v) {
@@ -101,6 +102,9 @@ bool parse_record(std::string_view line, JournEvent& e, std::string& why) {
   if (!known_kind(e.kind)) return why = "unknown record", false;
   std::string_view type = next();
   if (type.empty() || type.size() > 32) return why = "no widget type", false;
+  for (char c : type)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+      return why = "bad widget type", false;
   e.type = std::string(type);
   size_t n = 0;
   if (!whole(next(), n) || n > kMaxEventInts) return why = "bad number count", false;

@@ -196,7 +196,7 @@ void JournApiRecordWidgetEvent(const char* type, int bar_id, const wchar16* bar_
        std::to_string(param));
   std::string t = type && *type ? type : "?";
   for (char& c : t)
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = '_';
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) c = '_';
   add(lk::JournEvent{"Widget", t, {bar_id, id, w1, w2, param, w3, w4, w5},
                      {u16(bar_title), u16(text), u16(t1), u16(t2)}, x, y});
 }

@@ -199,6 +199,9 @@ TEST_F(JournalTest, DamagedJournalsAreRefusedWithAMessage) {
       {"VEXO-JOURNAL 1\nTag - 0 1 %Z 0 0\n", "bad text"},
       {"VEXO-JOURNAL 1\nFly - 0 0 0 0\n", "unknown record"},
       {"VEXO-JOURNAL 1\nKey - 1 5 0 0 0 extra\n", "extra"},
+      {"VEXO-JOURNAL 1\nTag - 0 1 \xff 0 0\n", "bad text"},
+      {"VEXO-JOURNAL 1\nTag - 0 1 %FF 0 0\n", "bad text"},
+      {"VEXO-JOURNAL 1\nWidget Dia$lo 0 0 0 0\n", "bad widget type"},
   };
   for (const Case& c : cases) {
     lk::Journal j;
