@@ -108,6 +108,7 @@ int OnJournalStart(const wchar16* lesson, int command) {
   // Only module selectors start a lesson; a journal cannot close or save.
   if (command >= APP_START && command <= APP_PRINTORD) run_event("Command", 0, command, -1);
   n_wruser(0);
+  user_free();  // settings as stored: recording and playback start alike
   ResetDataForJournal();
   if (lesson && *lesson) get_tutor_conf_dir(lesson);
   ReturnToStartModule();
@@ -302,6 +303,18 @@ int CopyTutorConfig(const std::u16string& conf_dir, const std::vector<std::u16st
 
 // ---------------------------------------------------------------- widget playback
 
+void ChooseBarCombo(int bar, int index) {
+  GuiToolBar* b = sessionMgr::GetToolBarById(bar);
+  if (!b) b = sessionMgr::GetDialogBarById(bar);
+  if (b && index >= 0 && size_t(index) < b->comboStrings().size()) {
+    int a = 0, c = 0;
+    if (otordf(&a, &c) == 0)
+      JournApiRecordWidgetEvent("DlgBar", bar, b->GetBarTitle().c_str(), 0, b->comboStrings()[size_t(index)].c_str(),
+                                index, 0, 0, 0, u"-", u"-", 0, 0, 0.f, 0.f);
+  }
+  gui_bar_combo_chosen(bar, index);
+}
+
 int PlayWidgetEvent(const JournWidgetEvent* ev, int* result) {
   if (result) *result = 0;
   if (!ev || !ev->type) return 0;
@@ -358,7 +371,19 @@ int PlayWidgetEvent(const JournWidgetEvent* ev, int* result) {
     return 0;
   }
   if (type == "DlgBar") {
-    if (!sessionMgr::GetDialogBarById(ev->owner) && !sessionMgr::GetToolBarById(ev->owner)) return -1;
+    mbm_delete_last_menu();
+    GuiToolBar* bar = sessionMgr::GetDialogBarById(ev->owner);
+    if (!bar) bar = sessionMgr::GetToolBarById(ev->owner);
+    if (!bar) return -1;
+    const std::u16string text = ev->text ? ev->text : u"";
+    const auto& items = bar->comboStrings();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i] == text) {
+        gui_bar_combo_chosen(ev->owner, int(i));
+        return 1;
+      }
+    std::fprintf(stderr, "Can't find item '%s' in dialogBar(%s) with id=%d :(\n", bk::to_utf8(text).c_str(),
+                 bar->GetBarTitle().empty() ? "??" : bk::to_utf8(bar->GetBarTitle()).c_str(), ev->owner);
     return 0;
   }
   if (type == "ListCtrl") {

@@ -34,3 +34,6 @@ int JournalCommandKnown(int id);
 // The error stop of widget playback: the lesson ends with the message; the
 // program goes on.
 void JournalErrorStop(const std::u16string& text);
+// The user chose entry index of a bar's combo: recorded as a "DlgBar" event
+// (bar id, entry text), then handed to the core.
+void ChooseBarCombo(int bar, int index);

@@ -14,6 +14,7 @@
 #include <QToolTip>
 
 #include "lessonkit.h"
+#include "lessons.h"
 #include "lessonui.h"
 #include "launchmod.h"
 #include "listlistview.h"
@@ -414,7 +415,7 @@ void CMainFrame::rebuild_bars() {
       auto* combo = new QComboBox(tb);
       for (const auto& t : b->comboStrings()) combo->addItem(QString::fromStdU16String(t));
       combo->setCurrentIndex(b->comboSelection());
-      connect(combo, qOverload<int>(&QComboBox::activated), this, [bid](int i) { gui_bar_combo_chosen(bid, i); });
+      connect(combo, qOverload<int>(&QComboBox::activated), this, [bid](int i) { ChooseBarCombo(bid, i); });
       tb->addWidget(combo);
     }
     for (const GuiBarItem& item : b->items()) {

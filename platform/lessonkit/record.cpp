@@ -245,6 +245,15 @@ int JournApiJournalControl(int from) {
 
 int JournApiRecordJurnal(const wchar16* path) {
   if (!path || !*path) return 0;
+  // A recording starts from the state a playback starts from, so that the
+  // lesson plays back to what was recorded.
+  if (auto start = hook<int (*)(const wchar16*, int)>(1)) {
+    std::u16string p = path;
+    size_t cut = p.find_last_of(u"/\\");
+    std::u16string lesson = lk::lesson_name(cut == std::u16string::npos ? p : p.substr(cut + 1), 0);
+    g_mode = 0;
+    start(lesson.c_str(), 0);
+  }
   g_journal = lk::Journal();
   g_path = path;
   g_error.clear();

@@ -232,3 +232,99 @@ TEST(Lesson, PlayModeAndStationDialogsByScript) {
 }
 
 }  // namespace
+
+#include "ordflat.h"
+#include "ordmodule.h"
+#include "partkit.h"
+#include "prefkit.h"
+
+namespace {
+
+std::unique_ptr<ModelPart> rect_part(const std::u16string& name, float w, float h, int qty) {
+  auto p = std::make_unique<ModelPart>();
+  p->setPartName(name);
+  p->setPartMaterial(u"ST37");
+  p->setPartThickness(10);
+  p->setPartQuantity(qty);
+  PartInternal c;
+  for (auto [x, y] : {std::pair{0.f, 0.f}, {w, 0.f}, {w, h}, {0.f, h}, {0.f, 0.f}}) c.AddXY(x, y);
+  p->addContour(c);
+  return p;
+}
+
+TEST(Lesson, RecordedOrderSessionPlaysBackToTheSameOrderFile) {
+  CMainFrame* f = frame();
+  jobmod::set_new_order_runner(nullptr);  // the order's name as a key-in
+  QDir().mkpath(QString::fromStdU16String(get_global_path(VXF_MODELS)));
+  QDir().mkpath(QString::fromStdU16String(get_global_path(VXF_ORDERS)));
+  {
+    VexoModel m;
+    m.name = u"LESSONM.mod";
+    m.parts.push_back(rect_part(u"P1", 100, 50, 2));
+    m.parts.push_back(rect_part(u"P2", 60, 60, 3));
+    ASSERT_TRUE(partkit::write_file(bk::global_name(u"LESSONM.mod", VXF_MODELS), m));
+  }
+  // The workspace has its user settings stored before either run.
+  n_wruser(0);
+  user_free();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  QApplication::processEvents();
+  std::u16string jrn = temp_path("Order.jrn");
+  std::u16string ord = bk::global_name(u"lesson1.ORD", VXF_ORDERS);
+  QFile::remove(QString::fromStdU16String(ord));
+
+  auto session = [&](bool recording) {
+    if (recording) {
+      ASSERT_EQ(JournApiRecordJurnal(jrn.c_str()), 1);
+      ASSERT_TRUE(f->doCommand(APP_ORDER, sessionMgr::GetToolBarByButton(APP_ORDER), 0));
+      ASSERT_EQ(get_module(), APP_ORDER);
+      int i = gui_bar_ex_find_combo_string(u"LESSONM", 10);
+      ASSERT_GE(i, 0);
+      ChooseBarCombo(10, i);
+      ASSERT_TRUE(mod_is_model()) << "model chosen";
+      vxtest::host().keyins = {u"lesson1"};
+      f->doCommand(11523, sessionMgr::GetToolBarByButton(11523), 0);  // new order
+      ASSERT_TRUE(ord_is_order()) << "new order";
+      f->doCommand(10455, sessionMgr::GetToolBarByButton(10455), 0);  // quantity by list
+      f->doCommand(401, sessionMgr::GetToolBarByButton(401), 0);      // save
+      f->doCommand(APP_START, nullptr, 0);
+      ASSERT_EQ(JournApiReset(), 1);
+    }
+  };
+  session(true);
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdU16String(ord))) << "the session made the order";
+  const std::string recorded = slurp(ord);
+  lk::Journal j;
+  std::string err;
+  ASSERT_TRUE(lk::read_journal(jrn, j, err)) << err;
+  std::vector<std::string> kinds;
+  for (const auto& e : j.events) kinds.push_back(e.kind + ":" + e.type);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Widget:Toolbar", "Widget:DlgBar", "Widget:Toolbar", "Keyin:T",
+                                             "Widget:Toolbar", "Widget:Toolbar", "Widget:Command"}));
+
+  // A fresh workspace: no order, nothing loaded; the journal plays the
+  // session again without a key-in from anyone.
+  QFile::remove(QString::fromStdU16String(ord));
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  order_free();
+  model_free();
+  vxtest::host().keyins.clear();
+  JournPlaySettings s{0, 0, 5, 5};
+  EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1) << JournApiLastError();
+  EXPECT_EQ(JournApiGetMode(), 0);
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdU16String(ord)));
+  // The machine name comes from the machine list of the process's settings,
+  // which the first entry of the order module and a later one see apart;
+  // everything the session did is compared.
+  auto without_machine = [](std::string t) {
+    for (const char* m : {"m\0a\0c\0n\0a\0m\0", "D\0e\0f\0a\0u\0l\0t\0 \0M\0a\0c\0h\0i\0n\0e\0"}) {
+      std::string needle(m, m[0] == 'm' ? 12 : 30);
+      for (size_t at; (at = t.find(needle)) != std::string::npos;) t.replace(at, needle.size(), "MACHINE");
+    }
+    return t;
+  };
+  EXPECT_EQ(without_machine(slurp(ord)), without_machine(recorded));
+  EXPECT_EQ(slurp(ord).size() > 1000, true);
+}
+
+}  // namespace

@@ -100,6 +100,7 @@ class JournalTest : public ::testing::Test {
 };
 
 TEST_F(JournalTest, RecordedSessionPlaysBackToTheSameOrderAndTrace) {
+  const int started_before = started;
   Workspace rec;
   rec.file = path("rec.ord");
   g_ws = &rec;
@@ -132,7 +133,7 @@ TEST_F(JournalTest, RecordedSessionPlaysBackToTheSameOrderAndTrace) {
   EXPECT_EQ(slurp(play.file), slurp(rec.file));
   EXPECT_NE(slurp(play.file).find("qty 7"), std::string::npos) << "the key-in was answered from the journal";
   EXPECT_NE(slurp(play.file).find("part at 123.250 -40.500"), std::string::npos);
-  EXPECT_EQ(started, 1);
+  EXPECT_EQ(started - started_before, 2) << "recording and playback start alike";
 }
 
 TEST_F(JournalTest, StepModePausesAtExplanationsAndGoesOn) {
