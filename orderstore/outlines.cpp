@@ -722,6 +722,8 @@ RealPoint* get_up(void) { return boxdb().count > 0 ? boxdb().up.data() : nullptr
 float n_xup(int i) { return boxdb().has(i) ? boxdb().up[size_t(i)].x : 0.0f; }
 float n_yup(int i) { return boxdb().has(i) ? boxdb().up[size_t(i)].y : 0.0f; }
 
+int n_boxdb_count(void) { return boxdb().count; }
+
 void n_set_xup(int i, float x, float y) {
   if (boxdb().has(i)) boxdb().up[size_t(i)] = RealPoint{x, y};
 }

@@ -113,6 +113,8 @@ RealPoint* get_up(void);
 float n_xup(int i);
 float n_yup(int i);
 void n_set_xup(int i, float x, float y);
+// Number of entries of the box database (0 without one).
+int n_boxdb_count(void);
 // Smallest minima and largest maxima over the entries (nothing written for
 // an empty database).
 void n_get_boxdb_size(float* xmin, float* ymin, float* xmax, float* ymax);

@@ -14,6 +14,8 @@
 #include <QToolTip>
 
 #include "lessonkit.h"
+#include "lessons.h"
+#include "lessonui.h"
 #include "launchmod.h"
 #include "listlistview.h"
 #include "menus.h"
@@ -95,6 +97,7 @@ bool CMainFrame::OnCreate() {
   }
   // 6.
   RegisterJournalHooks();
+  lu::install_qt_runners();
   // 7.
   int32_t ids[VX_MODULE_COUNT];
   for (int i = 0; i < VX_MODULE_COUNT; ++i) ids[i] = APP_START + i;
@@ -337,7 +340,7 @@ bool CMainFrame::doCommand(unsigned id, GuiToolBar* bar, long param) {
     if (RunCommand({"Toolbar", bar->GetBarId(), bar->GetBarTitle(), cmd, u"toolbar", -1, 0, 0, 0})) return true;
   } else if (param == 0) {
     std::u16string text = CommandText(cmd);
-    JournApiRecordWidgetEvent("Command", 0, text.c_str(), cmd, u"-", 0, 0, 0, 0, u"-", u"-", 0, 0, 0.f, 0.f);
+    JournApiRecordWidgetEvent("Command", 0, text.c_str(), cmd, u"-", -1, 0, 0, 0, u"-", u"-", 0, 0, 0.f, 0.f);
     if (RunCommand({"Command", 0, u"-", cmd, u"-", -1, 0, 0, 0})) return true;
   }
   // The framework's own commands.
@@ -412,7 +415,7 @@ void CMainFrame::rebuild_bars() {
       auto* combo = new QComboBox(tb);
       for (const auto& t : b->comboStrings()) combo->addItem(QString::fromStdU16String(t));
       combo->setCurrentIndex(b->comboSelection());
-      connect(combo, qOverload<int>(&QComboBox::activated), this, [bid](int i) { gui_bar_combo_chosen(bid, i); });
+      connect(combo, qOverload<int>(&QComboBox::activated), this, [bid](int i) { ChooseBarCombo(bid, i); });
       tb->addWidget(combo);
     }
     for (const GuiBarItem& item : b->items()) {

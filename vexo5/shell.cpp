@@ -14,6 +14,7 @@
 #include "jobmod.h"
 #include "launchmod.h"
 #include "lessonkit.h"
+#include "lessons.h"
 #include "listingmod.h"
 #include "listlistview.h"
 #include "mainfrm.h"
@@ -40,13 +41,7 @@ extern "C" __attribute__((weak)) void Nest(void);
 
 namespace {
 
-// Journal hooks whose work comes with the lesson journal: for now they only
-// answer that nothing was done.
 int SvcNoOp(void*) { return 1; }
-int OnJournalStart() { return 0; }
-int OnJournalEnd() { return 0; }
-int ResetDataForJournal() { return 0; }
-int PlayJournal() { return 0; }
 // The journal keeps and swaps the session's move, down and up handlers.
 const guiSession::Handlers& handlers_now() { return sessionMgr::GetCurrSession()->handlers(); }
 template <class F>
@@ -59,10 +54,6 @@ void* GetMoveHandler() { return reinterpret_cast<void*>(handlers_now().move); }
 void SetMoveHandler(void* f) {
   change_handlers([&](guiSession::Handlers& h) { h.move = reinterpret_cast<KrnMoveHandler>(f); });
 }
-int OnJournalTagEscape(void*) { return 1; }
-int PlayJournalDialog(int) { return 0; }
-int PlayWidgetEvent(void*) { return 0; }
-int GetWidgetPlayPoint(void*) { return 0; }
 void* GetDownHandler() { return reinterpret_cast<void*>(handlers_now().down); }
 void SetDownHandler(void* f) {
   change_handlers([&](guiSession::Handlers& h) { h.down = reinterpret_cast<KrnButtonHandler>(f); });
@@ -334,6 +325,7 @@ void RegisterJournalHooks() {
                    hook(&cg_scrnxyf), hook(&OnJournalTagEscape), hook(&PlayJournalDialog), hook(&DispatchMouseButton),
                    hook(&DispatchMouseMove), hook(&DispatchKey), hook(&PlayWidgetEvent), hook(&GetWidgetPlayPoint),
                    hook(&GetDownHandler), hook(&SetDownHandler), hook(&GetUpHandler), hook(&SetUpHandler));
+  JournApiSetCommandCheck(&JournalCommandKnown);
 }
 
 void RunAboutDialog(QWidget* parent) {

@@ -10,6 +10,7 @@
 
 #include "corekit.h"
 #include "lessonkit.h"
+#include "lessons.h"
 #include "mainfrm.h"
 #include "ordflat.h"
 #include "prefkit.h"
@@ -351,8 +352,8 @@ void CVexoView::keyPressEvent(QKeyEvent* e) {
   int vk = VirtualKey(e->key());
   if (vk) {
     switch (vk) {
-      case 114:  // F3: the lesson start dialog joins with the lessons
-        JournApiJournalControl(0);
+      case 114:  // F3: the journal's escape, or the lesson start in the Start module
+        if (!JournApiJournalControl(0) && get_module() == APP_START) StartJournalDialog();
         break;
       case 117:  // F6
         JournApiJournalControl(1);

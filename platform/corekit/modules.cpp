@@ -211,6 +211,13 @@ void mbm_add_item_to_table(int id, KrnCmdHandler handler) {
     core().commands.erase(id);
 }
 
+int mbm_item_in_table(int id) {
+  const Core& c = core();
+  if (id == c.exit_id) return 1;
+  auto it = c.commands.find(id);
+  return it != c.commands.end() && it->second ? 1 : 0;
+}
+
 int GuiDllOnCommand(int* id, int* menu_index) {
   int dummy = -1;
   if (!menu_index) menu_index = &dummy;

@@ -1,5 +1,6 @@
-// lessonkit: the lesson journal engine. For now it keeps the twenty hooks the
-// program registers; recording and playback come later.
+// lessonkit: the lesson journal engine. It records the program's input and
+// widget events into a journal file per lesson and plays them back through
+// the twenty hooks the program registers.
 #pragma once
 #include "vexo_types.h"
 
@@ -43,6 +44,99 @@ void JournApiRecordOnKey(unsigned key, int repeat, int flags);
 // F3 (0) and F6 (1) of the journal; answers 1 when the journal took the key.
 int JournApiJournalControl(int from);
 
+// ---------------------------------------------------------------- journal
+// A widget event as recorded and handed to the play hooks (hook 14
+// PlayWidgetEvent (event, int* result) -> int; hook 15 GetWidgetPlayPoint
+// (event, float point[2]) -> int).
+typedef struct JournWidgetEvent {
+  const char* type;
+  int owner;
+  const wchar16* title;
+  int id;
+  const wchar16* text;
+  int w1, w2;
+  long param;
+  int w3;
+  const wchar16* t1;
+  const wchar16* t2;
+  int w4, w5;
+  double x, y;
+} JournWidgetEvent;
+
+// Play settings: explanations on, step by step on, action speed, move speed.
+typedef struct JournPlaySettings {
+  int explanations, step, action_speed, move_speed;
+} JournPlaySettings;
+
+// Starts recording into the journal file at path (mode 2); the file is
+// written when the recording ends (JournApiReset).
+int JournApiRecordJurnal(const wchar16* path);
+// Ends recording or playback: a recording is written to its file first.
+// Answers 1 when a recording was written, 0 otherwise, -1 when writing failed.
+int JournApiReset(void);
+void JournApiSetJournFilePath(const wchar16* path);
+const wchar16* JournApiGetJournFilePath(void);
+// Reads the tags and explanations of a journal; 0 (with a message) when the
+// journal is missing or damaged.
+int JournApiFillJournalTagsContainer(const wchar16* path);
+// The tags read last, one per line (an empty text when there are none).
+const wchar16* JournApiGetTagList(int flag);
+void JournApiPlaySetMode(const JournPlaySettings* settings, int from, int to, const wchar16* tags, int flag);
+// Plays the journal at path from its start, or goes on where a paused
+// playback of the same journal stopped. Playback pauses (mode 3) at each
+// explanation in step mode. Answers 1 while it goes on or has ended as
+// recorded, 0 when the journal was refused or stopped by an error.
+int JournApiPlayJurnal(const wchar16* path, const JournPlaySettings* settings);
+// The user ends the lesson: the program's end hook runs.
+void JournApiUserExit(void);
+// Turns a paused playback into a recording to path that keeps what was
+// played so far.
+int JournApiRecordJournalFromHere(const wchar16* path);
+void JournApiRecordExplanation(const wchar16* text);
+void JournApiRecordTag(const wchar16* text);
+// Lessons of a lesson list, played one after the other: the list is set by
+// the lesson dialogs; JournApiGetCurrentTutor answers the lesson being played
+// (after a lesson has played to its end: the next one), null past the end.
+void JournApiSetTutorList(const wchar16* const* lessons, int count);
+const wchar16* JournApiGetCurrentTutor(void);
+// Dialogs open while recording or playing (the program tells the engine).
+void JournApiDialogOpened(void* dlg);
+void JournApiDialogClosed(void* dlg);
+void* JournApiGetCurrentDlg(void);
+void* JournApiGetPrevDlg(void);
+void JournApiRecordDialogClose(int a, int b, const char* text);
+// Command ids a journal may run: a check the program registers (1 known).
+// Without it every id is refused.
+void JournApiSetCommandCheck(int (*known)(int id));
+// The last error of playback ("" none).
+const char* JournApiLastError(void);
+
+// ---------------------------------------------------------------- lesson folders and settings
+// Play settings and the current journal's folder and file name, kept between
+// dialogs.
+void getJournPlayMode(JournPlaySettings* out);
+void setJournPlayMode(const JournPlaySettings* in);
+const wchar16* getJournFilePath(void);
+const wchar16* getJournFileName(void);
+void setJournFilePath(const wchar16* path);
+void setJournFileName(const wchar16* name);
+// The system lesson folder ("Tutor" in the Program folder) and the user
+// lesson folder ("Tutor" in the User folder), without a trailing separator.
+const wchar16* get_tutor_dir(void);
+const wchar16* get_user_tutor_dir(void);
+// Which lesson list is current: 0 system, 1 user.
+int get_u_tut(void);
+void set_u_tut(int user);
+// A new lesson is being recorded (1) or not.
+void setNewTutor(int on);
+int getNewTutor(void);
+// The lesson's configuration folder: its sub-folder of the current lesson
+// folder (models, orders and data files the lesson starts with).
+const wchar16* get_tutor_conf_dir(const wchar16* lesson);
+// Lessons to play or record, with the repeat and all-selected flags.
+void JournApiSetArrayTutors(const wchar16* const* lessons, int count, int repeat, int all);
+void JournApiResetUserData(void);
+
 VX_END_C
 
 #ifdef __cplusplus
@@ -53,5 +147,14 @@ namespace lk {
 // ...), and forgetting it (tests).
 const std::vector<std::string>& recorded();
 void clear_recorded();
+struct Journal;
+// The journal being recorded or played.
+const Journal& current_journal();
+// Lesson name of a journal file name: the part before the last "."; for
+// country 86 without a "." the part before the last U+3002.
+std::u16string lesson_name(const std::u16string& file_name, int country);
+// A name from lesson data that may be joined to a folder: not empty, no
+// folder separators, not "." or "..", no control characters.
+bool plain_name(std::u16string_view name);
 }  // namespace lk
 #endif

@@ -1,0 +1,251 @@
+// The journal engine: a session recorded through the record calls plays back
+// through the hooks to the same result; damaged journals are refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "basekit.h"
+#include "journal.h"
+#include "lessonkit.h"
+
+namespace {
+
+// A small program behind the hooks: commands change a module and append to
+// a trace; a click at a world point and a key-in answer go into an order
+// file written at each step.
+struct Workspace {
+  int module = 2102;
+  std::vector<std::string> trace;
+  std::string order;
+  std::u16string file;
+  void save() const {
+    std::ofstream o(bk::path8(file), std::ios::binary);
+    o << order;
+  }
+};
+Workspace* g_ws = nullptr;
+
+int known(int id) { return id >= 2102 && id <= 2124 ? 1 : id == 500 || id == 501; }
+
+// What the shell does for a live command and for a played one.
+void command(int id) {
+  g_ws->trace.push_back("cmd " + std::to_string(id));
+  if (id >= 2102) g_ws->module = id;
+  if (id == 501) {
+    std::u16string v;
+    if (bk::ui_host().keyin(u"Quantity", v)) g_ws->order += "qty " + bk::to_utf8(v) + "\n";
+  }
+  g_ws->save();
+}
+void live_command(const char* type, int bar, int id) {
+  JournApiRecordWidgetEvent(type, bar, u"-", id, u"-", -1, 0, 0, 0, u"", u"", 0, 0, 0, 0);
+  command(id);
+}
+int play_widget(const JournWidgetEvent* e, int* result) {
+  *result = 0;
+  command(e->id);
+  return 1;
+}
+int button(int b, int kind, int, float x, float y) {
+  g_ws->trace.push_back("button " + std::to_string(b) + " " + std::to_string(kind));
+  if (kind == 1) {
+    char buf[64];
+    snprintf(buf, sizeof buf, "part at %.3f %.3f\n", x, y);
+    g_ws->order += buf;
+    g_ws->save();
+  }
+  return 1;
+}
+int key(unsigned k, int down, int) {
+  g_ws->trace.push_back("key " + std::to_string(k) + " " + std::to_string(down));
+  return 1;
+}
+int ended = 0, started = 0;
+int on_end() { return ++ended; }
+int on_start(const wchar16*, int) { return ++started; }
+
+void register_hooks() {
+  auto h = [](auto f) { return reinterpret_cast<JournHook>(f); };
+  JournApiRegister(nullptr, h(&on_start), h(&on_end), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, h(&button), nullptr, h(&key), h(&play_widget), nullptr, nullptr, nullptr, nullptr,
+                   nullptr);
+  JournApiSetCommandCheck(&known);
+}
+
+std::string slurp(const std::u16string& p) {
+  std::ifstream i(bk::path8(p), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(i), {});
+}
+
+class JournalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("lk_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    register_hooks();
+    bk::set_ui_host(&host);
+    JournApiSetMode(0);
+  }
+  void TearDown() override {
+    JournApiReset();
+    bk::set_ui_host(nullptr);
+    std::filesystem::remove_all(dir);
+  }
+  std::u16string path(const char* name) { return bk::from_utf8((dir / name).string()); }
+  std::filesystem::path dir;
+  bk::ScriptedUiHost host;
+};
+
+TEST_F(JournalTest, RecordedSessionPlaysBackToTheSameOrderAndTrace) {
+  const int started_before = started;
+  Workspace rec;
+  rec.file = path("rec.ord");
+  g_ws = &rec;
+  std::u16string jrn = path("Cut1.jrn");
+  ASSERT_EQ(JournApiRecordJurnal(jrn.c_str()), 1);
+  EXPECT_EQ(JournApiGetMode(), 2);
+  live_command("Toolbar", 1, 2105);  // enter the order module
+  live_command("Command", 0, 500);
+  JournApiRecordMouseButton(1, 0, 0, 123.25f, -40.5f);
+  button(1, 1, 0, 123.25f, -40.5f);
+  JournApiRecordMouseButton(1, 1, 0, 123.25f, -40.5f);
+  button(1, 0, 0, 123.25f, -40.5f);
+  host.keyins.push_back(u"7");
+  live_command("Command", 0, 501);  // asks a key-in, answered 7
+  JournApiRecordOnKey(27, 1, 0);
+  key(27, 1, 0);
+  JournApiRecordExplanation(u"The quantity is set.");
+  ASSERT_EQ(JournApiReset(), 1) << "the recording is written when it ends";
+  EXPECT_EQ(JournApiGetMode(), 0);
+
+  Workspace play;
+  play.file = path("play.ord");
+  g_ws = &play;
+  ASSERT_TRUE(host.keyins.empty());
+  JournPlaySettings s{1, 0, 5, 5};
+  EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1) << JournApiLastError();
+  EXPECT_EQ(JournApiGetMode(), 0) << "played to its end";
+  EXPECT_EQ(play.module, 2105);
+  EXPECT_EQ(play.trace, rec.trace);
+  EXPECT_EQ(slurp(play.file), slurp(rec.file));
+  EXPECT_NE(slurp(play.file).find("qty 7"), std::string::npos) << "the key-in was answered from the journal";
+  EXPECT_NE(slurp(play.file).find("part at 123.250 -40.500"), std::string::npos);
+  EXPECT_EQ(started - started_before, 2) << "recording and playback start alike";
+}
+
+TEST_F(JournalTest, StepModePausesAtExplanationsAndGoesOn) {
+  Workspace ws;
+  ws.file = path("w.ord");
+  g_ws = &ws;
+  std::u16string jrn = path("Step.jrn");
+  JournApiRecordJurnal(jrn.c_str());
+  live_command("Command", 0, 500);
+  JournApiRecordExplanation(u"first");
+  live_command("Command", 0, 2107);
+  JournApiReset();
+  ws.trace.clear();
+  JournPlaySettings s{1, 1, 5, 5};
+  EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  EXPECT_EQ(JournApiGetMode(), 3) << "paused at the explanation";
+  EXPECT_EQ(ws.trace.size(), 1u);
+  // Record from here keeps what was played and writes a new journal.
+  std::u16string here = path("Step_$$.jrn");
+  ASSERT_EQ(JournApiRecordJournalFromHere(here.c_str()), 1);
+  live_command("Command", 0, 2106);
+  JournApiReset();
+  lk::Journal j;
+  std::string err;
+  ASSERT_TRUE(lk::read_journal(here, j, err)) << err;
+  ASSERT_EQ(j.events.size(), 3u);
+  EXPECT_EQ(j.events[2].i(1), 2106);
+  // Step playback goes on from the pause.
+  ws.trace.clear();
+  JournApiPlayJurnal(jrn.c_str(), &s);
+  JournApiPlayJurnal(jrn.c_str(), &s);
+  EXPECT_EQ(ws.trace, (std::vector<std::string>{"cmd 500", "cmd 2107"}));
+}
+
+TEST_F(JournalTest, UnknownCommandEndsTheLessonWithAMessage) {
+  Workspace ws;
+  ws.file = path("w.ord");
+  g_ws = &ws;
+  std::u16string jrn = path("Bad.jrn");
+  JournApiRecordJurnal(jrn.c_str());
+  live_command("Command", 0, 500);
+  live_command("Command", 0, 57665);  // not a command the program knows
+  live_command("Command", 0, 2106);
+  JournApiReset();
+  ws.trace.clear();
+  JournPlaySettings s{0, 0, 5, 5};
+  EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 0);
+  EXPECT_EQ(JournApiGetMode(), 0);
+  EXPECT_EQ(ws.trace, std::vector<std::string>{"cmd 500"});
+  ASSERT_FALSE(host.shown.empty());
+  EXPECT_NE(host.shown.back().text.find(u"57665"), std::u16string::npos);
+}
+
+TEST_F(JournalTest, DamagedJournalsAreRefusedWithAMessage) {
+  struct Case {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"", "empty"},
+      {"hello\n", "not a lesson journal"},
+      {"VEXO-JOURNAL 1\nWidget Command 2 0\n", "line 2"},
+      {"VEXO-JOURNAL 1\nMove - 1 0 0 nan 0\n", "bad point"},
+      {"VEXO-JOURNAL 1\nMove - 99999999999 0 0 1 2\n", "count"},
+      {"VEXO-JOURNAL 1\nTag - 0 1 %Z 0 0\n", "bad text"},
+      {"VEXO-JOURNAL 1\nFly - 0 0 0 0\n", "unknown record"},
+      {"VEXO-JOURNAL 1\nKey - 1 5 0 0 0 extra\n", "extra"},
+      {"VEXO-JOURNAL 1\nTag - 0 1 \xff 0 0\n", "bad text"},
+      {"VEXO-JOURNAL 1\nTag - 0 1 %FF 0 0\n", "bad text"},
+      {"VEXO-JOURNAL 1\nWidget Dia$lo 0 0 0 0\n", "bad widget type"},
+  };
+  for (const Case& c : cases) {
+    lk::Journal j;
+    std::string err;
+    EXPECT_FALSE(lk::parse_journal(c.text, j, err)) << c.text;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.text << " -> " << err;
+    EXPECT_TRUE(j.events.empty());
+  }
+  std::u16string p = path("d.jrn");
+  {
+    std::ofstream o(bk::path8(p));
+    o << "VEXO-JOURNAL 1\nButton - 3 1 9 0 0 1 1\n";
+  }
+  JournPlaySettings s{0, 0, 5, 5};
+  EXPECT_EQ(JournApiPlayJurnal(p.c_str(), &s), 0) << "a button of an unknown kind stops the lesson";
+  EXPECT_EQ(JournApiGetMode(), 0);
+  EXPECT_FALSE(host.shown.empty());
+  EXPECT_EQ(JournApiFillJournalTagsContainer(path("missing.jrn").c_str()), 0);
+}
+
+TEST(Journal, TextsRoundTrip) {
+  lk::Journal j;
+  j.events.push_back(lk::JournEvent{"Widget", "Dialog", {1, -2, 3}, {u"a b%c", u"", u"\u05D0\u3002\n"}, 1.5, -2.25});
+  j.events.push_back(lk::JournEvent{"Tag", "-", {}, {u"x"}, 0, 0});
+  lk::Journal back;
+  std::string err;
+  ASSERT_TRUE(lk::parse_journal(lk::journal_text(j), back, err)) << err;
+  EXPECT_EQ(back.events, j.events);
+  EXPECT_EQ(lk::tags(back), std::vector<std::u16string>{u"x"});
+}
+
+TEST(Journal, LessonNames) {
+  struct {
+    std::u16string file;
+    int country;
+    std::u16string lesson;
+  } cases[] = {{u"a.b.jrn", 0, u"a.b"},
+               {u"Cut1.jrn", 0, u"Cut1"},
+               {u"Cut1", 0, u"Cut1"},
+               {u"\u8BFE\u4E00\u3002jrn", 86, u"\u8BFE\u4E00"},
+               {u"\u8BFE\u4E00\u3002jrn", 0, u"\u8BFE\u4E00\u3002jrn"},
+               {u"x.y\u3002z", 86, u"x"}};
+  for (const auto& c : cases) EXPECT_EQ(lk::lesson_name(c.file, c.country), c.lesson);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The shell's side of lessons: the journal engine's hooks, starting and
+// playing lessons, finishing recordings, and playback of widget events.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "lessonkit.h"
+
+int OnJournalStart(const wchar16* lesson, int command);
+int OnJournalEnd(void);
+int ResetDataForJournal(void);
+int PlayJournal(void);
+int OnJournalTagEscape(const wchar16* tags);
+int PlayJournalDialog(int new_lesson);
+int PlayWidgetEvent(const JournWidgetEvent* ev, int* result);
+int GetWidgetPlayPoint(const JournWidgetEvent* ev, float* point);
+// F3 in the Start module: the lesson selection; 1 when something was started.
+int StartJournalDialog(void);
+// Runs the Start module's command through the command core.
+int ReturnToStartModule(void);
+int RebuildExplanations(void);
+// Copies a lesson's models (*.mox), orders (*.orx) and data files (*.vxx)
+// from its configuration folder into the user's folders. A user file that
+// would be replaced is kept as "<name>.bak" (or .bak1, .bak2 ...); the listed
+// new models and orders of the lesson are moved to backups, never deleted.
+// Answers the number of files copied.
+int CopyTutorConfig(const std::u16string& conf_dir, const std::vector<std::u16string>& new_models,
+                    const std::vector<std::u16string>& new_orders);
+// Folder index of a lesson data file ("Macros.vxx" -> 9); -1 when it is not
+// copied.
+int TutorDataFolder(std::u16string_view file);
+// 1 when a journal may run the command id.
+int JournalCommandKnown(int id);
+// The error stop of widget playback: the lesson ends with the message; the
+// program goes on.
+void JournalErrorStop(const std::u16string& text);
+// The user chose entry index of a bar's combo: recorded as a "DlgBar" event
+// (bar id, entry text), then handed to the core.
+void ChooseBarCombo(int bar, int index);
