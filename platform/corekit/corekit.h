@@ -16,7 +16,7 @@ void krn_cd_message(int level, long number);
 void cdf_message_movable(int level, long number);
 // Yes/no question by number; 1 for yes.
 int krn_cdf_question(long number, int kind, int def);
-// Shows a fatal text before the program ends (exhausted memory).
+// Shows a text in the message line (a module's greeting, a progress note).
 void gui_message(const wchar16* text);
 
 // ---------------------------------------------------------------- key-ins
@@ -66,6 +66,8 @@ void mbm_add_item_to_table(int id, KrnCmdHandler handler);
 // -1 no menu change, 0..20 the menu and layout of that module index (after a
 // module switch), -2 close (Exit, id 2101).
 int GuiDllOnCommand(int* id, int* menu_index);
+// 1 when the command table holds a handler for the id (or it is Exit).
+int mbm_item_in_table(int id);
 
 // ---------------------------------------------------------------- start-up and screen
 // Applies the start settings: user settings read, session texts reset.
