@@ -44,7 +44,7 @@ int capacity() { return g_geo.items && g_geo.items == g_cap_items ? g_cap : g_ge
 [[noreturn]] void items_growth_failed(int wanted) {
   char text[64];
   std::snprintf(text, sizeof text, "realloc for Geomet.items(%d) failed", wanted);
-  gui_message(bk::from_utf8(text).c_str());
+  bk::ui_host().message(2, bk::from_utf8(text));
   std::fprintf(stderr, "%s\n", text);
   std::exit(EXIT_FAILURE);
 }

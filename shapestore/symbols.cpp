@@ -112,7 +112,7 @@ void add_geo(GEOMETRY* geometry, int position, GEOSYMLIB* library) {
   if (at < 0) at = 0;
   auto* symbols = static_cast<GEOMETRY*>(utl_realloc(library->symbols, sizeof(GEOMETRY) * size_t(count + 1)));
   if (!symbols) {
-    gui_message(u"fix0>add geo, No Memory");
+    bk::ui_host().message(2, u"fix0>add geo, No Memory");
     std::fprintf(stderr, "fix0>add geo, No Memory\n");
     std::exit(EXIT_FAILURE);
   }

@@ -54,7 +54,7 @@ extern "C" {
 void krn_cd_message(int level, long number) { cd_message(level, number); }
 void cdf_message_movable(int level, long number) { cd_message(level, number); }
 int krn_cdf_question(long number, int kind, int def) { return cdf_question(number, kind, def); }
-void gui_message(const wchar16* text) { bk::ui_host().message(3, text ? text : u""); }
+void gui_message(const wchar16* text) { bk::ui_host().message(0, text ? text : u""); }
 
 int krn_get_int(long message, int* value) {
   if (!value) return 0;
