@@ -42,6 +42,8 @@ NestView& view() {
 }
 
 long last_message() { return g_last_message; }
+void say_message(long number) { say(number); }
+void clear_message() { g_last_message = 0; }
 
 bool automatic() {
   int a = 0, b = 0;
@@ -169,6 +171,17 @@ int pick_placed(float x, float y) {
   view().picked = 0;
   changed();
   return 1;
+}
+
+void start_follow(int d, float x, float y, int picked) {
+  grab_offset_of(d);
+  ord_set_xin(d - 1, x + view().grab_dx, y + view().grab_dy);
+  view().mode = Mode::Follow;
+  view().picked = picked ? d : 0;
+}
+
+void hold_driven() {
+  if (driven()) view().mode = Mode::Contact;
 }
 
 int follow(float x, float y) {
@@ -371,6 +384,7 @@ int nest_enter() {
     ord_set_kont(0);
   }
   view().entered = 1;
+  bind_commands();
   if (automatic()) return 0;
   clear_gui_buttons();
   gui_start_dialog(u"Nest", APP_NEST, on_move, on_down, nullptr, nullptr, on_key, nullptr);

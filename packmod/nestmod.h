@@ -69,6 +69,32 @@ void on_key(float x, float y, int key);
 // Last message number given by the module or its kernels (tests).
 long last_message();
 
+// ---------------------------------------------------------------- menu commands
+// Command ids of the drive commands (menus and keys send them; the cursor
+// comes from the current context).
+constexpr int kCmdRotate = 9017, kCmdMirror = 9020, kCmdCopy = 9051, kCmdLocate = 9044, kCmdFloatPlaced = 9073,
+              kCmdCornerStick = 9075, kCmdCornerHandle = 9074, kCmdSetTurn = 9077, kCmdSetPlaced = 9078,
+              kCmdEdgeHandle = 9079, kCmdEdgeStick = 9080, kCmdReturn = 9082, kCmdVector = 9083, kCmdSlide = 9084,
+              kCmdSwing = 9085, kCmdHit = 9086;
+// Run length and gap of the Hit command (0: run to contact).
+struct RunValues {
+  float length = 0, gap = 0;
+};
+RunValues& run_values();
+// Runs one drive command at the context cursor: 1 done, 0 refused.
+int nest_command(int id);
+// Binds the drive commands in the command table (done at entry).
+void bind_commands();
+
+// Helpers shared by the commands.
+void say_message(long number);
+void clear_message();
+// Driven placement d follows the cursor held by its middle; picked 1 when it
+// was taken from the waiting parts (leaving gives it back).
+void start_follow(int d, float x, float y, int picked);
+// The driven part stays where it is (no following) until set or returned.
+void hold_driven();
+
 }  // namespace nestmod
 
 extern "C" void Nest(void);

@@ -1,0 +1,207 @@
+// The Nest module's drive commands sent through the command table with the
+// cursor in the current context, as the menus send them.
+#include <algorithm>
+
+#include "corekit.h"
+#include "nest_drive.h"
+#include "nest_test_util.h"
+#include "nestmod.h"
+#include "order.h"
+#include "ordlife.h"
+#include "viewkit.h"
+
+namespace {
+
+using nesttest::square_pts;
+
+class NestCommandTest : public nesttest::NestOrderTest {
+ protected:
+  void SetUp() override {
+    NestOrderTest::SetUp();
+    krn::reset_for_tests();
+    vk::reset();
+    cg_resize(1000, 600);
+    nestmod::register_nest_module();
+    ord_set_offdrv(2);
+    ua = add_part({square_pts(0, 0, 100, 100)});
+    ub = add_part({square_pts(0, 0, 50, 50)});
+    ord_set_radpa(ua - 1, 142);
+    ord_set_radpa(ub - 1, 71);
+    place(ua, 100, 100);
+    ord_set_numpa(ua - 1, 1);
+    ord_set_numups(ua - 1, 0);
+    ord_set_numpa(ub - 1, 3);
+    ord_set_numups(ub - 1, 3);
+    ASSERT_EQ(getCurOrder()->Write(u"NEST2.ORD", APP_ORDER), 0);
+    order_free();
+    krn_set_current_order_name(reinterpret_cast<const wchar16*>(u"NEST2"));
+    ASSERT_EQ(krn_do_app_cb(APP_NEST), 1);
+    ASSERT_EQ(krn_app_start(APP_NEST), 1);
+    ASSERT_TRUE(ord_is_order());
+    GuiDllOnRefresh();
+  }
+  void TearDown() override {
+    krn_leave_app(APP_START);
+    NestOrderTest::TearDown();
+  }
+  // Sends command id with the cursor at (x, y); answers the command's result
+  // as seen in the order (the command table answers handled).
+  static int command(int id, float x, float y) {
+    krn_set_current_context_cursor_loc(x, y);
+    int c = id, menu = -1;
+    return GuiDllOnCommand(&c, &menu);
+  }
+  // Picks a copy of part u from its waiting cell and holds it with its
+  // middle at (x, y).
+  void pick(int u, float x, float y) {
+    const nestmod::WaitingCell* cell = nullptr;
+    for (const nestmod::WaitingCell& c : nestmod::waiting_cells())
+      if (c.part == u) cell = &c;
+    ASSERT_NE(cell, nullptr);
+    krn_input_button(1, 1, (cell->x0 + cell->x1) / 2, (cell->y0 + cell->y1) / 2);
+    krn_input_button(0, 1, (cell->x0 + cell->x1) / 2, (cell->y0 + cell->y1) / 2);
+    ASSERT_EQ(ord_inq_ndrive(), ord_inq_nparts());
+    krn_input_move(x, y);
+  }
+  // Placed (or driven) copies plus waiting copies equal the ordered ones
+  // for every part.
+  static void counts_hold() {
+    for (int u = 1; u <= ord_inq_npart(); ++u) {
+      int placed = 0;
+      for (int i = 0; i < ord_inq_nparts(); ++i)
+        if (ord_inq_locin(i) == u) ++placed;
+      EXPECT_EQ(placed + ord_numups(u - 1), ord_numpa(u - 1)) << "part " << u;
+    }
+  }
+  // Box of the driven (or given) placement's outline.
+  static void box(int n, float* x0, float* y0, float* x1, float* y1) {
+    const packmod::DriveOutline o = packmod::placed_outline(n - 1, 0);
+    *x0 = *y0 = 1e30f;
+    *x1 = *y1 = -1e30f;
+    for (int i = 0; i < o.n(); ++i) {
+      *x0 = std::min(*x0, o.x[size_t(i)]);
+      *x1 = std::max(*x1, o.x[size_t(i)]);
+      *y0 = std::min(*y0, o.y[size_t(i)]);
+      *y1 = std::max(*y1, o.y[size_t(i)]);
+    }
+  }
+  int ua = 0, ub = 0;
+};
+
+TEST_F(NestCommandTest, HitThenSlideAlongThePlacedPartEndsTouchingIt) {
+  pick(ub, 400, 150);
+  counts_hold();
+  EXPECT_EQ(command(nestmod::kCmdSlide, 400, 400), 1);
+  EXPECT_EQ(nestmod::last_message(), 2369) << "no slide without contact";
+  EXPECT_NEAR(ord_xin(ord_inq_ndrive() - 1), 375, 1e-3);
+  // Hit: run left to the placed part (A's right edge at 200, distance 2).
+  command(nestmod::kCmdHit, 100, 150);
+  const int d = ord_inq_ndrive();
+  ASSERT_GE(d, 1);
+  EXPECT_NEAR(ord_xin(d - 1), 202, 0.01);
+  EXPECT_EQ(ord_inq_kont(), 1);
+  krn_input_move(500, 480);  // held: the cursor no longer moves it
+  EXPECT_NEAR(ord_xin(d - 1), 202, 0.01);
+  // Slide up along A's right edge.
+  const float y_before = ord_yin(d - 1);
+  command(nestmod::kCmdSlide, 202, 400);
+  float x0, y0, x1, y1;
+  box(d, &x0, &y0, &x1, &y1);
+  EXPECT_NE(ord_yin(d - 1), y_before) << "the slide moved the part";
+  EXPECT_GT(ord_yin(d - 1), y_before);
+  EXPECT_NEAR(ord_xin(d - 1), 202, 0.02) << "still against A's right edge";
+  int host = 0, hostc = 0;
+  EXPECT_EQ(packmod::drive_check(0, d, &host, &hostc), 0) << "a free pose";
+  counts_hold();
+  command(nestmod::kCmdLocate, 0, 0);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  counts_hold();
+}
+
+TEST_F(NestCommandTest, HitWithRunLengthStopsShortAndLongerIsRefused) {
+  pick(ub, 400, 150);
+  nestmod::run_values().length = 50;
+  command(nestmod::kCmdHit, 100, 150);
+  const int d = ord_inq_ndrive();
+  EXPECT_NEAR(ord_xin(d - 1), 325, 0.01) << "ran the run length only";
+  EXPECT_EQ(ord_inq_kont(), 0);
+  nestmod::run_values().length = 500;
+  command(nestmod::kCmdHit, 100, 150);
+  EXPECT_EQ(nestmod::last_message(), 2388) << "run length beyond the contact";
+  EXPECT_NEAR(ord_xin(d - 1), 325, 0.01);
+  nestmod::run_values() = {};
+  counts_hold();
+}
+
+TEST_F(NestCommandTest, StickIntoThePlateCorner) {
+  pick(ub, 500, 300);
+  const int d = ord_inq_ndrive();
+  // Handle on the part's bottom edge near its left end, then stick to the
+  // plate's bottom edge near its left end: the corners meet, the part
+  // distance kept from both edges.
+  ASSERT_EQ(command(nestmod::kCmdCornerHandle, 480, 275), 1);
+  command(nestmod::kCmdCornerStick, 5, 0);
+  float x0, y0, x1, y1;
+  box(d, &x0, &y0, &x1, &y1);
+  EXPECT_NEAR(x0, 2, 0.05);
+  EXPECT_NEAR(y0, 2, 0.05);
+  EXPECT_NEAR(x1 - x0, 50, 0.05);
+  krn_input_move(700, 300);
+  box(d, &x0, &y0, &x1, &y1);
+  EXPECT_NEAR(x0, 2, 0.05) << "held in the corner";
+  command(nestmod::kCmdLocate, 0, 0);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  counts_hold();
+}
+
+TEST_F(NestCommandTest, CopyPlacesASecondCopyAndLowersTheWaitingCount) {
+  pick(ub, 400, 150);
+  command(nestmod::kCmdLocate, 0, 0);
+  ASSERT_EQ(ord_inq_ndrive(), 0);
+  EXPECT_EQ(ord_numups(ub - 1), 2);
+  command(nestmod::kCmdCopy, 400, 150);
+  const int d = ord_inq_ndrive();
+  ASSERT_EQ(d, 3);
+  EXPECT_EQ(ord_inq_locin(d - 1), ub);
+  EXPECT_EQ(ord_numups(ub - 1), 1);
+  counts_hold();
+  krn_input_move(400, 350);
+  EXPECT_NEAR(ord_xin(d - 1), 375, 1e-3);
+  EXPECT_NEAR(ord_yin(d - 1), 325, 1e-3);
+  command(nestmod::kCmdLocate, 0, 0);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  counts_hold();
+  // A copy of A: none waiting.
+  command(nestmod::kCmdCopy, 150, 150);
+  EXPECT_EQ(nestmod::last_message(), 2377);
+  EXPECT_EQ(ord_inq_nparts(), 3);
+  // A copy is refused while a part is driven.
+  command(nestmod::kCmdSetPlaced, 400, 350);
+  ASSERT_EQ(ord_inq_ndrive(), 3);
+  command(nestmod::kCmdCopy, 400, 150);
+  EXPECT_EQ(nestmod::last_message(), 2392);
+  counts_hold();
+}
+
+TEST_F(NestCommandTest, ReturnGivesBackTheDrivenPartOrThePartAtTheCursor) {
+  pick(ub, 400, 150);
+  command(nestmod::kCmdLocate, 0, 0);
+  pick(ub, 400, 350);
+  EXPECT_EQ(ord_numups(ub - 1), 1);
+  EXPECT_EQ(command(nestmod::kCmdReturn, 0, 0), 1);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  EXPECT_EQ(ord_numups(ub - 1), 2);
+  counts_hold();
+  command(nestmod::kCmdReturn, 400, 150);  // the placed copy of B
+  EXPECT_EQ(ord_inq_nparts(), 1);
+  EXPECT_EQ(ord_numups(ub - 1), 3);
+  counts_hold();
+  // Float picks the placed part; it follows the cursor.
+  command(nestmod::kCmdFloatPlaced, 150, 150);
+  ASSERT_EQ(ord_inq_ndrive(), 1);
+  krn_input_move(350, 250);
+  EXPECT_NEAR(ord_xin(0), 300, 1e-3);
+  counts_hold();
+}
+
+}  // namespace
