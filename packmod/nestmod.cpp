@@ -356,6 +356,7 @@ void nest_status() {
   if (dist <= 0.02f) std::snprintf(buf, sizeof buf, "0.0");
   else std::snprintf(buf, sizeof buf, "%.2f", double(dist));
   put(2, buf);
+  gui_bar_ex_change_static_bk(kDriveBar, 2, distance_background(dist, ord_get_offplm()));
   int left = 0;
   for (int u = 0; u < ord_inq_npart(); ++u) left += std::max(0, ord_numups(u));
   std::snprintf(buf, sizeof buf, "%4d", left);
@@ -387,6 +388,7 @@ int nest_enter() {
   bind_commands();
   if (automatic()) return 0;
   clear_gui_buttons();
+  if (!make_bars()) std::fprintf(stderr, "Nest: a bar could not be made\n");
   gui_start_dialog(u"Nest", APP_NEST, on_move, on_down, nullptr, nullptr, on_key, nullptr);
   if (!sessionMgr::GetDialogBarById(kDriveBar)) {
     if (gui_exec_group(u"Drive values", 1, kDriveBar, "5077", 0, 0, 0, 0) == 0)
@@ -394,23 +396,13 @@ int nest_enter() {
     for (int pos = 0; pos < 4; ++pos) gui_bar_ex_add_static(kDriveBar, pos, 60, 0);
   }
   nest_status();
+  if (semi_stop()) say(17491);  // a semi-automatic batch stop
   set_disp_changed(1);
   return 0;
 }
 
 int nest_exit(int* next) {
-  // A waiting part still driven goes back to the waiting parts; a placed
-  // part being moved goes back to where it was.
-  if (const int d = driven()) {
-    if (view().picked) {
-      BAKDRV();
-    } else {
-      ord_set_xin(d - 1, view().from_x, view().from_y);
-      ord_set_angin(d - 1, view().from_a);
-      ord_set_mirin(d - 1, view().from_m);
-    }
-  }
-  end_drive();
+  prepare_exit();
   view().entered = 0;
   // The order is written on leaving; a failed write is reported and the
   // order stays marked changed in memory.
@@ -421,8 +413,13 @@ int nest_exit(int* next) {
       reset_order_change_count();
     }
   }
-  if (next) *next = -1;
-  return 0;
+  if (!next || *next == 0) return 0;  // the program ends
+  *next = -1;
+  if (semi_stop()) {
+    *next = APP_CUT;
+    return 1;
+  }
+  return automatic() ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- module object
@@ -446,8 +443,9 @@ class NestModule : public AppModule {
   void setRC() override { set_RC("packmod"); }
   const char* getRC() override { return "packmod"; }
   void getAppBars(int ids[], int* count) override {
-    if (ids) ids[0] = kDriveBar;
-    if (count) *count = 1;
+    static const int bars[] = {kBarFile, kBarModify, kBarOrder, kBarNest, kBarDrive};
+    if (ids) std::copy(std::begin(bars), std::end(bars), ids);
+    if (count) *count = 5;
   }
   void appDlgs() override {}
   int saveWork() override {

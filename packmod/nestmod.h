@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "basekit.h"
+
 namespace nestmod {
 
 // Layout of the waiting-part cells (world coordinates, right of the plate).
@@ -94,6 +96,26 @@ void clear_message();
 void start_follow(int d, float x, float y, int picked);
 // The driven part stays where it is (no following) until set or returned.
 void hold_driven();
+
+// ---------------------------------------------------------------- bars and exit
+constexpr int kBarView = 2, kBarFile = 23, kBarModify = 4, kBarDrive = 15, kBarOrder = 9, kBarNest = 18;
+// Status field backgrounds (0xRRGGBB; all bits: the button face).
+constexpr unsigned kBelowReference = 0xFFBFDF, kButtonFace = 0xFFFFFFFF;
+// Makes the View, File, Modify, order and Nest bars; 0 when one could not be
+// made (those made stay).
+int make_bars();
+// The part distance field's background: highlighted below its reference.
+unsigned distance_background(float d, float reference);
+// Before the module is left or the order changes: a driven part goes back
+// (a picked copy to the waiting parts, a moved one to its pose), and the
+// order's groups are dropped when no placement belongs to one.
+void prepare_exit();
+// The order combo box's choice: the current order is written and the chosen
+// one loaded.
+void order_combo_changed(int bar, int index, const wchar16* name);
+// A semi-automatic batch stop: leaving goes on to the Cut module.
+void set_semi_stop(int on);
+int semi_stop();
 
 }  // namespace nestmod
 

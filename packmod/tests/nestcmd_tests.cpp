@@ -205,3 +205,84 @@ TEST_F(NestCommandTest, ReturnGivesBackTheDrivenPartOrThePartAtTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+class NestBarsTest : public NestCommandTest {};
+
+TEST_F(NestBarsTest, TheModuleBarsAndTheirHiddenButtons) {
+  struct Row {
+    int bar, first, last;
+  };
+  const Row rows[] = {{2, 601, 611}, {23, 401, 403}, {4, 10661, 10664}, {9, 11521, 11527}, {18, 410, 412}};
+  for (const Row& r : rows) {
+    GuiToolBar* b = sessionMgr::GetToolBarById(r.bar);
+    ASSERT_NE(b, nullptr) << r.bar;
+    EXPECT_TRUE(b->holds(r.first)) << r.bar;
+    EXPECT_TRUE(b->holds(r.last)) << r.bar;
+  }
+  for (int id : {601, 609}) EXPECT_TRUE(sessionMgr::GetToolBarById(2)->button(id)->hidden) << id;
+  for (int id : {11523, 11525, 11526}) EXPECT_TRUE(sessionMgr::GetToolBarById(9)->button(id)->hidden) << id;
+  EXPECT_FALSE(sessionMgr::GetToolBarById(9)->button(11524)->hidden);
+  // The order combo shows the current order.
+  GuiToolBar* ob = sessionMgr::GetToolBarById(9);
+  ASSERT_TRUE(ob->hasCombo());
+  ASSERT_EQ(ob->comboStrings().size(), 1u);
+  EXPECT_EQ(ob->comboSelection(), 0);
+  int ids[8] = {0}, count = 0;
+  sessionMgr::GetCurrSession()->curApp()->getAppBars(ids, &count);
+  ASSERT_EQ(count, 5);
+  EXPECT_EQ(ids[0], 23);
+  EXPECT_EQ(ids[4], 15);
+}
+
+TEST(NestDistanceColour, BelowTheReferenceIsHighlighted) {
+  struct Row {
+    float d, ref;
+    unsigned want;
+  };
+  const Row rows[] = {{1.9995f, 2, nestmod::kButtonFace},
+                      {1.998f, 2, nestmod::kBelowReference},
+                      {3, 2, nestmod::kButtonFace},
+                      {2, 2, nestmod::kButtonFace}};
+  for (const Row& r : rows) EXPECT_EQ(nestmod::distance_background(r.d, r.ref), r.want) << r.d;
+}
+
+TEST_F(NestBarsTest, LeavingDropsGroupsOnlyWhenNoPlacementIsGrouped) {
+  ord_AddGroup(new UGroup);
+  ASSERT_NE(ord_ugu(1), nullptr);
+  ord_set_locgin(0, 1);
+  int next = APP_START;
+  nestmod::nest_exit(&next);
+  EXPECT_NE(ord_ugu(1), nullptr) << "one grouped placement keeps the groups";
+  ord_set_locgin(0, 0);
+  next = APP_START;
+  nestmod::nest_exit(&next);
+  EXPECT_EQ(ord_ugu(1), nullptr);
+}
+
+TEST_F(NestBarsTest, ExitsOfTheSemiAutomaticStopAndOfTheProgramEnd) {
+  pick(ub, 400, 350);
+  nestmod::set_semi_stop(1);
+  int next = APP_ORDER;
+  EXPECT_EQ(nestmod::nest_exit(&next), 1);
+  EXPECT_EQ(next, APP_CUT) << "a semi-automatic stop goes on to Cut";
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  counts_hold();
+  nestmod::set_semi_stop(0);
+  next = 0;
+  EXPECT_EQ(nestmod::nest_exit(&next), 0);
+  EXPECT_EQ(next, 0) << "the program end keeps its 0";
+  next = APP_ORDER;
+  EXPECT_EQ(nestmod::nest_exit(&next), 0);
+  EXPECT_EQ(next, -1);
+}
+
+TEST_F(NestBarsTest, ComboChoiceOfAnUnknownOrderChangesNothing) {
+  pick(ub, 400, 350);
+  nestmod::order_combo_changed(9, 0, reinterpret_cast<const wchar16*>(u"OTHER"));
+  EXPECT_EQ(ord_inq_ndrive(), ord_inq_nparts()) << "the order stays, the drive too";
+  EXPECT_EQ(sessionMgr::GetToolBarById(9)->comboSelection(), 0);
+}
+
+}  // namespace
