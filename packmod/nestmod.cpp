@@ -15,6 +15,7 @@
 #include "nest_drive.h"
 #include "nest_groups.h"
 #include "nest_kernel.h"
+#include "oto_nest.h"
 #include "orddraw.h"
 #include "ordflat.h"
 #include "ordlife.h"
@@ -386,7 +387,18 @@ int nest_enter() {
   }
   view().entered = 1;
   bind_commands();
-  if (automatic()) return 0;
+  if (automatic()) {
+    // A batch order run of the automatic-order module: the waiting parts
+    // are nested automatically and the order is written at once.
+    wchar16 text[64] = {0};
+    int w[6] = {0};
+    if (autoinf(text, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]) != 0) {
+      n_autonest(0);
+      int next = APP_AUTORD;
+      nest_exit(&next);
+    }
+    return 0;
+  }
   clear_gui_buttons();
   if (!make_bars()) std::fprintf(stderr, "Nest: a bar could not be made\n");
   gui_start_dialog(u"Nest", APP_NEST, on_move, on_down, nullptr, nullptr, on_key, nullptr);

@@ -286,3 +286,36 @@ TEST_F(NestBarsTest, ComboChoiceOfAnUnknownOrderChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+int batch_info(wchar16*, int* w1, int*, int*, int*, int*, int*) {
+  *w1 = 1;
+  return 1;
+}
+
+// A batch order run: the module nests the waiting parts automatically on
+// entry and writes the order.
+TEST_F(NestBarsTest, BatchEntryNestsAutomaticallyAndWritesTheOrder) {
+  krn_leave_app(APP_START);
+  KrnBatchHooks h{};
+  h.autoinf = batch_info;
+  krn_set_batch_hooks(&h);
+  krn_set_auto_run(1);
+  vk::reset();
+  ASSERT_EQ(krn_do_app_cb(APP_NEST), 1);
+  ASSERT_EQ(krn_app_start(APP_NEST), 1);
+  krn_set_auto_run(0);
+  KrnBatchHooks none{};
+  krn_set_batch_hooks(&none);
+  EXPECT_EQ(ord_numups(ub - 1), 0);
+  EXPECT_EQ(ord_inq_nparts(), 4);
+  counts_hold();
+  order_free();
+  std::u16string name = u"NEST2";
+  name.resize(80, 0);
+  ASSERT_EQ(reorder(name.data(), 1, APP_NEST), REORDER_READ);
+  EXPECT_EQ(ord_inq_nparts(), 4) << "written by the batch entry";
+}
+
+}  // namespace
