@@ -117,6 +117,17 @@ void order_combo_changed(int bar, int index, const wchar16* name);
 void set_semi_stop(int on);
 int semi_stop();
 
+// ---------------------------------------------------------------- pave preview
+constexpr int kPaveOverlay = 12;
+// Rubber outlines of a pave matrix of rows x cols copies of the outline
+// (x, y, n points): row i and column j are offset by i * d1 * (b, a) +
+// j * d2 * (-a, b); copy (0, 0) is the part itself and is not drawn; at most
+// limit + 1 copies are counted. With several heads each copy also shows its
+// head images (not copy (0, 0)'s in mode 3). Mode 0 only clears. *set
+// becomes 1. Answers the copies drawn (head images not counted).
+int pave_preview(int mode, float a, float b, float d1, float d2, const float* x, const float* y, int n, int rows,
+                 int cols, int limit, int* set);
+
 }  // namespace nestmod
 
 extern "C" void Nest(void);
