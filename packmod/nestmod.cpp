@@ -336,6 +336,13 @@ void on_key(float x, float y, int key) {
       else run_to(x, y);
       break;
     case 'l': case 'L': locate_driven(); break;
+    case 's': case 'S':
+    case 'w': case 'W':
+    case 'c': case 'C':
+      // Slide, swing and copy at the cursor, as their menu commands.
+      krn_set_current_context_cursor_loc(x, y);
+      nest_command(key == 's' || key == 'S' ? kCmdSlide : key == 'w' || key == 'W' ? kCmdSwing : kCmdCopy);
+      break;
     case 27: return_driven(); break;
     default: break;
   }

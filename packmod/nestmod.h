@@ -9,7 +9,9 @@
 // part is driven: "T" turns it a quarter turn, "M" mirrors it (both refused
 // with message 2400 where the grain codes refuse), "H" holds it still so that
 // the cursor can aim, and "H" again runs it towards the cursor until it meets
-// a part or the plate edge; a left click locates it
+// a part or the plate edge; "S" slides it along what it touches and "W"
+// swings it about it, towards the cursor; "C" over a placed part drives a
+// copy of it; a left click locates it
 // there (set down), Escape or the right button gives it back.
 #pragma once
 #include <string>

@@ -319,3 +319,24 @@ TEST_F(NestBarsTest, BatchEntryNestsAutomaticallyAndWritesTheOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NestCommandTest, KeysSlideAndCopyAtTheCursor) {
+  pick(ub, 400, 150);
+  krn_input_key(100, 150, 'h');
+  krn_input_key(100, 150, 'h');  // aimed and run left to A
+  const int d = ord_inq_ndrive();
+  ASSERT_NEAR(ord_xin(d - 1), 202, 0.02);
+  const float y0 = ord_yin(d - 1);
+  krn_input_key(225, 400, 's');
+  EXPECT_GT(ord_yin(d - 1), y0) << "slid up along A";
+  EXPECT_NEAR(ord_xin(d - 1), 202, 0.02);
+  command(nestmod::kCmdLocate, 0, 0);
+  ASSERT_EQ(ord_inq_ndrive(), 0);
+  krn_input_key(225, ord_yin(d - 1) + 25, 'c');
+  EXPECT_EQ(ord_inq_ndrive(), 3);
+  counts_hold();
+}
+
+}  // namespace
