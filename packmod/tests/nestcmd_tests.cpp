@@ -44,8 +44,8 @@ class NestCommandTest : public nesttest::NestOrderTest {
     krn_leave_app(APP_START);
     NestOrderTest::TearDown();
   }
-  // Sends command id with the cursor at (x, y); answers the command's result
-  // as seen in the order (the command table answers handled).
+  // Sends command id with the cursor at (x, y); answers 1 when the command
+  // table handled it (refused commands are handled too).
   static int command(int id, float x, float y) {
     krn_set_current_context_cursor_loc(x, y);
     int c = id, menu = -1;
@@ -91,7 +91,7 @@ class NestCommandTest : public nesttest::NestOrderTest {
 TEST_F(NestCommandTest, HitThenSlideAlongThePlacedPartEndsTouchingIt) {
   pick(ub, 400, 150);
   counts_hold();
-  EXPECT_EQ(command(nestmod::kCmdSlide, 400, 400), 1);
+  EXPECT_EQ(command(nestmod::kCmdSlide, 400, 400), 1) << "the command table takes it";
   EXPECT_EQ(nestmod::last_message(), 2369) << "no slide without contact";
   EXPECT_NEAR(ord_xin(ord_inq_ndrive() - 1), 375, 1e-3);
   // Hit: run left to the placed part (A's right edge at 200, distance 2).
@@ -139,7 +139,8 @@ TEST_F(NestCommandTest, StickIntoThePlateCorner) {
   // Handle on the part's bottom edge near its left end, then stick to the
   // plate's bottom edge near its left end: the corners meet, the part
   // distance kept from both edges.
-  ASSERT_EQ(command(nestmod::kCmdCornerHandle, 480, 275), 1);
+  krn_set_current_context_cursor_loc(480, 275);
+  ASSERT_EQ(nestmod::nest_command(nestmod::kCmdCornerHandle), 1);
   command(nestmod::kCmdCornerStick, 5, 0);
   float x0, y0, x1, y1;
   box(d, &x0, &y0, &x1, &y1);
@@ -188,7 +189,8 @@ TEST_F(NestCommandTest, ReturnGivesBackTheDrivenPartOrThePartAtTheCursor) {
   command(nestmod::kCmdLocate, 0, 0);
   pick(ub, 400, 350);
   EXPECT_EQ(ord_numups(ub - 1), 1);
-  EXPECT_EQ(command(nestmod::kCmdReturn, 0, 0), 1);
+  krn_set_current_context_cursor_loc(0, 0);
+  EXPECT_EQ(nestmod::nest_command(nestmod::kCmdReturn), 1);
   EXPECT_EQ(ord_inq_ndrive(), 0);
   EXPECT_EQ(ord_numups(ub - 1), 2);
   counts_hold();
@@ -336,6 +338,27 @@ TEST_F(NestCommandTest, KeysSlideAndCopyAtTheCursor) {
   ASSERT_EQ(ord_inq_ndrive(), 0);
   krn_input_key(225, ord_yin(d - 1) + 25, 'c');
   EXPECT_EQ(ord_inq_ndrive(), 3);
+  counts_hold();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NestCommandTest, SwingAboutThePlacedPartKeepsAFreePose) {
+  pick(ub, 400, 150);
+  command(nestmod::kCmdSwing, 400, 400);
+  EXPECT_EQ(nestmod::last_message(), 2369) << "no swing without contact";
+  EXPECT_EQ(ord_get_angin(ord_inq_ndrive() - 1), 0);
+  command(nestmod::kCmdHit, 100, 150);
+  const int d = ord_inq_ndrive();
+  ASSERT_EQ(ord_inq_kont(), 1);
+  const float x0 = ord_xin(d - 1), y0 = ord_yin(d - 1), a0 = ord_get_angin(d - 1);
+  command(nestmod::kCmdSwing, 260, 400);
+  const bool moved = ord_xin(d - 1) != x0 || ord_yin(d - 1) != y0 || ord_get_angin(d - 1) != a0;
+  EXPECT_TRUE(moved);
+  int host = 0, hostc = 0;
+  EXPECT_EQ(packmod::drive_check(0, d, &host, &hostc), 0) << "a free pose";
   counts_hold();
 }
 
