@@ -4,6 +4,7 @@
 
 #include "corekit.h"
 #include "nest_drive.h"
+#include "oto_nest.h"
 #include "nest_test_util.h"
 #include "nestmod.h"
 #include "order.h"
@@ -318,6 +319,10 @@ TEST_F(NestBarsTest, BatchEntryNestsAutomaticallyAndWritesTheOrder) {
   name.resize(80, 0);
   ASSERT_EQ(reorder(name.data(), 1, APP_NEST), REORDER_READ);
   EXPECT_EQ(ord_inq_nparts(), 4) << "written by the batch entry";
+  // The automatic run leaves its raster planes filled; later tests of this
+  // program start from clear ones.
+  for (uint32_t* plane : {packmod::oto_plane_grid(), packmod::oto_plane_part(), packmod::oto_plane_work()})
+    std::fill_n(plane, packmod::kOtoMaxCells * packmod::kOtoWords, 0u);
 }
 
 }  // namespace
