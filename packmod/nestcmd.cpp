@@ -245,7 +245,22 @@ int return_at(float x, float y) {
 
 constexpr int kCommands[] = {kCmdRotate, kCmdMirror,  kCmdCopy,   kCmdLocate, kCmdFloatPlaced, kCmdCornerStick,
                              kCmdCornerHandle, kCmdSetTurn, kCmdSetPlaced, kCmdEdgeHandle, kCmdEdgeStick,
-                             kCmdReturn, kCmdVector, kCmdSlide, kCmdSwing, kCmdHit};
+                             kCmdReturn, kCmdVector, kCmdSlide, kCmdSwing, kCmdHit, kCmdRunLength, kCmdRunGap,
+                             kCmdEnterAngle, kCmdAngleCw, kCmdAngleCcw, kCmdAngle180};
+constexpr float kPi = 3.14159265358979f;
+
+// Asks for a run value (from 0); negative and non-finite answers are refused.
+int ask_run_value(long message, float* value) {
+  float v = 0;
+  if (!krn_get_real(message, &v)) return 0;
+  if (!std::isfinite(v) || v < 0) {
+    say_message(9641);
+    return 0;
+  }
+  *value = v;
+  set_order_changed(1);
+  return 1;
+}
 
 }  // namespace
 
@@ -273,6 +288,17 @@ int nest_command(int id) {
     case kCmdSlide: return slide_or_swing(0, x, y);
     case kCmdSwing: return slide_or_swing(1, x, y);
     case kCmdHit: return hit(x, y);
+    case kCmdRunLength: return ask_run_value(2234, &g_run.length);
+    case kCmdRunGap: return ask_run_value(2235, &g_run.gap);
+    case kCmdAngleCw: return turn_by(-kPi / 2) ? (done(), 1) : 0;
+    case kCmdAngleCcw: return turn_by(kPi / 2) ? (done(), 1) : 0;
+    case kCmdAngle180: return turn_by(kPi) ? (done(), 1) : 0;
+    case kCmdEnterAngle: {
+      if (!driven_now()) return 0;
+      float deg = 0;
+      if (!krn_get_real(52, &deg)) return 0;
+      return turn_by(deg * kPi / 180) ? (done(), 1) : 0;
+    }
     default: return 0;
   }
 }

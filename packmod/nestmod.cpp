@@ -235,10 +235,12 @@ float wrap(float a) {
 
 }  // namespace
 
-int turn_quarter() {
+int turn_quarter() { return turn_by(kPi / 2); }
+
+int turn_by(float t) {
   const int d = driven();
-  if (!d) return 0;
-  const float want = wrap(ord_get_angin(d - 1) + kPi / 2);
+  if (!d || !std::isfinite(t)) return 0;
+  const float want = wrap(ord_get_angin(d - 1) + t);
   int flip = 0, ok = 0;
   float snapped = want;
   packmod::n_grain_check(want, ord_inq_mirin(d - 1), &flip, &ok, &snapped);

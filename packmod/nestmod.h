@@ -55,6 +55,8 @@ int pick_waiting(int part, float x, float y);  // unique part from 1, cursor
 int pick_placed(float x, float y);
 int follow(float x, float y);
 int turn_quarter();
+// Turns the driven part by t radians about its middle (grain rules apply).
+int turn_by(float t);
 int mirror_driven();
 int run_to(float x, float y);
 int locate_driven();
@@ -79,7 +81,8 @@ long last_message();
 constexpr int kCmdRotate = 9017, kCmdMirror = 9020, kCmdCopy = 9051, kCmdLocate = 9044, kCmdFloatPlaced = 9073,
               kCmdCornerStick = 9075, kCmdCornerHandle = 9074, kCmdSetTurn = 9077, kCmdSetPlaced = 9078,
               kCmdEdgeHandle = 9079, kCmdEdgeStick = 9080, kCmdReturn = 9082, kCmdVector = 9083, kCmdSlide = 9084,
-              kCmdSwing = 9085, kCmdHit = 9086;
+              kCmdSwing = 9085, kCmdHit = 9086, kCmdRunLength = 9090, kCmdRunGap = 9091, kCmdEnterAngle = 9092,
+              kCmdAngleCw = 9093, kCmdAngleCcw = 9094, kCmdAngle180 = 9095;
 // Run length and gap of the Hit command (0: run to contact).
 struct RunValues {
   float length = 0, gap = 0;

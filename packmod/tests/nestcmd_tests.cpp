@@ -368,3 +368,57 @@ TEST_F(NestCommandTest, SwingAboutThePlacedPartKeepsAFreePose) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers key-ins from a list, in order.
+class ScriptHost : public bk::UiHost {
+ public:
+  std::vector<std::u16string> answers;
+  void message(int, std::u16string_view) override {}
+  int question(std::u16string_view, int, int def) override { return def; }
+  bool keyin(std::u16string_view, std::u16string& value) override {
+    if (answers.empty()) return false;
+    value = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  }
+};
+
+TEST_F(NestCommandTest, AnglesAndRunValuesFromTheirCommands) {
+  ScriptHost host;
+  bk::set_ui_host(&host);
+  pick(ub, 400, 150);
+  const int d = ord_inq_ndrive();
+  struct Step {
+    int id;
+    const char16_t* answer;
+    float want_deg;
+  };
+  const Step steps[] = {{nestmod::kCmdAngleCcw, nullptr, 90},
+                        {nestmod::kCmdAngleCw, nullptr, 0},
+                        {nestmod::kCmdAngle180, nullptr, 180},
+                        {nestmod::kCmdEnterAngle, u"30", -150}};
+  for (const Step& s : steps) {
+    if (s.answer) host.answers.push_back(s.answer);
+    command(s.id, 400, 150);
+    float got = ord_get_angin(d - 1) * 180 / 3.14159265f;
+    if (s.want_deg == 180 && got < 0) got += 360;
+    EXPECT_NEAR(got, s.want_deg, 1e-3) << s.id;
+  }
+  // Run length: a value is kept; a negative one is refused and the old stays.
+  host.answers = {u"40"};
+  command(nestmod::kCmdRunLength, 0, 0);
+  EXPECT_FLOAT_EQ(nestmod::run_values().length, 40);
+  host.answers = {u"-5"};
+  command(nestmod::kCmdRunLength, 0, 0);
+  EXPECT_FLOAT_EQ(nestmod::run_values().length, 40);
+  host.answers = {u"3"};
+  command(nestmod::kCmdRunGap, 0, 0);
+  EXPECT_FLOAT_EQ(nestmod::run_values().gap, 3);
+  nestmod::run_values() = {};
+  bk::set_ui_host(nullptr);
+  counts_hold();
+}
+
+}  // namespace
