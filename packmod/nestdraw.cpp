@@ -125,6 +125,18 @@ void draw_strip_lines() {
   n_head_lines(APP_NEST, 1, heads, fixed, ydist);
 }
 
+// The strip rectangle of one head (heads -1): closed, colour 13.
+void draw_head_rectangle() {
+  if (ord_inq_nesheds() != -1) return;
+  float x[5] = {0}, y[5] = {0};
+  int n = 0;
+  ord_divgrx(ord_get_offdrv() * 0.5f, x, y, &n);
+  if (n < 2 || n > 5) return;
+  set_ovl(0);
+  set_color_ind(13);
+  cg_polygon(x, y, n, 0);
+}
+
 void draw_waiting() {
   cells().clear();
   float px0 = 0, py0 = 0, px1 = 0, py1 = 0;
@@ -217,6 +229,7 @@ void nest_redraw() {
     draw_drive_outline();
   }
   draw_strip_lines();
+  draw_head_rectangle();
   draw_waiting();
 }
 

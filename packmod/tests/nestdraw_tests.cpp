@@ -70,3 +70,25 @@ TEST_F(NestDrawTest, StripLinesWithSeveralHeads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NestDrawTest, HeadRectangleWithOneHeadStrip) {
+  ord_set_numups(u - 1, 2);
+  auto rectangles = [] {
+    int n = 0;
+    for (const vk::Item& it : vk::items())
+      if (it.kind == vk::Kind::Path && it.color == 13 && it.segs.size() == 4) ++n;
+    return n;
+  };
+  vk::reset();
+  nestmod::nest_redraw();
+  const int before = rectangles();
+  ord_set_nesheds(-1);
+  ord_set_xynshead(2, 0);
+  vk::reset();
+  nestmod::nest_redraw();
+  EXPECT_EQ(rectangles() - before, 1);
+}
+
+}  // namespace
