@@ -10,6 +10,11 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "elements.h"
+#include "geoitem.h"
+#include "module_ids.h"
+#include "nest_drive.h"
+#include "nest_kernel.h"
 #include "nestmod.h"
 #include "order.h"
 #include "orddraw.h"
@@ -62,6 +67,76 @@ std::u16string part_name(int u) {
   return p ? p->getUPartName() : std::u16string();
 }
 
+// The part's cut and mark paths and texts (only while copies wait) and its
+// little holes (always), scaled by s and moved by (dx, dy) like its outline.
+void draw_waiting_items(int u, float s, float dx, float dy, int count) {
+  VexoOrder* o = getCurOrder();
+  UPart* p = o ? o->getUPart(u) : nullptr;
+  if (!p) return;
+  for (int j = 0; j < p->getUPartNptm(); ++j) {
+    const GEOITEM* g = p->getUPartGeoItem(j);
+    if (!g || g->kodgm <= 0) continue;
+    const int kind = g->intgm;
+    if ((kind == GK_CUT || kind == GK_MARK) && count >= 1) {
+      const int skip = geo_has_header_pairs(kind) ? 2 : 0;
+      if (!g->pts || g->npts - skip < 2) continue;
+      const std::vector<RealPoint> t =
+          transformed(reinterpret_cast<const RealPoint*>(g->pts) + skip, g->npts - skip, s, dx, dy);
+      set_color_ind(kind == GK_CUT ? 26 : 4);
+      // An open path: drawn element by element (no closing line).
+      const pk::Chain ch = pk::chain_pairs(&t[0].x, int(t.size()));
+      for (const pk::Elem& e : ch.elems) {
+        if (!e.arc) {
+          cg_line(float(e.x0), float(e.y0), float(e.x1), float(e.y1));
+          continue;
+        }
+        const double a0 = std::atan2(e.y0 - e.cy, e.x0 - e.cx), a1 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
+        double sweep = a1 - a0;
+        if (e.dir >= 0 && sweep <= 0) sweep += 2 * M_PI;
+        if (e.dir < 0 && sweep >= 0) sweep -= 2 * M_PI;
+        cg_arc(float(e.cx), float(e.cy), float(std::fabs(e.r)), float(a0), float(sweep));
+      }
+    } else if ((kind == GK_TEXT || kind == GK_UPTEXT) && count >= 1) {
+      if (!g->reals || !g->str || g->len <= 0) continue;
+      std::u16string text(reinterpret_cast<const char16_t*>(g->str), size_t(g->len));
+      const size_t end = text.find(u'\0');
+      if (end != std::u16string::npos) text.resize(end);
+      set_color_ind(4);
+      cg_draw_text(g->reals[0] * s + dx, g->reals[1] * s + dy, std::max(g->reals[3] * s, 1e-3f),
+                   reinterpret_cast<const wchar16*>(text.c_str()));
+    } else if (kind == GK_LITTLEHOLE && g->p1x > 0 && g->p1x <= 1000) {
+      set_color_ind(4);
+      cg_circle(g->p2x * s + dx, g->p2y * s + dy, g->p1x * s);
+    }
+  }
+}
+
+// The head strip lines of a plate nested with several heads.
+void draw_strip_lines() {
+  const int heads = ord_inq_nesheds();
+  if (heads <= 1) return;
+  float fixed = 0, ydist = 0;
+  ord_inq_xynshead(&fixed, &ydist);
+  packmod::NestHooks& h = packmod::nest_state().hooks;
+  h.draw_line = [](float y, float x0, float x1, int colour) {
+    set_color_ind(colour);
+    cg_line(x0, y, x1, y);
+  };
+  n_head_lines(APP_NEST, 1, heads, fixed, ydist);
+}
+
+// The strip rectangle of one head (heads -1): closed, colour 13.
+void draw_head_rectangle() {
+  if (ord_inq_nesheds() != -1) return;
+  float x[5] = {0}, y[5] = {0};
+  int n = 0;
+  ord_divgrx(ord_get_offdrv() * 0.5f, x, y, &n);
+  if (n < 2 || n > 5) return;
+  set_ovl(0);
+  set_color_ind(13);
+  cg_polygon(x, y, n, 0);
+}
+
 void draw_waiting() {
   cells().clear();
   float px0 = 0, py0 = 0, px1 = 0, py1 = 0;
@@ -106,6 +181,7 @@ void draw_waiting() {
       set_color_ind(k2 == 0 ? (c.count > 0 ? 2 : 7) : 13);
       cg_polygon_P(t.data(), int(t.size()), 0);
     }
+    draw_waiting_items(u, s, dx, dy, c.count);
     set_color_ind(c.count > 0 ? 3 : 8);
     std::u16string label = part_name(u);
     if (label.size() > 12) label.resize(12);
@@ -152,6 +228,8 @@ void nest_redraw() {
     }
     draw_drive_outline();
   }
+  draw_strip_lines();
+  draw_head_rectangle();
   draw_waiting();
 }
 

@@ -15,6 +15,7 @@
 #include "nest_drive.h"
 #include "nest_groups.h"
 #include "nest_kernel.h"
+#include "oto_nest.h"
 #include "orddraw.h"
 #include "ordflat.h"
 #include "ordlife.h"
@@ -42,6 +43,8 @@ NestView& view() {
 }
 
 long last_message() { return g_last_message; }
+void say_message(long number) { say(number); }
+void clear_message() { g_last_message = 0; }
 
 bool automatic() {
   int a = 0, b = 0;
@@ -171,6 +174,17 @@ int pick_placed(float x, float y) {
   return 1;
 }
 
+void start_follow(int d, float x, float y, int picked) {
+  grab_offset_of(d);
+  ord_set_xin(d - 1, x + view().grab_dx, y + view().grab_dy);
+  view().mode = Mode::Follow;
+  view().picked = picked ? d : 0;
+}
+
+void hold_driven() {
+  if (driven()) view().mode = Mode::Contact;
+}
+
 int follow(float x, float y) {
   const int d = driven();
   if (!d || view().mode != Mode::Follow) return 0;
@@ -221,10 +235,12 @@ float wrap(float a) {
 
 }  // namespace
 
-int turn_quarter() {
+int turn_quarter() { return turn_by(kPi / 2); }
+
+int turn_by(float t) {
   const int d = driven();
-  if (!d) return 0;
-  const float want = wrap(ord_get_angin(d - 1) + kPi / 2);
+  if (!d || !std::isfinite(t)) return 0;
+  const float want = wrap(ord_get_angin(d - 1) + t);
   int flip = 0, ok = 0;
   float snapped = want;
   packmod::n_grain_check(want, ord_inq_mirin(d - 1), &flip, &ok, &snapped);
@@ -322,6 +338,13 @@ void on_key(float x, float y, int key) {
       else run_to(x, y);
       break;
     case 'l': case 'L': locate_driven(); break;
+    case 's': case 'S':
+    case 'w': case 'W':
+    case 'c': case 'C':
+      // Slide, swing and copy at the cursor, as their menu commands.
+      krn_set_current_context_cursor_loc(x, y);
+      nest_command(key == 's' || key == 'S' ? kCmdSlide : key == 'w' || key == 'W' ? kCmdSwing : kCmdCopy);
+      break;
     case 27: return_driven(); break;
     default: break;
   }
@@ -343,6 +366,7 @@ void nest_status() {
   if (dist <= 0.02f) std::snprintf(buf, sizeof buf, "0.0");
   else std::snprintf(buf, sizeof buf, "%.2f", double(dist));
   put(2, buf);
+  gui_bar_ex_change_static_bk(kDriveBar, 2, distance_background(dist, ord_get_offplm()));
   int left = 0;
   for (int u = 0; u < ord_inq_npart(); ++u) left += std::max(0, ord_numups(u));
   std::snprintf(buf, sizeof buf, "%4d", left);
@@ -371,8 +395,21 @@ int nest_enter() {
     ord_set_kont(0);
   }
   view().entered = 1;
-  if (automatic()) return 0;
+  bind_commands();
+  if (automatic()) {
+    // A batch order run of the automatic-order module: the waiting parts
+    // are nested automatically and the order is written at once.
+    wchar16 text[64] = {0};
+    int w[6] = {0};
+    if (autoinf(text, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]) != 0) {
+      n_autonest(0);
+      int next = APP_AUTORD;
+      nest_exit(&next);
+    }
+    return 0;
+  }
   clear_gui_buttons();
+  if (!make_bars()) std::fprintf(stderr, "Nest: a bar could not be made\n");
   gui_start_dialog(u"Nest", APP_NEST, on_move, on_down, nullptr, nullptr, on_key, nullptr);
   if (!sessionMgr::GetDialogBarById(kDriveBar)) {
     if (gui_exec_group(u"Drive values", 1, kDriveBar, "5077", 0, 0, 0, 0) == 0)
@@ -380,23 +417,13 @@ int nest_enter() {
     for (int pos = 0; pos < 4; ++pos) gui_bar_ex_add_static(kDriveBar, pos, 60, 0);
   }
   nest_status();
+  if (semi_stop()) say(17491);  // a semi-automatic batch stop
   set_disp_changed(1);
   return 0;
 }
 
 int nest_exit(int* next) {
-  // A waiting part still driven goes back to the waiting parts; a placed
-  // part being moved goes back to where it was.
-  if (const int d = driven()) {
-    if (view().picked) {
-      BAKDRV();
-    } else {
-      ord_set_xin(d - 1, view().from_x, view().from_y);
-      ord_set_angin(d - 1, view().from_a);
-      ord_set_mirin(d - 1, view().from_m);
-    }
-  }
-  end_drive();
+  prepare_exit();
   view().entered = 0;
   // The order is written on leaving; a failed write is reported and the
   // order stays marked changed in memory.
@@ -407,8 +434,13 @@ int nest_exit(int* next) {
       reset_order_change_count();
     }
   }
-  if (next) *next = -1;
-  return 0;
+  if (!next || *next == 0) return 0;  // the program ends
+  *next = -1;
+  if (semi_stop()) {
+    *next = APP_CUT;
+    return 1;
+  }
+  return automatic() ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- module object
@@ -432,8 +464,9 @@ class NestModule : public AppModule {
   void setRC() override { set_RC("packmod"); }
   const char* getRC() override { return "packmod"; }
   void getAppBars(int ids[], int* count) override {
-    if (ids) ids[0] = kDriveBar;
-    if (count) *count = 1;
+    static const int bars[] = {kBarFile, kBarModify, kBarOrder, kBarNest, kBarDrive};
+    if (ids) std::copy(std::begin(bars), std::end(bars), ids);
+    if (count) *count = 5;
   }
   void appDlgs() override {}
   int saveWork() override {

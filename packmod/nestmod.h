@@ -9,11 +9,15 @@
 // part is driven: "T" turns it a quarter turn, "M" mirrors it (both refused
 // with message 2400 where the grain codes refuse), "H" holds it still so that
 // the cursor can aim, and "H" again runs it towards the cursor until it meets
-// a part or the plate edge; a left click locates it
+// a part or the plate edge; "S" slides it along what it touches and "W"
+// swings it about it, towards the cursor; "C" over a placed part drives a
+// copy of it; a left click locates it
 // there (set down), Escape or the right button gives it back.
 #pragma once
 #include <string>
 #include <vector>
+
+#include "basekit.h"
 
 namespace nestmod {
 
@@ -51,6 +55,8 @@ int pick_waiting(int part, float x, float y);  // unique part from 1, cursor
 int pick_placed(float x, float y);
 int follow(float x, float y);
 int turn_quarter();
+// Turns the driven part by t radians about its middle (grain rules apply).
+int turn_by(float t);
 int mirror_driven();
 int run_to(float x, float y);
 int locate_driven();
@@ -68,6 +74,64 @@ void on_key(float x, float y, int key);
 
 // Last message number given by the module or its kernels (tests).
 long last_message();
+
+// ---------------------------------------------------------------- menu commands
+// Command ids of the drive commands (menus and keys send them; the cursor
+// comes from the current context).
+constexpr int kCmdRotate = 9017, kCmdMirror = 9020, kCmdCopy = 9051, kCmdLocate = 9044, kCmdFloatPlaced = 9073,
+              kCmdCornerStick = 9075, kCmdCornerHandle = 9074, kCmdSetTurn = 9077, kCmdSetPlaced = 9078,
+              kCmdEdgeHandle = 9079, kCmdEdgeStick = 9080, kCmdReturn = 9082, kCmdVector = 9083, kCmdSlide = 9084,
+              kCmdSwing = 9085, kCmdHit = 9086, kCmdRunLength = 9090, kCmdRunGap = 9091, kCmdEnterAngle = 9092,
+              kCmdAngleCw = 9093, kCmdAngleCcw = 9094, kCmdAngle180 = 9095;
+// Run length and gap of the Hit command (0: run to contact).
+struct RunValues {
+  float length = 0, gap = 0;
+};
+RunValues& run_values();
+// Runs one drive command at the context cursor: 1 done, 0 refused.
+int nest_command(int id);
+// Binds the drive commands in the command table (done at entry).
+void bind_commands();
+
+// Helpers shared by the commands.
+void say_message(long number);
+void clear_message();
+// Driven placement d follows the cursor held by its middle; picked 1 when it
+// was taken from the waiting parts (leaving gives it back).
+void start_follow(int d, float x, float y, int picked);
+// The driven part stays where it is (no following) until set or returned.
+void hold_driven();
+
+// ---------------------------------------------------------------- bars and exit
+constexpr int kBarView = 2, kBarFile = 23, kBarModify = 4, kBarDrive = 15, kBarOrder = 9, kBarNest = 18;
+// Status field backgrounds (0xRRGGBB; all bits: the button face).
+constexpr unsigned kBelowReference = 0xFFBFDF, kButtonFace = 0xFFFFFFFF;
+// Makes the View, File, Modify, order and Nest bars; 0 when one could not be
+// made (those made stay).
+int make_bars();
+// The part distance field's background: highlighted below its reference.
+unsigned distance_background(float d, float reference);
+// Before the module is left or the order changes: a driven part goes back
+// (a picked copy to the waiting parts, a moved one to its pose), and the
+// order's groups are dropped when no placement belongs to one.
+void prepare_exit();
+// The order combo box's choice: the current order is written and the chosen
+// one loaded.
+void order_combo_changed(int bar, int index, const wchar16* name);
+// A semi-automatic batch stop: leaving goes on to the Cut module.
+void set_semi_stop(int on);
+int semi_stop();
+
+// ---------------------------------------------------------------- pave preview
+constexpr int kPaveOverlay = 12;
+// Rubber outlines of a pave matrix of rows x cols copies of the outline
+// (x, y, n points): row i and column j are offset by i * d1 * (b, a) +
+// j * d2 * (-a, b); copy (0, 0) is the part itself and is not drawn; at most
+// limit + 1 copies are counted. With several heads each copy also shows its
+// head images (not copy (0, 0)'s in mode 3). Mode 0 only clears. *set
+// becomes 1. Answers the copies drawn (head images not counted).
+int pave_preview(int mode, float a, float b, float d1, float d2, const float* x, const float* y, int n, int rows,
+                 int cols, int limit, int* set);
 
 }  // namespace nestmod
 
