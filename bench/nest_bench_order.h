@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "nest_drive.h"
 #include "nest_groups.h"
 #include "ordflat.h"
@@ -59,4 +61,19 @@ inline void bench_square_nest(int n) {
   packmod::placement_index().clear();
   packmod::nest_state_reset();
   packmod::nest_service_hooks_reset();
+}
+
+// One re-nest run over a square nest of state.range(0) parts, none of which
+// is returned: the nest must come back as it was.
+inline void bench_renest(benchmark::State& state) {
+  const int n = int(state.range(0));
+  bench_square_nest(n);
+  for (auto _ : state) {
+    if (n_renest(u"BENCH") != 1 || ord_inq_nparts() != n) {
+      state.SkipWithError("re-nest changed the nest");
+      break;
+    }
+  }
+  order_free();
+  packmod::placement_index().clear();
 }

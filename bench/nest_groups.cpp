@@ -80,18 +80,7 @@ void EnvelopeGroupBreak(benchmark::State& state) {
 }
 BENCHMARK(EnvelopeGroupBreak)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void RenestAll(benchmark::State& state) {
-  const int n = int(state.range(0));
-  bench_square_nest(n);
-  for (auto _ : state) {
-    if (n_renest(u"BENCH") != 1 || ord_inq_nparts() != n) {
-      state.SkipWithError("re-nest changed the nest");
-      break;
-    }
-  }
-  order_free();
-  packmod::placement_index().clear();
-}
+void RenestAll(benchmark::State& state) { bench_renest(state); }
 BENCHMARK(RenestAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
