@@ -34,13 +34,15 @@ class BenchHome {
 
 // The console report, which also keeps the real time of every run (in the
 // run's own unit) by the run's name, for the summary a program prints last.
+// A run that failed keeps no time.
 class TimeKeeper : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> ms;
   void ReportRuns(const std::vector<Run>& runs) override {
     benchmark::ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
+        ms[r.benchmark_name()] = r.GetAdjustedRealTime();
   }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_home.h"
+#include "nest_bench_order.h"
 #include "nest_drive.h"
 #include "ordflat.h"
 #include "outlines.h"
@@ -33,33 +34,19 @@ UPart* ngon_part(const char16_t* name, int n, float r) {
   return part;
 }
 
-double steps_per_s_1000 = 0;
-
 // n placed 24-gons of radius 10 on a grid of pitch 30; the driven part sits
 // in a free cell in the middle, 4 right of where it would touch its left
 // neighbour.
 void RunAndSlide(benchmark::State& state) {
   const int n = int(state.range(0));
-  std::u16string name = u"BENCH";
-  order_init(name.data());
-  const int cols = int(std::ceil(std::sqrt(double(n + 1))));
-  const float side = float(cols + 2) * 30;
-  const float px[5] = {0, side, side, 0, 0}, py[5] = {0, 0, side, side, 0};
-  ord_build_plate(px, py, 5);
+  const int cols = bench_grid_order(n + 1);
   ord_set_offdrv(1);
   ord_AddPart(ngon_part(u"ROUND", 24, 10));
   ord_AddPart(ngon_part(u"DRIVEN", 200, 10));
   ord_set_radpa(0, 10);
   ord_set_radpa(1, 10);
   const int mid = (cols / 2) * cols + cols / 2;
-  for (int k = 0, placed = 0; placed < n; ++k) {
-    if (k == mid) continue;
-    auto* p = new NPart;
-    p->setLocin(1);
-    p->setIn(30 + 30 * float(k % cols), 30 + 30 * float(k / cols));
-    ord_AddNestPart(p);
-    ++placed;
-  }
+  bench_place_grid(n, cols, mid);
   auto* d = new NPart;
   d->setLocin(2);
   const float x0 = 30 + 30 * float(mid % cols) - 5, y0 = 30 + 30 * float(mid / cols);
@@ -91,16 +78,6 @@ void RunAndSlide(benchmark::State& state) {
 }
 BENCHMARK(RunAndSlide)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-class StepReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.iterations > 0 && r.benchmark_name() == "RunAndSlide/1000")
-        steps_per_s_1000 = double(r.iterations) / r.real_accumulated_time;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,9 +85,11 @@ int main(int argc, char** argv) {
   if (!home.ok()) return 2;
   user_defaults();
   ::benchmark::Initialize(&argc, argv);
-  StepReporter reporter;
-  ::benchmark::RunSpecifiedBenchmarks(&reporter);
+  TimeKeeper keeper;
+  ::benchmark::RunSpecifiedBenchmarks(&keeper);
   ::benchmark::Shutdown();
+  const auto it = keeper.ms.find("RunAndSlide/1000");  // milliseconds per step
+  const double steps_per_s_1000 = it != keeper.ms.end() && it->second > 0 ? 1000 / it->second : 0;
   if (steps_per_s_1000 <= 0) return 0;  // filtered out
   std::printf("run and slide among 1,000 parts: %.0f steps per second (at least 100)%s\n", steps_per_s_1000,
               steps_per_s_1000 < 100 ? "  TOO SLOW" : "");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_home.h"
+#include "nest_bench_order.h"
 #include "nest_drive.h"
 #include "nest_groups.h"
 #include "order.h"
@@ -23,41 +24,9 @@
 
 namespace {
 
-std::map<std::string, double> seconds;
-
-void square_nest(int n) {
-  std::u16string name = u"BENCH";
-  order_init(name.data());
-  const int cols = int(std::ceil(std::sqrt(double(n))));
-  const float side = float(cols + 2) * 30;
-  const float px[5] = {0, 0, side, side, 0}, py[5] = {0, side, side, 0, 0};
-  ord_build_plate(px, py, 5);
-  ord_set_offdrv(1);
-  auto* part = new UPart;
-  part->setUPartName(u"SQ");
-  auto contour = [] {
-    auto* c = new PartInternal;
-    const float x[5] = {0, 20, 20, 0, 0}, y[5] = {0, 0, 20, 20, 0};
-    for (int k = 0; k < 5; ++k) c->AddXY(x[k], y[k]);
-    return c;
-  };
-  part->addInternal(contour(), contour());
-  ord_AddPart(part);
-  ord_set_radpa(0, 28.3f);
-  for (int k = 0; k < n; ++k) {
-    auto* p = new NPart;
-    p->setLocin(1);
-    p->setIn(30 + 30 * float(k % cols), 30 + 30 * float(k / cols));
-    ord_AddNestPart(p);
-  }
-  packmod::placement_index().clear();
-  packmod::nest_state_reset();
-  packmod::nest_service_hooks_reset();
-}
-
 void SelectGroupBreak(benchmark::State& state) {
   const int n = int(state.range(0));
-  square_nest(n);
+  bench_square_nest(n);
   const int cols = int(std::ceil(std::sqrt(double(n))));
   const float cx = 30 + 30 * float(cols / 2), cy = 30 + 30 * float(cols / 2);
   float x[5] = {cx - 2, cx + 52, cx + 52, cx - 2, cx - 2}, y[5] = {cy - 2, cy - 2, cy + 52, cy + 52, cy - 2};
@@ -84,7 +53,7 @@ BENCHMARK(SelectGroupBreak)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond
 
 void EnvelopeGroupBreak(benchmark::State& state) {
   const int n = int(state.range(0));
-  square_nest(n);
+  bench_square_nest(n);
   const int cols = int(std::ceil(std::sqrt(double(n))));
   const int mid = (cols / 2) * cols + cols / 2;
   for (auto _ : state) {
@@ -103,7 +72,7 @@ void EnvelopeGroupBreak(benchmark::State& state) {
       break;
     }
     state.PauseTiming();
-    square_nest(n);  // the parts back in grid order
+    bench_square_nest(n);  // the parts back in grid order
     state.ResumeTiming();
   }
   order_free();
@@ -111,29 +80,8 @@ void EnvelopeGroupBreak(benchmark::State& state) {
 }
 BENCHMARK(EnvelopeGroupBreak)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void RenestAll(benchmark::State& state) {
-  const int n = int(state.range(0));
-  square_nest(n);
-  for (auto _ : state) {
-    if (n_renest(u"BENCH") != 1 || ord_inq_nparts() != n) {
-      state.SkipWithError("re-nest changed the nest");
-      break;
-    }
-  }
-  order_free();
-  packmod::placement_index().clear();
-}
+void RenestAll(benchmark::State& state) { bench_renest(state); }
 BENCHMARK(RenestAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.iterations > 0)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-  }
-};
 
 }  // namespace
 
@@ -142,12 +90,13 @@ int main(int argc, char** argv) {
   if (!home.ok()) return 2;
   user_defaults();
   ::benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  ::benchmark::RunSpecifiedBenchmarks(&reporter);
+  TimeKeeper keeper;
+  ::benchmark::RunSpecifiedBenchmarks(&keeper);
+  std::map<std::string, double>& times = keeper.ms;  // real time per run, in its unit
   ::benchmark::Shutdown();
   int rc = 0;
   for (const char* b : {"SelectGroupBreak", "EnvelopeGroupBreak", "RenestAll"}) {
-    const double a = seconds[std::string(b) + "/1000"], c = seconds[std::string(b) + "/10000"];
+    const double a = times[std::string(b) + "/1000"], c = times[std::string(b) + "/10000"];
     if (a <= 0 || c <= 0) continue;
     const bool checked = std::string(b) != "RenestAll";
     std::printf("%s: time ratio 10,000 / 1,000 parts = %.1f%s\n", b, c / a,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_home.h"
+#include "nest_bench_order.h"
 #include "nest_kernel.h"
 #include "ordflat.h"
 #include "outlines.h"
@@ -53,12 +54,7 @@ BENCHMARK(Colide)->Arg(10)->Arg(100)->Arg(1000);
 // into a free cell in the middle, 0.4 over its left neighbour's reach.
 void PlaceCheck(benchmark::State& state) {
   const int n = int(state.range(0));
-  std::u16string name = u"BENCH";
-  order_init(name.data());
-  const int cols = int(std::ceil(std::sqrt(double(n + 1))));
-  const float side = float(cols + 2) * 30;
-  const float px[5] = {0, side, side, 0, 0}, py[5] = {0, 0, side, side, 0};
-  ord_build_plate(px, py, 5);
+  const int cols = bench_grid_order(n + 1);
   std::vector<float> x, y;
   ngon(24, 0, 0, 10, 0, &x, &y);
   auto* part = new UPart;
@@ -71,14 +67,7 @@ void PlaceCheck(benchmark::State& state) {
   part->addInternal(contour(), contour());
   ord_AddPart(part);
   const int mid = (cols / 2) * cols + cols / 2;
-  for (int k = 0, placed = 0; placed < n; ++k) {
-    if (k == mid) continue;
-    auto* p = new NPart;
-    p->setLocin(1);
-    p->setIn(30 + 30 * float(k % cols), 30 + 30 * float(k / cols));
-    ord_AddNestPart(p);
-    ++placed;
-  }
+  bench_place_grid(n, cols, mid);
   auto* d = new NPart;
   d->setLocin(1);
   const float dx0 = 30 + 30 * float(mid % cols) - 9.4f, dy0 = 30 + 30 * float(mid / cols);
@@ -101,18 +90,6 @@ void PlaceCheck(benchmark::State& state) {
 }
 BENCHMARK(PlaceCheck)->Arg(10)->Arg(100)->Arg(1000);
 
-// Keeps the time per call of every run for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.iterations > 0)
-        per_call[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-  }
-  std::map<std::string, double> per_call;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,14 +97,14 @@ int main(int argc, char** argv) {
   if (!home.ok()) return 2;
   user_defaults();
   ::benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  ::benchmark::RunSpecifiedBenchmarks(&reporter);
+  TimeKeeper keeper;  // time per call, in nanoseconds
+  ::benchmark::RunSpecifiedBenchmarks(&keeper);
   int worst = 0;
   for (const char* what : {"Colide", "PlaceCheck"}) {
     for (int n = 10; n < 1000; n *= 10) {
-      const auto a = reporter.per_call.find(std::string(what) + "/" + std::to_string(n));
-      const auto b = reporter.per_call.find(std::string(what) + "/" + std::to_string(n * 10));
-      if (a == reporter.per_call.end() || b == reporter.per_call.end() || a->second <= 0) continue;
+      const auto a = keeper.ms.find(std::string(what) + "/" + std::to_string(n));
+      const auto b = keeper.ms.find(std::string(what) + "/" + std::to_string(n * 10));
+      if (a == keeper.ms.end() || b == keeper.ms.end() || a->second <= 0) continue;
       const double ratio = b->second / a->second;
       std::printf("%s: %d -> %d: %.1fx the time per call (at most 12x)%s\n", what, n, n * 10, ratio,
                   ratio > 12 ? "  TOO SLOW" : "");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "basekit.h"
 #include "corekit.h"
@@ -91,5 +92,20 @@ class JobTest : public ::testing::Test {
     return buf;
   }
 };
+
+// The outline of the current order's plate (empty without an order).
+inline std::vector<RealPoint> order_outline() {
+  const VexoOrder* o = getCurOrder();
+  if (!o) return {};
+  return std::vector<RealPoint>(o->getFrame(), o->getFrame() + o->getNopl());
+}
+
+// Whether two outlines have the same points in the same order.
+inline bool same(const std::vector<RealPoint>& a, const std::vector<RealPoint>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+  return true;
+}
 
 }  // namespace jobtest

@@ -48,19 +48,6 @@ void write_stock() {
   }
 }
 
-std::vector<RealPoint> order_outline() {
-  const VexoOrder* o = getCurOrder();
-  if (!o) return {};
-  return std::vector<RealPoint>(o->getFrame(), o->getFrame() + o->getNopl());
-}
-
-bool same(const std::vector<RealPoint>& a, const std::vector<RealPoint>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
-  return true;
-}
-
 // What the stub selection does next: choose the entry of that name, a
 // rectangle, a bad index, or cancel.
 std::u16string g_pick;

@@ -24,6 +24,7 @@
 #include <QToolBar>
 
 #include "corekit.h"
+#include "screen_check.h"
 #include "mainfrm.h"
 #include "orddefaults.h"
 #include "ordflat.h"
@@ -35,27 +36,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string g_out;
-
-void shot(const char* name) {
-  QProcess::execute(QStringLiteral("import"),
-                    {QStringLiteral("-window"), QStringLiteral("root"), QString::fromStdString(g_out + "/" + name)});
-}
-
-// Clicks the tool button of a command as the user does.
-bool click_command(int id) {
-  CMainFrame* f = GetMainFrame();
-  if (!f) return false;
-  for (QToolBar* tb : f->findChildren<QToolBar*>())
-    for (QAction* a : tb->actions())
-      if (a->data().toInt() == id) {
-        if (QWidget* w = tb->widgetForAction(a)) {
-          QTest::mouseClick(w, Qt::LeftButton);
-          return true;
-        }
-      }
-  return false;
-}
+std::string& g_out = screencheck::out_dir();
+using screencheck::click_command;
+using screencheck::shot;
 
 void make_fixture_order() {
   std::u16string name = u"PLATE1";
@@ -70,15 +53,9 @@ int main(int argc, char** argv) {
   g_out = argc > 1 ? argv[1] : "/tmp/nc_screen_check";
   fs::create_directories(g_out);
   fs::create_directories(g_out + "/nc");
-  // The unit system is chosen already, so no first-start question waits.
-  bk_init_workspace();
-  user_defaults();
-  set_UserMilim(1);
-  n_wruser(0);
+  screencheck::prepare_user();
   CVexoApp app(argc, argv);
-  if (!app.InitInstance()) return 2;
-  // Without a window manager the frame is not maximised: the display's size.
-  if (CMainFrame* f = GetMainFrame()) f->setGeometry(0, 0, 1280, 800);
+  if (!screencheck::open_frame(app)) return 2;
   make_fixture_order();
   const std::string file = g_out + "/nc/PLATE1.NC";
   int rc = 1;

@@ -15,6 +15,7 @@
 #include "ordflat.h"
 #include "ordlife.h"
 #include "oto_nest.h"
+#include "oto_shared.h"
 #include "outlines.h"
 #include "pave_kernel.h"
 #include "pave_order.h"
@@ -234,21 +235,6 @@ bool pave_shapes(int u, pave::Shape* contour, pave::Shape* drive) {
 // Paves one class-2 part from the lower left of the strip: a seed copy, the
 // pitches of the better priority (more copies in a count-only run), then
 // the matrix limited to the quantity. False when nothing was laid.
-// Keys and the stop request between pave copies, as the fill polls them:
-// true when the run or the pass is to end (*key the key, 27 on a stop).
-bool pave_poll(int* key) {
-  int a = 0, b = 0;
-  if (otordf(&a, &b) == 0) {
-    const int k = check_key_nest();
-    if (k > 0)
-      *key = k;
-    else
-      set_end_autonest(0);
-  }
-  if (oto_callbacks().stop && oto_callbacks().stop()) *key = 27;
-  return *key > 0 && *key != 205 && *key != 705 && *key != 210 && *key != 710;
-}
-
 bool pave_part(int u, int* key) {
   const int heads = std::max(1, ord_inq_nesheds()), plates = std::max(1, ord_inq_nesplt());
   if (ord_numups(u) < plates * heads * 2) return false;
@@ -317,7 +303,7 @@ bool pave_part(int u, int* key) {
     ++laid;
     ++oto_counters().placed;
     if (oto_callbacks().progress) oto_callbacks().progress(int(oto_counters().placed), int(oto_counters().total));
-    return pave_poll(key);
+    return oto_poll_stop(key);
   };
   PAVADD(&best_pa, &best_pc, &best_cols, &best_rows, &s, &c, &gm, &limit, &mode, &straight, &st, &pcs, &e[0], &e[1],
          &e[2], &e[3]);

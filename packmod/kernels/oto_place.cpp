@@ -16,6 +16,7 @@
 #include "orddraw.h"
 #include "ordflat.h"
 #include "oto_nest.h"
+#include "oto_shared.h"
 #include "outlines.h"
 #include "planekit.h"
 #include "prefkit.h"
@@ -59,32 +60,6 @@ void orient_list(std::vector<float>* x, std::vector<float>* y) {
   }
 }
 
-int grow(float d, const std::vector<float>& x, const std::vector<float>& y, std::vector<float>* ox,
-         std::vector<float>* oy) {
-  int old = 2;
-  GET_KODTOL(&old);
-  const int coarse = 3;
-  SET_KODTOL(&coarse);
-  const int n = int(x.size());
-  size_t cap = size_t(n) * 12 + 10;
-  int err = 1;
-  for (int attempt = 0; attempt < 4; ++attempt, cap *= 4) {
-    ox->assign(cap, 0.0f);
-    oy->assign(cap, 0.0f);
-    int on = int(cap);
-    TRYOFF(&d, x.data(), y.data(), &n, ox->data(), oy->data(), &on, &err);
-    if (err == 0 && on >= 3 && size_t(on) <= cap) {
-      ox->resize(size_t(on));
-      oy->resize(size_t(on));
-      break;
-    }
-    if (err == 0) err = 1;
-    if (err != 1522) break;
-  }
-  SET_KODTOL(&old);
-  return err;
-}
-
 // Orientation table: angle in degrees and mirror flag.
 constexpr float kAngle[9] = {0, 0, 0, 180, 180, 90, -90, 90, -90};
 constexpr int kMirror[9] = {0, 0, 1, 1, 0, 1, 0, 0, 1};
@@ -114,21 +89,6 @@ void snap(MaskSnap* s) {
 void load(const MaskSnap& s) {
   oto_mask() = s.geo;
   std::memcpy(oto_plane_work(), s.bits.data(), s.bits.size() * sizeof(uint32_t));
-}
-
-bool poll_stop(int* key) {
-  int a = 0, b = 0;
-  if (otordf(&a, &b) == 0) {
-    // check_key_nest ends the collecting of keys; while no key came, the
-    // run goes on collecting them.
-    const int k = check_key_nest();
-    if (k > 0)
-      *key = k;
-    else
-      set_end_autonest(0);
-  }
-  if (oto_callbacks().stop && oto_callbacks().stop()) *key = 27;
-  return *key > 0 && *key != 205 && *key != 705 && *key != 210 && *key != 710;
 }
 
 }  // namespace
@@ -181,7 +141,7 @@ int oto_offset_outline(int i, float** ox, float** oy, int* on) {
   }
   const float dist = ord_get_offdrv();
   std::vector<float> gx, gy;
-  if (grow(dist < 0.5f ? 0.5f : dist + 0.01f, px, py, &gx, &gy) != 0) return 1;
+  if (grow_contour(dist < 0.5f ? 0.5f : dist + 0.01f, px, py, &gx, &gy) != 0) return 1;
   const int m = int(gx.size());
   *ox = static_cast<float*>(utl_malloc(sizeof(float) * size_t(m + 1)));
   *oy = static_cast<float*>(utl_malloc(sizeof(float) * size_t(m + 1)));
@@ -439,7 +399,7 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
   if (lim > 1) first_col = std::max(1, int((lim - g.x0) / g.cell) - m0.cols + 1);
 
   for (int k = waiting - HP; k >= 0; k -= HP) {
-    if (poll_stop(key)) break;
+    if (oto_poll_stop(key)) break;
     float bx = 1e20f, by = -1e20f;
     int bo = 0;
     bool stop = false;
@@ -448,7 +408,7 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
       if (budget[kMirror[o]] < HP) continue;
       load(masks[o]);
       oto_try_orientation(part, o, first_col, origin_flag, hole_rule, fx0, fy0, &bx, &by, &bo);
-      if (poll_stop(key)) stop = true;
+      if (oto_poll_stop(key)) stop = true;
     }
     if (!bo) break;
     first_col = std::max(1, int((bx - masks[bo].geo.reach - g.x0 - 0.01f) / g.cell) + 1);

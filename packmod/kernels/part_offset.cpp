@@ -5,42 +5,9 @@
 #include "basekit.h"
 #include "nest_kernel.h"
 #include "ordflat.h"
+#include "oto_shared.h"
 #include "outlines.h"
 #include "planekit.h"
-
-namespace {
-
-// Grows the closed contour by d with tolerance code 3 in force (the previous
-// code is restored). The result arrays start at the usual size (12 entries
-// per point and 10 more) and grow when the offset needs more room. Answers
-// the error of the offset (0 done).
-int grow_contour(float d, const std::vector<float>& x, const std::vector<float>& y, std::vector<float>* ox,
-                 std::vector<float>* oy) {
-  int old = 2;
-  GET_KODTOL(&old);
-  const int coarse = 3;
-  SET_KODTOL(&coarse);
-  const int n = int(x.size());
-  size_t cap = size_t(n) * 12 + 10;
-  int err = 1;
-  for (int attempt = 0; attempt < 4; ++attempt, cap *= 4) {
-    ox->assign(cap, 0.0f);
-    oy->assign(cap, 0.0f);
-    int on = int(cap);
-    TRYOFF(&d, x.data(), y.data(), &n, ox->data(), oy->data(), &on, &err);
-    if (err == 0 && on >= 0 && size_t(on) <= cap) {
-      ox->resize(size_t(on));
-      oy->resize(size_t(on));
-      break;
-    }
-    if (err == 0) err = 1;  // a count beyond the room given is no result
-    if (err != 1522) break;
-  }
-  SET_KODTOL(&old);
-  return err;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -55,7 +22,7 @@ void n_part_offset(int* i) {
     y.push_back(pts[k].y);
   }
   utl_free(pts);
-  const int err = x.size() >= 3 ? grow_contour(ord_get_offdrv(), x, y, &ox, &oy) : 1;
+  const int err = x.size() >= 3 ? packmod::grow_contour(ord_get_offdrv(), x, y, &ox, &oy) : 1;
   if (err != 0 || ox.size() < 3) {
     *i = -1;
     packmod::nest_message(1, 2391);

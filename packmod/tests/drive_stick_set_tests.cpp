@@ -15,12 +15,7 @@ class Stick : public nesttest::NestOrderTest {
  protected:
   void SetUp() override {
     NestOrderTest::SetUp();
-    // The nested-plate frame as the order builds it: clockwise.
-    RealPoint p[5];
-    n_boxplt(1000, 500, p, 0);
-    float x[5], y[5];
-    for (int i = 0; i < 5; ++i) x[i] = p[i].x, y[i] = p[i].y;
-    ord_build_plate(x, y, 5);
+    box_plate(1000, 500);
     ord_set_offdrv(2);
     u = add_part({square_pts(0, 0, 50, 30)});
     ord_set_radpa(u - 1, 60);

@@ -21,11 +21,7 @@ class Groups : public nesttest::NestOrderTest {
  protected:
   void SetUp() override {
     NestOrderTest::SetUp();
-    RealPoint p[5];
-    n_boxplt(1000, 500, p, 0);
-    float x[5], y[5];
-    for (int i = 0; i < 5; ++i) x[i] = p[i].x, y[i] = p[i].y;
-    ord_build_plate(x, y, 5);
+    box_plate(1000, 500);
     ord_set_offdrv(2);
   }
   void TearDown() override {

@@ -112,6 +112,14 @@ class NestOrderTest : public ordtest::OrderTest {
     const float x[5] = {0, w, w, 0, 0}, y[5] = {0, 0, h, h, 0};
     ord_build_plate(x, y, 5);
   }
+  // The plate of w x h as the order builds a nested-plate frame: clockwise.
+  void box_plate(float w, float h) {
+    RealPoint p[5];
+    n_boxplt(w, h, p, 0);
+    float x[5], y[5];
+    for (int i = 0; i < 5; ++i) x[i] = p[i].x, y[i] = p[i].y;
+    ord_build_plate(x, y, 5);
+  }
   // A unique part from its contours (outer first); answers its number.
   int add_part(const std::vector<std::vector<RealPoint>>& contours) {
     auto* p = new UPart;

@@ -8,6 +8,7 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "nest_check_geom.h"
 #include "nest_test_util.h"
 #include "ordflat.h"
 #include "oto_nest.h"
@@ -18,27 +19,12 @@ using namespace nesttest;
 
 namespace {
 
-using Poly = std::vector<RealPoint>;
-
-double seg_dist(RealPoint p, RealPoint a, RealPoint b) {
-  const double dx = b.x - a.x, dy = b.y - a.y, l = dx * dx + dy * dy;
-  double t = l > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
 bool seg_cross(RealPoint a, RealPoint b, RealPoint c, RealPoint d) {
   auto o = [](RealPoint p, RealPoint q, RealPoint r) {
     return (double(q.x) - p.x) * (double(r.y) - p.y) - (double(q.y) - p.y) * (double(r.x) - p.x);
   };
   const double d1 = o(a, b, c), d2 = o(a, b, d), d3 = o(c, d, a), d4 = o(c, d, b);
   return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
-}
-bool inside(RealPoint p, const Poly& q) {
-  bool in = false;
-  for (size_t i = 0, j = q.size() - 1; i < q.size(); j = i++)
-    if ((q[i].y > p.y) != (q[j].y > p.y) && p.x < (q[j].x - q[i].x) * (p.y - q[i].y) / (q[j].y - q[i].y) + q[i].x)
-      in = !in;
-  return in;
 }
 double gap(const Poly& a, const Poly& b) {
   if (inside(a[0], b) || inside(b[0], a)) return 0;

@@ -24,6 +24,7 @@
 
 #include "autocut.h"
 #include "corekit.h"
+#include "screen_check.h"
 #include "cutlist.h"
 #include "mainfrm.h"
 #include "orddefaults.h"
@@ -38,25 +39,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string g_out;
-
-void shot(const char* name) {
-  QProcess::execute(QStringLiteral("import"),
-                    {QStringLiteral("-window"), QStringLiteral("root"), QString::fromStdString(g_out + "/" + name)});
-}
-
-bool click_command(int id) {
-  CMainFrame* f = GetMainFrame();
-  if (!f) return false;
-  for (QToolBar* tb : f->findChildren<QToolBar*>())
-    for (QAction* a : tb->actions())
-      if (a->data().toInt() == id)
-        if (QWidget* w = tb->widgetForAction(a)) {
-          QTest::mouseClick(w, Qt::LeftButton);
-          return true;
-        }
-  return false;
-}
+std::string& g_out = screencheck::out_dir();
+using screencheck::click_command;
+using screencheck::shot;
 
 // A left click in the view at a world point.
 bool click_world(float x, float y) {
@@ -81,13 +66,9 @@ int sections() {
 int main(int argc, char** argv) {
   g_out = argc > 1 ? argv[1] : "/tmp/cut_screen_check";
   fs::create_directories(g_out);
-  bk_init_workspace();
-  user_defaults();
-  set_UserMilim(1);
-  n_wruser(0);
+  screencheck::prepare_user();
   CVexoApp app(argc, argv);
-  if (!app.InitInstance()) return 2;
-  if (CMainFrame* f = GetMainFrame()) f->setGeometry(0, 0, 1280, 800);
+  if (!screencheck::open_frame(app)) return 2;
   std::u16string name = u"PLATE2";
   ncfix::make_order(name, u"GCODE", false);
   ord_set_radpa(0, 120);  // the part's radius for the point searches, as nesting leaves it

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "corekit.h"
+#include "demo_start.h"
 #include "mainfrm.h"
 #include "basekit.h"
 #include "orddefaults.h"
@@ -99,10 +100,8 @@ void answer_modals(const QString& pdf) {
       std::fprintf(stderr, "key-in: %s\n", qPrintable(in->labelText()));
       in->setTextValue(pdf);
       in->accept();
-    } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      std::fprintf(stderr, "message: %s\n", qPrintable(box->text()));
-      if (QPushButton* b = box->defaultButton()) b->click();
-      else box->accept();
+    } else {
+      demo::answer_message_box(w);
     }
   });
   t->start(200);
@@ -120,10 +119,8 @@ int main(int argc, char** argv) {
   const bool order_page = argc > 3 && std::string(argv[3]) == "order";
   CVexoApp app(argc, argv);
   answer_modals(pdf);
-  if (!app.InitInstance()) return app.ExitInstance(1);
-  CMainFrame* f = GetMainFrame();
-  f->resize(1280, 800);
-  QApplication::processEvents();
+  CMainFrame* f = demo::open_frame(app);
+  if (!f) return app.ExitInstance(1);
   make_plate();
   prn::set_user_title(0, u"Vexo Steel");
   prn::set_user_title(1, u"Cutting shop - plate drawing");

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "corekit.h"
+#include "demo_start.h"
 #include "mainfrm.h"
 #include "nestmod.h"
 #include "order.h"
@@ -78,13 +79,7 @@ QPoint screen(float x, float y) {
 // default button.
 void answer_modals() {
   auto* t = new QTimer(qApp);
-  QObject::connect(t, &QTimer::timeout, [] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      std::fprintf(stderr, "message: %s\n", qPrintable(box->text()));
-      if (QPushButton* b = box->defaultButton()) b->click();
-      else box->accept();
-    }
-  });
+  QObject::connect(t, &QTimer::timeout, [] { demo::answer_message_box(QApplication::activeModalWidget()); });
   t->start(200);
 }
 
@@ -94,10 +89,8 @@ int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 8;
   CVexoApp app(argc, argv);
   answer_modals();
-  if (!app.InitInstance()) return app.ExitInstance(1);
-  CMainFrame* f = GetMainFrame();
-  f->resize(1280, 800);
-  QApplication::processEvents();
+  CMainFrame* f = demo::open_frame(app);
+  if (!f) return app.ExitInstance(1);
   make_order();
   QTimer::singleShot(300, [&] {
     f->doCommand(APP_NEST, nullptr, 0);

@@ -2,9 +2,8 @@
 // material and thickness become the part filter, a thickness that is no
 // number is refused with the filter kept, and typed attribute values reach
 // the model part.
-#include <QApplication>
 
-#include "../job_fixture.h"
+#include "dialog_fixture.h"
 #include "dlg_filters.h"
 #include "filters.h"
 #include "vexodlg.h"
@@ -13,28 +12,16 @@ using namespace jobtest;
 
 namespace {
 
-QApplication* app() {
-  static int argc = 1;
-  static char name[] = "jobmod_dialog_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a =
-      qApp ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
-  return a;
-}
-
-class FilterDialogs : public JobTest {
+class FilterDialogs : public DialogTest {
  protected:
   void SetUp() override {
-    app();
-    JobTest::SetUp();
-    vxw::DialogScript::clear();
+    DialogTest::SetUp();
     ResetModFilters();
     ASSERT_EQ(n_rmodel(u"BRACKETS", APP_ORDER), 0);
   }
   void TearDown() override {
-    vxw::DialogScript::clear();
     ResetModFilters();
-    JobTest::TearDown();
+    DialogTest::TearDown();
   }
 };
 

@@ -2,9 +2,8 @@
 // dialog's fields, a name that would leave the Orders folder refused, the
 // change dialog's Cancel leaving the order as it was, and the view dialog
 // changing only the attributes.
-#include <QApplication>
 
-#include "../job_fixture.h"
+#include "dialog_fixture.h"
 #include "dlg_orderattr.h"
 #include "ordmodule.h"
 #include "vexodlg.h"
@@ -13,26 +12,14 @@ using namespace jobtest;
 
 namespace {
 
-QApplication* app() {
-  static int argc = 1;
-  static char name[] = "jobmod_dialog_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a =
-      qApp ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
-  return a;
-}
-
-class OrderDialogs : public JobTest {
+class OrderDialogs : public DialogTest {
  protected:
   void SetUp() override {
-    app();
-    JobTest::SetUp();
-    vxw::DialogScript::clear();
+    DialogTest::SetUp();
     ASSERT_EQ(n_rmodel(u"BRACKETS", APP_ORDER), 0);
   }
   void TearDown() override {
-    vxw::DialogScript::clear();
-    JobTest::TearDown();
+    DialogTest::TearDown();
   }
 };
 

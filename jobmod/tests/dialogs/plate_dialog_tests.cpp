@@ -1,10 +1,9 @@
 // The plate selection dialog run from the script: a remnant of the stock
 // chosen for a new order, Cancel dropping the new order, a typed rectangle
 // with its format name, and a size that is no number refused.
-#include <QApplication>
 #include <filesystem>
 
-#include "../job_fixture.h"
+#include "dialog_fixture.h"
 #include "dlg_platesel.h"
 #include "orddefaults.h"
 #include "ordmodule.h"
@@ -16,36 +15,12 @@ using namespace jobtest;
 
 namespace {
 
-QApplication* app() {
-  static int argc = 1;
-  static char name[] = "jobmod_dialog_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a =
-      qApp ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
-  return a;
-}
-
 const std::vector<RealPoint> kRemnant = {{0, 0}, {900, 0}, {900, 400}, {300, 700}, {0, 700}, {0, 0}};
 
-std::vector<RealPoint> order_outline() {
-  const VexoOrder* o = getCurOrder();
-  if (!o) return {};
-  return std::vector<RealPoint>(o->getFrame(), o->getFrame() + o->getNopl());
-}
-
-bool same(const std::vector<RealPoint>& a, const std::vector<RealPoint>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
-  return true;
-}
-
-class PlateDialog : public JobTest {
+class PlateDialog : public DialogTest {
  protected:
   void SetUp() override {
-    app();
-    JobTest::SetUp();
-    vxw::DialogScript::clear();
+    DialogTest::SetUp();
     ASSERT_EQ(n_rmodel(u"BRACKETS", APP_ORDER), 0);
     PlateEntry p;
     p.name = u"P3015";
@@ -67,9 +42,8 @@ class PlateDialog : public JobTest {
     }
   }
   void TearDown() override {
-    vxw::DialogScript::clear();
     for (int kind : {0, 1}) std::filesystem::remove(bk::path8(plates::library_path(kind)));
-    JobTest::TearDown();
+    DialogTest::TearDown();
   }
 };
 
