@@ -14,11 +14,13 @@ int cut_tsthed(int part, int contour, float x, float y, int near_, int heads, in
 // Whether a little hole's cut at (x, y) suits the heads: 1 with one head; with
 // more, the head copies' test.
 int point_is_correct_for_heads(int part, int contour, float x, float y, int heads, int below);
-// Removes everything from record `from` on and recounts the parts' cut
-// numbers and the little holes' states (the full undo of a step comes later).
-void cut_undone(int from);
-// Takes the list's last element back (the whole contour cut: lead-in,
-// section and lead-out); 1 when something was removed.
+// Cuts the list back to record h (with the via point before a lead-in at h)
+// and puts back what the removed records set: material mode, heads, last
+// point, cut numbers and the little holes' states. The last point goes to
+// the outs (either may be null). Nothing is removed for h inside the
+// prologue or at or beyond the list's end.
+void cut_undone(int h, float* last_x, float* last_y);
+// Takes the list's last element back (undo.cpp); 1 when something was removed.
 int cut_undo_last(void);
 // Redraws the plate and its cutting path.
 void cut_rfs(void);
