@@ -371,3 +371,59 @@ void cut_partial_points(float angle, float edge, int type, int contour, int dire
 }
 
 }  // extern "C"
+
+namespace pathmod {
+
+// Stitches of one contour: pieces of length `cut` separated by uncut gaps of
+// length `gap`, from the picked start round the contour; the last piece ends
+// `gap` before the first one's start. Each piece has the contour's leads and
+// its own section; a failing piece is taken back whole and ends the row.
+int stitch_pieces(float x, float y, int part, int contour, float cut, float gap, float angle, float edge, int type,
+                  int* pieces) {
+  if (pieces) *pieces = 0;
+  if (!(cut > 0) || !(gap >= 0)) return CUT_ERR_GAP;
+  Prepared base = prepare(x, y, part, contour);
+  if (base.error) return base.error == CUT_ERR_MATERIAL ? CUT_ERR_MATERIAL : base.error;
+  const double perimeter = path_length(base.path);
+  for (double s = 0; s < perimeter; s += double(cut) + gap) {
+    const double e = std::min(s + cut, perimeter - gap);
+    if (e - s < 0.01) break;
+    Prepared p = base;
+    if (s > 0 && !start_gap(p.path, s)) return CUT_ERR_GAP;
+    const double back = path_length(p.path) - (e - s);
+    if (back > 1e-6 && !end_gap(p.path, float(back))) return CUT_ERR_GAP;
+    Snapshot snap;
+    snap.take(p.heads <= 1 ? part : -1);
+    const Elem& e0 = p.path.front();
+    float sx5[5], sy5[5];
+    elem_pairs(e0, sx5, sy5);
+    const RealPoint t0 = elem_tangent(e0, false);
+    int first = 0, err = 0;
+    float lx = e0.a.x, ly = e0.a.y;
+    cut_pinout_sized(e0.a.x, e0.a.y, t0.x, t0.y, sx5, sy5, p.kin, 1, contour, p.side, p.size, &first, &lx, &ly,
+                     &err);
+    if (err > 0) {
+      snap.restore();
+      return err;
+    }
+    cut_set_last(lx, ly);
+    const Elem& el = p.path.back();
+    const RealPoint te = elem_tangent(el, true);
+    float ex5[5], ey5[5];
+    elem_pairs(el, ex5, ey5);
+    std::vector<RealPoint> path = emit_path(p.path);
+    write_section(p, part, contour, path, angle, edge, type);
+    float ox = el.b.x, oy = el.b.y;
+    cut_pinout_sized(el.b.x, el.b.y, te.x, te.y, ex5, ey5, p.kout, 0, contour, p.side, p.size, &first, &ox, &oy,
+                     &err);
+    if (err > 0) {
+      snap.restore();
+      return err;
+    }
+    cut_set_last(ox, oy);
+    if (pieces) ++*pieces;
+  }
+  return 0;
+}
+
+}  // namespace pathmod

@@ -35,7 +35,6 @@ void cut_xinhed(void) {}
 void cut_xinout(int mode) { g_shown_mode = mode; }
 void cut_xinmat(int mode) { g_shown_mat = mode; }
 void cut_start_indicate(void) {}
-void cut_reset_stich(void) {}
 void cut_drostp(int from, int code) {
   (void)from;
   (void)code;

@@ -34,7 +34,17 @@ void cut_start_indicate(void);
 // the contours cut, *a the failed ones, *b the pierces, *c 1 when stopped;
 // answers 1 when a contour failed or the run stopped, else 0.
 int automatic_cutting(int mode, int* parts, int* a, int* b, int* c);
+// Stitch cut (stitch.cpp): the stitch lengths (real settings 106 and 107
+// until the Stitch Cut dialog confirms others), the confirmed flag, which
+// any other cut mode clears, and the cut of a picked contour of part
+// `part_number` (from 1) into pieces of length `cut` with uncut bridges of
+// length `gap`; answers the pieces written, *error the error word.
+void GetStitchCutParams(float* cut, float* gap);
+int cut_inq_stich_param(float* cut, float* gap);
 void cut_reset_stich(void);
+void cut_stitch_confirm(float cut, float gap);
+void cut_stitch_reset_dialog(void);
+int cut_stitch(float x, float y, int part_number, int contour, float cut, float gap, int* error);
 // Drawing of just-written records: nothing while no view shows the path
 // (the whole path is drawn by cut_rfs).
 void cut_drostp(int from, int code);
@@ -45,6 +55,9 @@ VX_END_C
 namespace pathmod {
 // Size for relative lead values of a marker list: half its box's smaller side.
 float contour_size(const RealPoint* pts, int n);
+// The stitch pieces of a contour cut (contourcut.cpp); answers the error word.
+int stitch_pieces(float x, float y, int part, int contour, float cut, float gap, float angle, float edge, int type,
+                  int* pieces);
 // While on, contour cuts take the heads in force at the list's end as found
 // when it was set (callers that write no head block meanwhile).
 void set_heads_hint(bool on);

@@ -1,0 +1,105 @@
+// Stitch cuts: pieces of one length with uncut bridges round a contour.
+#include <cmath>
+#include "cut_fixture.h"
+#include "pathmod_internal.h"
+#include "prefkit.h"
+
+using namespace cuttest2;
+
+namespace {
+
+// A 100 x 50 rectangle with a round hole of radius 10 about (50, 25).
+class StitchCut : public CutTest {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    auto* p = new UPart;
+    p->setUPartName(u"STITCH");
+    auto rect = [] { return ordtest::contour({{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}}); };
+    auto circle = [] {
+      return ordtest::contour({{60, 25}, {FLARC, 0}, {10, 1}, {50, 25}, {40, 25}, {FLARC, 0}, {10, 1}, {50, 25}, {60, 25}});
+    };
+    p->addInternal(rect(), rect());
+    p->addInternal(circle(), circle());
+    add_part(p);
+    place(1, 0, 0);
+    const CUTSETDSC d = dsc(2, {2}, 1, {0});
+    ord_setExtern(&d);
+    ord_setIntern(&d);
+    SetCornerCutParam(0, 0, 0);  // no corner loops: the stitches' lengths are the path's
+  }
+};
+
+double length_of(const std::vector<RealPoint>& v) {
+  return pathmod::path_length(pathmod::parse_path(v.data(), int(v.size())));
+}
+
+TEST_F(StitchCut, BridgeCountAndWidth) {
+  const double circle = 2 * 3.14159265358979 * 10;
+  struct Case {
+    const char* name;
+    int contour;
+    RealPoint pick;
+    float cut, gap;
+    std::vector<double> pieces;  // length of each stitch
+  } cases[] = {
+      {"rectangle, even", 0, {50, -1}, 40, 10, {40, 40, 40, 40, 40, 40}},
+      {"rectangle, short last", 0, {50, -1}, 45, 10, {45, 45, 45, 45, 45, 15}},
+      {"rectangle, one stitch", 0, {50, -1}, 500, 10, {290}},
+      {"circle", 1, {59, 25}, 10, 5, {10, 10, 10, 10}},
+      {"circle, last shortened", 1, {59, 25}, 12, 4, {12, 12, 12, circle - 48 - 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cut_undone(8, nullptr, nullptr);
+    const int from = cut_inq_npct();
+    int error = -1;
+    const int n = cut_stitch(c.pick.x, c.pick.y, 1, c.contour, c.cut, c.gap, &error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(n, int(c.pieces.size()));
+    EXPECT_EQ(ord_inq_kutnum(0), n);
+    const auto cuts = read_cuts(from);
+    ASSERT_EQ(cuts.size(), c.pieces.size());
+    for (size_t i = 0; i < cuts.size(); ++i) {
+      EXPECT_NEAR(length_of(cuts[i].path), c.pieces[i], 1e-2) << "stitch " << i;
+      const RealPoint end = cuts[i].path.back();
+      const RealPoint next = cuts[(i + 1) % cuts.size()].path.front();
+      const double bridge = std::hypot(double(next.x) - end.x, double(next.y) - end.y);
+      if (i + 1 < cuts.size() && c.contour == 1) {
+        EXPECT_NEAR(bridge, 20 * std::sin(c.gap / 20.0), 1e-2) << "bridge " << i;
+      } else if (i + 1 < cuts.size()) {
+        EXPECT_GT(bridge, c.gap * 0.7 - 1e-3) << "bridge " << i;
+      }
+    }
+  }
+}
+
+TEST_F(StitchCut, RefusalsWriteNothing) {
+  const int from = cut_inq_npct();
+  int error = -1;
+  EXPECT_EQ(cut_stitch(50, -1, 1, 0, 0, 10, &error), 0);
+  EXPECT_EQ(error, CUT_ERR_GAP);
+  EXPECT_EQ(cut_stitch(50, -1, 1, 0, 10, -1, &error), 0);
+  EXPECT_EQ(cut_inq_npct(), from);
+  EXPECT_EQ(ord_inq_kutnum(0), 0);
+}
+
+TEST_F(StitchCut, LengthsFromSettingsUntilConfirmed) {
+  set_UserReal(106, 30);
+  set_UserReal(107, 4);
+  cut_stitch_reset_dialog();
+  cut_reset_stich();
+  float cut = 0, gap = 0;
+  EXPECT_EQ(cut_inq_stich_param(&cut, &gap), 0);
+  EXPECT_EQ(cut, 30);
+  EXPECT_EQ(gap, 4);
+  cut_stitch_confirm(12, 2);
+  EXPECT_EQ(cut_inq_stich_param(&cut, &gap), 1);
+  EXPECT_EQ(cut, 12);
+  EXPECT_EQ(gap, 2);
+  cut_set_Inout_mode(1);
+  EXPECT_EQ(cut_inq_stich_param(&cut, &gap), 0) << "another cut mode clears the confirmation";
+  cut_stitch_reset_dialog();
+}
+
+}  // namespace
