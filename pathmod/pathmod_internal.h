@@ -45,6 +45,15 @@ void cut_reset_stich(void);
 void cut_stitch_confirm(float cut, float gap);
 void cut_stitch_reset_dialog(void);
 int cut_stitch(float x, float y, int part_number, int contour, float cut, float gap, int* error);
+// One piece of a chain (contourcut.cpp): contour `contour` of placement
+// `part` (from 0) cut from the point nearest (sx, sy) to the point nearest
+// (ex, ey), or all the way round with whole; a part already cut is entered
+// *gap after the point, and the last piece of a part, the return pass and a
+// continuation stop *gap before the end. The configured lead-in only on the
+// first part going out, the configured lead-out only on the first part
+// coming back; single-point leads elsewhere. 1 done; 0 with *error set.
+int cut_chain_piece(int whole, float sx, float sy, float ex, float ey, int part, int contour, float* gap, int first,
+                    int last, int return_pass, float edge, float angle, int type, int* error);
 // Drawing of just-written records: nothing while no view shows the path
 // (the whole path is drawn by cut_rfs).
 void cut_drostp(int from, int code);

@@ -103,3 +103,43 @@ TEST_F(StitchCut, LengthsFromSettingsUntilConfirmed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Chain pieces on the rectangle: out and back leave two bridges of the
+// chain gap, a whole last part one.
+TEST_F(StitchCut, ChainPiecesLeaveTheirBridges) {
+  float gap = 4;
+  int error = -1;
+  const int from = cut_inq_npct();
+  ASSERT_EQ(cut_chain_piece(0, 50, -1, 101, 25, 0, 0, &gap, 1, 0, 0, 0, 0, 0, &error), 1);
+  EXPECT_EQ(error, 0);
+  auto cuts = read_cuts(from);
+  ASSERT_EQ(cuts.size(), 1u);
+  const double out = length_of(cuts[0].path);
+  EXPECT_TRUE(std::fabs(out - 75) < 1e-2 || std::fabs(out - 225) < 1e-2) << out;
+  EXPECT_GT(cuts[0].in_pts.size(), 1u) << "the configured lead-in going out";
+  const int back_from = cut_inq_npct();
+  ASSERT_EQ(cut_chain_piece(0, 101, 25, 50, -1, 0, 0, &gap, 1, 0, 1, 0, 0, 0, &error), 1);
+  cuts = read_cuts(back_from);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_NEAR(length_of(cuts[0].path), 300 - out - 2 * gap, 1e-2) << "a bridge at each end";
+  EXPECT_EQ(cuts[0].in_pts.size(), 1u) << "a single-point lead-in coming back";
+  EXPECT_EQ(ord_inq_kutnum(0), 2);
+
+  cut_undone(8, nullptr, nullptr);
+  const int whole_from = cut_inq_npct();
+  ASSERT_EQ(cut_chain_piece(1, 50, -1, 50, -1, 0, 0, &gap, 0, 1, 0, 0, 0, 0, &error), 1);
+  cuts = read_cuts(whole_from);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_NEAR(length_of(cuts[0].path), 300 - gap, 1e-2) << "one bridge before the entry";
+
+  // A gap longer than what is left fails and writes nothing.
+  const int n = cut_inq_npct();
+  float huge = 400;
+  EXPECT_EQ(cut_chain_piece(0, 50, -1, 101, 25, 0, 0, &huge, 1, 0, 1, 0, 0, 0, &error), 0);
+  EXPECT_EQ(error, CUT_ERR_GAP);
+  EXPECT_EQ(cut_inq_npct(), n);
+}
+
+}  // namespace
