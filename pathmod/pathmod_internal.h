@@ -52,6 +52,13 @@ int cut_stitch(float x, float y, int part_number, int contour, float cut, float 
 // continuation stop *gap before the end. The configured lead-in only on the
 // first part going out, the configured lead-out only on the first part
 // coming back; single-point leads elsewhere. 1 done; 0 with *error set.
+// Chain cut (chain.cpp) over `count` numbers of pick data, 16 a picked part
+// (3, 4 where the chain leaves the previous part, 10 the part number from 1,
+// 11, 12 where it enters this part); answers the pieces written. The chain
+// gap comes from real setting 80 until set.
+float cut_get_chain_gap(void);
+void cut_set_chain_gap(float gap);
+int cut_chain(float* data, int count);
 int cut_chain_piece(int whole, float sx, float sy, float ex, float ey, int part, int contour, float* gap, int first,
                     int last, int return_pass, float edge, float angle, int type, int* error);
 // Drawing of just-written records: nothing while no view shows the path

@@ -143,3 +143,42 @@ TEST_F(StitchCut, ChainPiecesLeaveTheirBridges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StitchCut, ChainOfTwoPartsOutAndBack) {
+  place(1, 200, 0);
+  cut_set_chain_gap(3);
+  cut_set_Inmat_mode(0);
+  std::vector<float> data(32, 0);
+  data[10] = 1, data[11] = 101, data[12] = 20;           // enters the first part on its right side
+  data[16 + 3] = 101, data[16 + 4] = 35;                 // leaves it higher up
+  data[16 + 10] = 2, data[16 + 11] = 199, data[16 + 12] = 25;
+  const int from = cut_inq_npct();
+  EXPECT_EQ(cut_chain(data.data(), int(data.size())), 3);
+  // Sections and material switches in list order.
+  cutl::Reader r;
+  std::vector<double> sections;
+  std::vector<int> material;
+  for (const auto& e : r.elements()) {
+    if (e.begin < from) continue;
+    if (e.code == CC_MAT_IN || e.code == CC_MAT_ABOVE) material.push_back(e.code);
+    if (e.code != CC_CONTOUR) continue;
+    std::vector<RealPoint> v;
+    for (int i = e.path_begin; i >= 0 && i < e.path_end; ++i) v.push_back(r.at(i));
+    sections.push_back(length_of(v));
+  }
+  ASSERT_EQ(sections.size(), 3u);
+  EXPECT_NEAR(sections[0] + sections[2], 300 - 2 * 3, 1e-2) << "two bridges";
+  EXPECT_NEAR(sections[1], 300 - 3, 1e-2) << "one bridge on the last part";
+  EXPECT_EQ(material, (std::vector<int>{CC_MAT_IN, CC_MAT_ABOVE}));
+  EXPECT_EQ(ord_inq_kutnum(0), 2);
+  EXPECT_EQ(ord_inq_kutnum(1), 1);
+  EXPECT_EQ(cut_get_Inmat_mode(), 0) << "material mode put back";
+  EXPECT_EQ(cut_chain(data.data(), 16), 0) << "one part is no chain";
+  data[10] = 9;
+  EXPECT_EQ(cut_chain(data.data(), 32), 0) << "a part number off the plate";
+  cut_set_chain_gap(-1000);
+}
+
+}  // namespace
