@@ -1013,7 +1013,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         if (error != 0) continue;
         const LeadPoints lp = lead_points(from);
         if (!lp.ok || test_points(pl, lp, it.part) != 0) {
-          cut_undone(from);
+          cut_undone(from, nullptr, nullptr);
           if (it.little >= 0) break;
           continue;
         }

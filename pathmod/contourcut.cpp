@@ -371,3 +371,167 @@ void cut_partial_points(float angle, float edge, int type, int contour, int dire
 }
 
 }  // extern "C"
+
+namespace pathmod {
+
+// Stitches of one contour: pieces of length `cut` separated by uncut gaps of
+// length `gap`, from the picked start round the contour; the last piece ends
+// `gap` before the first one's start. Each piece has the contour's leads and
+// its own section; a failing piece is taken back whole and ends the row.
+int stitch_pieces(float x, float y, int part, int contour, float cut, float gap, float angle, float edge, int type,
+                  int* pieces) {
+  if (pieces) *pieces = 0;
+  if (!(cut > 0) || !(gap >= 0)) return CUT_ERR_GAP;
+  Prepared base = prepare(x, y, part, contour);
+  if (base.error) return base.error == CUT_ERR_MATERIAL ? CUT_ERR_MATERIAL : base.error;
+  const double perimeter = path_length(base.path);
+  for (double s = 0; s < perimeter; s += double(cut) + gap) {
+    const double e = std::min(s + cut, perimeter - gap);
+    if (e - s < 0.01) break;
+    Prepared p = base;
+    if (s > 0 && !start_gap(p.path, s)) return CUT_ERR_GAP;
+    const double back = path_length(p.path) - (e - s);
+    if (back > 1e-6 && !end_gap(p.path, float(back))) return CUT_ERR_GAP;
+    Snapshot snap;
+    snap.take(p.heads <= 1 ? part : -1);
+    const Elem& e0 = p.path.front();
+    float sx5[5], sy5[5];
+    elem_pairs(e0, sx5, sy5);
+    const RealPoint t0 = elem_tangent(e0, false);
+    int first = 0, err = 0;
+    float lx = e0.a.x, ly = e0.a.y;
+    cut_pinout_sized(e0.a.x, e0.a.y, t0.x, t0.y, sx5, sy5, p.kin, 1, contour, p.side, p.size, &first, &lx, &ly,
+                     &err);
+    if (err > 0) {
+      snap.restore();
+      return err;
+    }
+    cut_set_last(lx, ly);
+    const Elem& el = p.path.back();
+    const RealPoint te = elem_tangent(el, true);
+    float ex5[5], ey5[5];
+    elem_pairs(el, ex5, ey5);
+    std::vector<RealPoint> path = emit_path(p.path);
+    write_section(p, part, contour, path, angle, edge, type);
+    float ox = el.b.x, oy = el.b.y;
+    cut_pinout_sized(el.b.x, el.b.y, te.x, te.y, ex5, ey5, p.kout, 0, contour, p.side, p.size, &first, &ox, &oy,
+                     &err);
+    if (err > 0) {
+      snap.restore();
+      return err;
+    }
+    cut_set_last(ox, oy);
+    if (pieces) ++*pieces;
+  }
+  return 0;
+}
+
+}  // namespace pathmod
+
+namespace {
+
+// Length along the path to the point nearest p.
+double position_on(const std::vector<Elem>& path, RealPoint p) {
+  double best = 1e300, at = 0, run = 0;
+  for (const Elem& e : path) {
+    const double len = pathmod::elem_length(e);
+    double s = 0, qx = e.a.x, qy = e.a.y;
+    if (!e.arc) {
+      const double dx = double(e.b.x) - e.a.x, dy = double(e.b.y) - e.a.y, l2 = dx * dx + dy * dy;
+      double t = l2 > 0 ? ((double(p.x) - e.a.x) * dx + (double(p.y) - e.a.y) * dy) / l2 : 0;
+      t = std::min(1.0, std::max(0.0, t));
+      qx = e.a.x + t * dx, qy = e.a.y + t * dy, s = t * len;
+    } else if (e.r > 0) {
+      const double two_pi = 6.283185307179586;
+      const double a0 = std::atan2(double(e.a.y) - e.c.y, double(e.a.x) - e.c.x);
+      const double ap = std::atan2(double(p.y) - e.c.y, double(p.x) - e.c.x);
+      double d = std::fmod(e.dir * (ap - a0), two_pi);
+      if (d < 0) d += two_pi;
+      const double sweep = len / e.r;
+      if (d > sweep) d = (d - sweep < two_pi - d) ? sweep : 0;
+      const double ang = a0 + e.dir * d;
+      qx = e.c.x + e.r * std::cos(ang), qy = e.c.y + e.r * std::sin(ang), s = d * e.r;
+    }
+    const double dist = std::hypot(qx - p.x, qy - p.y);
+    if (dist < best - 1e-9) best = dist, at = run + s;
+    run += len;
+  }
+  return at;
+}
+
+}  // namespace
+
+extern "C" {
+
+int cut_chain_piece(int whole, float sx, float sy, float ex, float ey, int part, int contour, float* gap, int first,
+                    int last, int return_pass, float edge, float angle, int type, int* error) {
+  if (error) *error = 0;
+  Prepared p = prepare(sx, sy, part, contour);
+  if (p.error) {
+    if (error) *error = p.error == CUT_ERR_HEADS ? 0 : (p.error == CUT_ERR_MATERIAL ? 6 : p.error);
+    return 0;
+  }
+  // Only the chain's first part takes the configured leads: the lead-in on
+  // the way out, the lead-out on the way back; all others are single points.
+  const int kin = (first && !return_pass) ? p.kin : 1;
+  const int kout = (first && return_pass) ? p.kout : 1;
+  const double g = gap ? std::max(0.0f, *gap) : 0.0;
+  const double total = pathmod::path_length(p.path);
+  // A piece that continues a cut part starts the gap after the point.
+  const bool continuing = ord_inq_kutnum(part) != 0;
+  double s = 0;
+  if (continuing && g > 0) {
+    if (g >= total || !pathmod::start_gap(p.path, g)) {
+      if (error) *error = CUT_ERR_GAP;
+      return 0;
+    }
+    s = g;
+  }
+  double e = whole ? total : position_on(p.path, {ex, ey});
+  if (!whole) {
+    if (e <= 1e-6) e += total;  // the end at the start: all the way round
+  } else {
+    e -= s;
+  }
+  if ((continuing || last || return_pass) && g > 0) e -= g;
+  const double len = pathmod::path_length(p.path);
+  if (e < 0.01 || e > len + 1e-6) {
+    if (error) *error = CUT_ERR_GAP;
+    return 0;
+  }
+  if (len - e > 1e-6 && !pathmod::end_gap(p.path, float(len - e))) {
+    if (error) *error = CUT_ERR_GAP;
+    return 0;
+  }
+  Snapshot snap;
+  snap.take(p.heads <= 1 ? part : -1);
+  const Elem& e0 = p.path.front();
+  float sx5[5], sy5[5];
+  pathmod::elem_pairs(e0, sx5, sy5);
+  const RealPoint t0 = pathmod::elem_tangent(e0, false);
+  int count = 0, err = 0;
+  float lx = e0.a.x, ly = e0.a.y;
+  cut_pinout_sized(e0.a.x, e0.a.y, t0.x, t0.y, sx5, sy5, kin, 1, contour, p.side, p.size, &count, &lx, &ly, &err);
+  if (err > 0) {
+    snap.restore();
+    if (error) *error = err;
+    return 0;
+  }
+  const Elem& el = p.path.back();
+  const RealPoint te = pathmod::elem_tangent(el, true);
+  float ex5[5], ey5[5];
+  pathmod::elem_pairs(el, ex5, ey5);
+  std::vector<RealPoint> path = pathmod::emit_path(p.path);
+  write_section(p, part, contour, path, angle, edge, type);
+  float ox = el.b.x, oy = el.b.y;
+  cut_pinout_sized(el.b.x, el.b.y, te.x, te.y, ex5, ey5, kout, 0, contour, p.side, p.size, &count, &ox, &oy, &err);
+  if (err > 0) {
+    snap.restore();
+    if (error) *error = err;
+    return 0;
+  }
+  cut_set_last(ox, oy);
+  return 1;
+}
+
+}  // extern "C"

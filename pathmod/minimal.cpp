@@ -30,32 +30,11 @@ int point_is_correct_for_heads(int part, int contour, float x, float y, int head
   return cut_tstheads(part, contour, x, y, 0, heads, below, distance, 0.025f, 0) == 0 ? 1 : 0;
 }
 
-void cut_undone(int from) {
-  if (from < 8) from = 8;
-  if (from < cut_inq_npct()) cut_reloc_npct(from);
-  int differences = 0;
-  n_cutnum(APP_CUT, &differences, 0);
-  cut_build_little_holes();
-}
-
-int cut_undo_last(void) {
-  const int n = cut_inq_npct();
-  if (n <= 8) return 0;
-  int from = 0;
-  cut_undo(&from);
-  if (from < 8 || from >= n) return 0;
-  cut_undone(from);
-  float x = 0, y = 0;
-  if (cut_before_p(0, cut_inq_npct(), &x, &y) >= 0) cut_set_last(x, y);
-  return 1;
-}
-
 void cut_rfs(void) { ord_draw_order(); }  // plate, parts and the path over them
 void cut_xinhed(void) {}
 void cut_xinout(int mode) { g_shown_mode = mode; }
 void cut_xinmat(int mode) { g_shown_mat = mode; }
 void cut_start_indicate(void) {}
-void cut_reset_stich(void) {}
 void cut_drostp(int from, int code) {
   (void)from;
   (void)code;

@@ -14,11 +14,13 @@ int cut_tsthed(int part, int contour, float x, float y, int near_, int heads, in
 // Whether a little hole's cut at (x, y) suits the heads: 1 with one head; with
 // more, the head copies' test.
 int point_is_correct_for_heads(int part, int contour, float x, float y, int heads, int below);
-// Removes everything from record `from` on and recounts the parts' cut
-// numbers and the little holes' states (the full undo of a step comes later).
-void cut_undone(int from);
-// Takes the list's last element back (the whole contour cut: lead-in,
-// section and lead-out); 1 when something was removed.
+// Cuts the list back to record h (with the via point before a lead-in at h)
+// and puts back what the removed records set: material mode, heads, last
+// point, cut numbers and the little holes' states. The last point goes to
+// the outs (either may be null). Nothing is removed for h inside the
+// prologue or at or beyond the list's end.
+void cut_undone(int h, float* last_x, float* last_y);
+// Takes the list's last element back (undo.cpp); 1 when something was removed.
 int cut_undo_last(void);
 // Redraws the plate and its cutting path.
 void cut_rfs(void);
@@ -32,7 +34,33 @@ void cut_start_indicate(void);
 // the contours cut, *a the failed ones, *b the pierces, *c 1 when stopped;
 // answers 1 when a contour failed or the run stopped, else 0.
 int automatic_cutting(int mode, int* parts, int* a, int* b, int* c);
+// Stitch cut (stitch.cpp): the stitch lengths (real settings 106 and 107
+// until the Stitch Cut dialog confirms others), the confirmed flag, which
+// any other cut mode clears, and the cut of a picked contour of part
+// `part_number` (from 1) into pieces of length `cut` with uncut bridges of
+// length `gap`; answers the pieces written, *error the error word.
+void GetStitchCutParams(float* cut, float* gap);
+int cut_inq_stich_param(float* cut, float* gap);
 void cut_reset_stich(void);
+void cut_stitch_confirm(float cut, float gap);
+void cut_stitch_reset_dialog(void);
+int cut_stitch(float x, float y, int part_number, int contour, float cut, float gap, int* error);
+// One piece of a chain (contourcut.cpp): contour `contour` of placement
+// `part` (from 0) cut from the point nearest (sx, sy) to the point nearest
+// (ex, ey), or all the way round with whole; a part already cut is entered
+// *gap after the point, and the last piece of a part, the return pass and a
+// continuation stop *gap before the end. The configured lead-in only on the
+// first part going out, the configured lead-out only on the first part
+// coming back; single-point leads elsewhere. 1 done; 0 with *error set.
+// Chain cut (chain.cpp) over `count` numbers of pick data, 16 a picked part
+// (3, 4 where the chain leaves the previous part, 10 the part number from 1,
+// 11, 12 where it enters this part); answers the pieces written. The chain
+// gap comes from real setting 80 until set.
+float cut_get_chain_gap(void);
+void cut_set_chain_gap(float gap);
+int cut_chain(float* data, int count);
+int cut_chain_piece(int whole, float sx, float sy, float ex, float ey, int part, int contour, float* gap, int first,
+                    int last, int return_pass, float edge, float angle, int type, int* error);
 // Drawing of just-written records: nothing while no view shows the path
 // (the whole path is drawn by cut_rfs).
 void cut_drostp(int from, int code);
@@ -43,6 +71,9 @@ VX_END_C
 namespace pathmod {
 // Size for relative lead values of a marker list: half its box's smaller side.
 float contour_size(const RealPoint* pts, int n);
+// The stitch pieces of a contour cut (contourcut.cpp); answers the error word.
+int stitch_pieces(float x, float y, int part, int contour, float cut, float gap, float angle, float edge, int type,
+                  int* pieces);
 // While on, contour cuts take the heads in force at the list's end as found
 // when it was set (callers that write no head block meanwhile).
 void set_heads_hint(bool on);

@@ -231,7 +231,7 @@ TEST_F(AutoCut, WorkerAndCallersThreadWriteTheSameList) {
   EXPECT_EQ(pierces, 10);
   EXPECT_EQ(stopped, 0);
   const auto sync = records(from);
-  cut_undone(from);
+  cut_undone(from, nullptr, nullptr);
   for (int i = 0; i < ord_inq_nparts(); ++i) EXPECT_EQ(ord_inq_kutnum(i), 0);
   ASSERT_TRUE(pathmod::start_automatic_cutting(pathmod::options_from_list()));
   EXPECT_FALSE(pathmod::start_automatic_cutting({})) << "one run at a time";

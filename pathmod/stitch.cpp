@@ -1,0 +1,66 @@
+// Stitch cuts: a contour cut as a row of pieces of one length separated by
+// uncut bridges, and the stitch lengths the Stitch Cut dialog confirms.
+#include "basekit.h"
+#include "cutlist.h"
+#include "orddefaults.h"
+#include "pathmod.h"
+#include "pathmod_internal.h"
+#include "prefkit.h"
+
+namespace {
+struct StitchState {
+  int confirmed = 0;
+  int loaded = 0;
+  float cut = 0, gap = 0;
+} g_stitch;
+
+float resolve(float v) {
+  if (v > 10000) {
+    int found = 0;
+    get_info_def(&v, 3, &found, 0);  // millimetres, as the other lengths
+  }
+  return v;
+}
+}  // namespace
+
+extern "C" {
+
+void GetStitchCutParams(float* cut, float* gap) {
+  if (!g_stitch.loaded) {
+    g_stitch.cut = resolve(get_UserReal(106));
+    g_stitch.gap = resolve(get_UserReal(107));
+  }
+  if (cut) *cut = g_stitch.cut;
+  if (gap) *gap = g_stitch.gap;
+}
+
+int cut_inq_stich_param(float* cut, float* gap) {
+  GetStitchCutParams(cut, gap);
+  return g_stitch.confirmed;
+}
+
+void cut_reset_stich(void) { g_stitch.confirmed = 0; }
+
+void cut_stitch_confirm(float cut, float gap) {
+  g_stitch.cut = cut;
+  g_stitch.gap = gap;
+  g_stitch.loaded = 1;
+  g_stitch.confirmed = 1;
+}
+
+void cut_stitch_reset_dialog(void) { g_stitch.loaded = 0; }
+
+int cut_stitch(float x, float y, int part_number, int contour, float cut, float gap, int* error) {
+  float lx = 0, ly = 0;
+  n_before_p(cut_inq_npct(), &lx, &ly);
+  cut_set_last(lx, ly);
+  int type = 0;
+  float angle = 0, edge = 0;
+  GetCornerCutParam(&type, &angle, &edge);
+  int pieces = 0;
+  const int err = pathmod::stitch_pieces(x, y, part_number - 1, contour, cut, gap, angle, edge, type, &pieces);
+  if (error) *error = err == CUT_ERR_HEADS ? 0 : err;  // a head collision writes nothing and is no error
+  return pieces;
+}
+
+}  // extern "C"

@@ -1,0 +1,77 @@
+// Taking cuts back: the cutting list cut back to a record, with every state
+// that the removed records set (material mode, heads, last point, cut
+// numbers, little holes) recomputed from what is left.
+#include "autocut.h"
+#include "corekit.h"
+#include "cutlist.h"
+#include "module_ids.h"
+#include "orddefaults.h"
+#include "ordflat.h"
+#include "pathmod.h"
+#include "pathmod_internal.h"
+
+namespace {
+// Records before this index are the list's prologue (start point and the
+// first feed block); they are never cut away.
+constexpr int kPrologue = 8;
+
+bool is_code(int i, int code) {
+  return i >= 0 && i < cut_inq_npct() && cut_xct(i) == CUT23 && cut_yct(i) == float(code);
+}
+}  // namespace
+
+extern "C" {
+
+void cut_undone(int h, float* last_x, float* last_y) {
+  const int n = cut_inq_npct();
+  if (h < kPrologue || h >= n) {
+    float x = 0, y = 0;
+    if (n > 0) cut_before_p(0, n, &x, &y);
+    if (last_x) *last_x = x;
+    if (last_y) *last_y = y;
+    return;
+  }
+  // A lead-in reached over a via point: the via point goes with it.
+  if (is_code(h, CC_LEAD_IN) && h - 2 >= kPrologue && is_code(h - 2, CC_VIA)) h -= 2;
+  // The feed set in force before a removed feed block is taken back.
+  if (is_code(h, CC_FEED)) cut_before_c(h, 0);
+  cut_reloc_npct(h);
+  // Material mode, heads and last point as they are at the new end.
+  cut_set_Inmat_mode(cut_inmat_before(0, h));
+  int heads = 1, below = 0;
+  float distance = 0;
+  cut_before_h(0, h, &heads, &below, &distance);
+  cut_chghed(heads, below, distance, 0);
+  cut_xinhed();
+  float x = 0, y = 0;
+  cut_before_p(0, h, &x, &y);
+  cut_set_last(x, y);
+  int differences = 0;
+  n_cutnum(APP_CUT, &differences, 0);
+  cut_build_little_holes();
+  if (last_x) *last_x = x;
+  if (last_y) *last_y = y;
+}
+
+int cut_undo_last(void) {
+  const int n = cut_inq_npct();
+  if (n <= kPrologue) return 0;
+  int h = 0;
+  cut_undo(&h);
+  if (h < kPrologue || h >= n) return 0;
+  // A cut that began inside the duplicate section leaves the section.
+  if (h < cut_get_Locd2()) {
+    cut_set_Locd1(0);
+    cut_set_Locd2(0);
+    cut_set_Ledup(0);
+    cut_set_stitch_flag(0);
+    cut_set_Inout_mode(1);
+  }
+  float x = 0, y = 0;
+  cut_undone(h, &x, &y);
+  ord_set_macrun(0);
+  set_order_changed(1);
+  return 1;
+}
+
+}  // extern "C"
