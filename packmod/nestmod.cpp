@@ -396,13 +396,14 @@ int nest_enter() {
   }
   view().entered = 1;
   bind_commands();
+  bind_file_commands();
   if (automatic()) {
     // A batch order run of the automatic-order module: the waiting parts
     // are nested automatically and the order is written at once.
     wchar16 text[64] = {0};
     int w[6] = {0};
     if (autoinf(text, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]) != 0) {
-      n_autonest(0);
+      nest_auto_nest();
       int next = APP_AUTORD;
       nest_exit(&next);
     }

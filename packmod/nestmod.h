@@ -133,6 +133,17 @@ constexpr int kPaveOverlay = 12;
 int pave_preview(int mode, float a, float b, float d1, float d2, const float* x, const float* y, int n, int rows,
                  int cols, int limit, int* set);
 
+// ---------------------------------------------------------------- file and nest commands
+constexpr int kCmdSaveWork = 401, kCmdAuto = 410, kCmdUpdate = 411, kCmdUtilization = 412;
+// The automatic nesting entry of the Auto command and of a batch run: the
+// batch runs its head passes and hands the summary to the core; an
+// interactive run nests with the order's heads.
+void nest_auto_nest();
+// Save work, Auto, Update and Utilization: 1 handled, 0 not.
+int nest_file_command(int id);
+// Binds those commands in the command table (done at entry).
+void bind_file_commands();
+
 }  // namespace nestmod
 
 extern "C" void Nest(void);

@@ -1,0 +1,125 @@
+// The Nest module's Auto command and its automatic nesting entry: the order
+// read back from its file holds the placements the run made.
+#include <algorithm>
+
+#include "corekit.h"
+#include "nest_drive.h"
+#include "nest_test_util.h"
+#include "nestmod.h"
+#include "order.h"
+#include "ordlife.h"
+#include "oto_nest.h"
+#include "viewkit.h"
+
+namespace {
+
+using nesttest::square_pts;
+
+class NestAutoTest : public nesttest::NestOrderTest {
+ protected:
+  void SetUp() override {
+    NestOrderTest::SetUp();
+    krn::reset_for_tests();
+    vk::reset();
+    cg_resize(1000, 600);
+    nestmod::register_nest_module();
+    ord_set_offdrv(2);
+    ua = add_part({square_pts(0, 0, 100, 100)});
+    ub = add_part({square_pts(0, 0, 50, 50)});
+    ord_set_radpa(ua - 1, 142);
+    ord_set_radpa(ub - 1, 71);
+    place(ua, 100, 100);
+    ord_set_numpa(ua - 1, 1);
+    ord_set_numups(ua - 1, 0);
+    ord_set_numpa(ub - 1, 3);
+    ord_set_numups(ub - 1, 3);
+    ASSERT_EQ(getCurOrder()->Write(u"NESTAUTO.ORD", APP_ORDER), 0);
+    order_free();
+    krn_set_current_order_name(reinterpret_cast<const wchar16*>(u"NESTAUTO"));
+    ASSERT_EQ(krn_do_app_cb(APP_NEST), 1);
+    ASSERT_EQ(krn_app_start(APP_NEST), 1);
+    ASSERT_TRUE(ord_is_order());
+  }
+  void TearDown() override {
+    krn_leave_app(APP_START);
+    for (uint32_t* plane : {packmod::oto_plane_grid(), packmod::oto_plane_part(), packmod::oto_plane_work()})
+      std::fill_n(plane, packmod::kOtoMaxCells * packmod::kOtoWords, 0u);
+    NestOrderTest::TearDown();
+  }
+  static int command(int id) {
+    int c = id, menu = -1;
+    return GuiDllOnCommand(&c, &menu);
+  }
+  static void counts_hold() {
+    for (int u = 1; u <= ord_inq_npart(); ++u) {
+      int placed = 0;
+      for (int i = 0; i < ord_inq_nparts(); ++i)
+        if (ord_inq_locin(i) == u) ++placed;
+      EXPECT_EQ(placed + ord_numups(u - 1), ord_numpa(u - 1)) << "part " << u;
+    }
+  }
+  static void read_back() {
+    order_free();
+    std::u16string name = u"NESTAUTO";
+    name.resize(80, 0);
+    ASSERT_EQ(reorder(name.data(), 1, APP_NEST), REORDER_READ);
+  }
+  int ua = 0, ub = 0;
+};
+
+TEST_F(NestAutoTest, AutoNestsTheWaitingPartsAndLeavingWritesThem) {
+  EXPECT_EQ(command(nestmod::kCmdAuto), 1);
+  EXPECT_EQ(ord_numups(ub - 1), 0);
+  EXPECT_EQ(ord_inq_nparts(), 4);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  counts_hold();
+  krn_leave_app(APP_START);
+  read_back();
+  EXPECT_EQ(ord_inq_nparts(), 4) << "placements written on leaving";
+  EXPECT_EQ(ord_numups(ub - 1), 0);
+  counts_hold();
+  // A second Auto with nothing waiting places nothing more.
+  ASSERT_EQ(krn_do_app_cb(APP_NEST), 1);
+  ASSERT_EQ(krn_app_start(APP_NEST), 1);
+  EXPECT_EQ(command(nestmod::kCmdAuto), 1);
+  EXPECT_EQ(ord_inq_nparts(), 4);
+  counts_hold();
+}
+
+TEST_F(NestAutoTest, AutoGivesBackADrivenPartFirst) {
+  const nestmod::WaitingCell* cell = nullptr;
+  GuiDllOnRefresh();
+  for (const nestmod::WaitingCell& c : nestmod::waiting_cells())
+    if (c.part == ub) cell = &c;
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(nestmod::pick_waiting(ub, (cell->x0 + cell->x1) / 2, (cell->y0 + cell->y1) / 2), 1);
+  EXPECT_EQ(command(nestmod::kCmdAuto), 1);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  EXPECT_EQ(ord_numups(ub - 1), 0);
+  counts_hold();
+}
+
+int batch_info(wchar16*, int* w1, int* w2, int*, int*, int*, int*) {
+  *w1 = 1;
+  *w2 = 0;
+  return 1;
+}
+
+TEST_F(NestAutoTest, BatchEntryNestsAndTheOrderFileHoldsThePlacements) {
+  krn_leave_app(APP_START);
+  KrnBatchHooks h{};
+  h.autoinf = batch_info;
+  krn_set_batch_hooks(&h);
+  krn_set_auto_run(1);
+  ASSERT_EQ(krn_do_app_cb(APP_NEST), 1);
+  ASSERT_EQ(krn_app_start(APP_NEST), 1);
+  krn_set_auto_run(0);
+  KrnBatchHooks none{};
+  krn_set_batch_hooks(&none);
+  read_back();
+  EXPECT_EQ(ord_inq_nparts(), 4);
+  EXPECT_EQ(ord_numups(ub - 1), 0);
+  counts_hold();
+}
+
+}  // namespace
