@@ -397,6 +397,7 @@ int nest_enter() {
   view().entered = 1;
   bind_commands();
   bind_file_commands();
+  bind_group_commands();
   if (automatic()) {
     // A batch order run of the automatic-order module: the waiting parts
     // are nested automatically and the order is written at once.

@@ -144,6 +144,17 @@ int nest_file_command(int id);
 // Binds those commands in the command table (done at entry).
 void bind_file_commands();
 
+// ---------------------------------------------------------------- group and return commands
+// Each adds one pick to the application task (a rubber box, a rubber polygon
+// or a part) and acts on the picks when they are complete.
+constexpr int kCmdBreakSame = 10673, kCmdGroupInBox = 10675, kCmdAutoGroupByPoly = 10677,
+              kCmdAutoGroupByBox = 10678, kCmdReturnAll = 10691, kCmdReturnInBox = 10692,
+              kCmdReturnInPolygon = 10693, kCmdReturnSame = 10694, kCmdReturnInPave = 10695,
+              kCmdReturnPart = 10696;
+int nest_group_command(int id);
+int nest_return_command(int id);
+void bind_group_commands();
+
 }  // namespace nestmod
 
 extern "C" void Nest(void);

@@ -122,4 +122,62 @@ TEST_F(NestAutoTest, BatchEntryNestsAndTheOrderFileHoldsThePlacements) {
   counts_hold();
 }
 
+// Group and return commands: one pick each, through the clicks of the task.
+class NestGroupReturnTest : public NestAutoTest {
+ protected:
+  void SetUp() override {
+    NestAutoTest::SetUp();
+    // Two more copies of the small square placed by hand: 3 placements.
+    ord_set_numups(ub - 1, 1);
+    place(ub, 300, 100);
+    place(ub, 300, 200);
+    GuiDllOnRefresh();
+  }
+  static void click(float x, float y) {
+    krn_input_button(1, 1, x, y);
+    krn_input_button(0, 1, x, y);
+  }
+};
+
+TEST_F(NestGroupReturnTest, ReturnInBoxGivesBackThePartsInside) {
+  ASSERT_EQ(ord_inq_nparts(), 3);
+  counts_hold();
+  ASSERT_EQ(command(nestmod::kCmdReturnInBox), 1);
+  click(280, 80);
+  click(380, 180);  // holds the copy at (300, 100) only
+  EXPECT_EQ(ord_inq_nparts(), 2);
+  EXPECT_EQ(ord_numups(ub - 1), 2);
+  counts_hold();
+  // A box dragged to a line returns nothing.
+  ASSERT_EQ(command(nestmod::kCmdReturnInBox), 1);
+  click(0, 50);
+  click(900, 50);
+  EXPECT_EQ(ord_inq_nparts(), 2);
+}
+
+TEST_F(NestGroupReturnTest, ReturnByKind) {
+  ASSERT_EQ(command(nestmod::kCmdReturnPart), 1);
+  click(320, 220);  // the copy at (300, 200)
+  EXPECT_EQ(ord_inq_nparts(), 2);
+  EXPECT_EQ(ord_numups(ub - 1), 2);
+  counts_hold();
+  ASSERT_EQ(command(nestmod::kCmdReturnSame), 1);
+  click(320, 120);  // every copy of the small square
+  EXPECT_EQ(ord_inq_nparts(), 1);
+  EXPECT_EQ(ord_numups(ub - 1), 3);
+  counts_hold();
+  ASSERT_EQ(command(nestmod::kCmdReturnAll), 1);
+  EXPECT_EQ(ord_inq_nparts(), 0);
+  counts_hold();
+}
+
+TEST_F(NestGroupReturnTest, GroupInABoxMakesOneGroupPlacement) {
+  ASSERT_EQ(command(nestmod::kCmdGroupInBox), 1);
+  click(280, 80);
+  click(380, 280);  // both small copies
+  EXPECT_EQ(ord_inq_nparts(), 2) << "the two copies became one group placement";
+  ASSERT_NE(ord_ugu(1), nullptr);
+  EXPECT_EQ(ord_ugu(1)->getNPartsInGroup(), 2);
+}
+
 }  // namespace
