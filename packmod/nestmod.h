@@ -155,6 +155,15 @@ int nest_group_command(int id);
 int nest_return_command(int id);
 void bind_group_commands();
 
+// ---------------------------------------------------------------- right-button menu
+constexpr int kCmdBreakGroup = 9100, kCmdBreakSamePopup = 9101;
+// The menu items of a cursor mode at (x, y): command ids, 0 a separator;
+// empty for a mode without a menu.
+std::vector<int> popup_items(int mode, float x, float y);
+// Shows the menu of the current cursor mode at (x, y); answers the chosen
+// command id (0 none).
+int nest_popup(float x, float y);
+
 }  // namespace nestmod
 
 extern "C" void Nest(void);

@@ -180,4 +180,46 @@ TEST_F(NestGroupReturnTest, GroupInABoxMakesOneGroupPlacement) {
   EXPECT_EQ(ord_ugu(1)->getNPartsInGroup(), 2);
 }
 
+TEST(NestPopupItems, ItemsOfEachCursorMode) {
+  struct Row {
+    int mode;
+    std::vector<int> items;
+  };
+  const Row rows[] = {
+      {19, {9083, 0, 652, 655, 656}},
+      {26, {9044, 9079, 9074, 0, 9082, 9023, 0, 652, 655, 656}},
+      {31, {9082, 0}},
+      {33, {9072, 9075, 0, 9082}},
+      {281, {9087, 9089}},
+      {7, {}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(nestmod::popup_items(r.mode, 0, 0), r.items) << "mode " << r.mode;
+}
+
+TEST_F(NestGroupReturnTest, PopupOverAGroupOffersTheBreakCommandsAndRunsTheChoice) {
+  const std::vector<int> plain = nestmod::popup_items(24, 320, 120);
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), nestmod::kCmdBreakGroup), 0);
+  ASSERT_EQ(command(nestmod::kCmdGroupInBox), 1);
+  click(280, 80);
+  click(380, 280);
+  ASSERT_EQ(ord_inq_nparts(), 2);
+  const std::vector<int> over = nestmod::popup_items(24, 320, 120);
+  EXPECT_EQ(std::count(over.begin(), over.end(), nestmod::kCmdBreakGroup), 1);
+  EXPECT_EQ(std::count(over.begin(), over.end(), nestmod::kCmdBreakSamePopup), 1);
+  EXPECT_EQ(over.back(), 656);
+  // The menu shown for the current mode: the chooser sees its items and the
+  // chosen command runs (Return: the group under the cursor goes back).
+  std::vector<int> seen;
+  krn::set_popup_chooser([&](const std::vector<KrnPopupItem>& items) {
+    for (const KrnPopupItem& it : items) seen.push_back(it.id);
+    return nestmod::kCmdReturn;
+  });
+  n_set_kurmod(31);
+  EXPECT_EQ(nestmod::nest_popup(320, 120), nestmod::kCmdReturn);
+  krn::set_popup_chooser(nullptr);
+  EXPECT_EQ(seen, (std::vector<int>{nestmod::kCmdReturn, 0})) << "the item and a separator";
+  EXPECT_EQ(ord_inq_nparts(), 1);
+  counts_hold();
+}
+
 }  // namespace
