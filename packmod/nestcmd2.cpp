@@ -40,6 +40,12 @@ void abandon_drive() {
   if (ord_inq_ndrive() != 0) return_driven();
 }
 
+bool order_has_cut_parts() {
+  for (int i = 0; i < ord_inq_nparts(); ++i)
+    if (ord_inq_kutnum(i) >= 1) return true;
+  return false;
+}
+
 }  // namespace
 
 void nest_auto_nest() {
@@ -122,7 +128,9 @@ int nest_file_command(int id) {
       end_command();
       return 1;
     case kCmdUpdate: {
-      if (ord_is_order()) {
+      if (ord_is_order() && order_has_cut_parts()) {
+        say_message(2237);  // parts already cut: nothing is re-nested
+      } else if (ord_is_order()) {
         BeginWait();
         set_order_changed(1);
         set_disp_changed(1);

@@ -225,7 +225,31 @@ int nest_return_command(int id) {
   }
 }
 
+int nest_popup_group_command(int id) {
+  if (ord_inq_ndrive() >= 1) {
+    say_message(2392);
+    return 1;
+  }
+  // The menu's cursor point is the pick.
+  float x = 0, y = 0;
+  krn_get_current_context_cursor_loc(&x, &y);
+  if (id == kCmdBreakSamePopup) {
+    BRKSAM(&x, &y);
+  } else if (id == kCmdBreakGroup) {
+    int r = 0;
+    const int n = ord_pikdn(kNestModuleId, x, y, &r);
+    if (n < 1 || packmod::n_break_group(n - 1) < 0) return 1;
+  } else {
+    return 0;
+  }
+  set_order_changed(1);
+  set_disp_changed(1);
+  return 1;
+}
+
 void bind_group_commands() {
+  for (int id : {kCmdBreakGroup, kCmdBreakSamePopup})
+    mbm_add_item_to_table(id, [](int c) { return nest_popup_group_command(c); });
   for (int id : {kCmdGroupInBox, kCmdAutoGroupByPoly, kCmdAutoGroupByBox, kCmdBreakSame})
     mbm_add_item_to_table(id, [](int c) { return nest_group_command(c); });
   for (int id : {kCmdReturnAll, kCmdReturnInBox, kCmdReturnInPolygon, kCmdReturnSame, kCmdReturnInPave,

@@ -160,6 +160,8 @@ constexpr int kCmdBreakGroup = 9100, kCmdBreakSamePopup = 9101;
 // The menu items of a cursor mode at (x, y): command ids, 0 a separator;
 // empty for a mode without a menu.
 std::vector<int> popup_items(int mode, float x, float y);
+// Break Group / Break Same Groups at the menu's cursor point.
+int nest_popup_group_command(int id);
 // Shows the menu of the current cursor mode at (x, y); answers the chosen
 // command id (0 none).
 int nest_popup(float x, float y);

@@ -222,4 +222,26 @@ TEST_F(NestGroupReturnTest, PopupOverAGroupOffersTheBreakCommandsAndRunsTheChoic
   counts_hold();
 }
 
+TEST_F(NestGroupReturnTest, BreakGroupAtTheMenuPoint) {
+  ASSERT_EQ(command(nestmod::kCmdGroupInBox), 1);
+  click(280, 80);
+  click(380, 280);
+  ASSERT_EQ(ord_inq_nparts(), 2);
+  krn_set_current_context_cursor_loc(320, 120);
+  EXPECT_EQ(command(nestmod::kCmdBreakGroup), 1);
+  EXPECT_EQ(ord_inq_nparts(), 3) << "the group's two members are placements again";
+  counts_hold();
+  krn_set_current_context_cursor_loc(900, 500);  // nothing there
+  EXPECT_EQ(command(nestmod::kCmdBreakGroup), 1);
+  EXPECT_EQ(ord_inq_nparts(), 3);
+}
+
+TEST_F(NestGroupReturnTest, UpdateWithCutPartsRenestsNothing) {
+  ord_set_kutnum(1, 1);
+  EXPECT_EQ(command(nestmod::kCmdUpdate), 1);
+  EXPECT_EQ(nestmod::last_message(), 2237);
+  EXPECT_EQ(ord_inq_nparts(), 3);
+  EXPECT_EQ(ord_numups(ub - 1), 1);
+}
+
 }  // namespace
