@@ -119,6 +119,19 @@ int nest_file_command(int id) {
   }
   switch (id) {
     case kCmdSaveWork: gui_set_button_pressed(kBarFile, kCmdSaveWork, 0); return 1;
+    case kCmdCancelWork: {
+      // The order comes back as it was last written.
+      if (!ord_is_order()) return 1;
+      prepare_exit();
+      wchar16 name[80] = {0};
+      krn_get_current_order_name(name);
+      if (!name[0]) return 1;
+      order_free();
+      krn_reorder(name, 1, APP_NEST);
+      nest_status();
+      set_disp_changed(1);
+      return 1;
+    }
     case kCmdAuto:
       if (!ord_is_order()) return 1;
       nest_auto_nest();
@@ -169,7 +182,7 @@ int nest_file_command(int id) {
 }
 
 void bind_file_commands() {
-  for (int id : {kCmdSaveWork, kCmdAuto, kCmdUpdate, kCmdUtilization})
+  for (int id : {kCmdSaveWork, kCmdCancelWork, kCmdAuto, kCmdUpdate, kCmdUtilization})
     mbm_add_item_to_table(id, [](int c) { return nest_file_command(c); });
 }
 

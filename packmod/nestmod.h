@@ -134,7 +134,7 @@ int pave_preview(int mode, float a, float b, float d1, float d2, const float* x,
                  int cols, int limit, int* set);
 
 // ---------------------------------------------------------------- file and nest commands
-constexpr int kCmdSaveWork = 401, kCmdAuto = 410, kCmdUpdate = 411, kCmdUtilization = 412;
+constexpr int kCmdSaveWork = 401, kCmdCancelWork = 402, kCmdAuto = 410, kCmdUpdate = 411, kCmdUtilization = 412;
 // The automatic nesting entry of the Auto command and of a batch run: the
 // batch runs its head passes and hands the summary to the core; an
 // interactive run nests with the order's heads.

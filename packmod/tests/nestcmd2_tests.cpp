@@ -244,4 +244,14 @@ TEST_F(NestGroupReturnTest, UpdateWithCutPartsRenestsNothing) {
   EXPECT_EQ(ord_numups(ub - 1), 1);
 }
 
+TEST_F(NestAutoTest, CancelWorkReadsTheOrderBackAsWritten) {
+  ASSERT_EQ(command(nestmod::kCmdAuto), 1);
+  ASSERT_EQ(ord_inq_nparts(), 4);
+  EXPECT_EQ(command(nestmod::kCmdCancelWork), 1);
+  ASSERT_TRUE(ord_is_order());
+  EXPECT_EQ(ord_inq_nparts(), 1);
+  EXPECT_EQ(ord_numups(ub - 1), 3);
+  counts_hold();
+}
+
 }  // namespace
