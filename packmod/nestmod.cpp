@@ -313,7 +313,13 @@ void on_move(float x, float y) { follow(x, y); }
 void on_down(float x, float y, int button) {
   g_last_message = 0;
   if (button == 3) {
-    return_driven();
+    // With a part driven the right button gives it back; otherwise it opens
+    // the menu of the cursor mode.
+    if (ord_inq_ndrive() != 0) {
+      return_driven();
+    } else {
+      nest_popup(x, y);
+    }
     return;
   }
   if (button != 1) return;

@@ -254,4 +254,19 @@ TEST_F(NestAutoTest, CancelWorkReadsTheOrderBackAsWritten) {
   counts_hold();
 }
 
+TEST_F(NestGroupReturnTest, RightButtonWithoutADrivenPartOpensTheMenu) {
+  std::vector<int> seen;
+  krn::set_popup_chooser([&](const std::vector<KrnPopupItem>& items) {
+    for (const KrnPopupItem& it : items) seen.push_back(it.id);
+    return 0;
+  });
+  n_set_kurmod(24);
+  krn_input_button(1, 3, 320, 120);
+  krn_input_button(0, 3, 320, 120);
+  krn::set_popup_chooser(nullptr);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), nestmod::kCmdSetPlaced);
+  EXPECT_EQ(ord_inq_nparts(), 3) << "nothing chosen, nothing changed";
+}
+
 }  // namespace
