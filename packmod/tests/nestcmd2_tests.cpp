@@ -269,4 +269,16 @@ TEST_F(NestGroupReturnTest, RightButtonWithoutADrivenPartOpensTheMenu) {
   EXPECT_EQ(ord_inq_nparts(), 3) << "nothing chosen, nothing changed";
 }
 
+TEST_F(NestGroupReturnTest, GroupByPolygonAndReturnInPolygon) {
+  ASSERT_EQ(command(nestmod::kCmdAutoGroupByPoly), 1);
+  for (auto [x, y] : {std::pair{280.f, 80.f}, {380.f, 80.f}, {380.f, 280.f}, {280.f, 280.f}}) click(x, y);
+  krn_input_key(0, 0, 13);  // Enter ends the polygon
+  EXPECT_EQ(ord_inq_nparts(), 2);
+  ASSERT_EQ(command(nestmod::kCmdReturnInPolygon), 1);
+  for (auto [x, y] : {std::pair{50.f, 50.f}, {600.f, 50.f}, {600.f, 400.f}, {50.f, 400.f}}) click(x, y);
+  krn_input_key(0, 0, 13);
+  EXPECT_EQ(ord_inq_nparts(), 0) << "every placement lay inside the polygon";
+  counts_hold();
+}
+
 }  // namespace
