@@ -281,4 +281,28 @@ TEST_F(NestGroupReturnTest, GroupByPolygonAndReturnInPolygon) {
   counts_hold();
 }
 
+// Keeps every text shown.
+class SeenHost : public bk::UiHost {
+ public:
+  std::vector<std::u16string> texts;
+  void message(int, std::u16string_view t) override { texts.emplace_back(t); }
+  int question(std::u16string_view t, int, int def) override {
+    texts.emplace_back(t);
+    return def;
+  }
+  bool keyin(std::u16string_view, std::u16string&) override { return false; }
+};
+
+TEST_F(NestAutoTest, UtilizationShowsThePercentage) {
+  SeenHost host;
+  bk::set_ui_host(&host);
+  EXPECT_EQ(command(nestmod::kCmdUtilization), 1);
+  bk::set_ui_host(nullptr);
+  ASSERT_FALSE(host.texts.empty());
+  const std::u16string& t = host.texts.back();
+  ASSERT_GE(t.size(), 10u);
+  EXPECT_EQ(t.back(), u'%');
+  EXPECT_EQ(t[t.size() - 4], u'.') << "two decimals";
+}
+
 }  // namespace
