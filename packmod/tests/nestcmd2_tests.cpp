@@ -305,4 +305,18 @@ TEST_F(NestAutoTest, UtilizationShowsThePercentage) {
   EXPECT_EQ(t[t.size() - 4], u'.') << "two decimals";
 }
 
+TEST_F(NestGroupReturnTest, GroupCommandsRefusedWhileAPartIsDriven) {
+  const nestmod::WaitingCell* cell = nullptr;
+  for (const nestmod::WaitingCell& c : nestmod::waiting_cells())
+    if (c.part == ub) cell = &c;
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(nestmod::pick_waiting(ub, (cell->x0 + cell->x1) / 2, (cell->y0 + cell->y1) / 2), 1);
+  for (int id : {nestmod::kCmdGroupInBox, nestmod::kCmdAutoGroupByBox, nestmod::kCmdBreakGroup}) {
+    EXPECT_EQ(command(id), 1);
+    EXPECT_EQ(nestmod::last_message(), 2392) << id;
+    EXPECT_EQ(act_get_cur_action_state(), -1) << "no pick started";
+  }
+  EXPECT_NE(ord_inq_ndrive(), 0) << "the driven part stays driven";
+}
+
 }  // namespace
