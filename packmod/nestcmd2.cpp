@@ -181,7 +181,33 @@ int nest_file_command(int id) {
   }
 }
 
+int nest_value_command(int id) {
+  if (id != kCmdPlates) return 0;
+  setupGui(id);
+  if (!ord_is_order()) return 1;
+  if (ord_inq_ndrive() != 0) {
+    say_message(2392);
+    return 1;
+  }
+  const int old = std::max(1, ord_inq_nesplt());
+  int n = old;
+  if (krn_get_int(100252, &n) == 1) {
+    n = std::max(1, n);
+    // The copies still to nest are recounted; a count that would go below 0
+    // refuses the change (message 2377) and nothing is stored.
+    if (n != old && n_plate_count_change(old, n) == 0) {
+      ord_set_nesplt(n);
+      set_order_changed(1);
+      set_disp_changed(1);
+    }
+  }
+  nest_status();
+  end_command();
+  return 1;
+}
+
 void bind_file_commands() {
+  mbm_add_item_to_table(kCmdPlates, [](int c) { return nest_value_command(c); });
   for (int id : {kCmdSaveWork, kCmdCancelWork, kCmdAuto, kCmdUpdate, kCmdUtilization})
     mbm_add_item_to_table(id, [](int c) { return nest_file_command(c); });
 }

@@ -141,8 +141,11 @@ constexpr int kCmdSaveWork = 401, kCmdCancelWork = 402, kCmdAuto = 410, kCmdUpda
 void nest_auto_nest();
 // Save work, Auto, Update and Utilization: 1 handled, 0 not.
 int nest_file_command(int id);
-// Binds those commands in the command table (done at entry).
+// Binds those commands in the command table (done at entry), with Plates.
 void bind_file_commands();
+// Plates: the plates to nest keyed in; the waiting copies follow the change.
+constexpr int kCmdPlates = 455;
+int nest_value_command(int id);
 
 // ---------------------------------------------------------------- group and return commands
 // Each adds one pick to the application task (a rubber box, a rubber polygon

@@ -319,4 +319,45 @@ TEST_F(NestGroupReturnTest, GroupCommandsRefusedWhileAPartIsDriven) {
   EXPECT_NE(ord_inq_ndrive(), 0) << "the driven part stays driven";
 }
 
+// Answers key-ins from a list.
+class KeyHost : public SeenHost {
+ public:
+  std::vector<std::u16string> answers;
+  bool keyin(std::u16string_view, std::u16string& value) override {
+    if (answers.empty()) return false;
+    value = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  }
+};
+
+TEST_F(NestGroupReturnTest, PlatesChangeTheWaitingCopiesOrAreRefused) {
+  ASSERT_EQ(std::max(1, ord_inq_nesplt()), 1);
+  KeyHost host;
+  bk::set_ui_host(&host);
+  // Two plates would need more copies than ordered: refused, nothing stored.
+  host.answers = {u"2"};
+  EXPECT_EQ(command(nestmod::kCmdPlates), 1);
+  EXPECT_EQ(nestmod::last_message(), 2377);
+  EXPECT_EQ(std::max(1, ord_inq_nesplt()), 1);
+  EXPECT_EQ(ord_numups(ub - 1), 1);
+  // More copies ordered: each placed copy now stands for two.
+  ord_set_numpa(ua - 1, 2);
+  ord_set_numups(ua - 1, 1);
+  ord_set_numpa(ub - 1, 5);
+  ord_set_numups(ub - 1, 3);
+  host.answers = {u"2"};
+  EXPECT_EQ(command(nestmod::kCmdPlates), 1);
+  EXPECT_EQ(ord_inq_nesplt(), 2);
+  EXPECT_EQ(ord_numups(ua - 1), 0);
+  EXPECT_EQ(ord_numups(ub - 1), 1);
+  host.answers = {u"1"};
+  EXPECT_EQ(command(nestmod::kCmdPlates), 1);
+  bk::set_ui_host(nullptr);
+  EXPECT_EQ(ord_inq_nesplt(), 1);
+  EXPECT_EQ(ord_numups(ua - 1), 1);
+  EXPECT_EQ(ord_numups(ub - 1), 3);
+  counts_hold();
+}
+
 }  // namespace
