@@ -181,6 +181,25 @@ int start_task(guiAction* a) {
 
 int nest_group_command(int id) {
   switch (id) {
+    case kCmdBreakAll: {
+      if (ord_inq_ndrive() >= 1) {
+        say_message(2392);
+        end_subfunction();
+        return 1;
+      }
+      // Every group placement is broken into its members (at most one pass
+      // per placement there was, so a refused break cannot loop).
+      for (int left = ord_inq_nparts(); left > 0; --left) {
+        int g = -1;
+        for (int i = 0; i < ord_inq_nparts() && g < 0; ++i)
+          if (ord_inq_locin(i) == 0 && ord_inq_locgin(i) > 0) g = i;
+        if (g < 0 || packmod::n_break_group(g) < 0) break;
+      }
+      set_order_changed(1);
+      set_disp_changed(1);
+      end_subfunction();
+      return 1;
+    }
     case kCmdGroupInBox:
     case kCmdAutoGroupByBox:
     case kCmdAutoGroupByPoly: {
@@ -250,7 +269,7 @@ int nest_popup_group_command(int id) {
 void bind_group_commands() {
   for (int id : {kCmdBreakGroup, kCmdBreakSamePopup})
     mbm_add_item_to_table(id, [](int c) { return nest_popup_group_command(c); });
-  for (int id : {kCmdGroupInBox, kCmdAutoGroupByPoly, kCmdAutoGroupByBox, kCmdBreakSame})
+  for (int id : {kCmdBreakAll, kCmdGroupInBox, kCmdAutoGroupByPoly, kCmdAutoGroupByBox, kCmdBreakSame})
     mbm_add_item_to_table(id, [](int c) { return nest_group_command(c); });
   for (int id : {kCmdReturnAll, kCmdReturnInBox, kCmdReturnInPolygon, kCmdReturnSame, kCmdReturnInPave,
                  kCmdReturnPart})

@@ -150,7 +150,7 @@ int nest_value_command(int id);
 // ---------------------------------------------------------------- group and return commands
 // Each adds one pick to the application task (a rubber box, a rubber polygon
 // or a part) and acts on the picks when they are complete.
-constexpr int kCmdBreakSame = 10673, kCmdGroupInBox = 10675, kCmdAutoGroupByPoly = 10677,
+constexpr int kCmdBreakSame = 10673, kCmdBreakAll = 10674, kCmdGroupInBox = 10675, kCmdAutoGroupByPoly = 10677,
               kCmdAutoGroupByBox = 10678, kCmdReturnAll = 10691, kCmdReturnInBox = 10692,
               kCmdReturnInPolygon = 10693, kCmdReturnSame = 10694, kCmdReturnInPave = 10695,
               kCmdReturnPart = 10696;

@@ -360,4 +360,17 @@ TEST_F(NestGroupReturnTest, PlatesChangeTheWaitingCopiesOrAreRefused) {
   counts_hold();
 }
 
+TEST_F(NestGroupReturnTest, BreakAllGroups) {
+  ASSERT_EQ(command(nestmod::kCmdGroupInBox), 1);
+  click(280, 80);
+  click(380, 280);
+  ASSERT_EQ(ord_inq_nparts(), 2);
+  EXPECT_EQ(command(nestmod::kCmdBreakAll), 1);
+  EXPECT_EQ(ord_inq_nparts(), 3);
+  for (int i = 0; i < ord_inq_nparts(); ++i) EXPECT_GT(ord_inq_locin(i), 0) << i;
+  counts_hold();
+  EXPECT_EQ(command(nestmod::kCmdBreakAll), 1) << "nothing to break";
+  EXPECT_EQ(ord_inq_nparts(), 3);
+}
+
 }  // namespace
