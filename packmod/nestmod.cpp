@@ -313,7 +313,13 @@ void on_move(float x, float y) { follow(x, y); }
 void on_down(float x, float y, int button) {
   g_last_message = 0;
   if (button == 3) {
-    return_driven();
+    // With a part driven the right button gives it back; otherwise it opens
+    // the menu of the cursor mode.
+    if (ord_inq_ndrive() != 0) {
+      return_driven();
+    } else {
+      nest_popup(x, y);
+    }
     return;
   }
   if (button != 1) return;
@@ -396,13 +402,15 @@ int nest_enter() {
   }
   view().entered = 1;
   bind_commands();
+  bind_file_commands();
+  bind_group_commands();
   if (automatic()) {
     // A batch order run of the automatic-order module: the waiting parts
     // are nested automatically and the order is written at once.
     wchar16 text[64] = {0};
     int w[6] = {0};
     if (autoinf(text, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]) != 0) {
-      n_autonest(0);
+      nest_auto_nest();
       int next = APP_AUTORD;
       nest_exit(&next);
     }

@@ -133,6 +133,42 @@ constexpr int kPaveOverlay = 12;
 int pave_preview(int mode, float a, float b, float d1, float d2, const float* x, const float* y, int n, int rows,
                  int cols, int limit, int* set);
 
+// ---------------------------------------------------------------- file and nest commands
+constexpr int kCmdSaveWork = 401, kCmdCancelWork = 402, kCmdAuto = 410, kCmdUpdate = 411, kCmdUtilization = 412;
+// The automatic nesting entry of the Auto command and of a batch run: the
+// batch runs its head passes and hands the summary to the core; an
+// interactive run nests with the order's heads.
+void nest_auto_nest();
+// Save work, Auto, Update and Utilization: 1 handled, 0 not.
+int nest_file_command(int id);
+// Binds those commands in the command table (done at entry), with Plates.
+void bind_file_commands();
+// Plates: the plates to nest keyed in; the waiting copies follow the change.
+constexpr int kCmdPlates = 455;
+int nest_value_command(int id);
+
+// ---------------------------------------------------------------- group and return commands
+// Each adds one pick to the application task (a rubber box, a rubber polygon
+// or a part) and acts on the picks when they are complete.
+constexpr int kCmdBreakSame = 10673, kCmdBreakAll = 10674, kCmdGroupInBox = 10675, kCmdAutoGroupByPoly = 10677,
+              kCmdAutoGroupByBox = 10678, kCmdReturnAll = 10691, kCmdReturnInBox = 10692,
+              kCmdReturnInPolygon = 10693, kCmdReturnSame = 10694, kCmdReturnInPave = 10695,
+              kCmdReturnPart = 10696;
+int nest_group_command(int id);
+int nest_return_command(int id);
+void bind_group_commands();
+
+// ---------------------------------------------------------------- right-button menu
+constexpr int kCmdBreakGroup = 9100, kCmdBreakSamePopup = 9101;
+// The menu items of a cursor mode at (x, y): command ids, 0 a separator;
+// empty for a mode without a menu.
+std::vector<int> popup_items(int mode, float x, float y);
+// Break Group / Break Same Groups at the menu's cursor point.
+int nest_popup_group_command(int id);
+// Shows the menu of the current cursor mode at (x, y); answers the chosen
+// command id (0 none).
+int nest_popup(float x, float y);
+
 }  // namespace nestmod
 
 extern "C" void Nest(void);

@@ -203,6 +203,9 @@ float act_get_result_real(guiAction* action, int i);
 int act_get_arr_real(guiAction* action, float** values);
 int act_get_result_int(guiAction* action, int i);
 void act_set_result_int(guiAction* action, int i, int v);
+// Removes the task's actions (a stopped task only), so that a command can
+// give it new picks.
+void act_clear_task(guiTask* task);
 
 // ---------------------------------------------------------------- bars
 // Toolbars and dialog bars as data: the screen builds them and sends their
@@ -695,6 +698,13 @@ class guiTask {
   // Starts the picks from the first action; false without actions.
   bool start();
   void stop() { running_ = false; }
+  // Drops every action of a stopped task.
+  void clear() {
+    if (!running_) {
+      actions_.clear();
+      current_ = 0;
+    }
+  }
   // Input while running; each answers true when the task used it.
   bool onButton(float x, float y, int button);
   bool onMove(float x, float y);

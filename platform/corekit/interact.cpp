@@ -541,6 +541,10 @@ void act_set_processor_cb(guiTask* task, KrnProcessor processor) {
   if (task) task->setProcessor(processor);
 }
 
+void act_clear_task(guiTask* task) {
+  if (task) task->clear();
+}
+
 int doAppStart(void) {
   guiTask* t = in().task.get();
   return t && t->start() ? 1 : 0;

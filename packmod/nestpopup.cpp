@@ -1,0 +1,89 @@
+// The Nest module's right-button menu: its items depend on the cursor mode
+// (what the cursor is over and what a click does).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "module_ids.h"
+#include "nest_kernel.h"
+#include "nestmod.h"
+#include "ordflat.h"
+#include "ordpick.h"
+#include "viewkit.h"
+
+namespace nestmod {
+namespace {
+
+constexpr int kSep = 0;
+constexpr int kFullScreen = 652, kDoubleScale = 655, kHalfScale = 656;
+
+struct ModeItems {
+  int mode;
+  std::vector<int> items;  // command ids, 0 a separator
+};
+
+// Items per cursor mode; mode 24 gets its group items at the cursor.
+const std::vector<ModeItems>& table() {
+  static const std::vector<ModeItems> t = {
+      {19, {kCmdVector, kSep, kFullScreen, kDoubleScale, kHalfScale}},
+      {24, {kCmdSetPlaced, kCmdCopy, kCmdFloatPlaced, kSep, kCmdReturn, 9023, kSep}},
+      {25, {kCmdVector, kCmdSlide, kCmdSwing, kSep, kFullScreen, kDoubleScale, kHalfScale}},
+      {26, {kCmdLocate, kCmdEdgeHandle, kCmdCornerHandle, kSep, kCmdReturn, 9023, kSep, kFullScreen, kDoubleScale,
+            kHalfScale}},
+      {28, {kCmdHit, 9089, kSep, kCmdRunLength, kCmdRunGap, kSep, kFullScreen, kDoubleScale, kHalfScale}},
+      {29, {kCmdSetTurn, kCmdRotate, kCmdMirror, kSep, kCmdEnterAngle, kCmdAngleCcw, kCmdAngleCw, kCmdAngle180,
+            kSep, kCmdReturn, kSep, kFullScreen, kDoubleScale, kHalfScale}},
+      {30, {9071, 9081, 9076, kSep, 9023, 9025, kSep, 9096}},
+      {31, {kCmdReturn, kSep}},
+      {32, {9072, kCmdEdgeStick, kSep, kCmdReturn}},
+      {33, {9072, kCmdCornerStick, kSep, kCmdReturn}},
+      {37, {9097, 9098, 9099, kSep, 9103, 9102}},
+      {39, {kCmdSetTurn, 9021, kCmdMirror, kSep, kCmdReturn}},
+      {281, {9087, 9089}},
+  };
+  return t;
+}
+
+}  // namespace
+
+std::vector<int> popup_items(int mode, float x, float y) {
+  for (const ModeItems& m : table()) {
+    if (m.mode != mode) continue;
+    std::vector<int> items = m.items;
+    if (mode == 24) {
+      // A group placement under the cursor adds the break commands.
+      int r = 0;
+      const int n = ord_is_order() ? ord_pikdn(APP_NEST, x, y, &r) : 0;
+      if (n > 0 && n <= ord_inq_nparts() && ord_inq_locin(n - 1) == 0 && ord_inq_locgin(n - 1) > 0)
+        items.insert(items.end(), {kCmdBreakGroup, kCmdBreakSamePopup, kSep});
+      items.insert(items.end(), {kFullScreen, kDoubleScale, kHalfScale});
+    }
+    return items;
+  }
+  return {};
+}
+
+int nest_popup(float x, float y) {
+  if (act_get_cur_action_state() >= 0) return 0;  // a pick runs: its own menu
+  const std::vector<int> items = popup_items(n_get_kurmod(), x, y);
+  if (items.empty()) return 0;
+  const int menu = mbm_create_menu();
+  if (menu <= 0) return 0;
+  for (int id : items) {
+    if (id == kSep) {
+      mbm_append_separator(menu);
+      continue;
+    }
+    wchar16 text[256] = {0};
+    c_get_mess(id, 255, text);
+    mbm_append_item(menu, id, text, 0);
+  }
+  int sx = 0, sy = 0;
+  cg_scrnxyf(x, y, &sx, &sy);
+  krn_set_current_context_cursor_loc(x, y);
+  return mbm_show_menu(menu, 1, sx, sy);
+}
+
+}  // namespace nestmod
