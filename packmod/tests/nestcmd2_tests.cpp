@@ -4,6 +4,7 @@
 
 #include "corekit.h"
 #include "nest_drive.h"
+#include "nest_module_fixture.h"
 #include "nest_test_util.h"
 #include "nestmod.h"
 #include "order.h"
@@ -15,27 +16,11 @@ namespace {
 
 using nesttest::square_pts;
 
-class NestAutoTest : public nesttest::NestOrderTest {
+class NestAutoTest : public nesttest::NestModuleOrderTest {
  protected:
   void SetUp() override {
     NestOrderTest::SetUp();
-    krn::reset_for_tests();
-    vk::reset();
-    cg_resize(1000, 600);
-    nestmod::register_nest_module();
-    ord_set_offdrv(2);
-    ua = add_part({square_pts(0, 0, 100, 100)});
-    ub = add_part({square_pts(0, 0, 50, 50)});
-    ord_set_radpa(ua - 1, 142);
-    ord_set_radpa(ub - 1, 71);
-    place(ua, 100, 100);
-    ord_set_numpa(ua - 1, 1);
-    ord_set_numups(ua - 1, 0);
-    ord_set_numpa(ub - 1, 3);
-    ord_set_numups(ub - 1, 3);
-    ASSERT_EQ(getCurOrder()->Write(u"NESTAUTO.ORD", APP_ORDER), 0);
-    order_free();
-    krn_set_current_order_name(reinterpret_cast<const wchar16*>(u"NESTAUTO"));
+    write_two_part_order(u"NESTAUTO");
     ASSERT_EQ(krn_do_app_cb(APP_NEST), 1);
     ASSERT_EQ(krn_app_start(APP_NEST), 1);
     ASSERT_TRUE(ord_is_order());
@@ -64,7 +49,6 @@ class NestAutoTest : public nesttest::NestOrderTest {
     name.resize(80, 0);
     ASSERT_EQ(reorder(name.data(), 1, APP_NEST), REORDER_READ);
   }
-  int ua = 0, ub = 0;
 };
 
 TEST_F(NestAutoTest, AutoNestsTheWaitingPartsAndLeavingWritesThem) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "corekit.h"
+#include "nest_module_fixture.h"
 #include "nest_test_util.h"
 #include "nestmod.h"
 #include "order.h"
@@ -14,27 +15,11 @@ namespace {
 
 using nesttest::square_pts;
 
-class NestModuleTest : public nesttest::NestOrderTest {
+class NestModuleTest : public nesttest::NestModuleOrderTest {
  protected:
   void SetUp() override {
     NestOrderTest::SetUp();
-    krn::reset_for_tests();
-    vk::reset();
-    cg_resize(1000, 600);
-    nestmod::register_nest_module();
-    ord_set_offdrv(2);
-    ua = add_part({square_pts(0, 0, 100, 100)});
-    ub = add_part({square_pts(0, 0, 50, 50)});
-    ord_set_radpa(ua - 1, 142);
-    ord_set_radpa(ub - 1, 71);
-    place(ua, 100, 100);
-    ord_set_numpa(ua - 1, 1);
-    ord_set_numups(ua - 1, 0);
-    ord_set_numpa(ub - 1, 3);
-    ord_set_numups(ub - 1, 3);
-    ASSERT_EQ(getCurOrder()->Write(u"NEST1.ORD", APP_ORDER), 0);
-    order_free();
-    krn_set_current_order_name(reinterpret_cast<const wchar16*>(u"NEST1"));
+    write_two_part_order(u"NEST1");
   }
   void TearDown() override {
     krn_leave_app(APP_START);
@@ -69,7 +54,6 @@ class NestModuleTest : public nesttest::NestOrderTest {
     krn_input_move(x, y);
   }
   float drive_x() const { return ord_xin(ord_inq_ndrive() - 1); }
-  int ua = 0, ub = 0;
 };
 
 TEST_F(NestModuleTest, PickMoveTurnMirrorRunLocateAndLeaveWritesTheOrder) {
