@@ -162,6 +162,18 @@ void write_section(const Prepared& p, int part, int contour, std::vector<RealPoi
   for (const RealPoint& q : path) cut_listxy(q.x, q.y);
 }
 
+// Leaves the gap of the lead-out's gap class at the section's end; when the
+// section is too short for it the list is put back and the error set.
+bool leave_end_gap(Prepared& p, int contour, Snapshot& snap, int* error) {
+  const int cls = gap_class(p.kout);
+  cut_inq_cutinout_type(contour == 0 ? 1 : 2, 1, APP_CUT);
+  const float gap = cut_get_cutout_gap_value(cls, p.size);
+  if (gap == 0 || pathmod::end_gap(p.path, gap)) return true;
+  snap.restore();
+  if (error) *error = CUT_ERR_GAP;
+  return false;
+}
+
 }  // namespace
 
 namespace pathmod {
@@ -228,14 +240,7 @@ void n_cutand(float x, float y, int part, int contour, float angle, float edge, 
   cut_drostp(from, CC_LEAD_IN);
   cut_set_last(lx, ly);
   // End gap by the lead-out's gap class.
-  const int cls = gap_class(p.kout);
-  cut_inq_cutinout_type(contour == 0 ? 1 : 2, 1, APP_CUT);
-  const float gap = cut_get_cutout_gap_value(cls, p.size);
-  if (gap != 0 && !pathmod::end_gap(p.path, gap)) {
-    snap.restore();
-    if (error) *error = CUT_ERR_GAP;
-    return;
-  }
+  if (!leave_end_gap(p, contour, snap, error)) return;
   const Elem& el = p.path.back();
   const RealPoint te = pathmod::elem_tangent(el, true);
   float ex5[5], ey5[5];
@@ -291,14 +296,7 @@ void n_cutand_flex(int phase, float x, float y, float* sx, float* sy, int part_n
   snap.take();
   if (first && *first > 0 && *first - 1 <= snap.count) snap.count = *first - 1;
   if (sx && sy) p.path.front().a = {*sx, *sy};
-  const int cls = gap_class(p.kout);
-  cut_inq_cutinout_type(contour == 0 ? 1 : 2, 1, APP_CUT);
-  const float gap = cut_get_cutout_gap_value(cls, p.size);
-  if (gap != 0 && !pathmod::end_gap(p.path, gap)) {
-    snap.restore();
-    if (error) *error = CUT_ERR_GAP;
-    return;
-  }
+  if (!leave_end_gap(p, contour, snap, error)) return;
   const Elem& el = p.path.back();
   const RealPoint te = pathmod::elem_tangent(el, true);
   std::vector<RealPoint> path = pathmod::emit_path(p.path);
