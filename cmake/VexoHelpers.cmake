@@ -21,7 +21,7 @@ function(vexo_test name)
   if(NOT VEXO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "QT" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "QT" "LOCK" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} vexo_testsupport GTest::gtest GTest::gmock)
   if(A_QT)
@@ -35,9 +35,15 @@ function(vexo_test name)
     message(FATAL_ERROR "vexo_test(${name}): give one label, not ${A_LABELS}")
   endif()
   set(labels "${A_LABELS}")
+  # LOCK <name>: tests that share a folder outside their own workspace (the
+  # Program folder's lessons) run one at a time.
+  set(lock)
+  if(A_LOCK)
+    set(lock RESOURCE_LOCK ${A_LOCK})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${VEXO_BIN_DIR}
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
