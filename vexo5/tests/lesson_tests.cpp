@@ -316,11 +316,17 @@ TEST(Lesson, RecordedOrderSessionPlaysBackToTheSameOrderFile) {
   // The machine name comes from the machine list of the process's settings,
   // which the first entry of the order module and a later one see apart;
   // everything the session did is compared.
+  // The times of writing (hh:mm:ss in UTF-16) may fall in two seconds.
   auto without_machine = [](std::string t) {
     for (const char* m : {"m\0a\0c\0n\0a\0m\0", "D\0e\0f\0a\0u\0l\0t\0 \0M\0a\0c\0h\0i\0n\0e\0"}) {
       std::string needle(m, m[0] == 'm' ? 12 : 30);
       for (size_t at; (at = t.find(needle)) != std::string::npos;) t.replace(at, needle.size(), "MACHINE");
     }
+    auto digit = [&](size_t i) { return i + 1 < t.size() && t[i] >= '0' && t[i] <= '9' && t[i + 1] == 0; };
+    for (size_t i = 0; i + 16 <= t.size(); ++i)
+      if (digit(i) && digit(i + 2) && t[i + 4] == ':' && digit(i + 6) && digit(i + 8) && t[i + 10] == ':' &&
+          digit(i + 12) && digit(i + 14))
+        t.replace(i, 16, "TIME");
     return t;
   };
   EXPECT_EQ(without_machine(slurp(ord)), without_machine(recorded));
