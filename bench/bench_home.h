@@ -46,6 +46,16 @@ class TimeKeeper : public benchmark::ConsoleReporter {
   }
 };
 
+// Runs the benchmarks named on the command line with a TimeKeeper and answers
+// the real time of every run by benchmark name (in its unit).
+inline std::map<std::string, double> run_benchmarks_keeping_times(int* argc, char** argv) {
+  ::benchmark::Initialize(argc, argv);
+  TimeKeeper keeper;
+  ::benchmark::RunSpecifiedBenchmarks(&keeper);
+  ::benchmark::Shutdown();
+  return keeper.ms;
+}
+
 #define VEXO_BENCH_MAIN()                    \
   int main(int argc, char** argv) {          \
     BenchHome home;                          \

@@ -164,12 +164,9 @@ int main(int argc, char** argv) {
   bk_init_workspace();
   std::u16string name = u"BENCH";
   order_init(name.data());
-  ::benchmark::Initialize(&argc, argv);
-  TimeKeeper keeper;
-  ::benchmark::RunSpecifiedBenchmarks(&keeper);
-  print_summary(keeper.ms);
-  compare_with_rs274(keeper.ms);
-  ::benchmark::Shutdown();
+  const std::map<std::string, double> times = run_benchmarks_keeping_times(&argc, argv);
+  print_summary(times);
+  compare_with_rs274(times);
   cut_freect();
   order_free();
   return 0;

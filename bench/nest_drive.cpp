@@ -84,12 +84,9 @@ int main(int argc, char** argv) {
   BenchHome home;
   if (!home.ok()) return 2;
   user_defaults();
-  ::benchmark::Initialize(&argc, argv);
-  TimeKeeper keeper;
-  ::benchmark::RunSpecifiedBenchmarks(&keeper);
-  ::benchmark::Shutdown();
-  const auto it = keeper.ms.find("RunAndSlide/1000");  // milliseconds per step
-  const double steps_per_s_1000 = it != keeper.ms.end() && it->second > 0 ? 1000 / it->second : 0;
+  const std::map<std::string, double> times = run_benchmarks_keeping_times(&argc, argv);
+  const auto it = times.find("RunAndSlide/1000");  // milliseconds per step
+  const double steps_per_s_1000 = it != times.end() && it->second > 0 ? 1000 / it->second : 0;
   if (steps_per_s_1000 <= 0) return 0;  // filtered out
   std::printf("run and slide among 1,000 parts: %.0f steps per second (at least 100)%s\n", steps_per_s_1000,
               steps_per_s_1000 < 100 ? "  TOO SLOW" : "");

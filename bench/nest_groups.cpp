@@ -89,11 +89,7 @@ int main(int argc, char** argv) {
   BenchHome home;
   if (!home.ok()) return 2;
   user_defaults();
-  ::benchmark::Initialize(&argc, argv);
-  TimeKeeper keeper;
-  ::benchmark::RunSpecifiedBenchmarks(&keeper);
-  std::map<std::string, double>& times = keeper.ms;  // real time per run, in its unit
-  ::benchmark::Shutdown();
+  std::map<std::string, double> times = run_benchmarks_keeping_times(&argc, argv);  // real time per run, in its unit
   int rc = 0;
   for (const char* b : {"SelectGroupBreak", "EnvelopeGroupBreak", "RenestAll"}) {
     const double a = times[std::string(b) + "/1000"], c = times[std::string(b) + "/10000"];

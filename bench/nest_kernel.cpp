@@ -96,21 +96,18 @@ int main(int argc, char** argv) {
   BenchHome home;
   if (!home.ok()) return 2;
   user_defaults();
-  ::benchmark::Initialize(&argc, argv);
-  TimeKeeper keeper;  // time per call, in nanoseconds
-  ::benchmark::RunSpecifiedBenchmarks(&keeper);
+  const std::map<std::string, double> times = run_benchmarks_keeping_times(&argc, argv);  // ns per call
   int worst = 0;
   for (const char* what : {"Colide", "PlaceCheck"}) {
     for (int n = 10; n < 1000; n *= 10) {
-      const auto a = keeper.ms.find(std::string(what) + "/" + std::to_string(n));
-      const auto b = keeper.ms.find(std::string(what) + "/" + std::to_string(n * 10));
-      if (a == keeper.ms.end() || b == keeper.ms.end() || a->second <= 0) continue;
+      const auto a = times.find(std::string(what) + "/" + std::to_string(n));
+      const auto b = times.find(std::string(what) + "/" + std::to_string(n * 10));
+      if (a == times.end() || b == times.end() || a->second <= 0) continue;
       const double ratio = b->second / a->second;
       std::printf("%s: %d -> %d: %.1fx the time per call (at most 12x)%s\n", what, n, n * 10, ratio,
                   ratio > 12 ? "  TOO SLOW" : "");
       if (ratio > 12) worst = 1;
     }
   }
-  ::benchmark::Shutdown();
   return worst;
 }

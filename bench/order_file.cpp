@@ -209,11 +209,7 @@ int main(int argc, char** argv) {
   BenchHome home;
   if (!home.ok()) return 2;
   user_defaults();
-  ::benchmark::Initialize(&argc, argv);
-  TimeKeeper keeper;
-  ::benchmark::RunSpecifiedBenchmarks(&keeper);
-  print_ratios(keeper.ms);
-  ::benchmark::Shutdown();
+  print_ratios(run_benchmarks_keeping_times(&argc, argv));
   order_free();
   return 0;
 }

@@ -27,11 +27,7 @@ int main(int argc, char** argv) {
   BenchHome home;
   if (!home.ok()) return 2;
   user_defaults();
-  ::benchmark::Initialize(&argc, argv);
-  TimeKeeper keeper;
-  ::benchmark::RunSpecifiedBenchmarks(&keeper);
-  std::map<std::string, double>& times = keeper.ms;  // real time per run, in its unit
-  ::benchmark::Shutdown();
+  std::map<std::string, double> times = run_benchmarks_keeping_times(&argc, argv);  // real time per run, in its unit
   const double a = times["RenestRun/1000"], c = times["RenestRun/10000"];
   if (a <= 0 || c <= 0) return 0;
   const bool slow = c / a > 12;
