@@ -85,24 +85,24 @@ std::vector<Step> steps_of(const nc::Program& p) {
   return out;
 }
 
+void pen(int colour, int type, int width) {
+  set_color_ind(colour);
+  set_line_type(type);
+  set_line_width(width);
+}
+
 void draw_step(const Step& s) {
   switch (s.kind) {
-    case 0:
-      set_color_ind(6);
-      set_line_type(1);
-      set_line_width(1);
+    case 0:  // rapid move: thin dashed
+      pen(6, 1, 1);
       cg_line(s.x0, s.y0, s.x1, s.y1);
       break;
-    case 1:
-      set_color_ind(2);
-      set_line_type(0);
-      set_line_width(2);
+    case 1:  // cut: wide solid
+      pen(2, 0, 2);
       cg_line(s.x0, s.y0, s.x1, s.y1);
       break;
     case 2:
-      set_color_ind(2);
-      set_line_type(0);
-      set_line_width(2);
+      pen(2, 0, 2);
       cg_arc(s.cx, s.cy, s.r, s.a0, s.sweep);
       break;
     case 3:
