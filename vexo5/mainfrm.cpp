@@ -1,11 +1,13 @@
 #include "mainfrm.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
@@ -322,10 +324,15 @@ void CMainFrame::OnToolTipReset() { QToolTip::hideText(); }
 
 void CMainFrame::ActivateFrame(Qt::WindowState state) {
   setGeometry(10, 10, 790, 590);
-  if (state == Qt::WindowMaximized)
+  if (state == Qt::WindowMaximized) {
+    // Without a window manager nothing maximizes the frame: fill the
+    // screen ourselves so the bars have their room.
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s) setGeometry(s->availableGeometry());
     showMaximized();
-  else
+  } else {
     show();
+  }
 }
 
 bool CMainFrame::doCommand(unsigned id, GuiToolBar* bar, long param) {
