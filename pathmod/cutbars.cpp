@@ -7,6 +7,7 @@
 #include "ordflat.h"
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
+#include "pathmod_edit.h"
 #include "pathmod_internal.h"
 
 namespace {
@@ -112,8 +113,10 @@ int cut_modify_init_actions(int id) {
     case 9177:
       return 0;
     case 9178:
-      if (cut_get_Inmat_mode() == 1) cd_message(1, 11108);
-      cut_set_click_mode(100);
+      cut_stop_command();
+      return 1;
+    case 9179:
+      cut_macro_command();
       return 1;
     default:
       cut_set_click_mode(100);

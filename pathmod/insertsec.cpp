@@ -108,7 +108,7 @@ int cut_insert_end(float x, float y, int how) {
 
 }  // extern "C"
 
-extern "C" int cut_delete_section(float x, float y) {
+extern "C" int cut_delete_section_at(float x, float y) {
   float tol = 0;
   cg_get_udist(10, &tol);
   int contour = 0;
