@@ -108,7 +108,18 @@ int cut_modify_init_actions(int id) {
         return 1;
       }
       cut_set_Inout_mode(1);
-      cut_set_click_mode(100);  // the part-cut exchange comes with the list editing
+      cut_set_click_mode(105);
+      gui_message(GetVexoMessage(11149));
+      return 1;
+    case 9174:
+      if (!cut_start_point_command()) cut_set_click_mode(100);
+      return 1;
+    case 9175:
+      if (few) {
+        cut_set_click_mode(100);
+        return 1;
+      }
+      cut_sequence_pick();
       return 1;
     case 9177:
       return 0;

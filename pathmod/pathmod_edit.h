@@ -114,10 +114,14 @@ void cut_insert_merge(float x, float y, int heads, int below);
 int cut_take_part_cut(float x, float y, int part, int contour);
 // After the contour was cut again: the set-aside records put back.
 void cut_part_cut_done(void);
+// Click mode 105: a pick takes the contour's cut out and cuts it again.
+int cut_modify_part_pick(float x, float y);
 int cut_stitch_part_cut(float x, float y, int part, int contour, float cut, float gap);
 // Start Point: the start dialog and the setter of record 0.
 void cut_change_start(int* result, float* x, float* y);
 void cut_set_start_point(float x, float y);
+// The Start Point command; 1 when a point was set or a pick started.
+int cut_start_point_command(void);
 int cut_point_in_plate(float x, float y);
 // Change Sequence: picks collected one by one (0 accepted, else the refusal's
 // message number, -2 ignored), undo of the newest, and the end re-ordering

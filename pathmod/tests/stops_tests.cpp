@@ -25,14 +25,21 @@ class StopMacro : public CutTest {
     vxtest::host().keyins.clear();
     cut_set_Inmat_mode(0);
     cut_listxy(40, 60);  // the torch's last point
+    cg_inq_screen(&cx_, &cy_);
+    cg_inq_window(&wx_, &wy_, &ww_, &wh_);
   }
   void TearDown() override {
     vxtest::host().keyins.clear();
     set_cur_macro(0);
     cut_stop_dlg_reset();
     cut_macro_dlg_reset();
+    cut_chghed(1, 0, 0, 0);
+    cg_resize(cx_, cy_);
+    cg_set_window(wx_, wy_, ww_, wh_);
     CutTest::TearDown();
   }
+  int cx_ = 0, cy_ = 0;
+  float wx_ = 0, wy_ = 0, ww_ = 0, wh_ = 0;
   static void install(const std::u16string& text) {
     vxtest::host().keyins = {text};
     cut_stop_install(1);
