@@ -171,11 +171,19 @@ int run_macro_pars(int m) {
 
 }  // namespace
 
+namespace pathdlg_edit {
+// Remnant and Save Remnant forms (remnantdlg.cpp).
+int run_remnant();
+int run_save_remnant();
+}  // namespace pathdlg_edit
+
 extern "C" void cut_install_edit_dialogs(void) {
   CutEditDialogs d{};
   d.stop = run_stop;
   d.macro = run_macro;
   d.macro_pars = run_macro_pars;
+  d.remnant = pathdlg_edit::run_remnant;
+  d.save_remnant = pathdlg_edit::run_save_remnant;
   cut_set_edit_dialogs(&d);
 }
 

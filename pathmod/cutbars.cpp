@@ -187,6 +187,7 @@ void cut_bind_commands(void) {
   for (int id = 9171; id <= 9179; ++id) mbm_add_item_to_table(id, cut_modify_init_actions);
   for (int id = 9131; id <= 9156; ++id) mbm_add_item_to_table(id, params_init_actions);
   mbm_add_item_to_table(9046, cut_order_init_actions);
+  mbm_add_item_to_table(9113, cut_auto_remnant_command);
   // Display Order (11525) stays with the order commands of the core; the
   // module's frame calls cut_order_init_actions for it.
 }

@@ -102,6 +102,8 @@ void cut_save_remnant_reset(void);
 // (-1 cancelled, refused or read-only, -2 empty name or Save Remnant
 // cancelled, -3 no remnant).
 int make_auto_remnant(float* x, float* y);
+// The Auto Remnant command (9113); answers 1 handled.
+int cut_auto_remnant_command(int id);
 
 // ---------------------------------------------------------------- list editing
 // Delete Section between two picked records (tag flags: 1 when the pick hit
