@@ -348,8 +348,17 @@ int cut_take_part_cut(float x, float y, int part, int contour) {
     cut_before_p(0, end9, &g_part_cut.lx, &g_part_cut.ly);
     g_part_cut.moved = 1;
   }
-  int h = 0;
-  cut_undo(&h);
+  // The cut goes back from its own lead-in (past material records), or from
+  // the section itself when it has none: never from an earlier cut's lead-in.
+  int h = section;
+  for (int i = section - 1; i >= kPrologue; --i) {
+    const int c = code_at(i);
+    if (c == CC_LEAD_IN) {
+      h = i;
+      break;
+    }
+    if (cut_xct(i) == CUT23 && c != CC_MAT_ABOVE && c != CC_MAT_IN) break;
+  }
   if (h >= kPrologue) cut_undone(h, nullptr, nullptr);
   gui_message(u"");
   return 0;

@@ -302,4 +302,54 @@ TEST_F(CutEdit, StartPointTypedAndHeadDistance) {
   EXPECT_EQ(cut_head_distance_picks(50, 101, 60, 101, 1, 0), 6076);
 }
 
+TEST_F(CutEdit, ModifyPartCutDropsStaleViasAndKeepsOtherCuts) {
+  outer(0);
+  via(150, -20);
+  outer(1);
+  via(350, -20);
+  outer(2);
+  ASSERT_EQ(cut_take_part_cut(250, 1, 2, 0), 0);
+  outer(1);
+  cut_part_cut_done();
+  EXPECT_EQ(section_parts(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(count_code(CC_VIA), 0) << "both detours were planned around the old cut of B";
+  expect_sound_list();
+
+  // A section written without its own lead-in: taking it back leaves the
+  // cut before it whole (never reaches back to that cut's lead-in).
+  ini_cutlst(0, 0, 0);
+  outer(0);
+  const int bare = cut_inq_npct();
+  nesttest::NestTest::section(CC_CONTOUR, {{2, 0}}, {{200, 0}, {300, 0}, {300, 50}, {200, 50}, {200, 0}});
+  nesttest::NestTest::lead(CC_LEAD_OUT, {{200, 0}, {205, 0}});
+  ASSERT_EQ(cut_take_part_cut(250, 1, 2, 0), 0);
+  EXPECT_EQ(cut_inq_npct(), bare);
+  EXPECT_EQ(section_parts(), (std::vector<int>{1}));
+  expect_sound_list();
+}
+
+TEST_F(CutEdit, ChangeSequenceMovesAStoredPath) {
+  outer(0);
+  // B cut by a stored path (no lead-in): (11), head entry, (item, 0), three item records, path, (12).
+  ctl(CC_ITEM);
+  rec(2, 0);
+  rec(1, 0);
+  rec(0, 0);
+  rec(0, 0);
+  rec(0, 0);
+  for (RealPoint p : {RealPoint{200, 0}, RealPoint{300, 0}, RealPoint{300, 50}}) rec(p.x, p.y);
+  ctl(CC_ITEM_END);
+  outer(2);
+  ASSERT_EQ(count_code(CC_ITEM), 1);
+  EXPECT_EQ(cut_sequence_add(250, 1), 0) << "the stored path starts the section";
+  EXPECT_EQ(cut_sequence_add(50, 1), 0);
+  EXPECT_EQ(cut_sequence_end(), 2);
+  cutl::Reader r;
+  std::vector<int> order;
+  for (const auto& e : r.elements())
+    if ((e.code == CC_CONTOUR || e.code == CC_ITEM) && !e.heads.empty()) order.push_back(e.heads[0].part);
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 3}));
+  expect_sound_list();
+}
+
 }  // namespace
