@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "autocut.h"
+#include "autocut_run.h"
 #include "basekit.h"
 #include "corekit.h"
 #include "cutlist.h"
@@ -249,8 +250,6 @@ int cut_delete_section(int first_tag, int first, int second_tag, int second) {
   n_before_c(start, &mode_start, 3);
   float lx = 0, ly = 0;
   cut_before_p(0, start, &lx, &ly);
-  int differences = 0;
-  (void)differences;
   const bool to_end = end >= n;
   for (int i = start; i < end; ++i)
     if (code_at(i) == CC_PATH && i + 1 < n) n_backtg(cut_xct(i + 1), cut_yct(i + 1));
@@ -577,6 +576,28 @@ int cut_head_distance_picks(float x1, float y1, float x2, float y2, int heads, i
   krn_utl_message_boxS(g_head_text.c_str(), 5);
   cut_set_headdist_flag(0);
   return 0;
+}
+
+int cut_head_distance_start(void) {
+  guiTask* t = act_get_app_task();
+  if (!t) return 0;
+  if (act_get_cur_action_state() >= 0) act_cancel_task();
+  act_clear_task(t);
+  cut_set_headdist_flag(1);
+  act_add_action(t, "SECTION_PT", KRN_ACT_POINT, 11196, 2301, 2047, 0, 0);
+  act_add_action(t, "RUBBER_2PT", KRN_ACT_POINT, 11197, 2301, 2047, 0, 0);
+  act_set_processor_cb(t, [](guiTask* task) {
+    guiAction* a = act_get_action_by_index(task, 0);
+    guiAction* b = act_get_action_by_index(task, 1);
+    int below = 0;
+    const int heads = GetNHeads(&below);
+    cut_head_distance_picks(act_get_result_real(a, 0), act_get_result_real(a, 1), act_get_result_real(b, 0),
+                            act_get_result_real(b, 1), heads, below);
+    cut_set_headdist_flag(0);
+    cut_set_click_mode(100);
+    return 0;
+  });
+  return doAppStart();
 }
 
 const wchar16* cut_head_distance_text(void) { return g_head_text.c_str(); }

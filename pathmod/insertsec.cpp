@@ -87,7 +87,20 @@ int cut_insert_begin(float x, float y) {
   // come back behind the new cuts.
   int from = at;
   while (from - 2 >= 8 && cut_xct(from - 2) == CUT23 && cut_yct(from - 2) == float(CC_VIA)) from -= 2;
-  cut_reins(cut_inq_npct() - from, 0, cut_get_Inmat_mode(), heads, below, distance, ax, ay, &hx, &hy);
+  const int mode = cut_get_Inmat_mode();
+  const int before = cut_inmat_before(0, from);
+  cut_copy_feeds(0, 7);
+  cut_reins(cut_inq_npct() - from, 0, before, heads, below, distance, ax, ay, &hx, &hy);
+  // New cuts go in the module's material mode: a record says so when the
+  // list stood in the other one there.
+  int m = mode;
+  cut_adjust(2, before, 3, mode, 5, &m);
+  cut_set_Inmat_mode(mode);
+  if (from < cut_get_Locd2()) {
+    cut_set_Ledup(0);
+    cut_set_Locd1(0);
+    cut_set_Locd2(0);
+  }
   cut_set_insert_state(1, ax, ay, hx, hy, 0, 0);
   cut_set_last(ax, ay);
   cut_set_click_mode(102);

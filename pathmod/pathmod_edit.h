@@ -134,6 +134,8 @@ void cut_sequence_undo(void);
 int cut_sequence_end(void);
 // Head distance from two parts: 0 set, else the refusal's message number.
 int cut_head_distance_picks(float x1, float y1, float x2, float y2, int heads, int below);
+// Starts the two picks of the head distance (heads from the Heads dialog).
+int cut_head_distance_start(void);
 // The head distance text shown after the picks ("  250.0000").
 const wchar16* cut_head_distance_text(void);
 void GetFeedParams(void);

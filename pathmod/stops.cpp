@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "autocut.h"
 #include "basekit.h"
@@ -42,13 +43,12 @@ bool is_code(int i, int code) {
   return i >= 0 && i < cut_inq_npct() && cut_xct(i) == CUT23 && cut_yct(i) == float(code);
 }
 
-std::u16string ask_text(long message) {
+// The operator's text (asked with the message), nothing when cancelled.
+std::optional<std::u16string> ask_text(long message) {
   wchar16 buf[kStopChars + 1] = {};
-  if (!krn_get_text(message, buf, kStopChars + 1)) return u"\x01";  // cancelled
+  if (!krn_get_text(message, buf, kStopChars + 1)) return std::nullopt;
   return std::u16string(buf);
 }
-
-bool cancelled(const std::u16string& s) { return s == u"\x01"; }
 
 int run_dialog(int (*fn)(void), int cancel) {
   if (!fn) return cancel;
@@ -177,9 +177,7 @@ void cut_stop_install(int mark) {
   float x = 0, y = 0;
   cut_before_p(0, cut_inq_npct(), &x, &y);
   (void)mark;  // the mark is the stop's symbol in the path drawing
-  std::u16string text = ask_text(11070);
-  if (cancelled(text)) text.clear();
-  const auto recs = pathmod::stop_text_records(text, u"OK");
+  const auto recs = pathmod::stop_text_records(ask_text(11070).value_or(u""), u"OK");
   cut_listxy(CUT23, CC_TEXT);
   cut_listxy(x, y);
   for (const auto& r : recs) cut_listxy(r.x, r.y);
@@ -208,9 +206,9 @@ void cut_stop_operate(int operation, int p) {
   }
   if (operation == 2) {
     // The new text first: a cancelled answer keeps the operator's message.
-    const std::u16string answer = ask_text(11070);
-    if (cancelled(answer)) return;
-    const auto recs = pathmod::stop_text_records(answer, u"??");
+    const auto answer = ask_text(11070);
+    if (!answer) return;
+    const auto recs = pathmod::stop_text_records(*answer, u"??");
     cut_delxy(p, end);  // from its (CUT23, 3) to its (CUT23, 4), counted from 1
     int i = p - 1;
     cut_insrxy(i++, CUT23, CC_TEXT);

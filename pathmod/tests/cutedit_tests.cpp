@@ -352,4 +352,20 @@ TEST_F(CutEdit, ChangeSequenceMovesAStoredPath) {
   expect_sound_list();
 }
 
+TEST_F(CutEdit, InsertInTheOtherMaterialMode) {
+  outer(0);
+  outer(2);
+  float ax = 0, ay = 0, bx = 0, by = 0;
+  ASSERT_GT(cut_find_rapid(250, -5, 1e6f, &ax, &ay, &bx, &by), 0);
+  cut_set_Inmat_mode(1);  // the new cut runs in material
+  ASSERT_EQ(cut_insert_begin((ax + bx) / 2, (ay + by) / 2), 1);
+  outer(1);
+  ASSERT_EQ(cut_insert_end(0, 0, 3), 1);
+  EXPECT_EQ(section_parts(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(cut_inmat_before(0, section_of(1)), 0);
+  EXPECT_EQ(cut_inmat_before(0, section_of(2)), 1);
+  EXPECT_EQ(cut_inmat_before(0, section_of(3)), 0) << "C as it was cut";
+  expect_sound_list();
+}
+
 }  // namespace
