@@ -368,4 +368,20 @@ TEST_F(CutEdit, InsertInTheOtherMaterialMode) {
   expect_sound_list();
 }
 
+TEST_F(CutEdit, StitchPartCutReplacesTheCutInPlace) {
+  outer(0);
+  outer(1);
+  outer(2);
+  cut_set_Inout_mode(7);
+  ASSERT_EQ(cut_get_Inout_mode(), 7);
+  ASSERT_EQ(cut_stitch_part_cut(250, 1, 2, 0, 60, 10), 0);
+  cut_set_Inout_mode(1);
+  const auto parts = section_parts();
+  ASSERT_GE(parts.size(), 4u);
+  EXPECT_EQ(parts.front(), 1);
+  EXPECT_EQ(parts.back(), 3) << "the rest of the list back behind the stitches";
+  for (size_t k = 1; k + 1 < parts.size(); ++k) EXPECT_EQ(parts[k], 2);
+  expect_sound_list();
+}
+
 }  // namespace
