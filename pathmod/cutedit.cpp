@@ -219,17 +219,6 @@ int cut_delete_section(int first_tag, int first, int second_tag, int second) {
         break;
       }
   }
-  // The heads at both ends of the range must agree.
-  {
-    int h1 = 1, b1 = 0, h2 = 1, b2 = 0;
-    float d1 = 0, d2 = 0;
-    cut_before_h(0, start, &h1, &b1, &d1);
-    cut_before_h(0, second, &h2, &b2, &d2);
-    if (h1 != h2 || b1 != b2 || std::fabs(d1 - d2) > 0.01f) {
-      krn_cd_message(1, 11186);
-      return -1;
-    }
-  }
   // End: before the next cut's opener after the second pick (the via points
   // of the move to it were planned from the deleted cut and go too); a head
   // change on the way goes with the deletion.
@@ -239,6 +228,24 @@ int cut_delete_section(int first_tag, int first, int second_tag, int second) {
       end = i;
       break;
     }
+  // The heads at both ends of the range must agree, and with those the
+  // records after it were cut with (a head change deleted with the range
+  // must not change what follows).
+  {
+    int h1 = 1, b1 = 0;
+    float d1 = 0;
+    cut_before_h(0, start, &h1, &b1, &d1);
+    for (int at : {second, end}) {
+      if (at >= n) continue;
+      int h2 = 1, b2 = 0;
+      float d2 = 0;
+      cut_before_h(0, at, &h2, &b2, &d2);
+      if (h1 != h2 || b1 != b2 || std::fabs(d1 - d2) > 0.01f) {
+        krn_cd_message(1, 11186);
+        return -1;
+      }
+    }
+  }
   cut_drocut(start, end, 1, 0, 0);
   if (cdf_question(9295, 4, 0) != 1) {
     cut_drocut(start, end, 0, 0, 0);

@@ -149,6 +149,18 @@ TEST_F(CutEdit, DeleteKeepsFeedsAndRefusesAHeadChange) {
   vxtest::host().answers = {1};
   EXPECT_EQ(cut_delete_section(0, section_of(1), 0, free_point), -1);
   EXPECT_EQ(cut_inq_npct(), n);
+
+  // The head change between the deleted cut and the next one would go with
+  // it, and the next cut would run with other heads: refused.
+  ini_cutlst(0, 0, 0);
+  outer(0);
+  outer(1);
+  cuttest::head_block(2, 0, 300);
+  nesttest::NestTest::cut(CC_CONTOUR, {{3, 0}, {0, 0}}, {{400, 0}, {500, 0}, {500, 50}, {400, 0}});
+  const int m = cut_inq_npct();
+  vxtest::host().answers = {1};
+  EXPECT_EQ(cut_delete_section(0, section_of(2), 0, section_of(2)), -1);
+  EXPECT_EQ(cut_inq_npct(), m);
 }
 
 TEST_F(CutEdit, DeleteResetsALittleHole) {
