@@ -21,3 +21,9 @@ int cut_auto_interactive(int* cut, int* failed);
 // (cut_display_order_stop). Answers the elements drawn.
 int cut_display_order_interactive(int speed);
 VX_END_C
+
+VX_BEGIN_C
+// Installs the forms of the editing commands' dialogs (Stop, Macro, Macro
+// parameters, Remnant, Save Remnant) in the module; done at load.
+void cut_install_edit_dialogs(void);
+VX_END_C

@@ -7,6 +7,7 @@
 #include "ordflat.h"
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
+#include "pathmod_edit.h"
 #include "pathmod_internal.h"
 
 namespace {
@@ -107,13 +108,26 @@ int cut_modify_init_actions(int id) {
         return 1;
       }
       cut_set_Inout_mode(1);
-      cut_set_click_mode(100);  // the part-cut exchange comes with the list editing
+      cut_set_click_mode(105);
+      gui_message(GetVexoMessage(11149));
+      return 1;
+    case 9174:
+      if (!cut_start_point_command()) cut_set_click_mode(100);
+      return 1;
+    case 9175:
+      if (few) {
+        cut_set_click_mode(100);
+        return 1;
+      }
+      cut_sequence_pick();
       return 1;
     case 9177:
       return 0;
     case 9178:
-      if (cut_get_Inmat_mode() == 1) cd_message(1, 11108);
-      cut_set_click_mode(100);
+      cut_stop_command();
+      return 1;
+    case 9179:
+      cut_macro_command();
       return 1;
     default:
       cut_set_click_mode(100);
@@ -173,6 +187,7 @@ void cut_bind_commands(void) {
   for (int id = 9171; id <= 9179; ++id) mbm_add_item_to_table(id, cut_modify_init_actions);
   for (int id = 9131; id <= 9156; ++id) mbm_add_item_to_table(id, params_init_actions);
   mbm_add_item_to_table(9046, cut_order_init_actions);
+  mbm_add_item_to_table(9113, cut_auto_remnant_command);
   // Display Order (11525) stays with the order commands of the core; the
   // module's frame calls cut_order_init_actions for it.
 }

@@ -10,6 +10,7 @@
 #include "order.h"
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
+#include "pathmod_edit.h"
 #include "pathmod_internal.h"
 #include "planekit.h"
 #include "viewkit.h"
@@ -64,7 +65,9 @@ int cut_pick_contour(float x, float y, int* record, int* part, int* kind) {
     if (!cut_get_insert_state(&sx, &sy, &ex, &ey, &w1, &w2)) return cut_insert_begin(x, y) > 0 ? 1 : -1;
     if (std::hypot(x - ex, y - ey) <= tol) return cut_insert_end(x, y, 1);
   } else if (click == 101) {
-    return cut_delete_section(x, y) > 0 ? 1 : -1;
+    return cut_delete_section_at(x, y) > 0 ? 1 : -1;
+  } else if (click == 105) {
+    return cut_modify_part_pick(x, y);
   } else if (click != 100) {
     return 0;  // the other click modes' tasks take the pick
   }

@@ -10,6 +10,7 @@
 #include "module_ids.h"
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
+#include "pathmod_edit.h"
 #include "pathmod_internal.h"
 #include "viewkit.h"
 
@@ -81,7 +82,25 @@ int cut_insert_begin(float x, float y) {
   float distance = 0;
   cut_before_h(0, at, &heads, &below, &distance);
   float hx = bx, hy = by;
-  cut_reins(cut_inq_npct() - at, 0, cut_get_Inmat_mode(), heads, below, distance, ax, ay, &hx, &hy);
+  // The via points of the rapid picked were planned for the move that is
+  // split: they go with the set-aside records and are dropped when those
+  // come back behind the new cuts.
+  int from = at;
+  while (from - 2 >= 8 && cut_xct(from - 2) == CUT23 && cut_yct(from - 2) == float(CC_VIA)) from -= 2;
+  const int mode = cut_get_Inmat_mode();
+  const int before = cut_inmat_before(0, from);
+  cut_copy_feeds(0, 7);
+  cut_reins(cut_inq_npct() - from, 0, before, heads, below, distance, ax, ay, &hx, &hy);
+  // New cuts go in the module's material mode: a record says so when the
+  // list stood in the other one there.
+  int m = mode;
+  cut_adjust(2, before, 3, mode, 5, &m);
+  cut_set_Inmat_mode(mode);
+  if (from < cut_get_Locd2()) {
+    cut_set_Ledup(0);
+    cut_set_Locd1(0);
+    cut_set_Locd2(0);
+  }
   cut_set_insert_state(1, ax, ay, hx, hy, 0, 0);
   cut_set_last(ax, ay);
   cut_set_click_mode(102);
@@ -98,7 +117,7 @@ int cut_insert_end(float x, float y, int how) {
   int heads = 1, below = 0;
   float distance = 0;
   cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
-  cut_deins(cut_get_Inmat_mode(), heads, below, distance, ex, ey, 3);
+  cut_insert_merge(ex, ey, heads, below);
   cut_set_insert_state(0, 0, 0, 0, 0, 0, 0);
   int differences = 0;
   n_cutnum(APP_CUT, &differences, 12);
@@ -108,7 +127,7 @@ int cut_insert_end(float x, float y, int how) {
 
 }  // extern "C"
 
-extern "C" int cut_delete_section(float x, float y) {
+extern "C" int cut_delete_section_at(float x, float y) {
   float tol = 0;
   cg_get_udist(10, &tol);
   int contour = 0;
@@ -116,18 +135,9 @@ extern "C" int cut_delete_section(float x, float y) {
   const int part = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
   if (part <= 0 || dist > tol) return -1;
   cutl::Reader r;
-  const auto els = r.elements();
-  for (size_t k = 0; k < els.size(); ++k) {
-    const auto& e = els[k];
+  for (const auto& e : r.elements()) {
     if (e.code != CC_CONTOUR || e.heads.empty() || e.heads[0].part != part || e.heads[0].second != contour) continue;
-    int first = e.begin, last = e.end;  // [first, last)
-    if (k > 0 && els[k - 1].code == CC_LEAD_IN) first = els[k - 1].begin;
-    if (k + 1 < els.size() && els[k + 1].code == CC_LEAD_OUT)
-      last = std::max(els[k + 1].end, els[k + 1].close + 1);
-    cut_delxy(first + 1, last);  // counted from 1, inclusive
-    int differences = 0;
-    n_cutnum(APP_CUT, &differences, 12);
-    return 1;
+    return cut_delete_section(0, e.begin, 0, e.begin);
   }
   return -1;
 }

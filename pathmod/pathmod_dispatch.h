@@ -114,5 +114,5 @@ VX_BEGIN_C
 // Click mode 101 (Delete Section): the cut of the picked contour (its
 // lead-in, section and lead-out) is taken out of the list and the cut
 // numbers recounted. 1 deleted, -1 nothing of that contour is cut.
-int cut_delete_section(float x, float y);
+int cut_delete_section_at(float x, float y);
 VX_END_C

@@ -473,12 +473,15 @@ TEST_F(Commands, DeleteSectionTakesOneContourCutOut) {
   ASSERT_EQ(ord_inq_kutnum(0), 2);
   EXPECT_NE(run(9172), 0);
   EXPECT_EQ(get_click_mode(), 101);
+  vxtest::host().answers = {1};  // yes to "delete?"
   click(50, 1);  // the outline's cut goes
   EXPECT_EQ(cut_inq_npct(), one);
   EXPECT_EQ(ord_inq_kutnum(0), 1);
   const auto cuts = read_cuts(8);
   ASSERT_EQ(cuts.size(), 1u);
   EXPECT_EQ(cuts[0].section.heads.at(0).second, 1);
+  EXPECT_EQ(get_click_mode(), 100) << "back to cutting after a deletion";
+  run(9172);
   const int n = cut_inq_npct();
   click(50, 1);  // nothing of it left: the list stays
   EXPECT_EQ(cut_inq_npct(), n);
