@@ -21,3 +21,17 @@ int cut_auto_interactive(int* cut, int* failed);
 // (cut_display_order_stop). Answers the elements drawn.
 int cut_display_order_interactive(int speed);
 VX_END_C
+
+VX_BEGIN_C
+// The Modes dialog opened on cut mode `mode` (1 to 7): answers the chosen
+// mode, 0 when cancelled. Choosing Stitch Cut (7) runs the Stitch Cut dialog,
+// whose OK confirms the stitch lengths; any other choice clears them.
+int cut_run_modes_dialog(int mode);
+// The button last chosen (cut mode - 1), and the dialog's reset: index 0, the
+// stitch lengths unconfirmed, the Modes chain gap unset.
+int cut_modes_dialog_index(void);
+void cut_modes_dialog_reset(void);
+// The Stitch Cut dialog alone: 1 OK (lengths stored and confirmed; below 0.1
+// a cut becomes 10 and a gap 1), 0 Cancel.
+int cut_run_stitch_dialog(void);
+VX_END_C
