@@ -552,6 +552,7 @@ struct PendingPiece {
   Prepared p;
 };
 PendingPiece g_piece;
+float g_piece_size = 0;  // size of the last piece's contour, for relative lead values
 
 bool drawn_by_hand(int kind) { return kind == 7 || kind == 8 || kind == 9 || kind == 13; }
 
@@ -610,6 +611,7 @@ int piece_begin(float x, float y, int part, int contour, const RealPoint* cont, 
     }
     cut_set_last(lx, ly);
   }
+  g_piece_size = p.size;
   pp.p = std::move(p);
   pp.active = true;
   g_piece = std::move(pp);
@@ -691,6 +693,8 @@ void piece_cancel() {
   }
   cut_set_last(g_piece.last.x, g_piece.last.y);
 }
+
+float piece_size() { return g_piece_size; }
 
 bool piece_pending(int* part, int* contour, int* count_before) {
   if (part) *part = g_piece.part;

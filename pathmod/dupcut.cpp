@@ -16,6 +16,7 @@
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
 #include "pathmod_internal.h"
+#include "pieces.h"
 #include "viewkit.h"
 
 namespace {
@@ -387,6 +388,9 @@ int cut_duplic(int first, int last, int mode_before, int* target, int interactiv
 }
 
 int cut_change_mat(void) {
+  // A two-point cut waiting for its second pick is taken back first: the
+  // switch would otherwise drop its open lead-in from under the task.
+  cut_two_pick_end();
   const int old_mode = cut_get_Inmat_mode();
   int n = cut_inq_npct();
   // A list without its prologue takes no material record: the switch would

@@ -1,6 +1,7 @@
 // Pieces of a contour cut between two picks (two-point cuts), the tasks that
 // carry the picks, user-drawn leads, and the module dialogs' values.
 #pragma once
+#include "corekit.h"
 #include "vexo_types.h"
 
 VX_BEGIN_C
@@ -37,6 +38,19 @@ void cut_set_continuation_gap(float gap);
 // The chain gap the Modes dialog shows (-1000 while unset).
 float cut_inq_chain_gap(void);
 void cut_set_modes_chain_gap(float gap);
+// A lead drawn by hand (kinds 7, 8, 9 and 13) from the contour point (x, y)
+// with the contour's direction (dx, dy) there towards the picked (ex, ey):
+// the lead-in (in 1) or lead-out (in 0). 1 written, 0 refused.
+int cut_user_lead(int in, int contour, float x, float y, float dx, float dy, float ex, float ey);
+// The two-pick task of cut modes 2 and 6 (message 11178 when the mode is not
+// allowed with the lead kinds); cut_pick_task gives the two actions of the
+// kinds and prompts and starts the task. A pending first pick is taken back
+// by cut_two_pick_end (every end of the task) and by the module's undo.
+void cut_two_pick_start(void);
+int cut_pick_task(KrnProcessor processor, int first_kind, long first_message, int second_kind, long second_message);
+void cut_two_pick_end(void);
+// The task's pick data (four numbers a pick: point and direction).
+int cut_two_pick_data(const double** data);
 // Chain mode: the chain gap asked (99125), then the chain's picks, one a
 // part, ended by the right button or Enter; the chain is cut and cut mode 1
 // follows. 1 started.
@@ -57,6 +71,8 @@ int piece_end(float ex, float ey, int part, int contour, float gap, float angle,
 void piece_cancel();
 // True while a first pick waits for its second; placement from 0.
 bool piece_pending(int* part, int* contour, int* count_before);
+// Size of the last piece's contour (relative lead values).
+float piece_size();
 // The direction at the end of the last second pick's section, and whether
 // its lead-out is left to the user.
 void set_last_piece_tangent(RealPoint t, bool by_hand);

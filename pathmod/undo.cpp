@@ -9,6 +9,11 @@
 #include "ordflat.h"
 #include "pathmod.h"
 #include "pathmod_internal.h"
+#include "pieces.h"
+
+// Separating lines of the order geometry (the cut list's separate paths):
+// present when the module's separating-line support is linked in.
+extern "C" int n_backtg(float x, float y) __attribute__((weak));
 
 namespace {
 // Records before this index are the list's prologue (start point and the
@@ -33,6 +38,15 @@ void cut_undone(int h, float* last_x, float* last_y) {
   }
   // A lead-in reached over a via point: the via point goes with it.
   if (is_code(h, CC_LEAD_IN) && h - 2 >= kPrologue && is_code(h - 2, CC_VIA)) h -= 2;
+  // Separating lines cut by removed separate paths are free again: the tag
+  // at each path's first point is taken back.
+  if (n_backtg) {
+    for (int i = h; i + 1 < n; ++i)
+      if (is_code(i, CC_PATH)) n_backtg(cut_xct(i + 1), cut_yct(i + 1));
+  }
+  // The removed records' drawing goes (macros, paths and cuts alike are
+  // drawn again from what is left).
+  cut_drocut(h, n - 1, -1, 0, 0);
   // The feed set in force before a removed feed block is taken back.
   if (is_code(h, CC_FEED)) cut_before_c(h, 0);
   cut_reloc_npct(h);
@@ -54,6 +68,17 @@ void cut_undone(int h, float* last_x, float* last_y) {
 }
 
 int cut_undo_last(void) {
+  // A two-point cut waiting for its second pick: its first pick goes back
+  // and the picks start again.
+  if (pathmod::piece_pending(nullptr, nullptr, nullptr)) {
+    int error = 0;
+    cut_piece_cancel(&error);
+    if (guiTask* task = act_get_app_task(); task && task->count() == 2) {
+      for (int k = 0; k < task->count(); ++k) task->action(k)->restart();
+      task->start();
+    }
+    return 1;
+  }
   const int n = cut_inq_npct();
   if (n <= kPrologue) return 0;
   int h = 0;
