@@ -47,8 +47,7 @@ int cut_chain(float* data, int count) {
     done += ok;
     if (ok && i == 0 && cut_get_Inmat_mode() == 0) {
       // The links between the parts are cut: In Material until the chain ends.
-      cut_listxy(CUT23, float(CC_MAT_IN));
-      cut_set_Inmat_mode(1);
+      cut_change_mat();
       switched = true;
     }
   }
@@ -62,10 +61,7 @@ int cut_chain(float* data, int count) {
     ok = cut_chain_piece(0, x.x, x.y, e.x, e.y, part_of(j), 0, &gap, j == 0, 0, 1, edge, angle, type, &error) == 1;
     done += ok;
   }
-  if (switched) {
-    cut_listxy(CUT23, float(CC_MAT_ABOVE));
-    cut_set_Inmat_mode(0);
-  }
+  if (switched) cut_change_mat();  // also after a failed piece
   return done;
 }
 

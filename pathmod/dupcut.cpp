@@ -489,9 +489,9 @@ int resolve_pick(float x, float y, double out[3]) {
   float dist = 1e30f, fx = x, fy = y;
   const int part = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
   if (part > 0 && dist <= tol) {
+    // A placement not cut yet has no section (record -1): a duplicate target.
     const int r = cut_locpar(part, contour, x, y, 0, tol);
-    if (r <= 0) return 0;
-    out[0] = 0, out[1] = r - 1, out[2] = part;
+    out[0] = 0, out[1] = r > 0 ? r - 1 : -1, out[2] = part;
     return 1;
   }
   if (part < 0 && dist <= tol) {
@@ -535,7 +535,7 @@ int duplicate_pick(float x, float y) {
 
 int section_pick(float x, float y, int* stage, double held[3]) {
   double d[3];
-  if (!resolve_pick(x, y, d)) return 0;
+  if (!resolve_pick(x, y, d) || d[1] < 0) return 0;
   if (*stage == 0) {
     if (g_defining && cut_section_clear(int(d[1]), nullptr, cut_get_Locd1(), cut_get_Locd2()) < 0) return 0;
     if (g_defining) cut_set_Ledup(0);

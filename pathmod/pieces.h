@@ -51,6 +51,11 @@ int cut_pick_task(KrnProcessor processor, int first_kind, long first_message, in
 void cut_two_pick_end(void);
 // The task's pick data (four numbers a pick: point and direction).
 int cut_two_pick_data(const double** data);
+// A pick that the dispatcher handed back in cut mode 2, 4 or 5 while no
+// task runs (modetasks.cpp): the mode's task starts and takes the pick as
+// its first (mode 4 without a section starts the section's definition).
+// 1 taken, 0 not such a mode, -1 the task did not start.
+int cut_mode_task_pick(int mode, float x, float y);
 // Chain mode: the chain gap asked (99125), then the chain's picks, one a
 // part, ended by the right button or Enter; the chain is cut and cut mode 1
 // follows. 1 started.

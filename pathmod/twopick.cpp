@@ -266,6 +266,9 @@ void cut_two_pick_end(void) {
   if (cut_controlled_active()) cut_controlled_undo();
   g_data.clear();
   clear_rubber();
+  // The task itself ends too.
+  guiTask* task = act_get_app_task();
+  if (task && task->running() && dynamic_cast<FirstPick*>(task->action(0))) act_cancel_task();
 }
 
 int cut_two_pick_data(const double** data) {

@@ -17,6 +17,9 @@
 
 namespace {
 
+int piece_end_with(float ex, float ey, int part_number, int contour, float* gap, int given, float edge, float angle,
+                   int type, float* ox, float* oy, int* error);
+
 float g_continuation_gap = -10000.0f;
 float g_modes_chain_gap = -1000.0f;
 
@@ -113,6 +116,17 @@ int cut_piece_start(float* x, float* y, int part_number, int contour, float* gap
 int cut_piece_end(float* sx, float* sy, float ex, float ey, int part_number, int contour, float* gap, int given,
                   float* ox, float* oy, int* error) {
   (void)sx, (void)sy;
+  int type = 0;
+  float angle = 0, edge = 0;
+  GetCornerCutParam(&type, &angle, &edge);
+  return piece_end_with(ex, ey, part_number, contour, gap, given, edge, angle, type, ox, oy, error);
+}
+
+}  // extern "C"
+
+namespace {
+int piece_end_with(float ex, float ey, int part_number, int contour, float* gap, int given, float edge, float angle,
+                   int type, float* ox, float* oy, int* error) {
   int dummy = 0;
   if (!error) error = &dummy;
   *error = 0;
@@ -145,9 +159,6 @@ int cut_piece_end(float* sx, float* sy, float ex, float ey, int part_number, int
   } else if (given && gap && ord_inq_kutnum(part_number - 1) != 0) {
     end_gap = std::fabs(*gap);
   }
-  int type = 0;
-  float angle = 0, edge = 0;
-  GetCornerCutParam(&type, &angle, &edge);
   RealPoint end{ex, ey}, tangent{1, 0};
   int hand = 0;
   const int r = pathmod::piece_end(ex, ey, part_number - 1, contour, end_gap, angle, edge, type, &end, &tangent,
@@ -162,6 +173,9 @@ int cut_piece_end(float* sx, float* sy, float ex, float ey, int part_number, int
   pathmod::set_last_piece_tangent(tangent, hand != 0);
   return 1;
 }
+}  // namespace
+
+extern "C" {
 
 void cut_piece_cancel(int* error) {
   if (error) *error = 4;
@@ -170,11 +184,10 @@ void cut_piece_cancel(int* error) {
 
 int cut_two_point_piece(float sx, float sy, int part_number, int contour, float* gap, int given, float ex, float ey,
                         float edge, float angle, int type, int* error) {
-  (void)edge, (void)angle, (void)type;
   float x = sx, y = sy, dx = 0, dy = 0;
   if (!cut_piece_start(&x, &y, part_number, contour, gap, given, sx, sy, &dx, &dy, error)) return 0;
   float ox = 0, oy = 0;
-  if (!cut_piece_end(&x, &y, ex, ey, part_number, contour, gap, given, &ox, &oy, error)) {
+  if (!piece_end_with(ex, ey, part_number, contour, gap, given, edge, angle, type, &ox, &oy, error)) {
     pathmod::piece_cancel();
     return 0;
   }

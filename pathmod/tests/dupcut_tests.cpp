@@ -2,10 +2,12 @@
 // part, moved, turned and mirrored with them; material switches; the bounds
 // of a picked section.
 #include <cmath>
+#include <cstring>
 
 #include "basekit.h"
 #include "cut_fixture.h"
 #include "testsupport.h"
+#include "viewkit.h"
 
 using namespace cuttest2;
 using nesttest::ctl;
@@ -236,6 +238,58 @@ TEST_F(Duplicate, SectionBounds) {
   rec(2, 1);
   EXPECT_EQ(cut_section_bounds(second, second, &flag, &f, &l, feeds), -1);
   EXPECT_EQ(shown(11167), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Duplicate, MacroWithoutItsClosingRecordIsNoSection) {
+  int last = 0;
+  source_cut(&last);
+  const int macro = ctl(CC_MACRO);
+  rec(3, 1), rec(1, 0), rec(40, 20);  // a macro bound to a part, cut short
+  vxtest::host().shown.clear();
+  int flag = 0, f = 0, l = 0;
+  float feeds[10];
+  EXPECT_EQ(cut_section_bounds(macro, macro, &flag, &f, &l, feeds), -1);
+  EXPECT_EQ(shown(11167), 1);
+}
+
+TEST_F(Duplicate, CopyDoesNotDependOnTheViewAndAWholeTurnIsNoTurn) {
+  int last = 0;
+  const int first = source_cut(&last);
+  const int end = cut_inq_npct();
+  auto copy = [&](int target_placement) {
+    int target = target_placement, error = -1;
+    cut_duplic(first, last, 0, &target, 1, 0, 0, 0, 0, 0, 0, &error);
+    EXPECT_EQ(error, 0);
+    std::vector<uint64_t> v;
+    for (int i = end; i < cut_inq_npct(); ++i) v.push_back(cut_xyct(i));
+    cut_reloc_npct(end);
+    ord_set_kutnum(target_placement - 1, 0);
+    return v;
+  };
+  cg_resize(800, 600);
+  cg_set_window(-20, -20, 420, 220);
+  const auto a = copy(4);
+  cg_set_window(-5000, -5000, 20000, 10000);
+  const auto b = copy(4);
+  EXPECT_EQ(a, b) << "the mirrored copy is the same at every zoom";
+  // A placement turned by a whole turn more than the source's copy is the same copy.
+  const int turned = place(1, 250, 300, places[0].angle + 6.2831853f, 0);
+  const int plain = place(1, 250, 600, places[0].angle, 0);
+  auto t = copy(turned), p = copy(plain);
+  ASSERT_EQ(t.size(), p.size());
+  ASSERT_FALSE(t.empty());
+  for (size_t i = 0; i < t.size(); ++i) {
+    RealPoint rt, rp;
+    std::memcpy(&rt, &t[i], sizeof rt);
+    std::memcpy(&rp, &p[i], sizeof rp);
+    if (rt.x == CUT23 || i == 7) continue;
+    EXPECT_NEAR(rt.x, rp.x, 1e-3) << i;
+    EXPECT_NEAR(rt.y + (std::fabs(rp.y) > 200 ? 300 : 0), rp.y, 1e-3) << i;
+  }
 }
 
 }  // namespace

@@ -190,3 +190,36 @@ TEST_F(TwoPick, UndoOfSeparatePathAndMacroPutsTheStateBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TwoPick, PickHandedBackStartsTheModesTask) {
+  leads(dsc(2, {5}, 1, {0}));
+  // Two-point: the handed-back pick is the first pick.
+  cut_set_Inout_mode(2);
+  const int from = cut_inq_npct();
+  EXPECT_EQ(cut_mode_task_pick(2, 20, 0.5f), 1);
+  click(99.5f, 25);
+  ASSERT_EQ(read_cuts(from).size(), 1u);
+  cut_two_pick_end();
+  // Duplicate: with a section defined the pick copies it onto the placement.
+  place(1, 200, 0);
+  cut_set_Inout_mode(1);
+  cut_undone(8, nullptr, nullptr);
+  click(50, 0.5f);
+  const int end = cut_inq_npct();
+  int flag = 0, first = 0, last = 0;
+  float feeds[10];
+  ASSERT_EQ(cut_section_bounds(9, 9, &flag, &first, &last, feeds), 0);
+  cut_set_Locd1(first);
+  cut_set_Locd2(last);
+  cut_set_Ledup(flag);
+  cut_set_Inout_mode(4);
+  act_cancel_task();
+  EXPECT_EQ(cut_mode_task_pick(4, 250, 0.5f), 1);
+  EXPECT_EQ(cut_inq_npct() - end, last + 1 - first);
+  EXPECT_EQ(ord_inq_kutnum(1), 1);
+  EXPECT_EQ(cut_mode_task_pick(3, 250, 0.5f), 0) << "not a mode with a task";
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "order.h"
 #include "pathmod_dispatch.h"
 #include "pieces.h"
+#include "prefkit.h"
 #include "testsupport.h"
 #include "viewkit.h"
 
@@ -168,6 +169,53 @@ TEST_F(TwoPoint, StitchLengthsTooSmallAreRefused) {
     EXPECT_EQ(error, CUT_ERR_GAP);
     EXPECT_EQ(cut_inq_npct(), from);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TwoPoint, StitchSettingsGetTheDialogFloors) {
+  const float c0 = get_UserReal(106), g0 = get_UserReal(107);
+  struct Case {
+    float cut, gap, want_cut, want_gap;
+  } cases[] = {{0, 0, 10, 1}, {0.05f, 0.05f, 10, 1}, {-4, 2, 10, 2}, {12, 3, 12, 3}};
+  for (const Case& c : cases) {
+    set_UserReal(106, c.cut);
+    set_UserReal(107, c.gap);
+    cut_stitch_reset_dialog();
+    float cut = 0, gap = 0;
+    GetStitchCutParams(&cut, &gap);
+    EXPECT_EQ(cut, c.want_cut);
+    EXPECT_EQ(gap, c.want_gap);
+  }
+  set_UserReal(106, c0);
+  set_UserReal(107, g0);
+  cut_stitch_reset_dialog();
+}
+
+TEST_F(TwoPoint, ChainPutsTheMaterialModeBackWhenAPieceFails) {
+  place(1, 200, 0);
+  cut_set_chain_gap(400);  // longer than any contour: the first piece fails
+  cut_set_Inmat_mode(0);
+  std::vector<float> data(32, 0);
+  data[10] = 1, data[11] = 101, data[12] = 20;
+  data[16 + 3] = 101, data[16 + 4] = 35;
+  data[16 + 10] = 2, data[16 + 11] = 199, data[16 + 12] = 25;
+  ord_set_kutnum(0, 1);  // the first part continues: its piece starts the gap on
+  const int from = cut_inq_npct();
+  EXPECT_EQ(cut_chain(data.data(), int(data.size())), 0);
+  EXPECT_EQ(cut_get_Inmat_mode(), 0);
+  EXPECT_EQ(cut_inq_npct(), from);
+  // A chain that fails after its first piece: the switch back is recorded.
+  ord_set_kutnum(0, 0);
+  cut_set_chain_gap(3);
+  data[16 + 10] = 1;  // the same part twice: the last piece cannot leave its gap
+  const int n = cut_chain(data.data(), int(data.size()));
+  EXPECT_GE(n, 1);
+  EXPECT_EQ(cut_get_Inmat_mode(), 0) << "material mode put back";
+  if (cut_inq_npct() > from) EXPECT_EQ(cut_yct(cut_inq_npct() - 1), float(CC_MAT_ABOVE));
+  cut_set_chain_gap(-1000);
 }
 
 }  // namespace
