@@ -10,6 +10,7 @@
 #include "basekit.h"
 #include "corekit.h"
 #include "pathdlg.h"
+#include "pathmod.h"
 #include "pathmod_internal.h"
 #include "pieces.h"
 #include "prefkit.h"
@@ -157,6 +158,22 @@ void cut_modes_dialog_reset(void) {
   g_mode_index = 0;
   cut_reset_stich();
   cut_set_modes_chain_gap(-1000.0f);
+}
+
+int cut_modes_command(void) {
+  const int mode = cut_run_modes_dialog(cut_get_Inout_mode());
+  if (mode < 1) return 0;
+  const bool stitch = cut_inq_stich_param(nullptr, nullptr) != 0;
+  cut_set_Inout_mode(mode);  // a refused mode shows 11178 and keeps the old one
+  if (cut_get_Inout_mode() != mode) return 0;
+  if (mode == 7 && stitch) {
+    // The confirmation made in the dialog holds for this mode.
+    float cut = 0, gap = 0;
+    GetStitchCutParams(&cut, &gap);
+    cut_stitch_confirm(cut, gap);
+  }
+  cut_set_click_mode(100);
+  return mode;
 }
 
 int cut_run_stitch_dialog(void) {

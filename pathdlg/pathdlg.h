@@ -34,4 +34,8 @@ void cut_modes_dialog_reset(void);
 // The Stitch Cut dialog alone: 1 OK (lengths stored and confirmed; below 0.1
 // a cut becomes 10 and a gap 1), 0 Cancel.
 int cut_run_stitch_dialog(void);
+// The Modes command: the dialog on the module's cut mode, and the chosen mode
+// made the module's (refused modes keep the old one, 11178). Answers the
+// mode set, 0 when none.
+int cut_modes_command(void);
 VX_END_C

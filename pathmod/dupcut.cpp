@@ -579,6 +579,9 @@ class SectionAction : public guiAction {
     if (r == 2) {
       setState(2);
       stage_ = 0;
+      const int ovl = inq_ovl();
+      drw_clear_temp_geo(13);
+      set_ovl(ovl);
       return 1;
     }
     setState(1);
@@ -587,6 +590,17 @@ class SectionAction : public guiAction {
   void restart() override {
     stage_ = 0;
     guiAction::restart();
+  }
+  // After the first point a rubber line follows the cursor.
+  void move(float x, float y) override {
+    if (stage_ != 1) return;
+    const int ovl = inq_ovl(), col = inq_color_indx();
+    drw_clear_temp_geo(13);
+    set_ovl(13);
+    set_color_ind(12);
+    cg_line(point.x, point.y, x, y);
+    set_ovl(ovl);
+    set_color_ind(col);
   }
 
  private:

@@ -86,6 +86,11 @@ int cut_undo_last(void) {
   if (h < kPrologue || h >= n) return 0;
   // A cut that began inside the duplicate section leaves the section.
   if (h < cut_get_Locd2()) {
+    if (cut_get_Locd1() + cut_get_Locd2() > 0) {
+      cut_drocut(cut_get_Locd1(), cut_get_Locd2(), 1, 0, 0);
+      cut_drocut(cut_get_Locd1(), cut_get_Locd2(), 0, 0, 0);
+    }
+    cut_set_Kurmod(1);
     cut_set_Locd1(0);
     cut_set_Locd2(0);
     cut_set_Ledup(0);

@@ -4,6 +4,7 @@
 
 #include "cut_fixture.h"
 #include "pathdlg.h"
+#include "pathmod.h"
 #include "pieces.h"
 #include "prefkit.h"
 #include "vexodlg.h"
@@ -86,6 +87,33 @@ TEST_F(ModesDialog, OpeningLoadsTheChainGapAndResetUnsetsIt) {
   cut_modes_dialog_reset();
   EXPECT_LE(cut_inq_chain_gap(), -1000.0f);
   EXPECT_EQ(cut_modes_dialog_index(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModesDialog, CommandMakesTheChosenModeTheModules) {
+  const CUTSETDSC d = dsc(2, {5}, 1, {0});
+  ord_setExtern(&d);
+  ord_setIntern(&d);
+  cut_set_Inout_mode(1);
+  step(5137, {{10477, "1"}});
+  step(5184, {{9231, "30"}, {9232, "5"}});
+  EXPECT_EQ(cut_modes_command(), 7);
+  EXPECT_EQ(cut_get_Inout_mode(), 7);
+  float cut = 0, gap = 0;
+  EXPECT_EQ(cut_inq_stich_param(&cut, &gap), 1);
+  EXPECT_EQ(cut, 30);
+  EXPECT_EQ(gap, 5);
+  step(5137, {{10473, "1"}});
+  EXPECT_EQ(cut_modes_command(), 3);
+  EXPECT_EQ(cut_get_Inout_mode(), 3);
+  EXPECT_EQ(cut_inq_stich_param(&cut, &gap), 0);
+  step(5137, {{10471, "1"}}, false);
+  EXPECT_EQ(cut_modes_command(), 0) << "cancelled";
+  EXPECT_EQ(cut_get_Inout_mode(), 3);
+  cut_set_Inout_mode(1);
 }
 
 }  // namespace
