@@ -219,3 +219,45 @@ TEST_F(TwoPoint, ChainPutsTheMaterialModeBackWhenAPieceFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TwoPoint, ChainOfThreePartsPiercesOnce) {
+  place(1, 200, 0);
+  place(1, 400, 0);
+  const CUTSETDSC d = dsc(2, {2}, 2, {2});
+  ord_setExtern(&d);
+  cut_set_chain_gap(3);
+  cut_set_Inmat_mode(0);
+  std::vector<float> data(48, 0);
+  data[10] = 1, data[11] = 100, data[12] = 20;
+  data[16 + 3] = 100, data[16 + 4] = 35;
+  data[16 + 10] = 2, data[16 + 11] = 200, data[16 + 12] = 25;
+  data[32 + 3] = 300, data[32 + 4] = 30;
+  data[32 + 10] = 3, data[32 + 11] = 400, data[32 + 12] = 25;
+  const int from = cut_inq_npct();
+  EXPECT_EQ(cut_chain(data.data(), int(data.size())), 5);
+  cutl::Reader r;
+  std::vector<int> ins, outs, material;
+  std::vector<double> per_part(3, 0);
+  for (const auto& e : r.elements()) {
+    if (e.begin < from) continue;
+    if (e.code == CC_LEAD_IN) ins.push_back(e.lead_kind);
+    if (e.code == CC_LEAD_OUT) outs.push_back(e.lead_kind);
+    if (e.code == CC_MAT_IN || e.code == CC_MAT_ABOVE) material.push_back(e.code);
+    if (e.code != CC_CONTOUR || e.heads.empty()) continue;
+    std::vector<RealPoint> v;
+    for (int i = e.path_begin; i >= 0 && i < e.path_end; ++i) v.push_back(r.at(i));
+    per_part[size_t(e.heads[0].part - 1)] += length_of(v);
+  }
+  EXPECT_EQ(ins, (std::vector<int>{2, 1, 1, 1, 1})) << "one pierce with the configured lead-in";
+  EXPECT_EQ(outs, (std::vector<int>{1, 1, 1, 1, 2})) << "the configured lead-out at the end";
+  EXPECT_EQ(material, (std::vector<int>{CC_MAT_IN, CC_MAT_ABOVE}));
+  EXPECT_NEAR(per_part[0], 300 - 2 * 3, 1e-2);
+  EXPECT_NEAR(per_part[1], 300 - 2 * 3, 1e-2);
+  EXPECT_NEAR(per_part[2], 300 - 3, 1e-2);
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(ord_inq_kutnum(p), p == 2 ? 1 : 2);
+  cut_set_chain_gap(-1000);
+}
+
+}  // namespace
