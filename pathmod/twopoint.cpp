@@ -36,6 +36,19 @@ float continuation_gap() {
   return std::fabs(g_continuation_gap);
 }
 
+// True when (x, y) is where a piece of the contour ends (and none begins):
+// a piece that runs into the pick the same way as the new one.
+bool piece_ends_at(int part_number, int contour, float x, float y, float tol) {
+  const cutl::Reader r;
+  for (const cutl::Element& e : r.elements()) {
+    if (e.code != CC_CONTOUR || e.heads.empty() || e.path_end <= e.path_begin) continue;
+    if (e.heads[0].part != part_number || e.heads[0].second != contour) continue;
+    const RealPoint a = r.at(e.path_begin), b = r.at(e.path_end - 1);
+    if (std::hypot(b.x - x, b.y - y) <= tol && std::hypot(a.x - x, a.y - y) > tol) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" {
@@ -147,6 +160,10 @@ int piece_end_with(float ex, float ey, int part_number, int contour, float* gap,
     int found = 0, dir = 1;
     float cx = ex, cy = ey;
     cut_piece_continuation(part_number, contour, ex, ey, &cx, &cy, &dir, &found);
+    if (found && piece_ends_at(part_number, contour, cx, cy, 0.01f)) {
+      cd_message(1, 11154);
+      return 0;
+    }
     if (found) {
       ex = cx, ey = cy;
       end_gap = gap ? std::fabs(*gap) : continuation_gap();

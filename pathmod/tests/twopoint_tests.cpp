@@ -261,3 +261,41 @@ TEST_F(TwoPoint, ChainOfThreePartsPiercesOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+int shown(long number) {
+  const wchar16* t = GetVexoMessage(number);
+  std::u16string want = *t ? std::u16string(t) : std::u16string();
+  if (want.empty())
+    for (char c : "Message " + std::to_string(number)) want.push_back(char16_t(c));
+  int n = 0;
+  for (const auto& m : vxtest::host().shown) n += m.text == want;
+  return n;
+}
+
+TEST_F(TwoPoint, EndAtAPieceStopsTheGapBeforeItOrIsRefusedWhenItRunsTheSameWay) {
+  // The outer contour is cut counter-clockwise: (20, 0) to (100, 25) first.
+  float x = 20, y = 0, dx = 0, dy = 0, gap = 4;
+  int error = 0;
+  ASSERT_EQ(cut_piece_start(&x, &y, 1, 0, &gap, 0, 0, 0, &dx, &dy, &error), 1);
+  float ox = 0, oy = 0;
+  ASSERT_EQ(cut_piece_end(&x, &y, 99.8f, 25, 1, 0, &gap, 0, &ox, &oy, &error), 1);
+  const int from = cut_inq_npct();
+  // A second piece from the top edge, picked far from the first one.
+  x = 50, y = 50;
+  ASSERT_EQ(cut_piece_start(&x, &y, 1, 0, &gap, 0, 0, 0, &dx, &dy, &error), 1);
+  vxtest::host().shown.clear();
+  // Ending where the first piece ends: it would run over the first piece.
+  EXPECT_EQ(cut_piece_end(&x, &y, 99.8f, 25, 1, 0, &gap, 0, &ox, &oy, &error), 0);
+  EXPECT_EQ(shown(11154), 1);
+  // Ending where the first piece begins: the gap stays before it.
+  ASSERT_EQ(cut_piece_end(&x, &y, 20, 0.2f, 1, 0, &gap, 0, &ox, &oy, &error), 1);
+  const auto cuts = read_cuts(from);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_TRUE(near(cuts[0].path.front(), {50, 50}, 1e-2));
+  EXPECT_TRUE(near(cuts[0].path.back(), {16, 0}, 1e-2));
+  EXPECT_NEAR(length_of(cuts[0].path), 116, 1e-2);
+}
+
+}  // namespace
