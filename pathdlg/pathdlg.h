@@ -26,4 +26,19 @@ VX_BEGIN_C
 // Installs the forms of the editing commands' dialogs (Stop, Macro, Macro
 // parameters, Remnant, Save Remnant) in the module; done at load.
 void cut_install_edit_dialogs(void);
+// The Modes dialog opened on cut mode `mode` (1 to 7): answers the chosen
+// mode, 0 when cancelled. Choosing Stitch Cut (7) runs the Stitch Cut dialog,
+// whose OK confirms the stitch lengths; any other choice clears them.
+int cut_run_modes_dialog(int mode);
+// The button last chosen (cut mode - 1), and the dialog's reset: index 0, the
+// stitch lengths unconfirmed, the Modes chain gap unset.
+int cut_modes_dialog_index(void);
+void cut_modes_dialog_reset(void);
+// The Stitch Cut dialog alone: 1 OK (lengths stored and confirmed; below 0.1
+// a cut becomes 10 and a gap 1), 0 Cancel.
+int cut_run_stitch_dialog(void);
+// The Modes command: the dialog on the module's cut mode, and the chosen mode
+// made the module's (refused modes keep the old one, 11178). Answers the
+// mode set, 0 when none.
+int cut_modes_command(void);
 VX_END_C

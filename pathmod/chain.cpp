@@ -47,8 +47,7 @@ int cut_chain(float* data, int count) {
     done += ok;
     if (ok && i == 0 && cut_get_Inmat_mode() == 0) {
       // The links between the parts are cut: In Material until the chain ends.
-      cut_listxy(CUT23, float(CC_MAT_IN));
-      cut_set_Inmat_mode(1);
+      cut_change_mat();
       switched = true;
     }
   }
@@ -62,11 +61,117 @@ int cut_chain(float* data, int count) {
     ok = cut_chain_piece(0, x.x, x.y, e.x, e.y, part_of(j), 0, &gap, j == 0, 0, 1, edge, angle, type, &error) == 1;
     done += ok;
   }
-  if (switched) {
-    cut_listxy(CUT23, float(CC_MAT_ABOVE));
-    cut_set_Inmat_mode(0);
-  }
+  if (switched) cut_change_mat();  // also after a failed piece
   return done;
 }
+
+}  // extern "C"
+
+// ---------------------------------------------------------------- the chain's picks
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "autocut.h"
+#include "basekit.h"
+#include "corekit.h"
+#include "module_ids.h"
+#include "orddefaults.h"
+#include "order.h"
+#include "outlines.h"
+#include "pieces.h"
+#include "planekit.h"
+#include "viewkit.h"
+
+namespace {
+
+// The point of placement `part`'s (from 0) outline nearest (x, y).
+RealPoint nearest_on_outline(int part, float x, float y) {
+  RealPoint r{x, y};
+  RealPoint* pts = nullptr;
+  const int n = ord_getpan(part, 0, &pts);
+  if (n >= 2 && pts) {
+    int seg = 0;
+    float t = 0;
+    geo_closst(&pts[0].x, n, x, y, &seg, &t, &r.x, &r.y);
+  }
+  if (pts) utl_free(pts);
+  return r;
+}
+
+// The chain polygon: one pick a part, ended by the right button or Enter.
+// Each pick leaves 16 numbers: 0, 1 and 8, 9 the picked point, 3, 4 where
+// the chain leaves the previous part towards it, 10 the part (from 1), 11,
+// 12 where the chain enters it.
+class ChainAction : public guiAction {
+ public:
+  explicit ChainAction(guiTask* t) : guiAction(t, "RUBBER_POLYGON", 34, 99521) {}
+  int pick(float x, float y, int button) override {
+    if (button == 3) return finish();
+    if (button != 1) return 0;
+    int contour = 0;
+    float dist = 1e30f, fx = x, fy = y;
+    const int part = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
+    if (part <= 0) return 0;
+    const size_t k = reals_.size() / 16;
+    if (k > 0 && int(reals_[(k - 1) * 16 + 10]) == part) return 0;  // the same part twice in a row
+    float block[16] = {0};
+    block[0] = block[8] = x;
+    block[1] = block[9] = y;
+    if (k > 0) {
+      const RealPoint out = nearest_on_outline(int(reals_[(k - 1) * 16 + 10]) - 1, x, y);
+      block[3] = out.x, block[4] = out.y;
+    }
+    block[10] = float(part);
+    const RealPoint in = nearest_on_outline(part - 1, x, y);
+    block[11] = in.x, block[12] = in.y;
+    reals_.insert(reals_.end(), block, block + 16);
+    point = RealPoint{x, y};
+    setState(1);
+    return 0;
+  }
+  int key(int k) override { return k == 13 ? finish() : 0; }
+
+ private:
+  int finish() {
+    setState(2);
+    return 1;
+  }
+};
+
+int chain_processor(guiTask* task) {
+  guiAction* a = task ? task->action(0) : nullptr;
+  std::vector<float> data = a ? a->reals() : std::vector<float>();
+  if (data.size() >= 8) {
+    drw_clear_temp_geo(13);
+    cut_chain(data.data(), int(data.size()));
+    cut_set_Inout_mode(1);
+    cut_xinout(1);
+    set_order_changed(1);
+  }
+  int changes = 0;
+  if (cut_inq_KUTPAR() != 2) n_cutnum(APP_CUT, &changes, 0);
+  ord_set_macrun(0);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int cut_chain_start(void) {
+  float gap = cut_get_chain_gap();
+  if (krn_get_real(99125, &gap) > 0) cut_set_chain_gap(gap);
+  guiTask* task = act_get_app_task();
+  if (!task) return 0;
+  act_cancel_task();
+  act_clear_task(task);
+  cd_message(0, 2370);
+  task->addAction(std::make_unique<ChainAction>(task));
+  act_set_processor_cb(task, chain_processor);
+  return doAppStart();
+}
+
+int cut_chain_process(guiTask* task) { return chain_processor(task); }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include "outlines.h"
 #include "pathmod.h"
 #include "pathmod_internal.h"
+#include "pieces.h"
 #include "planekit.h"
 
 namespace {
@@ -533,3 +534,173 @@ int cut_chain_piece(int whole, float sx, float sy, float ex, float ey, int part,
 }
 
 }  // extern "C"
+
+// ---------------------------------------------------------------- two-point pieces
+// A piece between two picks: the first writes the lead-in (or leaves it to
+// the user for the kinds drawn by hand), the second the section from there
+// to the end point and the lead-out. What the first wrote is remembered so
+// that it can be taken back.
+namespace {
+
+struct PendingPiece {
+  bool active = false;
+  int part = -1, contour = 0;
+  int count_before = 0;  // list count before the lead-in
+  RealPoint last{0, 0};  // last point before the lead-in
+  bool continuing = false;
+  double start_gap = 0;  // the gap left after the piece continued
+  Prepared p;
+};
+PendingPiece g_piece;
+float g_piece_size = 0;  // size of the last piece's contour, for relative lead values
+
+bool drawn_by_hand(int kind) { return kind == 7 || kind == 8 || kind == 9 || kind == 13; }
+
+void reverse_path(std::vector<Elem>& path) {
+  std::vector<Elem> r(path.rbegin(), path.rend());
+  for (Elem& e : r) {
+    std::swap(e.a, e.b);
+    e.dir = -e.dir;
+  }
+  path.swap(r);
+}
+
+}  // namespace
+
+namespace pathmod {
+
+int piece_begin(float x, float y, int part, int contour, const RealPoint* cont, int cont_dir, float gap,
+                RealPoint* start, RealPoint* tangent, int* hand_lead) {
+  piece_cancel();
+  if (hand_lead) *hand_lead = 0;
+  Prepared p = prepare(cont ? cont->x : x, cont ? cont->y : y, part, contour);
+  if (p.error == CUT_ERR_HEADS) return -1;
+  if (p.error) return p.error == CUT_ERR_MATERIAL ? 6 : p.error;
+  if (cont) {
+    cut_inq_cutinout_type(contour == 0 ? 1 : 2, 0, APP_CUT);
+    if (cut_is_corner(1) || cut_is_corner_gap(1)) {
+      cd_message(1, 11152);
+      return -1;
+    }
+    if (cont_dir < 0) reverse_path(p.path);
+    const double len = path_length(p.path);
+    const double g = std::fabs(gap);
+    if (g > 0 && (g >= len || !start_gap(p.path, g))) return CUT_ERR_GAP;
+  }
+  PendingPiece pp;
+  pp.part = part, pp.contour = contour, pp.continuing = cont != nullptr;
+  pp.start_gap = cont ? std::fabs(gap) : 0;
+  pp.count_before = cut_inq_npct();
+  cut_get_last(&pp.last.x, &pp.last.y);
+  const Elem& e0 = p.path.front();
+  const RealPoint t0 = elem_tangent(e0, false);
+  if (start) *start = e0.a;
+  if (tangent) *tangent = t0;
+  if (drawn_by_hand(p.kin)) {
+    if (hand_lead) *hand_lead = 1;
+  } else {
+    float sx5[5], sy5[5];
+    elem_pairs(e0, sx5, sy5);
+    int first = 0, err = 0;
+    float lx = e0.a.x, ly = e0.a.y;
+    cut_pinout_sized(e0.a.x, e0.a.y, t0.x, t0.y, sx5, sy5, p.kin, 1, contour, p.side, p.size, &first, &lx, &ly,
+                     &err);
+    if (err > 0) {
+      cut_reloc_npct(pp.count_before);
+      return err;
+    }
+    cut_set_last(lx, ly);
+  }
+  g_piece_size = p.size;
+  pp.p = std::move(p);
+  pp.active = true;
+  g_piece = std::move(pp);
+  return 0;
+}
+
+int piece_end(float ex, float ey, int part, int contour, float gap, float angle, float edge, int type,
+              RealPoint* end, RealPoint* tangent, int* hand_lead) {
+  if (hand_lead) *hand_lead = 0;
+  if (!g_piece.active || g_piece.part != part || g_piece.contour != contour) return -1;
+  Prepared& p = g_piece.p;
+  const double len = path_length(p.path);
+  double e = position_on(p.path, {ex, ey});
+  if (e <= 1e-6) e = len;  // the end at the start: all the way round
+  // A gap is left before a piece the end runs into: one given by the caller,
+  // or the start's own gap when the piece goes all the way round to it.
+  double end_gap_len = std::fabs(gap);
+  if (end_gap_len == 0 && g_piece.continuing && e >= len - 1e-6) end_gap_len = g_piece.start_gap;
+  cut_inq_cutinout_type(contour == 0 ? 1 : 2, 1, APP_CUT);
+  if (cut_is_corner(0) || cut_is_corner_gap(0)) {
+    if (end_gap_len > 0) {
+      cd_message(1, 11156);
+      piece_cancel();
+      return -1;
+    }
+    // A corner lead-out leaves at the vertex that ends the picked element.
+    double run = 0;
+    for (const Elem& el : p.path) {
+      run += elem_length(el);
+      if (run >= e - 1e-6) {
+        e = run;
+        break;
+      }
+    }
+  }
+  e -= end_gap_len;
+  if (e < 0.01 || e > len + 1e-6 || (len - e > 1e-6 && !end_gap(p.path, float(len - e)))) {
+    piece_cancel();
+    return CUT_ERR_GAP;
+  }
+  Snapshot snap;
+  snap.take(p.heads <= 1 ? part : -1);
+  snap.count = g_piece.count_before;
+  const Elem& el = p.path.back();
+  const RealPoint te = elem_tangent(el, true);
+  float ex5[5], ey5[5];
+  elem_pairs(el, ex5, ey5);
+  std::vector<RealPoint> path = emit_path(p.path);
+  cut_set_Kurmod(1);
+  write_section(p, part, contour, path, angle, edge, type);
+  if (end) *end = el.b;
+  if (tangent) *tangent = te;
+  if (drawn_by_hand(p.kout)) {
+    if (hand_lead) *hand_lead = 1;
+  } else {
+    int first = 0, err = 0;
+    float ox = el.b.x, oy = el.b.y;
+    cut_pinout_sized(el.b.x, el.b.y, te.x, te.y, ex5, ey5, p.kout, 0, contour, p.side, p.size, &first, &ox, &oy,
+                     &err);
+    if (err > 0) {
+      snap.restore();
+      cut_set_last(g_piece.last.x, g_piece.last.y);
+      g_piece.active = false;
+      return err;
+    }
+    cut_set_last(ox, oy);
+  }
+  if (drawn_by_hand(p.kout)) cut_set_last(el.b.x, el.b.y);
+  g_piece.active = false;
+  return 0;
+}
+
+void piece_cancel() {
+  if (!g_piece.active) return;
+  g_piece.active = false;
+  if (cut_inq_npct() > g_piece.count_before) {
+    cut_drocut(g_piece.count_before, cut_inq_npct(), -1, 0, 0);
+    cut_reloc_npct(g_piece.count_before);
+  }
+  cut_set_last(g_piece.last.x, g_piece.last.y);
+}
+
+float piece_size() { return g_piece_size; }
+
+bool piece_pending(int* part, int* contour, int* count_before) {
+  if (part) *part = g_piece.part;
+  if (contour) *contour = g_piece.contour;
+  if (count_before) *count_before = g_piece.count_before;
+  return g_piece.active;
+}
+
+}  // namespace pathmod

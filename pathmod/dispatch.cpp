@@ -12,6 +12,7 @@
 #include "pathmod_dispatch.h"
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
+#include "pieces.h"
 #include "planekit.h"
 #include "viewkit.h"
 
@@ -99,6 +100,7 @@ int cut_pick_contour(float x, float y, int* record, int* part, int* kind) {
   }
   if (record) *record = cut_inq_npct();
   if (mode == 3) return cut_couple(x, y) > 0 ? 1 : -1;
+  if (mode == 7) return pathmod::stitch_at_pick(x, y, found, contour);
   int type = 0, err = 0;
   float angle = 0, edge = 0;
   GetCornerCutParam(&type, &angle, &edge);

@@ -39,8 +39,5 @@ void cut_drostp(int from, int code) {
   (void)from;
   (void)code;
 }
-void cut_drocut(int from, int to, int mode, int delay, int list) {
-  (void)from, (void)to, (void)mode, (void)delay, (void)list;
-}
 
 }  // extern "C"

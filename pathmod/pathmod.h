@@ -166,3 +166,52 @@ void cut_little_hole(int hole, int side, int mode, int material, float* x, float
 float get_auto_entr_off(void);
 void set_auto_entr_off(float v);
 VX_END_C
+
+// ================================================================ duplicate cuts
+VX_BEGIN_C
+// Copies the duplicate section, records first..last (0-based, opener to
+// closer), onto placement *target (from 1; a negative number is made
+// positive) of the same unique part, mapped by the placements' difference of
+// position, angle and mirroring. mode_before is the material mode in force
+// before the section. *error: 0 done, 1 refused (nothing appended; message
+// 11106 when interactive), -2 the check failed hard. Answers *error.
+int cut_duplic(int first, int last, int mode_before, int* target, int interactive, float wx0, float wy0, float wx1,
+               float wy1, float last_x, float last_y, int* error);
+// Toggles the material mode and records the switch at the list's end (a
+// trailing material record is replaced, open control records after the last
+// block end are dropped); answers the new mode. A list without its prologue
+// is left as it is.
+int cut_change_mat(void);
+// The duplicate section around picked records s..e: *flag 1 (one record) or
+// 2, *first the opener (lead-in, its via point, stored path or macro) and
+// *last the closer (9, 12 or the macro's 22); feed set 3 and *feeds (ten
+// values) the feeds before it. 0, or -1 with message 11105 (a separate
+// sequence inside) or 11167 (no opener or closer).
+int cut_section_bounds(int s, int e, int* flag, int* first, int* last, float* feeds);
+// Un-highlights the old section; -1 when record is not in the list.
+int cut_section_clear(int record, int* flag, int first, int last);
+// 1 while a new duplicate section is picked.
+int cut_get_section_defining(void);
+// Command "Define Duplicate" (9041): picks a new duplicate section; 0 when it
+// only stopped a running cut drawing.
+int CutDefineSection(void);
+// Cut mode 4: picks of placements to copy the section onto, or the section's
+// definition when none is valid (message 11168 first).
+int cut_duplicate_start(void);
+VX_END_C
+#ifdef __cplusplus
+#include "corekit.h"
+VX_BEGIN_C
+// The two-point section pick (which 0 Delete Section, 1 duplicate section).
+int cut_section_pick(int which, KrnProcessor processor);
+VX_END_C
+namespace pathmod {
+// A duplicate pick at (x, y): the section copied onto the placement there
+// (1), nothing there (0), refused (-1).
+int duplicate_pick(float x, float y);
+// A section point pick; *stage 0 before the first pick. Answers 0 refused,
+// 1 first point held, 2 section defined.
+int section_pick(float x, float y, int* stage, double held[3]);
+void set_section_defining(int v);
+}  // namespace pathmod
+#endif

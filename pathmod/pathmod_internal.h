@@ -64,7 +64,14 @@ int cut_chain_piece(int whole, float sx, float sy, float ex, float ey, int part,
 // Drawing of just-written records: nothing while no view shows the path
 // (the whole path is drawn by cut_rfs).
 void cut_drostp(int from, int code);
+// Records from..to of the cutting list (cutdraw.cpp; list not 0: nothing):
+// mode 0 drawn plainly (cuts and rapids in their colours; a highlight is
+// taken away), 1 and 2 highlighted over the path, -1 erased (records about
+// to be cut away: the path is drawn again from the list at the next
+// refresh).
 void cut_drocut(int from, int to, int mode, int delay, int list);
+// Times the path was marked for redrawing by an erase (tests).
+int cut_drocut_erasures(void);
 VX_END_C
 
 // ---------------------------------------------------------------- shared inside the module

@@ -155,7 +155,10 @@ bool end_gap(std::vector<Elem>& path, double g) {
     double left = g;
     while (!path.empty()) {
       const double l = elem_length(path.back());
-      if (l > left + 1e-9) {
+      // An element shorter than the gap by a rounding error goes whole: a
+      // piece of it that short would be written with both ends equal, and
+      // an arc whose ends are equal reads back as a whole circle.
+      if (l > left + 1e-5) {
         Elem head;
         split_elem(path.back(), l - left, &head, nullptr);
         path.back() = head;
@@ -163,7 +166,7 @@ bool end_gap(std::vector<Elem>& path, double g) {
       }
       left -= l;
       path.pop_back();
-      if (left <= 1e-9) return !path.empty();
+      if (left <= 1e-5) return !path.empty();
     }
     return false;
   }
