@@ -18,6 +18,7 @@
 #include "prefkit.h"
 #include "shell.h"
 #include "viewkit.h"
+#include "vexodlg.h"
 
 namespace {
 
@@ -69,11 +70,6 @@ bool copy_keeping(const QString& from, const QString& to) {
     if (!QFile::rename(to, backup_name(to))) return false;
   }
   return QFile::copy(from, to);
-}
-
-int& modal_dialog() {
-  static int id = 0;
-  return id;
 }
 
 }  // namespace
@@ -366,10 +362,7 @@ int PlayWidgetEvent(const JournWidgetEvent* ev, int* result) {
     }
     return DispatchMouseButton(ev->w1, ev->w2 == 0 ? 1 : 0, 0, x, y);
   }
-  if (type == "Dialog") {
-    if (!JournApiGetCurrentDlg()) return 0;
-    return 0;
-  }
+  if (type == "Dialog") return PlayDialogEvent(ev);
   if (type == "DlgBar") {
     mbm_delete_last_menu();
     GuiToolBar* bar = sessionMgr::GetDialogBarById(ev->owner);
@@ -386,24 +379,10 @@ int PlayWidgetEvent(const JournWidgetEvent* ev, int* result) {
                  bar->GetBarTitle().empty() ? "??" : bk::to_utf8(bar->GetBarTitle()).c_str(), ev->owner);
     return 0;
   }
-  if (type == "ListCtrl") {
-    JournalErrorStop(bk::format("Cannot find VexoListCtrl with Id=%d :(", ev->owner));
-    return -1;
-  }
-  if (type == "TreeView") {
-    JournalErrorStop(bk::format("Cannot find item <%s>-<%s>with Id=%d :(", bk::to_utf8(ev->t1).c_str(),
-                                bk::to_utf8(ev->t2).c_str(), ev->owner));
-    return 0;
-  }
-  if (type == "GridCell") {
-    JournalErrorStop(u"Cannot find grid cell :(");
-    return 0;
-  }
-  if (type == "SwitchPage") {
-    if (!ev->w1) return 0;
-    JournalErrorStop(u"Cannot find sheet_tab :(");
-    return 0;
-  }
+  if (type == "ListCtrl") return PlayListEvent(ev);
+  if (type == "TreeView") return PlayTreeEvent(ev);
+  if (type == "GridCell") return PlayGridEvent(ev);
+  if (type == "SwitchPage") return PlaySwitchPage(ev);
   std::fprintf(stderr, "Unknown widget <%s>\n", type.c_str());
   return 0;
 }
@@ -411,8 +390,9 @@ int PlayWidgetEvent(const JournWidgetEvent* ev, int* result) {
 int GetWidgetPlayPoint(const JournWidgetEvent* ev, float* point) {
   if (!ev || !ev->type || !point) return 0;
   std::string type = ev->type;
-  if (modal_dialog() && type != "Dialog" && type != "GridCell" && type != "ListCtrl" && type != "SwitchPage") {
-    JournalErrorStop(bk::format("Invalid modal dialog <%d>", modal_dialog()));
+  VexoDlg* dlg = CurrentLessonDialog();
+  if (dlg && dlg->isModal() && type != "Dialog" && type != "GridCell" && type != "ListCtrl" && type != "SwitchPage") {
+    JournalErrorStop(bk::format("Invalid modal dialog <%d>", dlg->dialogId()));
     return 0;
   }
   if (type == "UserClick") {
@@ -427,7 +407,7 @@ int GetWidgetPlayPoint(const JournWidgetEvent* ev, float* point) {
   }
   if (type == "Toolbar") {
     GuiToolBar* bar = sessionMgr::GetToolBarById(ev->owner);
-    return bar && bar->holds(ev->id) ? 1 : 0;
+    if (!bar || !bar->holds(ev->id)) return 0;
   }
-  return 0;
+  return WidgetPlayPointQt(ev, point);
 }

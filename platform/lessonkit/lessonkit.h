@@ -111,6 +111,19 @@ void JournApiSetCommandCheck(int (*known)(int id));
 // The last error of playback ("" none).
 const char* JournApiLastError(void);
 
+// ---------------------------------------------------------------- pace of playback
+// With a timer the program registers, playback runs at the pace of the play
+// settings: before each action (command, widget, button, key) it waits
+// 60 ms times the action word (word 5: 300 ms), before each mouse move 4 ms
+// times the move word, and 1000 ms after a lesson's last event before the
+// next lesson (or the end). later (ms, token) must call JournApiPlayStep
+// (token) after ms milliseconds on the same thread. Without a timer, or with
+// immediate playback on, all events play within JournApiPlayJurnal.
+void JournApiSetTimer(void (*later)(int ms, int token));
+void JournApiPlayStep(int token);
+void JournApiSetImmediate(int on);
+int JournApiGetImmediate(void);
+
 // ---------------------------------------------------------------- lesson folders and settings
 // Play settings and the current journal's folder and file name, kept between
 // dialogs.
@@ -156,5 +169,10 @@ std::u16string lesson_name(const std::u16string& file_name, int country);
 // A name from lesson data that may be joined to a folder: not empty, no
 // folder separators, not "." or "..", no control characters.
 bool plain_name(std::u16string_view name);
+struct JournEvent;
+// Milliseconds playback waits before an event with the play settings;
+// words outside 0..9 count as 9.
+int play_delay(const JournEvent& e, const JournPlaySettings& s);
+constexpr int kLessonEndPause = 1000;
 }  // namespace lk
 #endif

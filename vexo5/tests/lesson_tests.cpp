@@ -24,6 +24,7 @@ namespace {
 CMainFrame* frame() {
   CMainFrame* f = test_frame();
   RegisterJournalHooks();
+  JournApiSetImmediate(1);  // nothing waits in tests
   return f;
 }
 
