@@ -189,11 +189,45 @@ int TutorSelect::new_lesson(std::u16string name, std::u16string explanation) {
     }
   }
   if (!make_lesson(dir, name)) return 0;
+  copy_tuts(name.c_str());
   for (auto& r : rows_) r.checked = false;
   rows_.push_back(LessonRow{name, name, trim(explanation), true});
   if (!store_selection()) return 2;
   setNewTutor(1);
   return 1032;
+}
+
+int TutorSelect::new_lesson_dialog() {
+  std::u16string name, explanation;
+  auto run = [&] { return runners().new_lesson ? runners().new_lesson(name, explanation) : 2; };
+  if (run() != 1) return 0;
+  name = trim(name);
+  if (name.empty()) return 0;
+  if (has_blank(name)) {
+    say(103105);
+    for (auto& c : name)
+      if (c == u' ' || c == u'\t') c = u'_';
+    if (run() != 1) return 0;
+    name = trim(name);
+    if (name.empty() || has_blank(name)) return 0;
+  }
+  return new_lesson(name, explanation);
+}
+
+int TutorSelect::rename_lesson_dialog() {
+  int at = one_checked();
+  if (at < 0) return 0;
+  std::u16string text = rows_[size_t(at)].name;
+  if (!runners().enter_string || runners().enter_string(0, text) != 1) return 0;
+  return rename_lesson(text);
+}
+
+int TutorSelect::explain_lesson_dialog() {
+  int at = one_checked();
+  if (at < 0) return 0;
+  std::u16string text = rows_[size_t(at)].explanation;
+  if (!runners().enter_string || runners().enter_string(1, text) != 1) return 0;
+  return explain_lesson(text);
 }
 
 int TutorSelect::delete_lessons() {
@@ -257,6 +291,7 @@ int TutorSelect::restart_lesson() {
   std::u16string dir = get_user_tutor_dir();
   QDir(qs(join(dir, name))).removeRecursively();
   if (!make_lesson(dir, name)) return 0;
+  copy_tuts(name.c_str());
   for (auto& r : rows_) r.checked = false;
   rows_[size_t(at)].checked = true;
   if (!store_selection()) return 2;

@@ -11,6 +11,7 @@
 #include "corekit.h"
 #include "cutlist.h"
 #include "lessonui.h"
+#include "ncpost.h"
 #include "ordflat.h"
 #include "ordsummary.h"
 #include "outlines.h"
@@ -40,8 +41,12 @@ void to_start() {
   if (get_module() != APP_START) ReturnToStartModule();
 }
 
+// The information, user, post-processor and macro data are read again when
+// next needed.
 void free_core_data() {
   user_free();
+  post_free();
+  macro_free();
 }
 
 std::u16string join(const std::u16string& dir, const std::u16string& name) {
@@ -91,6 +96,7 @@ int ReturnToStartModule(void) { return run_event("Command", 0, APP_START, -1); }
 int ResetDataForJournal(void) {
   order_free();
   inf_order_free();
+  macro_free();
   model_free();
   inf_model_free();
   if (cut_inq_npct() > 0) cut_freect();
@@ -219,6 +225,8 @@ int RebuildExplanations(void) {
   bool from_here = name.size() > 3 && name.compare(name.size() - 3, 3, u"_$$") == 0;
   std::u16string lesson = from_here ? name.substr(0, name.size() - 3) : name;
   if (!lk::plain_name(lesson)) return 0;
+  std::vector<std::u16string> new_models, new_orders;
+  tut_get_new_mod_ord(lesson.c_str(), new_models, new_orders);
   if (from_here) {
     std::u16string base = get_user_tutor_dir();
     std::u16string tmp = join(base, lesson + u"_$$"), own = join(base, lesson);
@@ -231,33 +239,22 @@ int RebuildExplanations(void) {
       QFile::rename(ef, et);
     }
     // The recording is kept in its folder unless it reached the lesson.
-    if (moved) QDir(qs(tmp)).removeRecursively();
+    if (moved) {
+      rebuild_lang_explanations(own.c_str());
+      QDir(qs(tmp)).removeRecursively();
+    }
     std::u16string jname = lesson + u".jrn";
     setJournFileName(jname.c_str());
     setJournFilePath(own.c_str());
   }
   free_core_data();
   set_u_tut(1);
-  CopyTutorConfig(get_tutor_conf_dir(lesson.c_str()), {}, {});
+  CopyTutorConfig(get_tutor_conf_dir(lesson.c_str()), new_models, new_orders);
   to_start();
   return 1;
 }
 
-int TutorDataFolder(std::u16string_view file) {
-  static const struct {
-    const char16_t* name;
-    int folder;
-  } table[] = {{u"ATTRIB.VXX", VXF_ATTRIBUTES}, {u"PLATES.VXX", VXF_PLATES}, {u"REMNAN.VXX", VXF_REMNANTS},
-               {u"SYMBOLS.VXX", VXF_SYMBOLS},   {u"INFO.VXX", VXF_INFO},     {u"POST.VXX", VXF_POST},
-               {u"DIMENS.VXX", VXF_DIMENSION},  {u"GEOCUT.VXX", VXF_GEOCUT}, {u"GEOMET.VXX", VXF_USER},
-               {u"MACROS.VXX", VXF_POST},       {u"LEADS.VXX", VXF_SYMBOLS},
-               // The bevel module reads its data base in the Post folder.
-               {u"BEVEL.VXX", VXF_POST}};
-  std::u16string up = bk::upper(file);
-  for (const auto& t : table)
-    if (up == t.name) return t.folder;
-  return -1;
-}
+int TutorDataFolder(std::u16string_view file) { return lk::tutor_data_folder(file); }
 
 int CopyTutorConfig(const std::u16string& conf_dir, const std::vector<std::u16string>& new_models,
                     const std::vector<std::u16string>& new_orders) {
@@ -285,7 +282,7 @@ int CopyTutorConfig(const std::u16string& conf_dir, const std::vector<std::u16st
       target.back() = u'd';
     } else if (suffix == QStringLiteral("vxx")) {
       folder = TutorDataFolder(file);
-      target = us(fi.completeBaseName()) + u".VXO";
+      target = lk::tutor_data_target(file);  // the name the program reads
     }
     if (folder < 0) continue;
     QString to = qs(join(get_global_path(folder), target));

@@ -155,10 +155,10 @@ TEST(Lesson, ConfigurationCopyTableKeepsTheUsersFiles) {
   put(user_model, "the user's own model");
   put(new_order, "made during the lesson");
   EXPECT_EQ(CopyTutorConfig(conf, {u"../escape.mod"}, {u"NEWJOB.ord"}), 5);
-  EXPECT_EQ(slurp(bk::global_name(u"Macros.VXO", VXF_POST)), "macros");
-  EXPECT_EQ(slurp(bk::global_name(u"Leads.VXO", VXF_SYMBOLS)), "leads");
-  EXPECT_EQ(slurp(bk::global_name(u"Bevel.VXO", VXF_POST)), "bevel") << "where the bevel module reads it";
-  EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(bk::global_name(u"Other.VXO", VXF_ATTRIBUTES))));
+  EXPECT_EQ(slurp(bk::global_name(u"MACROS.VXO", VXF_POST)), "macros");
+  EXPECT_EQ(slurp(bk::global_name(u"LEADS.VXO", VXF_SYMBOLS)), "leads") << "under the name the program reads";
+  EXPECT_EQ(slurp(bk::global_name(u"BEVEL.VXO", VXF_POST)), "bevel") << "where the bevel module reads it";
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(bk::global_name(u"OTHER.VXO", VXF_ATTRIBUTES))));
   EXPECT_EQ(slurp(user_model), "lesson model");
   EXPECT_EQ(slurp(user_model + u".bak"), "the user's own model") << "the replaced file is kept";
   EXPECT_EQ(slurp(bk::global_name(u"JOB.ord", VXF_ORDERS)), "lesson order");
@@ -169,14 +169,28 @@ TEST(Lesson, ConfigurationCopyTableKeepsTheUsersFiles) {
 TEST(Lesson, RecordFromHereReplacesTheLessonJournal) {
   frame();
   std::u16string base = get_user_tutor_dir();
+  // The user's order from before the lesson was made stays; the one the
+  // lesson made is put aside when the recording ends.
+  std::u16string before = bk::global_name(u"BEFORE.ord", VXF_ORDERS), made = bk::global_name(u"MADE.ord", VXF_ORDERS);
+  put(before, "the user's");
+  QFile::remove(QString::fromStdU16String(made));
   put(base + u"/Cut1/Cut1.jrn", "VEXO-JOURNAL 1\n");
-  put(base + u"/Cut1_$$/Cut1_$$.jrn", "VEXO-JOURNAL 1\nTag - 0 1 new 0 0\n");
+  ASSERT_EQ(copy_tuts(u"Cut1"), 1);
+  put(made, "made in the lesson");
+  const std::string journal = "VEXO-JOURNAL 1\nTag - 0 1 new 0 0\nExplain - 0 1 Cut%20here 0 0\n";
+  put(base + u"/Cut1_$$/Cut1_$$.jrn", journal);
   put(base + u"/Cut1_$$/explanation.lst", "x");
   setJournFileName(u"Cut1_$$.jrn");
   setJournFilePath((base + u"/Cut1_$$").c_str());
   EXPECT_EQ(RebuildExplanations(), 1);
-  EXPECT_EQ(slurp(base + u"/Cut1/Cut1.jrn"), "VEXO-JOURNAL 1\nTag - 0 1 new 0 0\n");
-  EXPECT_EQ(slurp(base + u"/Cut1/explanation.lst"), "x");
+  EXPECT_EQ(slurp(base + u"/Cut1/Cut1.jrn"), journal);
+  const std::u16string list = u"\uFEFFCut here\r\n";
+  EXPECT_EQ(slurp(base + u"/Cut1/explanation.lst"),
+            std::string(reinterpret_cast<const char*>(list.data()), list.size() * 2))
+      << "the explanation list rebuilt from the journal";
+  EXPECT_EQ(slurp(before), "the user's");
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(made)));
+  EXPECT_EQ(slurp(made + u".bak"), "made in the lesson");
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(base + u"/Cut1_$$")));
   EXPECT_EQ(std::u16string(getJournFileName()), u"Cut1.jrn");
 }
@@ -211,6 +225,11 @@ namespace {
 
 TEST(Lesson, PlayModeAndStationDialogsByScript) {
   frame();
+  // The dialogs' texts come from the message file, beside its other records.
+  EXPECT_EQ(std::u16string(GetVexoMessage(103125)), u"Record this lesson anew from here?");
+  EXPECT_EQ(std::u16string(GetVexoMessage(103132)), u"OK");
+  EXPECT_EQ(std::u16string(GetVexoMessage(103130)),
+            u"An NC file cannot be created while a lesson is recorded or played.");
   lu::install_qt_runners();
   vxw::DialogScript::clear();
   vxw::DialogScript::push({156, {{1084, QStringLiteral("9")}, {1079, QStringLiteral("1")}}, true});
@@ -229,6 +248,21 @@ TEST(Lesson, PlayModeAndStationDialogsByScript) {
   EXPECT_EQ(text, u"Cut the hole first");
   vxw::DialogScript::push({157, {{1077, QStringLiteral("")}}, true});
   EXPECT_EQ(JCfg_record_escape(text, u""), 4) << "OK on an empty text goes on";
+
+  // New lesson (159) and the text dialog (161) open on the given texts and
+  // give them back trimmed.
+  std::u16string name, explanation = u"kept";
+  vxw::DialogScript::push({159, {{1079, QStringLiteral("  Bend2 ")}}, true});
+  EXPECT_EQ(lu::runners().new_lesson(name, explanation), 1);
+  EXPECT_EQ(name, u"Bend2");
+  EXPECT_EQ(explanation, u"kept");
+  std::u16string t = u"Cut1";
+  vxw::DialogScript::push({161, {}, true});
+  EXPECT_EQ(lu::runners().enter_string(0, t), 1);
+  EXPECT_EQ(t, u"Cut1");
+  vxw::DialogScript::push({161, {{1077, QStringLiteral("x")}}, false});
+  EXPECT_EQ(lu::runners().enter_string(1, t), 2);
+  EXPECT_EQ(t, u"Cut1") << "cancel keeps the text";
   EXPECT_EQ(vxw::DialogScript::pending(), 0u);
 }
 
