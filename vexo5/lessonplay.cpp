@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -42,6 +43,72 @@ void dialog_closed(VexoDlg* d) {
   JournApiDialogClosed(d);
 }
 
+// ---------------------------------------------------------------- recording of dialogs
+
+// The lesson dialogs themselves are not part of a lesson.
+bool lesson_dialog(int id) { return id == 155 || id == 156 || id == 157 || id == 159 || id == 161; }
+
+bool recording() { return JournApiGetMode() == 2; }
+
+// The dialog whose button was released last, while that click is handled: a
+// dialog the click ends needs no end record of its own.
+QPointer<VexoDlg>& clicked_dialog() {
+  static QPointer<VexoDlg> d;
+  return d;
+}
+
+void record_dialog(VexoDlg* d, int id, const QString& text, int act) {
+  const std::u16string t = text.toStdU16String();
+  JournApiRecordWidgetEvent("Dialog", d->dialogId(), u"-", id, t.c_str(), act, 0, 0, 0, u"-", u"-", 0, 0, 0.f, 0.f);
+}
+
+// Records what the user does with the dialog's fields: a button click, a
+// check mark, a finished edit, a combo entry, a grid cell, a sheet page;
+// and the end of the dialog when no recorded button ended it.
+void record_dialog_fields(VexoDlg* d) {
+  if (lesson_dialog(d->dialogId())) return;
+  for (const auto& [id, w] : d->controls()) {
+    const int cid = id;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      QObject::connect(b, &QAbstractButton::released, d, [d, b, cid] {
+        if (!recording()) return;
+        // A click has set the check mark before the button is released.
+        QString state = QStringLiteral("-");
+        if (b->isCheckable()) state = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        record_dialog(d, cid, state, 1);
+        clicked_dialog() = d;
+        QTimer::singleShot(0, [] { clicked_dialog() = nullptr; });
+      });
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      QObject::connect(e, &QLineEdit::editingFinished, d, [d, e, cid] {
+        if (!recording() || e->property("lessonText").toString() == e->text()) return;
+        e->setProperty("lessonText", e->text());
+        record_dialog(d, cid, e->text(), 1);
+      });
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+      QObject::connect(c, &QComboBox::activated, d, [d, c, cid](int) {
+        if (recording()) record_dialog(d, cid, c->currentText(), 1);
+      });
+    } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
+      QObject::connect(g, &QTableWidget::cellClicked, d, [cid](int row, int col) {
+        if (recording())
+          JournApiRecordWidgetEvent("GridCell", (col << 16) | row, u"-", cid, u"-", 0, 0, 0, 0, u"-", u"-", 0, 0, 0.f,
+                                    0.f);
+      });
+    } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+      QObject::connect(t->tabBar(), &QTabBar::tabBarClicked, d, [cid](int index) {
+        if (recording() && index >= 0)
+          JournApiRecordWidgetEvent("SwitchPage", 0, u"-", cid, u"-", 1, index, 0, 0, u"-", u"-", 0, 0, 0.f, 0.f);
+      });
+    }
+  }
+  QObject::connect(d, &QDialog::finished, d, [d](int result) {
+    if (!recording() || clicked_dialog() == d) return;
+    JournApiRecordWidgetEvent("Dialog", 9999, u"-", result == QDialog::Accepted ? 1 : 2, u"-", 1, 0, 0, 0, u"-", u"-",
+                              0, 0, 0.f, 0.f);
+  });
+}
+
 class DialogWatch : public QObject {
  public:
   using QObject::QObject;
@@ -57,6 +124,7 @@ class DialogWatch : public QObject {
       if (!d->property("lessonWatched").toBool()) {
         d->setProperty("lessonWatched", true);
         QObject::connect(d, &QObject::destroyed, [d] { dialog_closed(d); });
+        record_dialog_fields(d);
       }
     } else {
       dialog_closed(d);
@@ -224,9 +292,21 @@ int PlayDialogEvent(const JournWidgetEvent* ev) {
   VexoDlg* d = CurrentLessonDialog();
   if (!d) return 0;
   if (QWidget* c = d->control(ev->id)) {
-    auto* b = qobject_cast<QAbstractButton*>(c);
-    if (b && !b->isCheckable()) {
-      b->click();
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+      if (!b->isCheckable()) {
+        b->click();
+        return 1;
+      }
+      // A check mark is set as a click sets it, so that the dialog follows.
+      const QString v = qs(ev->text);
+      if (v != QLatin1String("0") && v != QLatin1String("1")) {
+        JournalErrorStop(bk::format("The value <%s> does not fit control %d of dialog %d :(", u8(ev->text).c_str(),
+                                    ev->id, d->dialogId()));
+        return 0;
+      }
+      const bool on = v == QLatin1String("1");
+      if (b->isChecked() != on) b->click();
+      if (b->isChecked() != on) b->setChecked(on);
       return 1;
     }
     if (!d->setControlText(ev->id, qs(ev->text))) {

@@ -20,6 +20,7 @@
 #include "lessonkit.h"
 #include "lessons.h"
 #include "listlistview.h"
+#include "mainfrm.h"
 #include "shell.h"
 #include "testapp.h"
 #include "tlviewview.h"
@@ -263,6 +264,97 @@ TEST_F(LessonPlay, PacedPlaybackRunsOnTheTimer) {
   EXPECT_EQ(sheet->currentIndex(), 1);
   JournApiReset();
   JournApiSetImmediate(1);
+}
+
+
+// A dialog a command opens: an edit, a check box and OK (id 1); Cancel is
+// not a field, so that only the end of the dialog records it.
+class AskDlg : public VexoDlg {
+ public:
+  AskDlg() : VexoDlg(4343) {
+    auto* lay = new QVBoxLayout(this);
+    edit = new QLineEdit;
+    check = new QCheckBox;
+    ok = new QPushButton("OK");
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, check, ok}) lay->addWidget(w);
+    setControlId(edit, 1001);
+    setControlId(check, 1002);
+    setControlId(ok, IDOK);
+    connect(ok, &QPushButton::clicked, this, &VexoDlg::accept);
+  }
+  QLineEdit* edit;
+  QCheckBox* check;
+  QPushButton* ok;
+};
+
+constexpr int kAskCommand = 9871;
+AskDlg* g_live = nullptr;  // the dialog of a recording, worked by the test
+struct Asked {
+  int result;
+  QString text;
+  bool checked;
+};
+std::vector<Asked> g_asked;
+
+int ask_command(int) {
+  if (JournApiGetMode() == 2) {
+    g_live = new AskDlg;
+    g_live->show();
+    return 1;
+  }
+  AskDlg d;
+  int r = d.DoModal();
+  g_asked.push_back({r, d.edit->text(), d.check->isChecked()});
+  return 1;
+}
+
+TEST_F(LessonPlay, DialogWorkRecordedPlaysBackIntoTheDialogTheCommandOpens) {
+  CMainFrame* f = test_frame();
+  mbm_add_item_to_table(kAskCommand, ask_command);
+  std::string dir = vxtest::workspace() + "/lessonplay";
+  QDir().mkpath(QString::fromStdString(dir));
+  std::u16string path = bk::from_utf8(dir + "/Ask.jrn");
+  ASSERT_EQ(JournApiRecordJurnal(path.c_str()), 1);
+  f->doCommand(kAskCommand, nullptr, 0);
+  ASSERT_NE(g_live, nullptr);
+  g_live->edit->setText("12.5");
+  emit g_live->edit->editingFinished();
+  emit g_live->edit->editingFinished();  // leaving it again changes nothing
+  g_live->check->click();
+  g_live->ok->click();
+  EXPECT_FALSE(g_live->isVisible());
+  delete g_live;
+  f->doCommand(kAskCommand, nullptr, 0);
+  g_live->reject();  // Esc
+  delete g_live;
+  g_live = nullptr;
+  ASSERT_EQ(JournApiReset(), 1);
+  lk::Journal j;
+  std::string err;
+  ASSERT_TRUE(lk::read_journal(path, j, err)) << err;
+  std::vector<std::string> seen;
+  for (const auto& e : j.events)
+    seen.push_back(e.type + " " + std::to_string(e.i(0)) + " " + std::to_string(e.i(1)) + " " + bk::to_utf8(e.t(1)));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Command 0 9871 -", "Dialog 4343 1001 12.5", "Dialog 4343 1002 1",
+                                            "Dialog 4343 1 -", "Command 0 9871 -", "Dialog 9999 2 -"}));
+
+  // Played at the fastest pace: the dialogs open modally and the steps of
+  // the timer fill and end them.
+  g_asked.clear();
+  JournApiSetImmediate(0);
+  JournPlaySettings s{0, 0, 1, 1};
+  EXPECT_EQ(JournApiPlayJurnal(path.c_str(), &s), 1) << JournApiLastError();
+  QElapsedTimer t;
+  t.start();
+  while (g_asked.size() < 2 && t.elapsed() < 8000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  JournApiReset();
+  JournApiSetImmediate(1);
+  ASSERT_EQ(g_asked.size(), 2u) << "both dialogs ended";
+  EXPECT_EQ(g_asked[0].result, IDOK);
+  EXPECT_EQ(g_asked[0].text, "12.5");
+  EXPECT_TRUE(g_asked[0].checked);
+  EXPECT_EQ(g_asked[1].result, IDCANCEL);
+  EXPECT_TRUE(vxtest::host().shown.empty()) << vxtest::u8(last_message());
 }
 
 }  // namespace
