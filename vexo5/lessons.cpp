@@ -170,7 +170,10 @@ int PlayJournalDialog(int new_lesson) {
   JournApiPlaySetMode(&s, 0, 0, tags.c_str(), new_lesson);
   setJournPlayMode(&s);
   if (r == 4) {
-    if (JournApiGetMode() != 2) {
+    const int mode = JournApiGetMode();
+    if (mode != 2) {
+      // A lesson starts in the Start module; a paused one goes on where it is.
+      if (mode == 0) to_start();
       std::u16string path = JournApiGetJournFilePath();
       JournApiPlayJurnal(path.c_str(), &s);
     }
@@ -206,8 +209,8 @@ int StartJournalDialog(void) {
     JournApiReset();
     JournApiSetJournFilePath(full.c_str());
     if (!JournApiFillJournalTagsContainer(full.c_str())) return 0;
-    JournApiPlayJurnal(full.c_str(), &s);
-    return 1;
+    // The play dialog sets the play modes and starts the lesson.
+    return PlayJournalDialog(0);
   }
   if (r == 1) {
     to_start();

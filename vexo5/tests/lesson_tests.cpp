@@ -217,6 +217,38 @@ TEST(Lesson, PlayDialogAnswersDriveTheEngine) {
   lu::runners() = saved;
 }
 
+
+TEST(Lesson, StartDialogPlaysTheSelectedLessonAfterThePlayDialog) {
+  frame();
+  auto saved = lu::runners();
+  std::u16string user = get_user_tutor_dir();
+  put(user + u"/Play1/Play1.jrn", "VEXO-JOURNAL 1\nExplain - 0 1 first 0 0\n");
+  lu::runners().select = [](lu::TutorSelect& sel) {
+    sel.show_list(1);
+    for (auto& r : sel.rows()) r.checked = r.name == u"Play1";
+    return sel.run_selected();
+  };
+  int asked = 0, answer = 1;
+  lu::runners().mode = [&](int& step, int&, int&, int&) {
+    ++asked;
+    step = 1;
+    return answer;
+  };
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  EXPECT_EQ(StartJournalDialog(), 1);
+  EXPECT_EQ(asked, 1) << "the play modes are asked first";
+  EXPECT_EQ(JournApiGetMode(), 3) << "playing, paused at the explanation as step mode was chosen";
+  EXPECT_EQ(std::u16string(JournApiGetJournFilePath()), user + u"/Play1/Play1.jrn");
+  EXPECT_EQ(std::u16string(getJournFileName()), u"Play1.jrn");
+  JournApiReset();
+
+  answer = 1050;  // Quit in the play dialog: nothing plays
+  EXPECT_EQ(StartJournalDialog(), 0);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(JournApiGetMode(), 0);
+  lu::runners() = saved;
+}
+
 }  // namespace
 
 #include "vexodlg.h"
