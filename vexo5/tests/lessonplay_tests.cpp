@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "basekit.h"
+#include "corekit.h"
 #include "journal.h"
 #include "lessonkit.h"
 #include "lessons.h"
@@ -355,6 +357,27 @@ TEST_F(LessonPlay, DialogWorkRecordedPlaysBackIntoTheDialogTheCommandOpens) {
   EXPECT_TRUE(g_asked[0].checked);
   EXPECT_EQ(g_asked[1].result, IDCANCEL);
   EXPECT_TRUE(vxtest::host().shown.empty()) << vxtest::u8(last_message());
+}
+
+
+TEST_F(LessonPlay, ToolbarPlayPointLiesOnItsButton) {
+  CMainFrame* f = test_frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  QApplication::processEvents();
+  GuiToolBar* bar = sessionMgr::GetToolBarByButton(APP_CUT);
+  ASSERT_NE(bar, nullptr);
+  QToolBar* tb = f->toolBar(bar->GetBarId());
+  ASSERT_NE(tb, nullptr);
+  JournWidgetEvent e = event("Toolbar", bar->GetBarId(), APP_CUT, u"-", 0);
+  float pt[2] = {-1, -1};
+  ASSERT_EQ(GetWidgetPlayPoint(&e, pt), 1);
+  const QRect on_screen(tb->mapToGlobal(QPoint(0, 0)), tb->size());
+  EXPECT_TRUE(on_screen.contains(int(pt[0]), int(pt[1]))) << pt[0] << " " << pt[1];
+  JournWidgetEvent missing = event("Toolbar", bar->GetBarId(), 57665, u"-", 0);
+  EXPECT_EQ(GetWidgetPlayPoint(&missing, pt), 0);
+  JournWidgetEvent no_bar = event("Toolbar", 4711, APP_CUT, u"-", 0);
+  EXPECT_EQ(GetWidgetPlayPoint(&no_bar, pt), 0);
+  EXPECT_TRUE(vxtest::host().shown.empty()) << "a play point stops nothing";
 }
 
 }  // namespace
