@@ -1,5 +1,6 @@
 // Lesson list files and the lesson selection's operations.
 #include <algorithm>
+#include <map>
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,9 @@ bool write_list(const std::u16string& list_path, const std::vector<LessonRow>& r
 
 int rebuild_user_list() {
   std::u16string dir = get_user_tutor_dir();
+  // The explanations written before stay with their lessons.
+  std::map<std::u16string, std::u16string> explained;
+  for (const LessonRow& r : read_list(user_list_path(), dir)) explained[r.name] = r.explanation;
   std::vector<LessonRow> rows;
   int country = get_country();
   for (const QFileInfo& fi : QDir(qs(dir)).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -95,7 +99,8 @@ int rebuild_user_list() {
     if (n.find(u'.') != std::u16string::npos) continue;
     if (country == 86 && n.find(u'\u3002') != std::u16string::npos) continue;
     if (n == u"Tutor_user") continue;
-    rows.push_back(LessonRow{n, n, u"", false});
+    auto e = explained.find(n);
+    rows.push_back(LessonRow{n, n, e == explained.end() ? u"" : e->second, false});
   }
   std::u16string path = user_list_path();
   QFile::remove(qs(path));

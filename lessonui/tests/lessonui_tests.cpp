@@ -104,6 +104,15 @@ TEST_F(LessonUi, ListsSkipMissingLessonsAndUnsafeNames) {
   EXPECT_EQ(lu::selection().names, std::vector<std::u16string>{u"Bend"});
   EXPECT_EQ(lu::selection().all, 1);
   EXPECT_EQ(lu::selection().repeat, 1);
+  // Explanations written to the user list survive its rebuilding.
+  sel.rows()[0].explanation = u"Bending, mine";
+  ASSERT_TRUE(sel.store_selection());
+  make_lesson(user, u"Cut");
+  sel.show_list(1);
+  ASSERT_EQ(sel.rows().size(), 2u);
+  EXPECT_EQ(sel.rows()[0].explanation, u"Bending, mine");
+  EXPECT_EQ(sel.rows()[1].name, u"Cut");
+  EXPECT_EQ(sel.rows()[1].explanation, u"");
 }
 
 TEST_F(LessonUi, NewRenameRestartAndDelete) {
