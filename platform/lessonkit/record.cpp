@@ -156,6 +156,11 @@ bool play_event(const lk::JournEvent& e) {
 
 bool paced() { return g_later && !g_immediate; }
 
+// With explanations on, an explanation is shown on the message line.
+void show_explanation(const lk::JournEvent& e) {
+  if (g_settings.explanations) bk::ui_host().message(0, e.t(0));
+}
+
 // The lesson has played to its end: the next lesson of the list (or the end).
 void lesson_done() {
   g_mode = 0;
@@ -181,6 +186,7 @@ void run_playback() {
   g_mode = 1;
   while (g_mode == 1 && g_pos < g_journal.events.size()) {
     const lk::JournEvent e = g_journal.events[g_pos++];
+    if (e.kind == "Explain") show_explanation(e);
     if (e.kind == "Explain" && g_settings.step) {
       g_mode = 3;  // paused: the play dialog decides how to go on
       break;
@@ -200,6 +206,7 @@ void play_step(int token) {
     return;
   }
   const lk::JournEvent e = g_journal.events[g_pos++];
+  if (e.kind == "Explain") show_explanation(e);
   if (e.kind == "Explain" && g_settings.step) {
     g_mode = 3;
     return;

@@ -148,9 +148,13 @@ TEST_F(JournalTest, StepModePausesAtExplanationsAndGoesOn) {
   JournApiReset();
   ws.trace.clear();
   JournPlaySettings s{1, 1, 5, 5};
+  host.shown.clear();
   EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
   EXPECT_EQ(JournApiGetMode(), 3) << "paused at the explanation";
   EXPECT_EQ(ws.trace.size(), 1u);
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(host.shown[0].level, 0);
+  EXPECT_EQ(host.shown[0].text, u"first") << "explanations on: shown on the message line";
   // Record from here keeps what was played and writes a new journal.
   std::u16string here = path("Step_$$.jrn");
   ASSERT_EQ(JournApiRecordJournalFromHere(here.c_str()), 1);
