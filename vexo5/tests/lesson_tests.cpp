@@ -380,11 +380,11 @@ TEST(Lesson, RecordedOrderSessionPlaysBackToTheSameOrderFile) {
   EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1) << JournApiLastError();
   EXPECT_EQ(JournApiGetMode(), 0);
   ASSERT_TRUE(QFileInfo::exists(QString::fromStdU16String(ord)));
-  // The machine name is set aside: a new order made from a key-in (no
-  // new-order dialog) takes the machine of the user settings only when they
-  // list one, and the first order of the recording adds "Default Machine" to
-  // them, so the recorded order says "macnam" and the played one the
-  // machine's name. Everything else the session did is compared.
+  // The machine name is set aside: the order module names a new order's
+  // machine after the user settings' first machine when they list one, and
+  // the first order of the recording adds "Default Machine" to them, so the
+  // recorded order says "macnam" and the played one the machine's name.
+  // Everything else the session did is compared.
   // The times of writing (hh:mm:ss in UTF-16) may fall in two seconds.
   auto without_machine = [](std::string t) {
     for (const char* m : {"m\0a\0c\0n\0a\0m\0", "D\0e\0f\0a\0u\0l\0t\0 \0M\0a\0c\0h\0i\0n\0e\0"}) {
