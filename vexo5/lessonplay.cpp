@@ -30,16 +30,22 @@ std::string u8(const wchar16* s) { return s ? bk::to_utf8(s) : std::string(); }
 bool blank(const wchar16* s) { return !s || !*s || (s[0] == u'-' && s[1] == 0); }
 
 // Dialogs shown while the program runs, newest last; the journal engine is
-// told of each one opening and closing.
-std::vector<QPointer<VexoDlg>>& open_dialogs() {
-  static std::vector<QPointer<VexoDlg>> d;
+// told of each one opening and closing. A guard tells whether the dialog
+// still lives; the pointer itself is compared only, never followed, once
+// the guard is gone (a dialog being destroyed is no dialog any more).
+struct OpenDialog {
+  QPointer<QObject> guard;
+  VexoDlg* dlg;
+};
+std::vector<OpenDialog>& open_dialogs() {
+  static std::vector<OpenDialog> d;
   return d;
 }
 
 void dialog_closed(VexoDlg* d) {
   auto& all = open_dialogs();
   for (size_t i = all.size(); i-- > 0;)
-    if (all[i].isNull() || all[i] == d) all.erase(all.begin() + long(i));
+    if (all[i].guard.isNull() || all[i].dlg == d) all.erase(all.begin() + long(i));
   JournApiDialogClosed(d);
 }
 
@@ -52,8 +58,8 @@ bool recording() { return JournApiGetMode() == 2; }
 
 // The dialog whose button was released last, while that click is handled: a
 // dialog the click ends needs no end record of its own.
-QPointer<VexoDlg>& clicked_dialog() {
-  static QPointer<VexoDlg> d;
+QPointer<QObject>& clicked_dialog() {
+  static QPointer<QObject> d;
   return d;
 }
 
@@ -103,7 +109,7 @@ void record_dialog_fields(VexoDlg* d) {
     }
   }
   QObject::connect(d, &QDialog::finished, d, [d](int result) {
-    if (!recording() || clicked_dialog() == d) return;
+    if (!recording() || clicked_dialog() == static_cast<QObject*>(d)) return;
     JournApiRecordWidgetEvent("Dialog", 9999, u"-", result == QDialog::Accepted ? 1 : 2, u"-", 1, 0, 0, 0, u"-", u"-",
                               0, 0, 0.f, 0.f);
   });
@@ -118,8 +124,8 @@ class DialogWatch : public QObject {
     if (!d) return false;
     if (e->type() == QEvent::Show) {
       for (const auto& p : open_dialogs())
-        if (p == d) return false;
-      open_dialogs().push_back(d);
+        if (p.dlg == d && !p.guard.isNull()) return false;
+      open_dialogs().push_back({QPointer<QObject>(d), d});
       JournApiDialogOpened(d);
       if (!d->property("lessonWatched").toBool()) {
         d->setProperty("lessonWatched", true);
@@ -136,7 +142,7 @@ class DialogWatch : public QObject {
 // The engine's dialog as a live dialog of ours (null when it is gone).
 VexoDlg* live(void* p) {
   for (const auto& d : open_dialogs())
-    if (!d.isNull() && static_cast<void*>(d.data()) == p) return d.data();
+    if (!d.guard.isNull() && static_cast<void*>(d.dlg) == p) return d.dlg;
   return nullptr;
 }
 
