@@ -11,6 +11,7 @@
 #include "corekit.h"
 #include "cutlist.h"
 #include "lessonui.h"
+#include "mainfrm.h"
 #include "ncpost.h"
 #include "ordflat.h"
 #include "ordsummary.h"
@@ -401,8 +402,12 @@ int GetWidgetPlayPoint(const JournWidgetEvent* ev, float* point) {
     float x = n == 0 ? 90 : float(ev->x) + n_xup(n - 1), y = n == 0 ? ord_get_yuplim() + 0.2f : float(ev->y) + n_yup(n - 1);
     int sx = 0, sy = 0;
     cg_scrnxyf(x, y, &sx, &sy);
-    point[0] = float(sx);
-    point[1] = float(sy);
+    // From the drawing view's pixels to the screen.
+    QPoint p(sx, sy);
+    CMainFrame* f = GetMainFrame();
+    if (QWidget* view = f ? f->findChild<QWidget*>(QStringLiteral("CVexoView")) : nullptr) p = view->mapToGlobal(p);
+    point[0] = float(p.x());
+    point[1] = float(p.y());
     return 1;
   }
   if (type == "Toolbar") {
