@@ -79,6 +79,19 @@ class ModeDlg : public VexoDlg {
   QComboBox *move_, *action_;
 };
 
+// OK (103132) and Cancel (103124) of the lesson dialogs.
+QDialogButtonBox* ok_cancel(VexoDlg* d) {
+  auto* box = new QDialogButtonBox;
+  auto* ok = box->addButton(msg(103132, "OK"), QDialogButtonBox::AcceptRole);
+  auto* cancel = box->addButton(msg(103124, "Cancel"), QDialogButtonBox::RejectRole);
+  d->setControlId(ok, IDOK);
+  d->setControlId(cancel, IDCANCEL);
+  QObject::connect(box, &QDialogButtonBox::accepted, d, &VexoDlg::accept);
+  QObject::connect(box, &QDialogButtonBox::rejected, d, &VexoDlg::reject);
+  return box;
+}
+
+// One edit (1077) of a text; leaving it trims its blanks.
 class TextDlg : public VexoDlg {
  public:
   TextDlg(int id, const QString& title, const QString& text) : VexoDlg(id) {
@@ -86,15 +99,38 @@ class TextDlg : public VexoDlg {
     auto* l = new QVBoxLayout(this);
     edit = new QLineEdit(text);
     setControlId(edit, 1077);
+    connect(edit, &QLineEdit::editingFinished, this, [this] { edit->setText(edit->text().trimmed()); });
     l->addWidget(edit);
-    box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(box, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &VexoDlg::reject);
+    box = ok_cancel(this);
     l->addWidget(box);
   }
   std::u16string text() const { return edit->text().trimmed().toStdU16String(); }
   QLineEdit* edit;
   QDialogButtonBox* box;
+};
+
+// The new lesson (159): name 1079 (label 1078) and explanation 1081 (label
+// 1080).
+class NewDlg : public VexoDlg {
+ public:
+  NewDlg(const std::u16string& name, const std::u16string& explanation) : VexoDlg(159) {
+    setWindowTitle(msg(103111, "New tutor"));
+    auto* g = new QGridLayout(this);
+    auto field = [&](int row, int label_id, long text, const char* fb, int edit_id, const std::u16string& value) {
+      auto* label = new QLabel(msg(text, fb));
+      auto* e = new QLineEdit(QString::fromStdU16String(value));
+      setControlId(label, label_id);
+      setControlId(e, edit_id);
+      connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(e->text().trimmed()); });
+      g->addWidget(label, row, 0);
+      g->addWidget(e, row, 1);
+      return e;
+    };
+    name_ = field(0, 1078, 100950, "Name", 1079, name);
+    expl_ = field(1, 1080, 508, "Explanation", 1081, explanation);
+    g->addWidget(ok_cancel(this), 2, 0, 1, 2);
+  }
+  QLineEdit *name_, *expl_;
 };
 
 class SelectDlg : public VexoDlg {
@@ -136,19 +172,10 @@ class SelectDlg : public VexoDlg {
     connect(all, &QPushButton::clicked, this, [this] { check_all(true); });
     connect(none, &QPushButton::clicked, this, [this] { check_all(false); });
     connect(rep, &QCheckBox::toggled, this, [this](bool on) { sel_.repeat = on; });
-    connect(new_, &QPushButton::clicked, this, [this] {
-      TextDlg d(159, msg(103111, "New tutor"), QString());
-      if (d.DoModal() == IDOK) finish(sel_.new_lesson(d.text(), u""));
-    });
+    connect(new_, &QPushButton::clicked, this, [this] { act([this] { return sel_.new_lesson_dialog(); }); });
     connect(del, &QPushButton::clicked, this, [this] { act([this] { return sel_.delete_lessons(); }); });
-    connect(ren, &QPushButton::clicked, this, [this] {
-      TextDlg d(161, msg(103100, "Name"), QString());
-      if (d.DoModal() == IDOK) act([&] { return sel_.rename_lesson(d.text()); });
-    });
-    connect(exp, &QPushButton::clicked, this, [this] {
-      TextDlg d(161, msg(103101, "Explanation"), QString());
-      if (d.DoModal() == IDOK) act([&] { return sel_.explain_lesson(d.text()); });
-    });
+    connect(ren, &QPushButton::clicked, this, [this] { act([this] { return sel_.rename_lesson_dialog(); }); });
+    connect(exp, &QPushButton::clicked, this, [this] { act([this] { return sel_.explain_lesson_dialog(); }); });
     connect(rst, &QPushButton::clicked, this, [this] { act([this] { return sel_.restart_lesson(); }); });
     connect(run, &QPushButton::clicked, this, [this] {
       take_checks();
@@ -217,9 +244,23 @@ void install_qt_runners() {
     move = 10 - ModeDlg::speed(d.move_);
     return 1;
   };
+  r.new_lesson = [](std::u16string& name, std::u16string& explanation) {
+    NewDlg d(name, explanation);
+    if (d.DoModal() != IDOK) return 2;
+    name = d.name_->text().trimmed().toStdU16String();
+    explanation = d.expl_->text().trimmed().toStdU16String();
+    return 1;
+  };
+  r.enter_string = [](int kind, std::u16string& text) {
+    TextDlg d(161, msg(103100 + (kind ? 1 : 0), kind ? "Explanation" : "Name"), QString::fromStdU16String(text));
+    if (d.DoModal() != IDOK) return 2;
+    text = d.text();
+    return 1;
+  };
   r.station = [](std::u16string& text) {
     TextDlg d(157, msg(103102, "Station"), QString());
     auto* end = d.box->addButton(msg(103116, "End Tutor"), QDialogButtonBox::DestructiveRole);
+    d.setControlId(end, 1081);
     int ended = 0;
     QObject::connect(end, &QPushButton::clicked, &d, [&] {
       ended = 1;

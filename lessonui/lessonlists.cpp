@@ -1,5 +1,6 @@
 // Lesson list files and the lesson selection's operations.
 #include <algorithm>
+#include <map>
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,9 @@ bool write_list(const std::u16string& list_path, const std::vector<LessonRow>& r
 
 int rebuild_user_list() {
   std::u16string dir = get_user_tutor_dir();
+  // The explanations written before stay with their lessons.
+  std::map<std::u16string, std::u16string> explained;
+  for (const LessonRow& r : read_list(user_list_path(), dir)) explained[r.name] = r.explanation;
   std::vector<LessonRow> rows;
   int country = get_country();
   for (const QFileInfo& fi : QDir(qs(dir)).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -95,7 +99,8 @@ int rebuild_user_list() {
     if (n.find(u'.') != std::u16string::npos) continue;
     if (country == 86 && n.find(u'\u3002') != std::u16string::npos) continue;
     if (n == u"Tutor_user") continue;
-    rows.push_back(LessonRow{n, n, u"", false});
+    auto e = explained.find(n);
+    rows.push_back(LessonRow{n, n, e == explained.end() ? u"" : e->second, false});
   }
   std::u16string path = user_list_path();
   QFile::remove(qs(path));
@@ -189,11 +194,45 @@ int TutorSelect::new_lesson(std::u16string name, std::u16string explanation) {
     }
   }
   if (!make_lesson(dir, name)) return 0;
+  copy_tuts(name.c_str());
   for (auto& r : rows_) r.checked = false;
   rows_.push_back(LessonRow{name, name, trim(explanation), true});
   if (!store_selection()) return 2;
   setNewTutor(1);
   return 1032;
+}
+
+int TutorSelect::new_lesson_dialog() {
+  std::u16string name, explanation;
+  auto run = [&] { return runners().new_lesson ? runners().new_lesson(name, explanation) : 2; };
+  if (run() != 1) return 0;
+  name = trim(name);
+  if (name.empty()) return 0;
+  if (has_blank(name)) {
+    say(103105);
+    for (auto& c : name)
+      if (c == u' ' || c == u'\t') c = u'_';
+    if (run() != 1) return 0;
+    name = trim(name);
+    if (name.empty() || has_blank(name)) return 0;
+  }
+  return new_lesson(name, explanation);
+}
+
+int TutorSelect::rename_lesson_dialog() {
+  int at = one_checked();
+  if (at < 0) return 0;
+  std::u16string text = rows_[size_t(at)].name;
+  if (!runners().enter_string || runners().enter_string(0, text) != 1) return 0;
+  return rename_lesson(text);
+}
+
+int TutorSelect::explain_lesson_dialog() {
+  int at = one_checked();
+  if (at < 0) return 0;
+  std::u16string text = rows_[size_t(at)].explanation;
+  if (!runners().enter_string || runners().enter_string(1, text) != 1) return 0;
+  return explain_lesson(text);
 }
 
 int TutorSelect::delete_lessons() {
@@ -257,6 +296,7 @@ int TutorSelect::restart_lesson() {
   std::u16string dir = get_user_tutor_dir();
   QDir(qs(join(dir, name))).removeRecursively();
   if (!make_lesson(dir, name)) return 0;
+  copy_tuts(name.c_str());
   for (auto& r : rows_) r.checked = false;
   rows_[size_t(at)].checked = true;
   if (!store_selection()) return 2;

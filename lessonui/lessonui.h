@@ -78,6 +78,12 @@ class TutorSelect {
   int rename_lesson(std::u16string new_name);
   int explain_lesson(const std::u16string& text);
   int restart_lesson();
+  // New, Rename and Explanation with their dialogs (runners new_lesson and
+  // enter_string): a name with blanks is offered again with underscores;
+  // Rename and Explanation open on the one checked row.
+  int new_lesson_dialog();
+  int rename_lesson_dialog();
+  int explain_lesson_dialog();
   // Run selected: stores the selection, ends with 1036 (2 when the user list
   // could not be written).
   int run_selected();
@@ -104,6 +110,12 @@ struct Runners {
   std::function<int(long)> question;
   // A message by number.
   std::function<void(long)> message;
+  // The new-lesson dialog (159) on a name and an explanation (in and out,
+  // trimmed): 1 OK.
+  std::function<int(std::u16string&, std::u16string&)> new_lesson;
+  // The text dialog (161) of a kind (0 lesson name, 1 explanation) on a
+  // text (in and out, trimmed): 1 OK.
+  std::function<int(int, std::u16string&)> enter_string;
 };
 Runners& runners();
 void install_qt_runners();

@@ -139,7 +139,7 @@ int DispatchMouseButton(int button, int kind, int, float x, float y) {
       if (has) {
         krn_set_status_bar_but(button);
         show_buttons();
-        if (lesson_plays()) utl_pause(300);
+        if (lesson_plays() && !JournApiGetImmediate()) utl_pause(300);
         krn_set_status_bar_but(0);
       }
       break;
@@ -188,7 +188,7 @@ int DispatchKey(unsigned key, int fromKeyDown, int) {
     krn_set_status_bar_but(2);
     show_buttons();
     krn_input_key(g_last_x, g_last_y, int(ch));
-    if (lesson_plays()) utl_pause(300);
+    if (lesson_plays() && !JournApiGetImmediate()) utl_pause(300);
     krn_set_status_bar_but(0);
     return 1;
   }

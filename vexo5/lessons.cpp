@@ -11,6 +11,8 @@
 #include "corekit.h"
 #include "cutlist.h"
 #include "lessonui.h"
+#include "mainfrm.h"
+#include "ncpost.h"
 #include "ordflat.h"
 #include "ordsummary.h"
 #include "outlines.h"
@@ -18,6 +20,7 @@
 #include "prefkit.h"
 #include "shell.h"
 #include "viewkit.h"
+#include "vexodlg.h"
 
 namespace {
 
@@ -39,8 +42,12 @@ void to_start() {
   if (get_module() != APP_START) ReturnToStartModule();
 }
 
+// The information, user, post-processor and macro data are read again when
+// next needed.
 void free_core_data() {
   user_free();
+  post_free();
+  macro_free();
 }
 
 std::u16string join(const std::u16string& dir, const std::u16string& name) {
@@ -71,11 +78,6 @@ bool copy_keeping(const QString& from, const QString& to) {
   return QFile::copy(from, to);
 }
 
-int& modal_dialog() {
-  static int id = 0;
-  return id;
-}
-
 }  // namespace
 
 int JournalCommandKnown(int id) {
@@ -95,6 +97,7 @@ int ReturnToStartModule(void) { return run_event("Command", 0, APP_START, -1); }
 int ResetDataForJournal(void) {
   order_free();
   inf_order_free();
+  macro_free();
   model_free();
   inf_model_free();
   if (cut_inq_npct() > 0) cut_freect();
@@ -168,7 +171,10 @@ int PlayJournalDialog(int new_lesson) {
   JournApiPlaySetMode(&s, 0, 0, tags.c_str(), new_lesson);
   setJournPlayMode(&s);
   if (r == 4) {
-    if (JournApiGetMode() != 2) {
+    const int mode = JournApiGetMode();
+    if (mode != 2) {
+      // A lesson starts in the Start module; a paused one goes on where it is.
+      if (mode == 0) to_start();
       std::u16string path = JournApiGetJournFilePath();
       JournApiPlayJurnal(path.c_str(), &s);
     }
@@ -204,8 +210,8 @@ int StartJournalDialog(void) {
     JournApiReset();
     JournApiSetJournFilePath(full.c_str());
     if (!JournApiFillJournalTagsContainer(full.c_str())) return 0;
-    JournApiPlayJurnal(full.c_str(), &s);
-    return 1;
+    // The play dialog sets the play modes and starts the lesson.
+    return PlayJournalDialog(0);
   }
   if (r == 1) {
     to_start();
@@ -223,6 +229,8 @@ int RebuildExplanations(void) {
   bool from_here = name.size() > 3 && name.compare(name.size() - 3, 3, u"_$$") == 0;
   std::u16string lesson = from_here ? name.substr(0, name.size() - 3) : name;
   if (!lk::plain_name(lesson)) return 0;
+  std::vector<std::u16string> new_models, new_orders;
+  tut_get_new_mod_ord(lesson.c_str(), new_models, new_orders);
   if (from_here) {
     std::u16string base = get_user_tutor_dir();
     std::u16string tmp = join(base, lesson + u"_$$"), own = join(base, lesson);
@@ -235,33 +243,22 @@ int RebuildExplanations(void) {
       QFile::rename(ef, et);
     }
     // The recording is kept in its folder unless it reached the lesson.
-    if (moved) QDir(qs(tmp)).removeRecursively();
+    if (moved) {
+      rebuild_lang_explanations(own.c_str());
+      QDir(qs(tmp)).removeRecursively();
+    }
     std::u16string jname = lesson + u".jrn";
     setJournFileName(jname.c_str());
     setJournFilePath(own.c_str());
   }
   free_core_data();
   set_u_tut(1);
-  CopyTutorConfig(get_tutor_conf_dir(lesson.c_str()), {}, {});
+  CopyTutorConfig(get_tutor_conf_dir(lesson.c_str()), new_models, new_orders);
   to_start();
   return 1;
 }
 
-int TutorDataFolder(std::u16string_view file) {
-  static const struct {
-    const char16_t* name;
-    int folder;
-  } table[] = {{u"ATTRIB.VXX", VXF_ATTRIBUTES}, {u"PLATES.VXX", VXF_PLATES}, {u"REMNAN.VXX", VXF_REMNANTS},
-               {u"SYMBOLS.VXX", VXF_SYMBOLS},   {u"INFO.VXX", VXF_INFO},     {u"POST.VXX", VXF_POST},
-               {u"DIMENS.VXX", VXF_DIMENSION},  {u"GEOCUT.VXX", VXF_GEOCUT}, {u"GEOMET.VXX", VXF_USER},
-               {u"MACROS.VXX", VXF_POST},       {u"LEADS.VXX", VXF_SYMBOLS},
-               // The bevel module reads its data base in the Post folder.
-               {u"BEVEL.VXX", VXF_POST}};
-  std::u16string up = bk::upper(file);
-  for (const auto& t : table)
-    if (up == t.name) return t.folder;
-  return -1;
-}
+int TutorDataFolder(std::u16string_view file) { return lk::tutor_data_folder(file); }
 
 int CopyTutorConfig(const std::u16string& conf_dir, const std::vector<std::u16string>& new_models,
                     const std::vector<std::u16string>& new_orders) {
@@ -289,7 +286,7 @@ int CopyTutorConfig(const std::u16string& conf_dir, const std::vector<std::u16st
       target.back() = u'd';
     } else if (suffix == QStringLiteral("vxx")) {
       folder = TutorDataFolder(file);
-      target = us(fi.completeBaseName()) + u".VXO";
+      target = lk::tutor_data_target(file);  // the name the program reads
     }
     if (folder < 0) continue;
     QString to = qs(join(get_global_path(folder), target));
@@ -366,10 +363,7 @@ int PlayWidgetEvent(const JournWidgetEvent* ev, int* result) {
     }
     return DispatchMouseButton(ev->w1, ev->w2 == 0 ? 1 : 0, 0, x, y);
   }
-  if (type == "Dialog") {
-    if (!JournApiGetCurrentDlg()) return 0;
-    return 0;
-  }
+  if (type == "Dialog") return PlayDialogEvent(ev);
   if (type == "DlgBar") {
     mbm_delete_last_menu();
     GuiToolBar* bar = sessionMgr::GetDialogBarById(ev->owner);
@@ -386,24 +380,10 @@ int PlayWidgetEvent(const JournWidgetEvent* ev, int* result) {
                  bar->GetBarTitle().empty() ? "??" : bk::to_utf8(bar->GetBarTitle()).c_str(), ev->owner);
     return 0;
   }
-  if (type == "ListCtrl") {
-    JournalErrorStop(bk::format("Cannot find VexoListCtrl with Id=%d :(", ev->owner));
-    return -1;
-  }
-  if (type == "TreeView") {
-    JournalErrorStop(bk::format("Cannot find item <%s>-<%s>with Id=%d :(", bk::to_utf8(ev->t1).c_str(),
-                                bk::to_utf8(ev->t2).c_str(), ev->owner));
-    return 0;
-  }
-  if (type == "GridCell") {
-    JournalErrorStop(u"Cannot find grid cell :(");
-    return 0;
-  }
-  if (type == "SwitchPage") {
-    if (!ev->w1) return 0;
-    JournalErrorStop(u"Cannot find sheet_tab :(");
-    return 0;
-  }
+  if (type == "ListCtrl") return PlayListEvent(ev);
+  if (type == "TreeView") return PlayTreeEvent(ev);
+  if (type == "GridCell") return PlayGridEvent(ev);
+  if (type == "SwitchPage") return PlaySwitchPage(ev);
   std::fprintf(stderr, "Unknown widget <%s>\n", type.c_str());
   return 0;
 }
@@ -411,8 +391,9 @@ int PlayWidgetEvent(const JournWidgetEvent* ev, int* result) {
 int GetWidgetPlayPoint(const JournWidgetEvent* ev, float* point) {
   if (!ev || !ev->type || !point) return 0;
   std::string type = ev->type;
-  if (modal_dialog() && type != "Dialog" && type != "GridCell" && type != "ListCtrl" && type != "SwitchPage") {
-    JournalErrorStop(bk::format("Invalid modal dialog <%d>", modal_dialog()));
+  VexoDlg* dlg = CurrentLessonDialog();
+  if (dlg && dlg->isModal() && type != "Dialog" && type != "GridCell" && type != "ListCtrl" && type != "SwitchPage") {
+    JournalErrorStop(bk::format("Invalid modal dialog <%d>", dlg->dialogId()));
     return 0;
   }
   if (type == "UserClick") {
@@ -421,13 +402,17 @@ int GetWidgetPlayPoint(const JournWidgetEvent* ev, float* point) {
     float x = n == 0 ? 90 : float(ev->x) + n_xup(n - 1), y = n == 0 ? ord_get_yuplim() + 0.2f : float(ev->y) + n_yup(n - 1);
     int sx = 0, sy = 0;
     cg_scrnxyf(x, y, &sx, &sy);
-    point[0] = float(sx);
-    point[1] = float(sy);
+    // From the drawing view's pixels to the screen.
+    QPoint p(sx, sy);
+    CMainFrame* f = GetMainFrame();
+    if (QWidget* view = f ? f->findChild<QWidget*>(QStringLiteral("CVexoView")) : nullptr) p = view->mapToGlobal(p);
+    point[0] = float(p.x());
+    point[1] = float(p.y());
     return 1;
   }
   if (type == "Toolbar") {
     GuiToolBar* bar = sessionMgr::GetToolBarById(ev->owner);
-    return bar && bar->holds(ev->id) ? 1 : 0;
+    if (!bar || !bar->holds(ev->id)) return 0;
   }
-  return 0;
+  return WidgetPlayPointQt(ev, point);
 }

@@ -37,3 +37,27 @@ void JournalErrorStop(const std::u16string& text);
 // The user chose entry index of a bar's combo: recorded as a "DlgBar" event
 // (bar id, entry text), then handed to the core.
 void ChooseBarCombo(int bar, int index);
+
+// ---------------------------------------------------------------- Qt widgets of playback
+class QTableWidget;
+class VexoDlg;
+// Watches the program's dialogs opening and closing and tells the journal
+// engine (once per run).
+void WatchLessonDialogs();
+// The dialog the journal engine names as current, while it is open.
+VexoDlg* CurrentLessonDialog();
+// The engine's pace timer: JournApiPlayStep (token) after ms milliseconds.
+void JournalLater(int ms, int token);
+// The list control of a list id: in a current dialog its control of that id
+// (none: a message and null), else the side pane's list at (row = id &
+// 0xFFFF, column = id >> 16).
+QTableWidget* FindPaneListCtrl(int id);
+// Each plays one event kind (error stop when its widget is missing).
+int PlayListEvent(const JournWidgetEvent* ev);
+int PlayTreeEvent(const JournWidgetEvent* ev);
+int PlayGridEvent(const JournWidgetEvent* ev);
+int PlaySwitchPage(const JournWidgetEvent* ev);
+int PlayDialogEvent(const JournWidgetEvent* ev);
+// The screen point of Toolbar, DlgBar, ListCtrl, TreeView, GridCell,
+// SwitchPage and Dialog events.
+int WidgetPlayPointQt(const JournWidgetEvent* ev, float* point);

@@ -347,6 +347,11 @@ void CListListView::OnItemSelected(QTableWidget* list, int row) {
     upper_clicked_ = false;
   }
   side_panes().current_list_id = listId() + (list == upper_ ? 1 : 0);
+  if (JournApiGetMode() == 2) {
+    const std::u16string text = to16(cell(row, 0, list == upper_));
+    JournApiRecordWidgetEvent("ListCtrl", side_panes().current_list_id, u"-", 0, text.c_str(), row, 0, 0, 0, u"-",
+                              u"-", 0, 0, 0.f, 0.f);
+  }
   SelectItem(cell(row, 0, list == upper_), row);
   if (get_module() == APP_AUTORD)
     gui_exec_msg(9056);

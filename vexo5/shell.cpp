@@ -326,6 +326,8 @@ void RegisterJournalHooks() {
                    hook(&DispatchMouseMove), hook(&DispatchKey), hook(&PlayWidgetEvent), hook(&GetWidgetPlayPoint),
                    hook(&GetDownHandler), hook(&SetDownHandler), hook(&GetUpHandler), hook(&SetUpHandler));
   JournApiSetCommandCheck(&JournalCommandKnown);
+  JournApiSetTimer(&JournalLater);
+  WatchLessonDialogs();
 }
 
 void RunAboutDialog(QWidget* parent) {

@@ -9,6 +9,7 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "lessonkit.h"
 #include "ordflat.h"
 #include "panes.h"
 #include "partkit.h"
@@ -51,6 +52,14 @@ CTLViewView::CTLViewView(QWidget* parent) : QWidget(parent), tree_(new QTreeWidg
   tree_->setRootIsDecorated(true);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
   fill_pane(this, tree_);
+  // A click is recorded in a lesson by the texts of its top row and part row.
+  connect(tree_, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* it, int) {
+    if (JournApiGetMode() != 2 || !it) return;
+    QTreeWidgetItem* top = it->parent() ? it->parent() : it;
+    const std::u16string t1 = to16(top->text(0)), t2 = it->parent() ? to16(it->text(0)) : u"-";
+    const int row = it->parent() ? top->indexOfChild(it) : -1;
+    JournApiRecordWidgetEvent("TreeView", 0, u"-", 0, u"-", row, 0, 0, 0, t1.c_str(), t2.c_str(), 0, 0, 0.f, 0.f);
+  });
 }
 
 int CTLViewView::clientWidth() const { return width() > 20 ? width() - 4 : 300; }

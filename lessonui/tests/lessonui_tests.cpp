@@ -104,6 +104,15 @@ TEST_F(LessonUi, ListsSkipMissingLessonsAndUnsafeNames) {
   EXPECT_EQ(lu::selection().names, std::vector<std::u16string>{u"Bend"});
   EXPECT_EQ(lu::selection().all, 1);
   EXPECT_EQ(lu::selection().repeat, 1);
+  // Explanations written to the user list survive its rebuilding.
+  sel.rows()[0].explanation = u"Bending, mine";
+  ASSERT_TRUE(sel.store_selection());
+  make_lesson(user, u"Cut");
+  sel.show_list(1);
+  ASSERT_EQ(sel.rows().size(), 2u);
+  EXPECT_EQ(sel.rows()[0].explanation, u"Bending, mine");
+  EXPECT_EQ(sel.rows()[1].name, u"Cut");
+  EXPECT_EQ(sel.rows()[1].explanation, u"");
 }
 
 TEST_F(LessonUi, NewRenameRestartAndDelete) {
@@ -195,6 +204,66 @@ TEST_F(LessonUi, EntriesAnswerAsTheDialogsEnd) {
   EXPECT_EQ(JCfg_start(dir, name, u"", &m), 1);
   EXPECT_EQ(name, u"Cut1.jrn");
   EXPECT_EQ(dir, std::u16string(get_user_tutor_dir()) + u"/Cut1");
+}
+
+
+TEST_F(LessonUi, NewRenameAndExplanationRunTheirDialogs) {
+  lu::TutorSelect sel;
+  sel.show_list(1);
+  std::vector<std::u16string> offered;
+  lu::runners().new_lesson = [&](std::u16string& name, std::u16string& explanation) {
+    offered.push_back(name);
+    if (name.empty()) {
+      name = u"my lesson";
+      explanation = u"Cutting";
+    }
+    return 1;
+  };
+  EXPECT_EQ(sel.new_lesson_dialog(), 1032);
+  EXPECT_EQ(offered, (std::vector<std::u16string>{u"", u"my_lesson"})) << "offered again with an underscore";
+  EXPECT_EQ(messages, std::vector<long>{103105});
+  ASSERT_EQ(sel.rows().size(), 1u);
+  EXPECT_EQ(sel.rows()[0].name, u"my_lesson");
+  EXPECT_EQ(sel.rows()[0].explanation, u"Cutting");
+  EXPECT_TRUE(QFileInfo::exists(qs(std::u16string(get_user_tutor_dir()) + u"/my_lesson/Tutor_files.lst")))
+      << "the lesson's working files";
+  // Cancelled the second time: nothing is made.
+  lu::runners().new_lesson = [](std::u16string& name, std::u16string&) {
+    if (name.empty()) {
+      name = u"two words";
+      return 1;
+    }
+    return 2;
+  };
+  EXPECT_EQ(sel.new_lesson_dialog(), 0);
+  EXPECT_EQ(sel.rows().size(), 1u);
+
+  std::vector<std::pair<int, std::u16string>> asked;
+  lu::runners().enter_string = [&](int kind, std::u16string& text) {
+    asked.push_back({kind, text});
+    text = kind == 0 ? u"Renamed" : u"New words";
+    return 1;
+  };
+  sel.rows()[0].checked = true;
+  EXPECT_EQ(sel.rename_lesson_dialog(), 0);
+  EXPECT_EQ(sel.explain_lesson_dialog(), 0);
+  EXPECT_EQ(asked, (std::vector<std::pair<int, std::u16string>>{{0, u"my_lesson"}, {1, u"Cutting"}}));
+  EXPECT_EQ(sel.rows()[0].name, u"Renamed");
+  EXPECT_EQ(sel.rows()[0].explanation, u"New words");
+  EXPECT_TRUE(QFileInfo::exists(qs(std::u16string(get_user_tutor_dir()) + u"/Renamed/Renamed.jrn")));
+  // Two rows checked: the warning, and no dialog.
+  lu::runners().new_lesson = [](std::u16string& name, std::u16string&) {
+    name = u"Second";
+    return 1;
+  };
+  EXPECT_EQ(sel.new_lesson_dialog(), 1032);
+  for (auto& r : sel.rows()) r.checked = true;
+  asked.clear();
+  messages.clear();
+  EXPECT_EQ(sel.rename_lesson_dialog(), 0);
+  EXPECT_EQ(sel.explain_lesson_dialog(), 0);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(messages, (std::vector<long>{103109, 103109}));
 }
 
 }  // namespace

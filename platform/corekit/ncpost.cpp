@@ -690,6 +690,12 @@ int write_macro(void) {
   return write_file(bk::global_name(u"MACROS.VXM", VXF_POST), write_macros(st().macros)) ? 1 : 0;
 }
 void macro_free(void) { st().macros = Macros{}; }
+void post_free(void) {
+  st().post = Definition{};
+  st().pre = Definition{};
+  st().post_loaded = st().pre_loaded = false;
+  st().opts_set = false;
+}
 
 int get_KKFRAM(void) { return options().frame; }
 int get_KKENTR(void) { return options().entry; }

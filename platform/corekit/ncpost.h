@@ -159,6 +159,9 @@ void change_par_macro_val(int m, int i, const wchar16* text);
 int read_macro(void);
 int write_macro(void);
 void macro_free(void);
+// Forgets the post-processor and pre-processor read last (n_repost and
+// n_readpre read them again).
+void post_free(void);
 
 // ---------------------------------------------------------------- machine options
 // Read from the post's table 2 when it is loaded, in the order's encoding.

@@ -10,6 +10,9 @@ struct Popups {
   int last = 0;
   std::function<int(const std::vector<KrnPopupItem>&)> chooser;
   bool shown = false;
+  // The items of the menu on screen, and the choice a lesson played into it.
+  const std::vector<KrnPopupItem>* showing = nullptr;
+  int played = 0;
 };
 
 Popups& pp() {
@@ -63,8 +66,13 @@ int mbm_show_menu(int menu, int, int sx, int sy) {
     chosen = pp().chooser(items);
   } else if (krn::ScreenHost* h = krn::screen_host()) {
     pp().shown = true;
+    pp().showing = &items;
+    pp().played = 0;
     chosen = h->showPopup(items, sx, sy);
     pp().shown = false;
+    pp().showing = nullptr;
+    if (pp().played) chosen = pp().played;
+    pp().played = 0;
   }
   // Only a live item of this menu can be chosen.
   bool known = false;
@@ -79,6 +87,17 @@ void mbm_delete_last_menu(void) {
   if (krn::ScreenHost* h = krn::screen_host()) h->closePopup();
 }
 
-int mbm_play_menu(int, int) { return 0; }
+// A lesson plays a command while a menu is on screen: a live item of that
+// command is chosen and the menu closes; the menu then runs it.
+int mbm_play_menu(int id, int) {
+  if (!pp().shown || !pp().showing || id <= 0) return 0;
+  for (const KrnPopupItem& i : *pp().showing)
+    if (i.id == id && !i.greyed) {
+      pp().played = id;
+      if (krn::ScreenHost* h = krn::screen_host()) h->closePopup();
+      return 1;
+    }
+  return 0;
+}
 
 }  // extern "C"

@@ -111,6 +111,29 @@ void JournApiSetCommandCheck(int (*known)(int id));
 // The last error of playback ("" none).
 const char* JournApiLastError(void);
 
+// ---------------------------------------------------------------- pace of playback
+// With a timer the program registers, playback runs at the pace of the play
+// settings: before each action (command, widget, button, key) it waits
+// 60 ms times the action word (word 5: 300 ms), before each mouse move 4 ms
+// times the move word, and 1000 ms after a lesson's last event before the
+// next lesson (or the end). later (ms, token) must call JournApiPlayStep
+// (token) after ms milliseconds on the same thread. Without a timer, or with
+// immediate playback on, all events play within JournApiPlayJurnal.
+void JournApiSetTimer(void (*later)(int ms, int token));
+void JournApiPlayStep(int token);
+void JournApiSetImmediate(int on);
+int JournApiGetImmediate(void);
+
+// ---------------------------------------------------------------- working files of lessons
+// Copies the working files of a new user lesson into its folder: the user's
+// data files of the lesson copy table (as "Attrib.vxx" ...) and
+// "Tutor_files.lst", the models and orders the user's folders hold now.
+// 1 when everything was written.
+int copy_tuts(const wchar16* lesson);
+// Writes "explanation.lst" (UTF-16, one explanation a line) of a lesson
+// folder from the explanations of its journal; 1 when written.
+int rebuild_lang_explanations(const wchar16* folder);
+
 // ---------------------------------------------------------------- lesson folders and settings
 // Play settings and the current journal's folder and file name, kept between
 // dialogs.
@@ -141,6 +164,7 @@ VX_END_C
 
 #ifdef __cplusplus
 #include <string>
+#include <string_view>
 #include <vector>
 namespace lk {
 // What was recorded, one line per record ("Toolbar 7 2102", "Button 1 0",
@@ -156,5 +180,31 @@ std::u16string lesson_name(const std::u16string& file_name, int country);
 // A name from lesson data that may be joined to a folder: not empty, no
 // folder separators, not "." or "..", no control characters.
 bool plain_name(std::u16string_view name);
+struct JournEvent;
+// Milliseconds playback waits before an event with the play settings;
+// words outside 0..9 count as 9.
+int play_delay(const JournEvent& e, const JournPlaySettings& s);
+constexpr int kLessonEndPause = 1000;
+// The folder (VXF_*) of a lesson data file ("Macros.vxx" -> VXF_POST); -1
+// when it is not one of them.
+int tutor_data_folder(std::u16string_view file);
+// The name the program reads a lesson data file under ("Leads.vxx" ->
+// "LEADS.VXO").
+std::u16string tutor_data_target(std::u16string_view file);
+// "Tutor_files.lst" of a lesson: the models and orders the user had when the
+// lesson was made. A UTF-8 text "VEXO-LESSON-FILES 1", then "M <name>" and
+// "O <name>" lines.
+struct TutorFiles {
+  std::vector<std::u16string> models, orders;
+};
+std::string tutor_files_text(const TutorFiles& f);
+// False with a message for a foreign or damaged list (names must be plain
+// file names).
+bool parse_tutor_files(std::string_view text, TutorFiles& out, std::string& error);
 }  // namespace lk
+// The models and orders a user lesson made: those of the Models and Orders
+// folders its "Tutor_files.lst" does not name (none without a list). 0 when
+// there is no list to compare with.
+int tut_get_new_mod_ord(const wchar16* lesson, std::vector<std::u16string>& models,
+                        std::vector<std::u16string>& orders);
 #endif

@@ -24,6 +24,9 @@ size_t g_tutor = 0;
 std::vector<void*> g_dialogs;
 void* g_prev_dialog = nullptr;
 int (*g_known)(int) = nullptr;
+void (*g_later)(int, int) = nullptr;
+bool g_immediate = false;
+int g_token = 0;  // the paced playback that scheduled steps belong to
 
 void keep(std::string line) {
   if (g_mode == 2) g_records.push_back(std::move(line));
@@ -115,6 +118,13 @@ bool play_event(const lk::JournEvent& e) {
     JournWidgetEvent w{type.c_str(), clamp(e.i(0)), title.c_str(), clamp(e.i(1)), text.c_str(), clamp(e.i(2)),
                        clamp(e.i(3)), long(e.i(4)), clamp(e.i(5)), t1.c_str(), t2.c_str(), clamp(e.i(6)),
                        clamp(e.i(7)), e.x, e.y};
+    // Where the widget lies (a missing one ends the lesson here), then the
+    // event itself.
+    if (auto point = hook<int (*)(const JournWidgetEvent*, float*)>(15)) {
+      float at[2] = {0, 0};
+      point(&w, at);
+      if (g_mode != 1 && g_mode != 3) return false;
+    }
     auto play = hook<int (*)(const JournWidgetEvent*, int*)>(14);
     int result = 0;
     if (play) play(&w, &result);
@@ -144,12 +154,39 @@ bool play_event(const lk::JournEvent& e) {
   return g_mode == 1 || g_mode == 3;
 }
 
+bool paced() { return g_later && !g_immediate; }
+
+// With explanations on, an explanation is shown on the message line.
+void show_explanation(const lk::JournEvent& e) {
+  if (g_settings.explanations) bk::ui_host().message(0, e.t(0));
+}
+
+// The lesson has played to its end: the next lesson of the list (or the end).
+void lesson_done() {
+  g_mode = 0;
+  host_off();
+  if (g_tutor < g_tutors.size()) ++g_tutor;  // the next lesson of the list
+  if (auto next = hook<int (*)(void)>(4)) next();
+}
+
+void schedule_next() {
+  int ms = g_pos < g_journal.events.size() ? lk::play_delay(g_journal.events[g_pos], g_settings) : lk::kLessonEndPause;
+  g_later(ms, g_token);
+}
+
 void run_playback() {
+  if (paced()) {
+    g_mode = 1;
+    ++g_token;  // steps of an earlier chain are dropped
+    schedule_next();
+    return;
+  }
   if (g_playing_now) return;  // a hook asked to play again while playing: go on in the loop
   g_playing_now = true;
   g_mode = 1;
   while (g_mode == 1 && g_pos < g_journal.events.size()) {
     const lk::JournEvent e = g_journal.events[g_pos++];
+    if (e.kind == "Explain") show_explanation(e);
     if (e.kind == "Explain" && g_settings.step) {
       g_mode = 3;  // paused: the play dialog decides how to go on
       break;
@@ -157,17 +194,39 @@ void run_playback() {
     if (!play_event(e)) break;
   }
   g_playing_now = false;
-  if (g_mode == 1 && g_pos >= g_journal.events.size()) {
-    g_mode = 0;
-    host_off();
-    if (g_tutor < g_tutors.size()) ++g_tutor;  // the next lesson of the list
-    if (auto next = hook<int (*)(void)>(4)) next();
+  if (g_mode == 1 && g_pos >= g_journal.events.size()) lesson_done();
+}
+
+// One step of a paced playback.
+void play_step(int token) {
+  if (token != g_token || g_mode != 1) return;
+  if (g_pos >= g_journal.events.size()) {
+    ++g_token;
+    lesson_done();
+    return;
   }
+  const lk::JournEvent e = g_journal.events[g_pos++];
+  if (e.kind == "Explain") show_explanation(e);
+  if (e.kind == "Explain" && g_settings.step) {
+    g_mode = 3;
+    return;
+  }
+  // The next step is due before this event plays: a modal dialog the event
+  // opens is played into by the steps that follow.
+  schedule_next();
+  if (!play_event(e)) ++g_token;
 }
 
 }  // namespace
 
 namespace lk {
+int play_delay(const JournEvent& e, const JournPlaySettings& s) {
+  auto word = [](int w) { return w < 0 || w > 9 ? 9 : w; };
+  if (e.kind == "Move") return 4 * word(s.move_speed);
+  if (e.kind == "Widget" || e.kind == "Button" || e.kind == "Key" || e.kind == "Char") return 60 * word(s.action_speed);
+  return 0;
+}
+
 const std::vector<std::string>& recorded() { return g_records; }
 void clear_recorded() { g_records.clear(); }
 const Journal& current_journal() { return g_journal; }
@@ -270,6 +329,7 @@ int JournApiReset(void) {
   }
   g_mode = 0;
   g_pos = 0;
+  ++g_token;
   host_off();
   return written;
 }
@@ -371,6 +431,11 @@ void JournApiRecordDialogClose(int a, int b, const char* text) {
   std::u16string t = bk::from_utf8(text ? text : "");
   add(lk::JournEvent{"Widget", "Dialog", {9999, a, b}, {u"", t}, 0, 0});
 }
+
+void JournApiSetTimer(void (*later)(int, int)) { g_later = later; }
+void JournApiPlayStep(int token) { play_step(token); }
+void JournApiSetImmediate(int on) { g_immediate = on != 0; }
+int JournApiGetImmediate(void) { return g_immediate ? 1 : 0; }
 
 void JournApiSetCommandCheck(int (*known)(int)) { g_known = known; }
 const char* JournApiLastError(void) { return g_error.c_str(); }

@@ -29,6 +29,8 @@ class VexoDlg : public QDialog {
   // the field cannot take.
   bool setControlText(int id, const QString& value);
   QString controlText(int id) const;
+  // Every field by control id.
+  const std::map<int, QWidget*>& controls() const { return controls_; }
 
  protected:
   // Fills the fields before the dialog shows; false ends it with IDCANCEL.

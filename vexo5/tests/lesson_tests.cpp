@@ -24,6 +24,7 @@ namespace {
 CMainFrame* frame() {
   CMainFrame* f = test_frame();
   RegisterJournalHooks();
+  JournApiSetImmediate(1);  // nothing waits in tests
   return f;
 }
 
@@ -154,10 +155,10 @@ TEST(Lesson, ConfigurationCopyTableKeepsTheUsersFiles) {
   put(user_model, "the user's own model");
   put(new_order, "made during the lesson");
   EXPECT_EQ(CopyTutorConfig(conf, {u"../escape.mod"}, {u"NEWJOB.ord"}), 5);
-  EXPECT_EQ(slurp(bk::global_name(u"Macros.VXO", VXF_POST)), "macros");
-  EXPECT_EQ(slurp(bk::global_name(u"Leads.VXO", VXF_SYMBOLS)), "leads");
-  EXPECT_EQ(slurp(bk::global_name(u"Bevel.VXO", VXF_POST)), "bevel") << "where the bevel module reads it";
-  EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(bk::global_name(u"Other.VXO", VXF_ATTRIBUTES))));
+  EXPECT_EQ(slurp(bk::global_name(u"MACROS.VXO", VXF_POST)), "macros");
+  EXPECT_EQ(slurp(bk::global_name(u"LEADS.VXO", VXF_SYMBOLS)), "leads") << "under the name the program reads";
+  EXPECT_EQ(slurp(bk::global_name(u"BEVEL.VXO", VXF_POST)), "bevel") << "where the bevel module reads it";
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(bk::global_name(u"OTHER.VXO", VXF_ATTRIBUTES))));
   EXPECT_EQ(slurp(user_model), "lesson model");
   EXPECT_EQ(slurp(user_model + u".bak"), "the user's own model") << "the replaced file is kept";
   EXPECT_EQ(slurp(bk::global_name(u"JOB.ord", VXF_ORDERS)), "lesson order");
@@ -168,14 +169,28 @@ TEST(Lesson, ConfigurationCopyTableKeepsTheUsersFiles) {
 TEST(Lesson, RecordFromHereReplacesTheLessonJournal) {
   frame();
   std::u16string base = get_user_tutor_dir();
+  // The user's order from before the lesson was made stays; the one the
+  // lesson made is put aside when the recording ends.
+  std::u16string before = bk::global_name(u"BEFORE.ord", VXF_ORDERS), made = bk::global_name(u"MADE.ord", VXF_ORDERS);
+  put(before, "the user's");
+  QFile::remove(QString::fromStdU16String(made));
   put(base + u"/Cut1/Cut1.jrn", "VEXO-JOURNAL 1\n");
-  put(base + u"/Cut1_$$/Cut1_$$.jrn", "VEXO-JOURNAL 1\nTag - 0 1 new 0 0\n");
+  ASSERT_EQ(copy_tuts(u"Cut1"), 1);
+  put(made, "made in the lesson");
+  const std::string journal = "VEXO-JOURNAL 1\nTag - 0 1 new 0 0\nExplain - 0 1 Cut%20here 0 0\n";
+  put(base + u"/Cut1_$$/Cut1_$$.jrn", journal);
   put(base + u"/Cut1_$$/explanation.lst", "x");
   setJournFileName(u"Cut1_$$.jrn");
   setJournFilePath((base + u"/Cut1_$$").c_str());
   EXPECT_EQ(RebuildExplanations(), 1);
-  EXPECT_EQ(slurp(base + u"/Cut1/Cut1.jrn"), "VEXO-JOURNAL 1\nTag - 0 1 new 0 0\n");
-  EXPECT_EQ(slurp(base + u"/Cut1/explanation.lst"), "x");
+  EXPECT_EQ(slurp(base + u"/Cut1/Cut1.jrn"), journal);
+  const std::u16string list = u"\uFEFFCut here\r\n";
+  EXPECT_EQ(slurp(base + u"/Cut1/explanation.lst"),
+            std::string(reinterpret_cast<const char*>(list.data()), list.size() * 2))
+      << "the explanation list rebuilt from the journal";
+  EXPECT_EQ(slurp(before), "the user's");
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(made)));
+  EXPECT_EQ(slurp(made + u".bak"), "made in the lesson");
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdU16String(base + u"/Cut1_$$")));
   EXPECT_EQ(std::u16string(getJournFileName()), u"Cut1.jrn");
 }
@@ -202,6 +217,38 @@ TEST(Lesson, PlayDialogAnswersDriveTheEngine) {
   lu::runners() = saved;
 }
 
+
+TEST(Lesson, StartDialogPlaysTheSelectedLessonAfterThePlayDialog) {
+  frame();
+  auto saved = lu::runners();
+  std::u16string user = get_user_tutor_dir();
+  put(user + u"/Play1/Play1.jrn", "VEXO-JOURNAL 1\nExplain - 0 1 first 0 0\n");
+  lu::runners().select = [](lu::TutorSelect& sel) {
+    sel.show_list(1);
+    for (auto& r : sel.rows()) r.checked = r.name == u"Play1";
+    return sel.run_selected();
+  };
+  int asked = 0, answer = 1;
+  lu::runners().mode = [&](int& step, int&, int&, int&) {
+    ++asked;
+    step = 1;
+    return answer;
+  };
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  EXPECT_EQ(StartJournalDialog(), 1);
+  EXPECT_EQ(asked, 1) << "the play modes are asked first";
+  EXPECT_EQ(JournApiGetMode(), 3) << "playing, paused at the explanation as step mode was chosen";
+  EXPECT_EQ(std::u16string(JournApiGetJournFilePath()), user + u"/Play1/Play1.jrn");
+  EXPECT_EQ(std::u16string(getJournFileName()), u"Play1.jrn");
+  JournApiReset();
+
+  answer = 1050;  // Quit in the play dialog: nothing plays
+  EXPECT_EQ(StartJournalDialog(), 0);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(JournApiGetMode(), 0);
+  lu::runners() = saved;
+}
+
 }  // namespace
 
 #include "vexodlg.h"
@@ -210,6 +257,11 @@ namespace {
 
 TEST(Lesson, PlayModeAndStationDialogsByScript) {
   frame();
+  // The dialogs' texts come from the message file, beside its other records.
+  EXPECT_EQ(std::u16string(GetVexoMessage(103125)), u"Record this lesson anew from here?");
+  EXPECT_EQ(std::u16string(GetVexoMessage(103132)), u"OK");
+  EXPECT_EQ(std::u16string(GetVexoMessage(103130)),
+            u"An NC file cannot be created while a lesson is recorded or played.");
   lu::install_qt_runners();
   vxw::DialogScript::clear();
   vxw::DialogScript::push({156, {{1084, QStringLiteral("9")}, {1079, QStringLiteral("1")}}, true});
@@ -228,6 +280,21 @@ TEST(Lesson, PlayModeAndStationDialogsByScript) {
   EXPECT_EQ(text, u"Cut the hole first");
   vxw::DialogScript::push({157, {{1077, QStringLiteral("")}}, true});
   EXPECT_EQ(JCfg_record_escape(text, u""), 4) << "OK on an empty text goes on";
+
+  // New lesson (159) and the text dialog (161) open on the given texts and
+  // give them back trimmed.
+  std::u16string name, explanation = u"kept";
+  vxw::DialogScript::push({159, {{1079, QStringLiteral("  Bend2 ")}}, true});
+  EXPECT_EQ(lu::runners().new_lesson(name, explanation), 1);
+  EXPECT_EQ(name, u"Bend2");
+  EXPECT_EQ(explanation, u"kept");
+  std::u16string t = u"Cut1";
+  vxw::DialogScript::push({161, {}, true});
+  EXPECT_EQ(lu::runners().enter_string(0, t), 1);
+  EXPECT_EQ(t, u"Cut1");
+  vxw::DialogScript::push({161, {{1077, QStringLiteral("x")}}, false});
+  EXPECT_EQ(lu::runners().enter_string(1, t), 2);
+  EXPECT_EQ(t, u"Cut1") << "cancel keeps the text";
   EXPECT_EQ(vxw::DialogScript::pending(), 0u);
 }
 
@@ -313,9 +380,11 @@ TEST(Lesson, RecordedOrderSessionPlaysBackToTheSameOrderFile) {
   EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1) << JournApiLastError();
   EXPECT_EQ(JournApiGetMode(), 0);
   ASSERT_TRUE(QFileInfo::exists(QString::fromStdU16String(ord)));
-  // The machine name comes from the machine list of the process's settings,
-  // which the first entry of the order module and a later one see apart;
-  // everything the session did is compared.
+  // The machine name is set aside: the order module names a new order's
+  // machine after the user settings' first machine when they list one, and
+  // the first order of the recording adds "Default Machine" to them, so the
+  // recorded order says "macnam" and the played one the machine's name.
+  // Everything else the session did is compared.
   // The times of writing (hh:mm:ss in UTF-16) may fall in two seconds.
   auto without_machine = [](std::string t) {
     for (const char* m : {"m\0a\0c\0n\0a\0m\0", "D\0e\0f\0a\0u\0l\0t\0 \0M\0a\0c\0h\0i\0n\0e\0"}) {

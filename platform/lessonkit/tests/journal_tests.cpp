@@ -148,9 +148,13 @@ TEST_F(JournalTest, StepModePausesAtExplanationsAndGoesOn) {
   JournApiReset();
   ws.trace.clear();
   JournPlaySettings s{1, 1, 5, 5};
+  host.shown.clear();
   EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
   EXPECT_EQ(JournApiGetMode(), 3) << "paused at the explanation";
   EXPECT_EQ(ws.trace.size(), 1u);
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(host.shown[0].level, 0);
+  EXPECT_EQ(host.shown[0].text, u"first") << "explanations on: shown on the message line";
   // Record from here keeps what was played and writes a new journal.
   std::u16string here = path("Step_$$.jrn");
   ASSERT_EQ(JournApiRecordJournalFromHere(here.c_str()), 1);
@@ -246,6 +250,56 @@ TEST(Journal, LessonNames) {
                {u"\u8BFE\u4E00\u3002jrn", 0, u"\u8BFE\u4E00\u3002jrn"},
                {u"x.y\u3002z", 86, u"x"}};
   for (const auto& c : cases) EXPECT_EQ(lk::lesson_name(c.file, c.country), c.lesson);
+}
+
+
+// A timer that only notes what the engine asks for; the test fires it.
+std::vector<std::pair<int, int>> g_due;
+void fake_later(int ms, int token) { g_due.push_back({ms, token}); }
+
+TEST_F(JournalTest, PacedPlaybackWaitsAsTheSettingsSay) {
+  Workspace ws;
+  ws.file = path("w.ord");
+  g_ws = &ws;
+  std::u16string jrn = path("Paced.jrn");
+  JournApiRecordJurnal(jrn.c_str());
+  live_command("Command", 0, 500);
+  JournApiRecordMouseMove(0, 1, 2);
+  live_command("Command", 0, 2107);
+  JournApiReset();
+  ws.trace.clear();
+  const int ended_before = ended;
+  g_due.clear();
+  JournApiSetTimer(&fake_later);
+  JournPlaySettings s{0, 0, 1, 7};  // action speed 9, move speed 3
+  EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  EXPECT_TRUE(ws.trace.empty()) << "nothing plays before its time";
+  EXPECT_EQ(JournApiGetMode(), 1);
+  for (size_t i = 0; i < g_due.size() && i < 10; ++i) JournApiPlayStep(g_due[i].second);
+  std::vector<int> waits;
+  for (auto [ms, token] : g_due) waits.push_back(ms);
+  EXPECT_EQ(waits, (std::vector<int>{60, 28, 60, lk::kLessonEndPause}));
+  EXPECT_EQ(ws.trace, (std::vector<std::string>{"cmd 500", "cmd 2107"}));
+  EXPECT_EQ(JournApiGetMode(), 0);
+  EXPECT_EQ(ended, ended_before) << "the next-lesson hook, not the end hook, follows a lesson";
+
+  // A step of a stopped playback does nothing; immediate playback waits for
+  // nothing.
+  g_due.clear();
+  JournApiPlayJurnal(jrn.c_str(), &s);
+  JournApiReset();
+  ws.trace.clear();
+  JournApiPlayStep(g_due.at(0).second);
+  EXPECT_TRUE(ws.trace.empty());
+  JournApiSetImmediate(1);
+  EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  EXPECT_EQ(ws.trace.size(), 2u);
+  JournApiSetImmediate(0);
+  JournApiSetTimer(nullptr);
+
+  lk::JournEvent odd{"Widget", "Command", {}, {}, 0, 0};
+  EXPECT_EQ(lk::play_delay(odd, JournPlaySettings{0, 0, -4, 0}), 540) << "a word out of range waits longest";
+  EXPECT_EQ(lk::play_delay(lk::JournEvent{"Tag", "-", {}, {}, 0, 0}, s), 0);
 }
 
 }  // namespace
