@@ -176,7 +176,6 @@ void apply_order_values(const OrderValues& v) {
       }
     }
     ord_set_mac_type(v.machine.c_str());
-    ord_set_macnam(v.machine.c_str());
   }
   ord_set_floff(float(v.halfKerf));
   const float margin = offset_written(v.plateMargin), dist = offset_written(v.partOffset);

@@ -380,17 +380,9 @@ TEST(Lesson, RecordedOrderSessionPlaysBackToTheSameOrderFile) {
   EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1) << JournApiLastError();
   EXPECT_EQ(JournApiGetMode(), 0);
   ASSERT_TRUE(QFileInfo::exists(QString::fromStdU16String(ord)));
-  // The machine name is set aside: the order module names a new order's
-  // machine after the user settings' first machine when they list one, and
-  // the first order of the recording adds "Default Machine" to them, so the
-  // recorded order says "macnam" and the played one the machine's name.
-  // Everything else the session did is compared.
-  // The times of writing (hh:mm:ss in UTF-16) may fall in two seconds.
-  auto without_machine = [](std::string t) {
-    for (const char* m : {"m\0a\0c\0n\0a\0m\0", "D\0e\0f\0a\0u\0l\0t\0 \0M\0a\0c\0h\0i\0n\0e\0"}) {
-      std::string needle(m, m[0] == 'm' ? 12 : 30);
-      for (size_t at; (at = t.find(needle)) != std::string::npos;) t.replace(at, needle.size(), "MACHINE");
-    }
+  // Everything the session did is compared; the times of writing
+  // (hh:mm:ss in UTF-16) may fall in two seconds.
+  auto without_times = [](std::string t) {
     auto digit = [&](size_t i) { return i + 1 < t.size() && t[i] >= '0' && t[i] <= '9' && t[i + 1] == 0; };
     for (size_t i = 0; i + 16 <= t.size(); ++i)
       if (digit(i) && digit(i + 2) && t[i + 4] == ':' && digit(i + 6) && digit(i + 8) && t[i + 10] == ':' &&
@@ -398,7 +390,7 @@ TEST(Lesson, RecordedOrderSessionPlaysBackToTheSameOrderFile) {
         t.replace(i, 16, "TIME");
     return t;
   };
-  EXPECT_EQ(without_machine(slurp(ord)), without_machine(recorded));
+  EXPECT_EQ(without_times(slurp(ord)), without_times(recorded));
   EXPECT_EQ(slurp(ord).size() > 1000, true);
 }
 
