@@ -266,6 +266,8 @@ int ask_run_value(long message, float* value) {
 
 RunValues& run_values() { return g_run; }
 
+int handle_mode() { return g_handle.on ? (g_handle.kind == 3 ? 33 : 32) : 0; }
+
 int nest_command(int id) {
   if (!ord_is_order()) return 0;
   float x = 0, y = 0;
@@ -275,9 +277,16 @@ int nest_command(int id) {
     case kCmdSetPlaced: return pick_placed(x, y);
     case kCmdCopy: return copy_placement(x, y);
     case kCmdFloatPlaced: return float_placement(x, y);
-    case kCmdRotate: return turn_quarter();
+    case kCmdRotate: return rotate_start();
     case kCmdMirror: return mirror_driven();
     case kCmdSetTurn:
+      if (view().mode == Mode::Rotate) {
+        view().mode = Mode::Contact;
+        if (locate_driven()) return 1;
+        view().mode = Mode::Rotate;
+        return 0;
+      }
+      return locate_driven();
     case kCmdLocate: return locate_driven();
     case kCmdEdgeHandle: return take_handle(2, x, y);
     case kCmdCornerHandle: return take_handle(3, x, y);

@@ -66,7 +66,7 @@ std::vector<int> popup_items(int mode, float x, float y) {
 }
 
 int nest_popup(float x, float y) {
-  if (act_get_cur_action_state() >= 0) return 0;  // a pick runs: its own menu
+  if (act_get_cur_action_state() >= 0) return nest_task_popup(x, y);  // a pick runs: its own menu
   const std::vector<int> items = popup_items(n_get_kurmod(), x, y);
   if (items.empty()) return 0;
   const int menu = mbm_create_menu();
