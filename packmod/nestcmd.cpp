@@ -266,7 +266,8 @@ int ask_run_value(long message, float* value) {
 
 RunValues& run_values() { return g_run; }
 
-int handle_mode() { return g_handle.on ? (g_handle.kind == 3 ? 33 : 32) : 0; }
+int handle_mode() { return g_handle.on && driven_now() ? (g_handle.kind == 3 ? 33 : 32) : 0; }
+void drop_handle() { g_handle = Handle{}; }
 
 int nest_command(int id) {
   if (!ord_is_order()) return 0;

@@ -45,15 +45,9 @@ void touched() {
   krn_update_screen();
 }
 
-float plate_top() {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  ord_getopl_lim(&x0, &y0, &x1, &y1);
-  return y1;
-}
-
 bool over_plate(float x, float y) {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  ord_getopl_lim(&x0, &y0, &x1, &y1);
+  ord_getplt_lim(&x0, &y0, &x1, &y1);
   return x >= x0 && x <= x1 && y >= y0 && y <= y1;
 }
 
@@ -120,7 +114,7 @@ bool pave_matrix(float cx, float cy, PaveView* m) {
   const double x0 = ord_xin(d - 1), y0 = ord_yin(d - 1);
   const packmod::pave::PaveHit h =
       packmod::pave::PAVHIT(m->priority, m->sin_t, m->cos_t, m->hspace, m->vspace, drive, contour, x0, y0);
-  double pa = 0, pc = 0;
+  double pa = h.along, pc = h.across;
   int cols = 1, rows = 1;
   packmod::pave::n_pave_counts(m->kind == 2 ? 2 : 1, m->sin_t, m->cos_t, h, x0, y0, cx, cy, &pa, &pc, &cols, &rows);
   m->along = float(pa);

@@ -202,7 +202,10 @@ void bind_module_commands() {
           if (act_get_cur_action_state() >= 0) krn_input_key(x, y, 13);
           return 1;
         case kCmdFloatHandle:
-          if (handle_mode()) start_follow(ord_inq_ndrive(), x, y, view().picked);
+          if (handle_mode()) {
+            drop_handle();
+            start_follow(ord_inq_ndrive(), x, y, view().picked);
+          }
           return 1;
         default: {
           const int u = waiting_part_at(x, y);

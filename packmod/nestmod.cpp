@@ -117,6 +117,7 @@ void grab_offset_of(int d) {
 }
 
 void end_drive() {
+  drop_handle();
   ord_set_ndrive(0);
   ord_set_kont(0);
   view().mode = Mode::Idle;

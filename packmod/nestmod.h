@@ -108,6 +108,7 @@ void hold_driven();
 // 32 while the driven part hangs on an edge handle, 33 on a corner handle,
 // else 0.
 int handle_mode();
+void drop_handle();
 
 // ---------------------------------------------------------------- bars and exit
 constexpr int kBarView = 2, kBarFile = 23, kBarModify = 4, kBarDrive = 15, kBarOrder = 9, kBarNest = 18;
