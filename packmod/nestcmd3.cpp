@@ -147,6 +147,7 @@ void draw_preview(int mode) {
 
 void end_pave_state() {
   draw_preview(0);
+  krn_update_screen();
   set_pave_mode(0);
   g_pave.hspace = g_pave.vspace = 0;
   g_pave.previews = 0;
@@ -171,6 +172,7 @@ int show_matrix(float x, float y) {
   g_pave = m;
   set_pave_mode(1);
   draw_preview(1);
+  krn_update_screen();
   return 1;
 }
 
@@ -190,6 +192,10 @@ int part_attributes(int u) {
 }  // namespace
 
 PaveView& pave_view() { return g_pave; }
+
+void redraw_pave_preview() {
+  if (view().mode == Mode::Pave && driven_now() && get_pave_mode()) draw_preview(1);
+}
 
 NestDialogs& dialogs() {
   static NestDialogs d = [] {

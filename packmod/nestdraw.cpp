@@ -255,6 +255,8 @@ void nest_redraw() {
   draw_strip_lines();
   draw_head_rectangle();
   draw_waiting();
+  redraw_pave_preview();
+  redraw_gather_chain();
 }
 
 }  // namespace nestmod

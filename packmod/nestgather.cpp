@@ -248,6 +248,10 @@ guiAction* make_gather_action(guiTask* task, const char* name, long prompt) {
 
 const std::vector<GatherRecord>* gather_records() { return g_gather ? &g_gather->records : nullptr; }
 
+void redraw_gather_chain() {
+  if (g_gather && act_get_cur_action_state() == kGatherActionKind) draw_chain(g_gather->records);
+}
+
 void gather_undo() {
   if (g_gather && act_get_cur_action_state() == kGatherActionKind) g_gather->undo();
 }

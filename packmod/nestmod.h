@@ -222,6 +222,10 @@ PaveView& pave_view();
 bool contact_point(float* x, float* y);
 // Binds the commands above (done at entry).
 void bind_part_pave_commands();
+// The redraw of the nest wipes the whole drawing: the pave preview and the
+// chain of a running gather are drawn again after it.
+void redraw_pave_preview();
+void redraw_gather_chain();
 
 // Dialogs the module opens; the program's dialog libraries answer them when
 // loaded, tests replace them. Each answers as the dialog does.

@@ -509,6 +509,10 @@ TEST_F(NestKeysTest, PaveOfTheDrivenPart) {
   host.answers = {u"10"};
   ASSERT_EQ(at(400, 100, nestmod::kCmdHorizontalSpace), 1);
   krn_input_move(700, 100);
+  GuiDllOnRefresh();  // a redraw keeps the preview
+  int preview = 0;
+  for (const vk::Item& it : vk::items()) preview += it.overlay == nestmod::kPaveOverlay;
+  EXPECT_EQ(preview, 2) << "the two copies to come";
   const nestmod::PaveView& p = nestmod::pave_view();
   EXPECT_GE(p.cols, 3);
   EXPECT_EQ(p.limit, 2) << "the copies still waiting";
