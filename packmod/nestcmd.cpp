@@ -293,7 +293,9 @@ int nest_command(int id) {
     case kCmdCornerHandle: return take_handle(3, x, y);
     case kCmdEdgeStick: return stick(2, x, y);
     case kCmdCornerStick: return stick(3, x, y);
-    case kCmdReturn: return driven_now() ? return_driven() : return_at(x, y);
+    case kCmdReturn:
+      journal_return(id);
+      return driven_now() ? return_driven() : return_at(x, y);
     case kCmdVector: return run_to(x, y);
     case kCmdSlide: return slide_or_swing(0, x, y);
     case kCmdSwing: return slide_or_swing(1, x, y);

@@ -62,6 +62,15 @@ void note_click(float x, float y, int button) {
                             part ? x - n_xup(part - 1) : x, part ? y - n_yup(part - 1) : y);
 }
 
+// The Return command is written to the lesson journal (its id as the word).
+void journal_return(int id) {
+  std::u16string a, b, c, d;
+  JournApiRecordWidgetEvent("UserClick", 0, reinterpret_cast<const wchar16*>(u16("return_drive", &a)), 0,
+                            reinterpret_cast<const wchar16*>(u16("user_def", &b)), id, 0, 0, 0,
+                            reinterpret_cast<const wchar16*>(u16("Nest", &c)),
+                            reinterpret_cast<const wchar16*>(u16("return", &d)), 0, 0, 0, 0);
+}
+
 int nest_key_command(int id, float x, float y) {
   g_key_command = 1;
   set_order_changed(1);

@@ -257,6 +257,10 @@ bool nest_key_taken(float x, float y, int key);
 void clear_key_command();
 int nest_task_popup(float x, float y);
 void bind_module_commands();
+void journal_return(int id);
+// The text of a menu item: the command's text; Auto Priority shows the
+// priority of the waiting part at (x, y) after it.
+std::u16string popup_item_text(int id, float x, float y);
 
 // ---------------------------------------------------------------- file, modify and value commands
 // File commands 400-413 of the module; ids without a command answer 0.

@@ -228,8 +228,10 @@ class NestKeysTest : public NestSessionTest {
 TEST_F(NestKeysTest, KeyTable) {
   // Digits wait for the automatic nesting's key check, once.
   krn_input_key(500, 300, '5');
-  EXPECT_EQ(check_key_nest(), '5');
-  EXPECT_EQ(check_key_nest(), 0);
+  AppModule* nest = sessionMgr::GetCurrSession()->curApp();
+  ASSERT_NE(nest, nullptr);
+  EXPECT_EQ(nest->checkKey(), '5');
+  EXPECT_EQ(nest->checkKey(), 0);
   // While an automatic nesting runs every key only waits.
   set_end_autonest(0);
   krn_input_key(500, 300, 'g');
@@ -344,6 +346,47 @@ TEST_F(NestKeysTest, PicksOverTheWaitingPartsAreJournalled) {
   EXPECT_EQ(e.t(0), u"pickup_OK");
   EXPECT_EQ(e.t(3), u"pikpart");
   EXPECT_EQ(e.i(0), ub) << "the part picked";
+  // Return is journalled with its command.
+  ASSERT_EQ(at(150, 150, nestmod::kCmdReturn), 1);
+  ASSERT_GE(ev.size(), before + 2);
+  EXPECT_EQ(ev.back().t(0), u"return_drive");
+  EXPECT_EQ(ev.back().t(3), u"return");
+}
+
+TEST_F(NestKeysTest, AutoPriorityItemShowsThePriority) {
+  const nestmod::WaitingCell* c = cell_of(ub);
+  ASSERT_NE(c, nullptr);
+  ord_set_pprior(ub - 1, 4);
+  const std::u16string t = nestmod::popup_item_text(9096, (c->x0 + c->x1) / 2, (c->y0 + c->y1) / 2);
+  ASSERT_GE(t.size(), 5u);
+  EXPECT_EQ(t.substr(t.size() - 5), u"    4");
+}
+
+TEST_F(NestKeysTest, SetWithTwoHeadsTakesTheCopiesAlong) {
+  ord_set_kodfrm(0);
+  int kind = 3, heads = 2, draw = 0;
+  float fixed = 0, distance = 250;
+  n_heads_setup(&kind, &heads, &fixed, &distance, &draw);
+  // A without its copy in the second strip: refused.
+  ASSERT_EQ(at(150, 150, nestmod::kCmdSetPlaced), 1);
+  EXPECT_EQ(nestmod::last_message(), 11198);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  // With its copy: the copy goes while A is driven and comes back when it
+  // is set down.
+  ord_set_ndrive(1);
+  int unused = 0;
+  ADDHED(&unused);
+  ord_set_ndrive(0);
+  ASSERT_EQ(ord_inq_nparts(), 2);
+  nestmod::clear_message();
+  ASSERT_EQ(at(150, 150, nestmod::kCmdSetPlaced), 1);
+  EXPECT_EQ(ord_inq_ndrive(), 1);
+  EXPECT_EQ(ord_inq_nparts(), 1);
+  krn_input_move(170, 150);
+  ASSERT_EQ(at(170, 150, nestmod::kCmdLocate), 1);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  ASSERT_EQ(ord_inq_nparts(), 2);
+  EXPECT_NEAR(ord_yin(1) - ord_yin(0), 250, 0.01);
 }
 
 TEST_F(NestKeysTest, FileCommandsAreTheModulesUntilItIsLeft) {
