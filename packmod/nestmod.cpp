@@ -118,6 +118,11 @@ void grab_offset_of(int d) {
 
 void end_drive() {
   drop_handle();
+  if (get_pave_mode()) {
+    // A pave of the part ends with it.
+    drw_clear_temp_geo(kPaveOverlay);
+    set_pave_mode(0);
+  }
   ord_set_ndrive(0);
   ord_set_kont(0);
   view().mode = Mode::Idle;

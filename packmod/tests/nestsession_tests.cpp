@@ -387,7 +387,17 @@ TEST_F(NestKeysTest, SetWithTwoHeadsTakesTheCopiesAlong) {
   EXPECT_EQ(ord_inq_ndrive(), 0);
   ASSERT_EQ(ord_inq_nparts(), 2);
   EXPECT_NEAR(ord_yin(1) - ord_yin(0), 250, 0.01);
+  // Picked again and the module left: back at its pose with its copy.
+  ASSERT_EQ(at(170, 150, nestmod::kCmdSetPlaced), 1);
+  EXPECT_EQ(ord_inq_nparts(), 1);
+  krn_input_move(600, 150);
+  krn_leave_app(APP_START);
+  ASSERT_EQ(ord_inq_nparts(), 2);
+  EXPECT_NEAR(ord_xin(0), 120, 0.01);
+  EXPECT_NEAR(ord_yin(1) - ord_yin(0), 250, 0.01);
 }
+
+
 
 TEST_F(NestKeysTest, FileCommandsAreTheModulesUntilItIsLeft) {
   int printed = 0;
@@ -656,6 +666,23 @@ TEST_F(NestGatherTest, BreakGroupWithTwoHeadsBreaksItsCopyToo) {
   EXPECT_EQ(nestmod::last_message(), 0);
   EXPECT_EQ(group_placements(), 0);
   EXPECT_EQ(ord_inq_nparts(), 5) << "A and the four copies";
+}
+
+TEST_F(NestGatherTest, AutoGroupByBoxOutlinesTheCollectedParts) {
+  ord_set_numups(ub - 1, 1);
+  place(ub, 375, 125);
+  GuiDllOnRefresh();
+  ASSERT_EQ(command(nestmod::kCmdAutoGroupByBox), 1);
+  click(260, 110);
+  click(440, 190);
+  ASSERT_EQ(group_placements(), 1);
+  const int g = ord_inq_nparts() - 1;
+  ASSERT_LE(ord_inq_locin(g), 0);
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ord_getpin_lim(g, 0, &x0, &y0, &x1, &y1);
+  EXPECT_NEAR(x0, 275, 0.5);
+  EXPECT_NEAR(x1, 425, 0.5);
+  counts_hold("auto group");
 }
 
 }  // namespace
