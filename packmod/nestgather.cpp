@@ -117,6 +117,17 @@ class GatherAction : public guiAction {
     if (k == 26) undo();
     return 0;
   }
+  // The rubber line from the last outline point to the cursor.
+  void move(float x, float y) override {
+    if (records.empty()) return;
+    draw_chain(records);
+    set_ovl(kPaveOverlay);
+    set_color_ind(6);
+    set_line_type(1);
+    cg_line(records.back().ox, records.back().oy, x, y);
+    set_line_type(0);
+    set_ovl(0);
+  }
   void restart() override {
     records.clear();
     drw_clear_temp_geo(kPaveOverlay);

@@ -189,10 +189,11 @@ class Keyins : public bk::UiHost {
  public:
   std::vector<std::u16string> answers;
   int questions = 0;
+  int answer = -2;  // -2: the default answer
   void message(int, std::u16string_view) override {}
   int question(std::u16string_view, int, int def) override {
     ++questions;
-    return def;
+    return answer == -2 ? def : answer;
   }
   bool keyin(std::u16string_view, std::u16string& value) override {
     if (answers.empty()) return false;
@@ -683,6 +684,27 @@ TEST_F(NestGatherTest, AutoGroupByBoxOutlinesTheCollectedParts) {
   EXPECT_NEAR(x0, 275, 0.5);
   EXPECT_NEAR(x1, 425, 0.5);
   counts_hold("auto group");
+}
+
+TEST_F(NestKeysTest, ChangePlateAsksFirstWhenThePlateHoldsParts) {
+  int shown = 0;
+  nestmod::dialogs().plate_selection = [&](float*, float*, wchar16*, const wchar16*, float) {
+    ++shown;
+    ord_set_nesplt(2);  // the user chose two plates
+    return 1;
+  };
+  host.answer = 0;  // keep the plate
+  EXPECT_EQ(command(nestmod::kCmdChangePlate), 1);
+  EXPECT_EQ(host.questions, 1);
+  EXPECT_EQ(shown, 0);
+  host.answer = 1;
+  EXPECT_EQ(command(nestmod::kCmdChangePlate), 1);
+  EXPECT_EQ(shown, 1);
+  // A is placed with its only copy: two plates would need a second one, so
+  // the plates stay as they were.
+  EXPECT_EQ(nestmod::last_message(), 2377);
+  EXPECT_EQ(ord_inq_nesplt(), 1);
+  counts_hold("change plate");
 }
 
 }  // namespace
