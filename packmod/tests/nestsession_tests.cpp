@@ -707,4 +707,33 @@ TEST_F(NestKeysTest, ChangePlateAsksFirstWhenThePlateHoldsParts) {
   counts_hold("change plate");
 }
 
+TEST_F(NestKeysTest, DirectionalPaveWaitsForItsDirection) {
+  nestmod::dialogs().pave = [](int* kind, int* priority, int* group) {
+    *kind = 2, *priority = 1, *group = 1;
+    return 1;
+  };
+  float_b(400, 100);
+  ASSERT_EQ(at(400, 100, nestmod::kCmdPave), 1);
+  EXPECT_EQ(nestmod::curs_nest(500, 200), 281);
+  // A direction of no length is no direction.
+  const int d = ord_inq_ndrive();
+  EXPECT_EQ(nestmod::nest_pave_command(nestmod::kCmdPaveHit, ord_xin(d - 1), ord_yin(d - 1)), 0);
+  // Up: the matrix runs along +y.
+  ASSERT_EQ(at(ord_xin(d - 1), ord_yin(d - 1) + 300, nestmod::kCmdPaveHit), 1);
+  EXPECT_EQ(nestmod::curs_nest(500, 200), 37);
+  EXPECT_NEAR(nestmod::pave_view().sin_t, 1, 1e-5);
+  EXPECT_NEAR(nestmod::pave_view().cos_t, 0, 1e-5);
+  // Undo: the part stays driven, no pave.
+  ASSERT_EQ(at(500, 200, nestmod::kCmdHitUndo), 1);
+  EXPECT_EQ(get_pave_mode(), 0);
+  EXPECT_EQ(ord_inq_ndrive(), d);
+  // Edge of a waiting part: picked and hung on its edge handle at once.
+  nestmod::return_driven();
+  const nestmod::WaitingCell* c = cell_of(ub);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(at((c->x0 + c->x1) / 2, (c->y0 + c->y1) / 2, nestmod::kCmdEdgeWaiting), 1);
+  EXPECT_GE(ord_inq_ndrive(), 1);
+  counts_hold("edge");
+}
+
 }  // namespace
