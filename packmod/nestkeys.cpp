@@ -96,6 +96,9 @@ int nest_key_command(int id, float x, float y) {
     done = nest_group_command2(id);
     if (!done) done = nest_group_command(id);
   }
+  // Only a command that acts at once takes the cursor as its pick; one that
+  // waits for picks gets them from the user.
+  g_key_command = 0;
   return done;
 }
 

@@ -265,6 +265,11 @@ TEST_F(NestKeysTest, KeyTable) {
   ASSERT_NE(c, nullptr);
   krn_input_key((c->x0 + c->x1) / 2, (c->y0 + c->y1) / 2, 'v');
   EXPECT_EQ(asked, std::vector<std::u16string>{u"PB"});
+  // A command started from a key and waiting for picks leaves no key flag
+  // behind for the next command.
+  krn_input_key(500, 300, 'i');
+  krn_input_key(500, 300, 27);
+  EXPECT_EQ(nestmod::key_command_flag(), 0);
   // n at a placed part: it goes back at once (the cursor is the pick).
   krn_input_key(150, 150, 'n');
   EXPECT_EQ(ord_inq_nparts(), 0);
