@@ -21,6 +21,7 @@
 #include "ordlife.h"
 #include "outlines.h"
 #include "viewkit.h"
+#include "viewwords.h"
 
 namespace nestmod {
 bool automatic();
@@ -525,13 +526,31 @@ int nest_exit(int* next) {
   return automatic() ? 1 : 0;
 }
 
+// ---------------------------------------------------------------- arrangement
+int nest_arrange() {
+  // Without an order, or with a plate that cannot be nested, nothing is shown.
+  if (!ord_is_order() || ord_inq_kodfrm() < 0 || ord_inq_nplt() == 0) {
+    if (!automatic()) cg_erase_wind(13);
+    return -1;
+  }
+  // The reference part distance is at least 0.02.
+  if (ord_get_offplm() <= 0.02f) ord_set_offplm(0.02f);
+  set_display_order(1);
+  if (!automatic()) {
+    float box[4] = {0, 0, 0, 0};
+    nest_redraw();
+    if (cg_group_box(0, box)) cg_align(box, 0.05f);
+  }
+  return 0;
+}
+
 // ---------------------------------------------------------------- module object
 namespace {
 
 class NestModule : public AppModule {
  public:
   int appEnter(int) override { return nest_enter(); }
-  void appArrange() override { fullScreen(); }
+  void appArrange() override { nest_arrange(); }
   void fullScreen() override {
     float box[4] = {0, 0, 0, 0};
     nest_redraw();

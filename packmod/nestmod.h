@@ -270,6 +270,10 @@ void unbind_file_commands();
 int nest_modify_command(int id);
 constexpr int kCmdPrint = 403, kCmdOffset = 451, kCmdMargin = 453, kCmdHeads = 457;
 int nest_value_command2(int id);
+// The module's arrangement of the screen: -1 without an order or with a
+// plate that cannot be nested (nothing drawn); else the reference part
+// distance is raised to 0.02 at least and the nest drawn and fitted.
+int nest_arrange();
 
 // ---------------------------------------------------------------- group commands II
 constexpr int kCmdGather = 10671, kCmdBreakGroupCmd = 10672;

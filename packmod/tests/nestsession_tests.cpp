@@ -741,4 +741,14 @@ TEST_F(NestKeysTest, DirectionalPaveWaitsForItsDirection) {
   counts_hold("edge");
 }
 
+TEST_F(NestKeysTest, ArrangingTheScreenRaisesTheReferenceDistance) {
+  for (auto [given, kept] : {std::pair{0.01f, 0.02f}, {0.03f, 0.03f}}) {
+    ord_set_offplm(given);
+    EXPECT_EQ(nestmod::nest_arrange(), 0);
+    EXPECT_FLOAT_EQ(ord_get_offplm(), kept);
+  }
+  ord_set_kodfrm(-1);
+  EXPECT_EQ(nestmod::nest_arrange(), -1) << "a plate form that cannot be nested";
+}
+
 }  // namespace
