@@ -18,6 +18,7 @@
 #include "order.h"
 #include "ordlife.h"
 #include "oto_nest.h"
+#include "prefkit.h"
 #include "viewkit.h"
 
 namespace {
@@ -643,7 +644,19 @@ TEST_F(NestGatherTest, RefusedPicksAndTheHostGroup) {
   EXPECT_EQ(nestmod::last_message(), 2387);
   EXPECT_TRUE(nestmod::gather_records()->empty());
   ord_set_kutnum(1, 0);
+  // A part already in the chain cannot be entered again.
+  ord_set_numups(ub - 1, 1);
+  place(ub, 375, 125);
+  click(199, 150);  // out of A
+  click(276, 150);  // into the first copy and out of it
+  click(276, 160);
+  click(376, 150);  // into the second copy and out of it
+  click(376, 160);
+  click(280, 150);  // the first copy again: refused
+  EXPECT_EQ(nestmod::gather_records()->size(), 5u);
+  krn_input_key(0, 0, 27);
   // A part and an empty point: A hosts no part, so no group.
+  ASSERT_EQ(command(nestmod::kCmdGather), 1);
   click(150, 150);
   click(600, 400);
   EXPECT_EQ(nestmod::last_message(), 2382);
@@ -749,6 +762,16 @@ TEST_F(NestKeysTest, ArrangingTheScreenRaisesTheReferenceDistance) {
   }
   ord_set_kodfrm(-1);
   EXPECT_EQ(nestmod::nest_arrange(), -1) << "a plate form that cannot be nested";
+}
+
+TEST_F(NestKeysTest, MarginInInches) {
+  ord_set_kodfrm(0);
+  ord_set_nesheds(1);
+  set_UserMilim(0);
+  host.answers = {u"1"};
+  command(nestmod::kCmdMargin);
+  set_UserMilim(1);
+  EXPECT_NEAR(ord_get_offplt(), 25.4, 0.01) << "one inch";
 }
 
 }  // namespace
