@@ -774,4 +774,20 @@ TEST_F(NestKeysTest, MarginInInches) {
   EXPECT_NEAR(ord_get_offplt(), 25.4, 0.01) << "one inch";
 }
 
+TEST_F(NestGatherTest, AChainThatCrossesItselfMakesNoGroup) {
+  ord_set_numups(ub - 1, 1);
+  place(ub, 375, 125);
+  GuiDllOnRefresh();
+  const int before = ord_inq_nparts();
+  ASSERT_EQ(command(nestmod::kCmdGather), 1);
+  // A to the far copy, back across the first bridge to the near copy, to A.
+  for (auto [x, y] : {std::pair{199.f, 190.f}, {376.f, 130.f}, {376.f, 170.f}, {276.f, 130.f}, {276.f, 170.f},
+                      {199.f, 110.f}})
+    click(x, y);
+  EXPECT_EQ(nestmod::last_message(), 2384);
+  EXPECT_EQ(group_placements(), 0);
+  EXPECT_EQ(ord_inq_nparts(), before);
+  counts_hold("crossing chain");
+}
+
 }  // namespace
