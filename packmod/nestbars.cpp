@@ -12,6 +12,7 @@
 #include "nest_drive.h"
 #include "nestmod.h"
 #include "ordflat.h"
+#include "viewkit.h"
 #include "ordlife.h"
 
 namespace nestmod {
@@ -79,8 +80,19 @@ void prepare_exit() {
       ord_set_xin(d - 1, view().from_x, view().from_y);
       ord_set_angin(d - 1, view().from_a);
       ord_set_mirin(d - 1, view().from_m);
+      // Its copies in the other head strips were taken away when it was
+      // picked: they come back with it.
+      if (ord_inq_nesheds() > 1) {
+        int unused = 0;
+        ADDHED(&unused);
+      }
     }
   }
+  if (get_pave_mode()) {
+    drw_clear_temp_geo(kPaveOverlay);
+    set_pave_mode(0);
+  }
+  drop_handle();
   ord_set_ndrive(0);
   ord_set_kont(0);
   view().mode = Mode::Idle;

@@ -266,6 +266,9 @@ int ask_run_value(long message, float* value) {
 
 RunValues& run_values() { return g_run; }
 
+int handle_mode() { return g_handle.on && driven_now() ? (g_handle.kind == 3 ? 33 : 32) : 0; }
+void drop_handle() { g_handle = Handle{}; }
+
 int nest_command(int id) {
   if (!ord_is_order()) return 0;
   float x = 0, y = 0;
@@ -275,15 +278,24 @@ int nest_command(int id) {
     case kCmdSetPlaced: return pick_placed(x, y);
     case kCmdCopy: return copy_placement(x, y);
     case kCmdFloatPlaced: return float_placement(x, y);
-    case kCmdRotate: return turn_quarter();
+    case kCmdRotate: return rotate_start();
     case kCmdMirror: return mirror_driven();
     case kCmdSetTurn:
+      if (view().mode == Mode::Rotate) {
+        view().mode = Mode::Contact;
+        if (locate_driven()) return 1;
+        view().mode = Mode::Rotate;
+        return 0;
+      }
+      return locate_driven();
     case kCmdLocate: return locate_driven();
     case kCmdEdgeHandle: return take_handle(2, x, y);
     case kCmdCornerHandle: return take_handle(3, x, y);
     case kCmdEdgeStick: return stick(2, x, y);
     case kCmdCornerStick: return stick(3, x, y);
-    case kCmdReturn: return driven_now() ? return_driven() : return_at(x, y);
+    case kCmdReturn:
+      journal_return(id);
+      return driven_now() ? return_driven() : return_at(x, y);
     case kCmdVector: return run_to(x, y);
     case kCmdSlide: return slide_or_swing(0, x, y);
     case kCmdSwing: return slide_or_swing(1, x, y);

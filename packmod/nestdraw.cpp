@@ -28,6 +28,8 @@ bool automatic();
 
 namespace {
 
+void n_disnam(float x0, float y0, float x1, float y1);
+
 std::vector<WaitingCell>& cells() {
   static std::vector<WaitingCell> c;
   return c;
@@ -189,7 +191,28 @@ void draw_waiting() {
     label += u"  ";
     label += std::u16string(num.begin(), num.end());
     cg_draw_text(c.x0 + cell * 0.05f, c.y0 + text_h * 0.4f, text_h, reinterpret_cast<const wchar16*>(label.c_str()));
+    n_disnam(c.x0 + cell * 0.03f, c.y0 + text_h * 0.15f, c.x1 - cell * 0.03f, c.y0 + text_h * 1.55f);
   }
+}
+
+// The size-name box of a waiting part: the frame its name and count stand in.
+void n_disnam(float x0, float y0, float x1, float y1) {
+  set_color_ind(16);
+  const float fx[5] = {x0, x1, x1, x0, x0}, fy[5] = {y0, y0, y1, y1, y0};
+  cg_polygon(fx, fy, 5, 0);
+}
+
+// The contact marker: a small circle (5 pixels) where the driven part
+// touches what it ran against.
+void draw_contact_marker() {
+  float x = 0, y = 0;
+  if (!contact_point(&x, &y)) return;
+  int pixels = 5;
+  float r = 0;
+  G_GET_UDIST(&pixels, &r);
+  if (!(r > 0) || !std::isfinite(r)) r = 1;
+  set_color_ind(15);
+  cg_circle(x, y, r);
 }
 
 void draw_drive_outline() {
@@ -227,10 +250,13 @@ void nest_redraw() {
       set_line_width(1);
     }
     draw_drive_outline();
+    draw_contact_marker();
   }
   draw_strip_lines();
   draw_head_rectangle();
   draw_waiting();
+  redraw_pave_preview();
+  redraw_gather_chain();
 }
 
 }  // namespace nestmod

@@ -134,7 +134,11 @@ void group_outline(int mode, std::vector<float>& x, std::vector<float>& y) {
   GRLBOX(&m, &k, x.data(), y.data(), &n, &state, list.data(), &error);
   if (error == 0 && k > 0) {
     int created = 0;
+    clear_message();
     GRPBOX(&m, &k, list.data(), &created);
+    // The automatic modes: the collected parts are outlined together and
+    // become one group placement (unless the checks refused them).
+    if (m > 1 && last_message() == 0) automatic_group_outline(k, list.data());
   }
 }
 

@@ -21,6 +21,7 @@
 #include "ordlife.h"
 #include "outlines.h"
 #include "viewkit.h"
+#include "viewwords.h"
 
 namespace nestmod {
 bool automatic();
@@ -117,6 +118,12 @@ void grab_offset_of(int d) {
 }
 
 void end_drive() {
+  drop_handle();
+  if (get_pave_mode()) {
+    // A pave of the part ends with it.
+    drw_clear_temp_geo(kPaveOverlay);
+    set_pave_mode(0);
+  }
   ord_set_ndrive(0);
   ord_set_kont(0);
   view().mode = Mode::Idle;
@@ -162,6 +169,20 @@ int pick_placed(float x, float y) {
   int skip = 0, n = 0, failed = 0;
   SETPAR(&x, &y, &skip, &n, &failed);
   if (failed || n < 1 || !driven()) return 0;
+  if (ord_inq_nesheds() > 1) {
+    // With several heads the copies in the other strips go with the part:
+    // all of them must be found, then they are taken away until it is set.
+    int list[40] = {0}, heads = 0;
+    if (!n_find_head_copies(n - 1, list, &heads)) {
+      ord_set_ndrive(0);
+      say(11198);
+      set_disp_changed(1);
+      return 0;
+    }
+    int k = std::min(heads - 1, 39);
+    DELHED(&n, list, &k);
+    ord_set_ndrive(n);
+  }
   view().from_x = ord_xin(n - 1);
   view().from_y = ord_yin(n - 1);
   view().from_a = ord_get_angin(n - 1);
@@ -282,11 +303,24 @@ int run_to(float x, float y) {
 int locate_driven() {
   const int d = driven();
   if (!d) return 0;
+  if (ord_inq_nesheds() > 1) {
+    // The copies in the other strips must be clear as well.
+    int failed = 0, list[40] = {0};
+    n_head_check(&failed, list);
+    if (failed) {
+      if (g_last_message == 0) say(2371);
+      return 0;
+    }
+  }
   int mode = 0, result = 0, report = 1;
   SETDRV(&mode, &result, &report);
   if (result <= 0) {
     if (g_last_message == 0) say(2371);
     return 0;
+  }
+  if (ord_inq_nesheds() > 1) {
+    int unused = 0;
+    ADDHED(&unused);
   }
   end_drive();
   changed();
@@ -308,10 +342,38 @@ int waiting_part_at(float x, float y) {
 }
 
 // ---------------------------------------------------------------- input
-void on_move(float x, float y) { follow(x, y); }
+void on_move(float x, float y) {
+  if (view().mode == Mode::Rotate)
+    rotate_follow(x, y);
+  else if (view().mode == Mode::Pave)
+    pave_follow(x, y);
+  else
+    follow(x, y);
+  curs_nest(x, y);
+}
 
 void on_down(float x, float y, int button) {
   g_last_message = 0;
+  note_click(x, y, button);
+  const Mode m = view().mode;
+  if (m == Mode::Rotate || m == Mode::Pave || m == Mode::PaveDir) {
+    // Rotation and pave take their clicks: the left button sets the part /
+    // shows the matrix / gives the direction, the middle button ends the
+    // pave, the right button opens the menu of the mode.
+    krn_set_current_context_cursor_loc(x, y);
+    if (button == 3) {
+      curs_nest(x, y);
+      nest_popup(x, y);
+    } else if (m == Mode::Rotate && button == 1) {
+      view().mode = Mode::Contact;
+      if (!locate_driven()) view().mode = Mode::Rotate;
+    } else if (m == Mode::PaveDir) {
+      nest_pave_command(button == 1 ? kCmdPaveHit : kCmdHitUndo, x, y);
+    } else if (m == Mode::Pave) {
+      nest_pave_command(button == 1 ? kCmdPaveMatrix : kCmdEndPave, x, y);
+    }
+    return;
+  }
   if (button == 3) {
     // With a part driven the right button gives it back; otherwise it opens
     // the menu of the cursor mode.
@@ -334,6 +396,9 @@ void on_down(float x, float y, int button) {
 
 void on_key(float x, float y, int key) {
   g_last_message = 0;
+  // Digits and every key during an automatic nesting wait for checkKey;
+  // the module's letters follow the key table.
+  if (nest_key_taken(x, y, key)) return;
   switch (key) {
     case 't': case 'T': turn_quarter(); break;
     case 'm': case 'M': mirror_driven(); break;
@@ -358,6 +423,11 @@ void on_key(float x, float y, int key) {
 
 // ---------------------------------------------------------------- status
 void nest_status() {
+  if (ord_is_order() && ord_inq_kodfrm() != 0 && ord_inq_nesheds() > 1) {
+    // A plate given by its outline is nested with one head.
+    ord_set_nesheds(1);
+    ord_set_xynshead(0, 0);
+  }
   if (automatic() || !sessionMgr::GetDialogBarById(kDriveBar)) return;
   char buf[64];
   auto put = [](int pos, const char* s) {
@@ -404,6 +474,10 @@ int nest_enter() {
   bind_commands();
   bind_file_commands();
   bind_group_commands();
+  bind_part_pave_commands();
+  bind_all_file_commands();
+  bind_group_commands2();
+  bind_module_commands();
   if (automatic()) {
     // A batch order run of the automatic-order module: the waiting parts
     // are nested automatically and the order is written at once.
@@ -444,11 +518,30 @@ int nest_exit(int* next) {
   }
   if (!next || *next == 0) return 0;  // the program ends
   *next = -1;
+  unbind_file_commands();
   if (semi_stop()) {
     *next = APP_CUT;
     return 1;
   }
   return automatic() ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- arrangement
+int nest_arrange() {
+  // Without an order, or with a plate that cannot be nested, nothing is shown.
+  if (!ord_is_order() || ord_inq_kodfrm() < 0 || ord_inq_nplt() == 0) {
+    if (!automatic()) cg_erase_wind(13);
+    return -1;
+  }
+  // The reference part distance is at least 0.02.
+  if (ord_get_offplm() <= 0.02f) ord_set_offplm(0.02f);
+  set_display_order(1);
+  if (!automatic()) {
+    float box[4] = {0, 0, 0, 0};
+    nest_redraw();
+    if (cg_group_box(0, box)) cg_align(box, 0.05f);
+  }
+  return 0;
 }
 
 // ---------------------------------------------------------------- module object
@@ -457,7 +550,7 @@ namespace {
 class NestModule : public AppModule {
  public:
   int appEnter(int) override { return nest_enter(); }
-  void appArrange() override { fullScreen(); }
+  void appArrange() override { nest_arrange(); }
   void fullScreen() override {
     float box[4] = {0, 0, 0, 0};
     nest_redraw();
@@ -469,6 +562,12 @@ class NestModule : public AppModule {
     return nest_exit(next);
   }
   void appRefresh() override { nest_redraw(); }
+  int checkKey() override { return check_key_nest(); }
+  guiAction* act_add_action(guiTask* task, const char* name, int kind, long prompt, int a, int b, int c,
+                            int d) override {
+    if (kind == kGatherActionKind) return make_gather_action(task, name, prompt);
+    return AppModule::act_add_action(task, name, kind, prompt, a, b, c, d);
+  }
   void setRC() override { set_RC("packmod"); }
   const char* getRC() override { return "packmod"; }
   void getAppBars(int ids[], int* count) override {

@@ -14,10 +14,12 @@
 // copy of it; a left click locates it
 // there (set down), Escape or the right button gives it back.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "basekit.h"
+#include "corekit.h"
 
 namespace nestmod {
 
@@ -29,7 +31,9 @@ struct WaitingCell {
 };
 
 // Controller state (one per process, user-interface thread only).
-enum class Mode { Idle, Follow, Aim, Contact };
+// Rotate: the part turns towards the cursor; Pave: a pave matrix preview
+// follows the cursor; PaveDir: a directional pave waits for its direction.
+enum class Mode { Idle, Follow, Aim, Contact, Rotate, Pave, PaveDir };
 struct NestView {
   Mode mode = Mode::Idle;
   float grab_dx = 0, grab_dy = 0;  // insertion point minus cursor while following
@@ -101,6 +105,10 @@ void clear_message();
 void start_follow(int d, float x, float y, int picked);
 // The driven part stays where it is (no following) until set or returned.
 void hold_driven();
+// 32 while the driven part hangs on an edge handle, 33 on a corner handle,
+// else 0.
+int handle_mode();
+void drop_handle();
 
 // ---------------------------------------------------------------- bars and exit
 constexpr int kBarView = 2, kBarFile = 23, kBarModify = 4, kBarDrive = 15, kBarOrder = 9, kBarNest = 18;
@@ -132,6 +140,13 @@ constexpr int kPaveOverlay = 12;
 // becomes 1. Answers the copies drawn (head images not counted).
 int pave_preview(int mode, float a, float b, float d1, float d2, const float* x, const float* y, int n, int rows,
                  int cols, int limit, int* set);
+// The same for a part of several outlines (a group's members), each copy
+// drawing all of them.
+struct PreviewOutline {
+  std::vector<float> x, y;
+};
+int pave_preview_outlines(int mode, float a, float b, float d1, float d2, const std::vector<PreviewOutline>& outlines,
+                          int rows, int cols, int limit, int* set);
 
 // ---------------------------------------------------------------- file and nest commands
 constexpr int kCmdSaveWork = 401, kCmdCancelWork = 402, kCmdAuto = 410, kCmdUpdate = 411, kCmdUtilization = 412;
@@ -168,6 +183,131 @@ int nest_popup_group_command(int id);
 // Shows the menu of the current cursor mode at (x, y); answers the chosen
 // command id (0 none).
 int nest_popup(float x, float y);
+
+// ---------------------------------------------------------------- cursor modes, rotation, part and pave commands
+constexpr int kCmdFloatWaiting = 9071, kCmdEdgeWaiting = 9081, kCmdCornerWaiting = 9076, kCmdFloatHandle = 9072,
+              kCmdStopRotation = 9021, kCmdPartAttributes = 9023, kCmdDeletePart = 9025, kCmdAutoPriority = 9096,
+              kCmdPaveHit = 9087, kCmdHitUndo = 9089, kCmdPaveMatrix = 9097, kCmdEndPave = 9098,
+              kCmdUndoPave = 9099, kCmdVerticalSpace = 9102, kCmdHorizontalSpace = 9103, kCmdUndo = 9015;
+constexpr int kCmdChangePlate = 10661, kCmdGroupBar = 10662, kCmdPave = 10663, kCmdReturnBar = 10664;
+// The cursor mode for the cursor at (x, y) from the drive state (what the
+// cursor is over and what a click does); stored with n_set_kurmod.
+int curs_nest(float x, float y);
+// Rotation by the cursor: the driven part turns about its middle towards the
+// cursor until it is set or the rotation stops (Stop Rotation: it follows
+// the cursor again). Refused with 2400 where the grain forbids turning.
+int rotate_start();
+int rotate_follow(float x, float y);
+// Attributes, delete and priority of the part at the cursor (placed or
+// waiting): 1 done, 0 refused.
+int nest_part_command(int id, float x, float y);
+// The pave of the driven part: started after the Pave dialog with its
+// choices (kind 1 horizontal and vertical, 2 directional; priority 1
+// horizontal first, 2 vertical first; group 2 breaks a group placement).
+int start_pave(int kind, int priority, int group);
+// Matrix, End Pave, Undo Pave, Hit/Undo of a directional pave, spacings.
+int nest_pave_command(int id, float x, float y);
+// The preview follows the cursor: 1 when the matrix changed.
+int pave_follow(float x, float y);
+// The matrix as last shown: copies along and across, signed pitches.
+struct PaveView {
+  int kind = 0, priority = 1, group = 1;
+  float sin_t = 0, cos_t = 1;
+  float hspace = 0, vspace = 0;
+  float along = 0, across = 0;
+  int cols = 1, rows = 1, limit = 0, previews = 0;
+};
+PaveView& pave_view();
+// The contact point of the driven part (while in contact): false when none.
+bool contact_point(float* x, float* y);
+// Binds the commands above (done at entry).
+void bind_part_pave_commands();
+// The redraw of the nest wipes the whole drawing: the pave preview and the
+// chain of a running gather are drawn again after it.
+void redraw_pave_preview();
+void redraw_gather_chain();
+
+// Dialogs the module opens; the program's dialog libraries answer them when
+// loaded, tests replace them. Each answers as the dialog does.
+struct NestDialogs {
+  std::function<int(int*, int*, int*)> pave;                        // IDOK 1 / IDCANCEL 2
+  std::function<int(const wchar16*)> part_attributes;               // 1 changed
+  std::function<int(float*, float*, wchar16*, const wchar16*, float)> plate_selection;  // 1 chosen
+  std::function<int()> print;                                       // 1 printed
+};
+NestDialogs& dialogs();
+
+// ---------------------------------------------------------------- keys, pending key, task menu, journal
+// The key of the module's key table at (x, y) (also the digits and any key
+// while automatic nesting runs, which become the pending key).
+void nest_key(float x, float y, int key);
+// A command started from a key or a menu item at (x, y): group and return
+// commands take that point as their pick.
+int nest_key_command(int id, float x, float y);
+int key_command_flag();
+// The items of the menu while a pick task runs (action state s): Undo, and
+// End Polygon while a polygon is entered.
+std::vector<int> task_popup_items(int state);
+// The last button-down point.
+void last_click(float* x, float* y);
+// A button down: kept as the last click, journalled over the waiting parts.
+void note_click(float x, float y, int button);
+// The key table: true when it took the key.
+bool nest_key_taken(float x, float y, int key);
+void clear_key_command();
+int nest_task_popup(float x, float y);
+void bind_module_commands();
+void journal_return(int id);
+// The text of a menu item: the command's text; Auto Priority shows the
+// priority of the waiting part at (x, y) after it.
+std::u16string popup_item_text(int id, float x, float y);
+
+// ---------------------------------------------------------------- file, modify and value commands
+// File commands 400-413 of the module; ids without a command answer 0.
+// Leaving the module hands 400-413 back to the core's file commands.
+void bind_all_file_commands();
+void unbind_file_commands();
+int nest_modify_command(int id);
+constexpr int kCmdPrint = 403, kCmdOffset = 451, kCmdMargin = 453, kCmdHeads = 457;
+int nest_value_command2(int id);
+// The module's arrangement of the screen: -1 without an order or with a
+// plate that cannot be nested (nothing drawn); else the reference part
+// distance is raised to 0.02 at least and the nest drawn and fitted.
+int nest_arrange();
+
+// ---------------------------------------------------------------- group commands II
+constexpr int kCmdGather = 10671, kCmdBreakGroupCmd = 10672;
+// Gather Group: the chain of picks around the parts to group (kind 25).
+constexpr int kGatherActionKind = 25;
+// One gather record: the pick, the placement (from 1, 0 none), the nearest
+// outline point of contour 0, its element and parameter, the part's area.
+struct GatherRecord {
+  float px = 0, py = 0;
+  int placement = 0;
+  float ox = 0, oy = 0;
+  int elem = 0;
+  float param = 0, area = 0;
+};
+// The module's own pick action of the gather (made by the module object for
+// kind 25).
+guiAction* make_gather_action(guiTask* task, const char* name, long prompt);
+const std::vector<GatherRecord>* gather_records();
+// Builds the group of the gathered chain: answers the new group placement
+// (from 1), 0 when nothing was made (a message says why).
+int build_gathered_group(const std::vector<GatherRecord>& records);
+// The outline of a chain of records (closed), before any checks.
+std::vector<RealPoint> gathered_outline(const std::vector<GatherRecord>& records);
+// True when the closed outline (last point = first) crosses itself.
+bool outline_crosses(const std::vector<RealPoint>& p);
+// A record for a pick at (x, y): nearest outline point of the placement.
+GatherRecord gather_record_at(float x, float y);
+int nest_group_command2(int id);
+// Ctrl+Z of a running gather: the last record goes.
+void gather_undo();
+// The automatic group modes: the k collected placements (list from 1) are
+// outlined and made one group placement.
+void automatic_group_outline(int k, const int* list);
+void bind_group_commands2();
 
 }  // namespace nestmod
 

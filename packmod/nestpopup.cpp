@@ -65,8 +65,21 @@ std::vector<int> popup_items(int mode, float x, float y) {
   return {};
 }
 
+std::u16string popup_item_text(int id, float x, float y) {
+  wchar16 text[256] = {0};
+  c_get_mess(id, 255, text);
+  std::u16string t(reinterpret_cast<const char16_t*>(text));
+  if (id == 9096) {
+    const int u = ord_is_order() ? waiting_part_at(x, y) : 0;
+    char num[32];
+    std::snprintf(num, sizeof num, "    %d", u >= 1 ? ord_inq_pprior(u - 1) : 0);
+    t += std::u16string(num, num + std::char_traits<char>::length(num));
+  }
+  return t;
+}
+
 int nest_popup(float x, float y) {
-  if (act_get_cur_action_state() >= 0) return 0;  // a pick runs: its own menu
+  if (act_get_cur_action_state() >= 0) return nest_task_popup(x, y);  // a pick runs: its own menu
   const std::vector<int> items = popup_items(n_get_kurmod(), x, y);
   if (items.empty()) return 0;
   const int menu = mbm_create_menu();
@@ -76,9 +89,8 @@ int nest_popup(float x, float y) {
       mbm_append_separator(menu);
       continue;
     }
-    wchar16 text[256] = {0};
-    c_get_mess(id, 255, text);
-    mbm_append_item(menu, id, text, 0);
+    const std::u16string text = popup_item_text(id, x, y);
+    mbm_append_item(menu, id, reinterpret_cast<const wchar16*>(text.c_str()), 0);
   }
   int sx = 0, sy = 0;
   cg_scrnxyf(x, y, &sx, &sy);

@@ -68,6 +68,10 @@ void mbm_add_item_to_table(int id, KrnCmdHandler handler);
 int GuiDllOnCommand(int* id, int* menu_index);
 // 1 when the command table holds a handler for the id (or it is Exit).
 int mbm_item_in_table(int id);
+// The core's own File commands 400-413, bound again when a module that took
+// them is left: 401 saves the current module's work (its saveWork); the
+// other ids are not handled (0).
+int file_init_actions(int id);
 
 // ---------------------------------------------------------------- start-up and screen
 // Applies the start settings: user settings read, session texts reset.

@@ -14,6 +14,7 @@
 #include "corekit.h"
 #include "demo_start.h"
 #include "mainfrm.h"
+#include "nest_kernel.h"
 #include "nestmod.h"
 #include "order.h"
 #include "ordflat.h"
@@ -123,10 +124,29 @@ int main(int argc, char** argv) {
     report("run");
     QTest::mouseClick(v, Qt::LeftButton, {}, screen(0, 300));
     report("locate");
-    // A gusset: picked, mirrored, and left following the cursor.
+    // A gusset: picked, mirrored and set down.
     QTest::mouseClick(v, Qt::LeftButton, {}, cell_of(3));
     QTest::keyClick(v, Qt::Key_M);
-    QTest::mouseMove(v, screen(1500, 800));
+    QTest::mouseMove(v, screen(1500, 300));
+    QTest::mouseClick(v, Qt::LeftButton, {}, screen(1500, 300));
+    report("gusset");
+    // A bracket paved: picked, placed in the upper left, the Pave command
+    // (its dialog answered: rows and columns, horizontal first) and the
+    // preview of the matrix up to the cursor.
+    nestmod::dialogs().pave = [](int* kind, int* priority, int* group) {
+      *kind = 1, *priority = 1, *group = 1;
+      return 1;
+    };
+    QTest::mouseClick(v, Qt::LeftButton, {}, cell_of(2));
+    QTest::mouseMove(v, screen(350, 1050));
+    krn_set_current_context_cursor_loc(350, 1050);
+    f->doCommand(nestmod::kCmdPave, nullptr, 0);
+    QTest::mouseMove(v, screen(1800, 1100));
+    const nestmod::PaveView& pv = nestmod::pave_view();
+    int preview = 0;
+    for (const vk::Item& it : vk::items()) preview += it.overlay == nestmod::kPaveOverlay;
+    std::fprintf(stderr, "pave: mode %d, %d x %d, pitches %.1f %.1f, limit %d, copies shown %d\n", n_get_kurmod(),
+                 pv.cols, pv.rows, pv.along, pv.across, pv.limit, preview);
     std::fprintf(stderr, "placements %d, driven %d, bracket left %d, gusset left %d, message %ld\n",
                  ord_inq_nparts(), ord_inq_ndrive(), ord_numups(1), ord_numups(2), nestmod::last_message());
     for (int i = 0; i < ord_inq_nparts(); ++i) {
@@ -134,6 +154,17 @@ int main(int argc, char** argv) {
       ord_getpin_lim(i, 0, &x0, &y0, &x1, &y1);
       std::fprintf(stderr, "  placement %d: %.1f %.1f %.1f %.1f\n", i + 1, x0, y0, x1, y1);
     }
+  });
+  QTimer::singleShot(3000, [] {
+    int preview = 0;
+    for (const vk::Item& it : vk::items()) {
+      preview += it.overlay == nestmod::kPaveOverlay;
+      if (it.overlay == nestmod::kPaveOverlay && !it.segs.empty())
+        std::fprintf(stderr, "  copy from %.1f %.1f colour %d segs %zu\n", it.segs[0].x0, it.segs[0].y0, it.color,
+                     it.segs.size());
+    }
+    std::fprintf(stderr, "later: pave mode %d, copies shown %d, items %zu\n", get_pave_mode(), preview,
+                 vk::items().size());
   });
   QTimer::singleShot(seconds * 1000, [&] { app.quit(); });
   app.exec();
