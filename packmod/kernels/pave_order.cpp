@@ -41,9 +41,9 @@ void draw(int i, int on) {
   if (nest_state().hooks.draw_part) nest_state().hooks.draw_part(i, on);
 }
 
-// Tests placement n (from 1) where it stands: free when it is on the plate,
-// touches no other placement and was not pushed off its spot.
-bool copy_free(int n) {
+}  // namespace
+
+bool pave_copy_free(int n) {
   const int i = n - 1;
   const float x = ord_xin(i), y = ord_yin(i);
   ord_set_ndrive(n);
@@ -59,6 +59,8 @@ bool copy_free(int n) {
   const bool moved = std::fabs(ord_xin(i) - x) > 0.001f || std::fabs(ord_yin(i) - y) > 0.001f;
   return o1 == 1 && o2 == 0 && !moved;
 }
+
+namespace {
 
 // A new placement of unique part u (from 0) with the anchor's pose.
 int new_copy(int u, float x, float y, float angle, int mirror, int pave_id) {
@@ -182,7 +184,7 @@ void PAVADD(float* pa, float* pc, int* n_along, int* n_across, float* sin_t, flo
           if (i == 1 && k == 1 && h == 1) continue;
           const int n = new_copy(u, xc, yc + (h - 1) * hy, angle, mirror, pave_id);
           made.push_back(n);
-          if (!copy_free(n)) all_free = false;
+          if (!pave_copy_free(n)) all_free = false;
           if (h == 1 && all_free) {
             ++counter;
             if (mode != 0) {

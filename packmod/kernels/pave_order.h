@@ -28,6 +28,10 @@ struct PaveOptions {
 };
 PaveOptions& pave_options();
 
+// Tests placement n (from 1) where it stands: free when it is on the plate,
+// touches no other placement and was not pushed off its spot.
+bool pave_copy_free(int n);
+
 // Most anchors a pave keeps copy counts for.
 constexpr int kPaveMaxParts = 7884;
 

@@ -434,9 +434,9 @@ TEST_F(OtoNest, PavedRunsKeepApartAndNeverPlaceLessThanTheFill) {
     bool paved;  // the pave beats the fill and stays
   } cases[] = {
       {square_pts(0, 0, 90, 40), 60, true},
-      // the fill's turned copies interlock better: the fill's layout stays
-      {closed({{0, 0}, {80, 0}, {40, 70}}), 80, false},                                // a triangle
-      {closed({{0, 0}, {120, 0}, {120, 25}, {25, 25}, {25, 90}, {0, 90}}), 40, false},  // an L
+      // turned pairs end the strip sooner than the fill's copies
+      {closed({{0, 0}, {80, 0}, {40, 70}}), 80, true},                                // a triangle
+      {closed({{0, 0}, {120, 0}, {120, 25}, {25, 25}, {25, 90}, {0, 90}}), 40, true},  // an L
   };
   for (const Case& c : cases) {
     double area[2] = {0, 0};
@@ -456,7 +456,28 @@ TEST_F(OtoNest, PavedRunsKeepApartAndNeverPlaceLessThanTheFill) {
       if (with)
         for (int i = 0; i < ord_inq_nparts(); ++i) paved += ord_inq_inpave(i) != 0;
     }
-    EXPECT_GE(area[1], area[0] - 1e-3) << c.qty;
+    // The areas come from float outlines at other positions: equal sets of
+    // parts may differ in the last digits.
+    EXPECT_GE(area[1], area[0] * (1 - 1e-6)) << c.qty;
     EXPECT_EQ(paved > 0, c.paved) << c.qty;
   }
+}
+
+TEST_F(OtoNest, RoundPartsArePavedAsStaggeredCircles) {
+  // A 48-gon of radius 50 on the 990 x 490 frame, distance 5 (drive grown by
+  // 5.01): pitch 105.035, centres within 879.91 x 379.91. Square grid 9 x 4
+  // = 36; staggered rows 9 + 8 + 9 + 8 + 9 = 43; staggered columns 40.
+  std::vector<RealPoint> c;
+  for (int k = 0; k <= 48; ++k) {
+    const double a = (k % 48) * 2 * M_PI / 48;
+    c.push_back({float(50 * std::cos(a)), float(50 * std::sin(a))});
+  }
+  order_plate(1000, 500, 10, 5);
+  part({c}, 60);
+  run();
+  check_layout(1000, 500, 10, 5);
+  int paved = 0;
+  for (int i = 0; i < ord_inq_nparts(); ++i) paved += ord_inq_inpave(i) != 0;
+  EXPECT_EQ(paved, 43);
+  EXPECT_EQ(ord_numups(0), 60 - ord_inq_nparts());
 }
