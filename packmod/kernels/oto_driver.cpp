@@ -220,7 +220,11 @@ size_t pave_run(Run& r, size_t s, float* L, float* E) {
     if (gap > 0) ord_set_offdrv(gap);
     int key = 0, rows = 1;
     float pitch = 0;
-    if (oto_pave_part(u, r.mode, *L, E, &rows, &pitch, &key) == 0) r.paved = true;
+    if (oto_pave_part(u, r.mode, *L, E, &rows, &pitch, &key) == 0) {
+      r.paved = true;
+      // The pave proposes a head configuration: its rows at its row pitch.
+      if (rows > 1 && pitch > 0) g_list.add(rows, pitch);
+    }
     if (key > 0 && key != 705) r.pave_key = key;
     if (key == 27) r.stopped = true;
     ord_set_offdrv(keep);

@@ -227,6 +227,66 @@ PaveTrial oto_pave_matrix(const PaveUnit& u, int priority, const PaveFrame& f, i
   return t;
 }
 
+double oto_stagger_pitch(const PaveUnit& u, double pa, double shear) {
+  if (pa <= 0) return 0;
+  const double ext = (u.x1 - u.x0) + (u.y1 - u.y0);
+  const int N = int(std::fabs((u.x1 - u.x0) / pa)) + 1;
+  const double far = 2 * ext + 10;
+  double pc = 0;
+  for (int j = -N - 1; j <= N + 1; ++j) {
+    const double dx = shear + j * pa;
+    // The upper copy's drive falls onto this copy's outline, and this
+    // copy's drive meets the upper copy's outline: the larger rise holds.
+    bool f1 = false, f2 = false;
+    const double d1 = pave::contact_distance(pave::moved(u.drive, dx, far), u.contour, 0, -1, &f1);
+    const double d2 = pave::contact_distance(pave::moved(u.contour, dx, far), u.drive, 0, -1, &f2);
+    if (f1) pc = std::max(pc, far - d1);
+    if (f2) pc = std::max(pc, far - d2);
+  }
+  return pc > 0 ? pc + pave::kPitchMargin : 0;
+}
+
+PaveTrial oto_pave_staggered(const PaveUnit& u, double pa, double shear, const PaveFrame& f, int wanted) {
+  PaveTrial t;
+  const int m = int(u.members.size());
+  if (m == 0 || wanted <= 0 || pa <= 0) return t;
+  t.rx = f.x0 + 0.035 - u.x0;
+  t.ry = f.y0 + 0.035 - u.y0;
+  if (t.rx + u.x1 > f.x1 || t.ry + u.y1 > f.y1) return t;
+  const double pc = oto_stagger_pitch(u, pa, shear);
+  if (pc <= 0) return t;
+  t.pa = pa;
+  t.pc = pc;
+  t.shear = shear;
+  const int A = (wanted + m - 1) / m;
+  std::vector<std::pair<Pt, int>> all;  // position and row
+  for (int k = 0; t.ry + k * pc + u.y1 <= f.y1; ++k) {
+    const double o = std::fmod(k * shear, pa);
+    for (double x = t.rx + o; x + u.x1 <= f.x1; x += pa) all.push_back({{x, t.ry + k * pc}, k});
+    if (all.size() > 200000) break;
+  }
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+    return a.first.x < b.first.x - 1e-9 || (std::fabs(a.first.x - b.first.x) <= 1e-9 && a.first.y < b.first.y);
+  });
+  if (all.size() > size_t(A)) all.resize(size_t(A));
+  if (all.empty()) return t;
+  int rows = 0;
+  t.end = t.top = -1e300;
+  for (const auto& [q, k] : all) {
+    t.at.push_back(q);
+    rows = std::max(rows, k + 1);
+    t.end = std::max(t.end, q.x + u.x1);
+    t.top = std::max(t.top, q.y + u.y1);
+  }
+  t.rows = rows;
+  t.cols = 0;
+  t.copies = int(std::min<long long>((long long)all.size() * m, wanted));
+  const double FH = f.y1 - f.y0;
+  t.score = (t.end - f.L - (FH - (t.top - f.y0)) * f.aspect) / t.copies;
+  t.ok = t.copies > 0;
+  return t;
+}
+
 bool oto_round_test(const Shape& contour, double* r, double* cx, double* cy) {
   if (contour.empty() || contour[0].size() < 3) return false;
   // The centre: the reference point when the outline is round about it,
@@ -411,20 +471,30 @@ int waiting_sets(const Layer& L) { return (ord_numups(L.u) / L.plates) / L.heads
 // Lays the matrix of a trial for real, column by column; each member copy
 // is kept where it is free. Answers the copies laid; *end, *top the drive
 // box reach of what was laid.
-int lay_matrix(Layer& L, const PaveUnit& u, const PaveTrial& t, double* end, double* top) {
+int lay_matrix(Layer& L, const PaveUnit& u, const PaveTrial& t, double* end, double* top, double* last_left = nullptr,
+               double* last_top = nullptr) {
   int laid = 0;
-  for (int i = 0; i < t.cols && !L.halted; ++i)
-    for (int k = 0; k < t.rows && !L.halted; ++k) {
-      const double rx = t.rx + i * t.pa, ry = t.ry + k * t.pc;
-      for (const PaveMember& m : u.members) {
-        if (L.halted || waiting_sets(L) <= 0) return laid;
-        if (lay_copy(L, rx + m.dx, ry + m.dy, m.angle, m.mirror)) {
-          ++laid;
-          *end = std::max(*end, rx + u.x1);
-          *top = std::max(*top, ry + u.y1);
+  std::vector<Pt> at = t.at;
+  if (at.empty())
+    for (int i = 0; i < t.cols; ++i)
+      for (int k = 0; k < t.rows; ++k) at.push_back({t.rx + i * t.pa, t.ry + k * t.pc});
+  for (const Pt& p : at) {
+    if (L.halted) break;
+    const double rx = p.x, ry = p.y;
+    for (const PaveMember& m : u.members) {
+      if (L.halted || waiting_sets(L) <= 0) return laid;
+      if (lay_copy(L, rx + m.dx, ry + m.dy, m.angle, m.mirror)) {
+        ++laid;
+        *end = std::max(*end, rx + u.x1);
+        *top = std::max(*top, ry + u.y1);
+        // The newest column's left edge and reach.
+        if (last_left && last_top) {
+          if (std::fabs(*last_left - (rx + u.x0)) > 1e-9) *last_left = rx + u.x0, *last_top = ry + u.y1;
+          *last_top = std::max(*last_top, ry + u.y1);
         }
       }
     }
+  }
   return laid;
 }
 
@@ -433,6 +503,12 @@ PaveTrial best_trial(const PaveUnit& u, const PaveFrame& f, int wanted) {
   for (int priority : {1, 2}) {
     const PaveTrial t = oto_pave_matrix(u, priority, f, wanted);
     if (t.ok && t.score < best.score) best = t;
+    // Staggered rows: every row shifted on by a part of the pitch along.
+    if (priority == 1 && t.pa > 0)
+      for (double part : {0.5, 1.0 / 3, 2.0 / 3, 0.25, 0.75}) {
+        const PaveTrial st = oto_pave_staggered(u, t.pa, part * t.pa, f, wanted);
+        if (st.ok && st.score < best.score) best = st;
+      }
   }
   return best;
 }
@@ -590,7 +666,8 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
     return laid > 0 ? 0 : 1;
   }
   end = f.x0, top = f.y0;
-  const int main_laid = lay_matrix(L, best_unit, best, &end, &top);
+  double last_left = f.x0, last_top = f.y0;
+  const int main_laid = lay_matrix(L, best_unit, best, &end, &top, &last_left, &last_top);
   laid += main_laid;
   if (rows_out) *rows_out = best.rows;
   if (pitch_out) *pitch_out = float(best.pc);
@@ -599,6 +676,8 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
   // waiting goes there first (the unit that holds most, turned or not).
   if (main_laid > 0) {
     g_pockets.push_back(Pocket{f.x0, top, end, f.y1});
+    // A last column that stops short leaves room above it.
+    if (last_top < top - 1) g_pockets.push_back(Pocket{last_left, last_top, end, top});
     if (mode == 1) fill_pockets();
     *E = std::max(*E, float(end));
   }

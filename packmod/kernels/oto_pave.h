@@ -66,10 +66,19 @@ struct PaveTrial {
   int copies = 0;          // copies it would lay
   double end = 0, top = 0;
   double score = 10000;    // strip length per copy, lower is better
+  double shear = 0;        // staggered rows: x shift of each row (modulo pa)
+  std::vector<pave::Pt> at;  // staggered rows: the unit positions, in order
 };
 // Pitches from PAVHIT (priority 1 or 2), the first unit at the frame's lower
 // left, the matrix limited to `wanted` copies (column by column).
 PaveTrial oto_pave_matrix(const PaveUnit& u, int priority, const PaveFrame& f, int wanted);
+// Row pitch of staggered rows: each row shifted by `shear` along x against
+// the one below, copies `pa` apart in a row; the rows clear every copy of
+// the neighbouring row. 0 when the copies never meet.
+double oto_stagger_pitch(const PaveUnit& u, double pa, double shear);
+// A staggered pave: row k shifted by k * shear (modulo pa); the positions
+// taken column by column up to `wanted` copies.
+PaveTrial oto_pave_staggered(const PaveUnit& u, double pa, double shear, const PaveFrame& f, int wanted);
 
 // Round test: true when the outer contour covers more than 0.94 of the
 // circle through its farthest point from the reference point, or from the

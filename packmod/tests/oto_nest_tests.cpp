@@ -359,7 +359,11 @@ TEST_F(OtoNest, TheModuleEntryHandsTheRunsSummaryToTheBatch) {
   n_autonest(0);
   int ints[32] = {};
   float floats[32] = {};
-  EXPECT_EQ(krn_get_nest_summary(ints, floats), 0);  // no pave proposed a head configuration
+  // The four copies are paved as one column of four rows: the pave
+  // proposes four heads at its row pitch (50 + distance 2 + margins).
+  EXPECT_EQ(krn_get_nest_summary(ints, floats), 1);
+  EXPECT_EQ(ints[0], 4);
+  EXPECT_NEAR(floats[0], 52.02f, 0.02f);
   EXPECT_EQ(packmod::oto_last_summary().placed, 4);
   EXPECT_EQ(packmod::oto_last_summary().waiting, 0);
   EXPECT_EQ(ord_inq_nparts(), 4);

@@ -3,6 +3,7 @@
 // round test and the circle layouts against counts worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "oto_pave.h"
@@ -127,4 +128,68 @@ TEST(OtoPave, RoundTestAndHexagonalCircleCounts) {
   EXPECT_NEAR(end, 2 * P, 1e-3);
   // Too small a box: nothing.
   EXPECT_TRUE(packmod::oto_circle_layout(100, 500, P, 10, &hex).empty());
+}
+
+namespace {
+
+double seg_gap(pv::Pt p, pv::Pt a, pv::Pt b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// Smallest distance between two convex outlines that do not cross (vertex
+// to edge both ways).
+double poly_gap(const pv::Poly& a, const pv::Poly& b) {
+  double g = 1e300;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (size_t j = 0; j < b.size(); ++j) {
+      g = std::min(g, seg_gap(a[i], b[j], b[(j + 1) % b.size()]));
+      g = std::min(g, seg_gap(b[j], a[i], a[(i + 1) % a.size()]));
+    }
+  return g;
+}
+
+}  // namespace
+
+TEST(OtoPave, StaggeredRowsInterlockDiamonds) {
+  // A square on its corner (half diagonal 50), part distance 5. In a row the
+  // tips meet: pitch 100 + 5 sqrt 2 (+0.011). Rows shifted by half of it sit
+  // in the notches with parallel edges 5 apart (x + y = 50 against
+  // x + y = pa/2 - 50 + pc): pc = 100 - pa/2 + 5 sqrt 2.
+  const pv::Shape d = {{{0, -50}, {50, 0}, {0, 50}, {-50, 0}}};
+  const pv::Shape drive = {grown(d[0], 5)};
+  const PaveUnit u = packmod::pave_single(d, drive, 0, 0);
+  const pv::PaveHit h = pv::PAVHIT(1, 0, 1, 0, 0, u.drive, u.contour, 0, 0);
+  const double pa = h.along;
+  EXPECT_NEAR(pa, 100 + 5 * std::sqrt(2.0) + pv::kPitchMargin, 0.01);
+  const double pc = packmod::oto_stagger_pitch(u, pa, pa / 2);
+  EXPECT_NEAR(pc, 100 - pa / 2 + 5 * std::sqrt(2.0) + pv::kPitchMargin, 0.02);
+
+  // A 1000 x 500 strip: the staggered pave holds about twice the rows of
+  // the square one, and no two copies come closer than the distance.
+  packmod::PaveFrame f;
+  f.x1 = 1000, f.y1 = 500, f.aspect = 0.25;
+  const packmod::PaveTrial sq = packmod::oto_pave_matrix(u, 1, f, 1000);
+  const packmod::PaveTrial st = packmod::oto_pave_staggered(u, pa, pa / 2, f, 1000);
+  ASSERT_TRUE(st.ok);
+  EXPECT_EQ(sq.copies, 9 * 4);
+  EXPECT_GT(st.copies, 60);
+  EXPECT_EQ(size_t(st.copies), st.at.size());
+  for (size_t i = 0; i < st.at.size(); ++i) {
+    const pv::Poly a = pv::moved(d, st.at[i].x, st.at[i].y)[0];
+    for (const pv::Pt& q : a) {
+      EXPECT_GE(q.x, f.x0 + 5 - 1e-6);
+      EXPECT_LE(q.y, f.y1 - 5 + 1e-6);
+    }
+    for (size_t j = i + 1; j < st.at.size(); ++j) {
+      if (std::hypot(st.at[i].x - st.at[j].x, st.at[i].y - st.at[j].y) > 150) continue;
+      EXPECT_GE(poly_gap(a, pv::moved(d, st.at[j].x, st.at[j].y)[0]), 5 - 0.02) << i << " " << j;
+    }
+  }
+  // Few copies wanted: taken column by column.
+  const packmod::PaveTrial few = packmod::oto_pave_staggered(u, pa, pa / 2, f, 7);
+  ASSERT_EQ(few.at.size(), 7u);
+  for (size_t i = 1; i < few.at.size(); ++i) EXPECT_GE(few.at[i].x, few.at[i - 1].x - 1e-9);
 }
