@@ -259,11 +259,19 @@ PaveTrial oto_pave_staggered(const PaveUnit& u, double pa, double shear, const P
   t.pc = pc;
   t.shear = shear;
   const int A = (wanted + m - 1) / m;
+  const int R = int((f.y1 - (t.ry + u.y1)) / pc) + 1;
+  // Band i holds every row's copy with x in [rx + i pa, rx + (i + 1) pa):
+  // the bands are laid left to right until the copies wanted are reached.
   std::vector<std::pair<Pt, int>> all;  // position and row
-  for (int k = 0; t.ry + k * pc + u.y1 <= f.y1; ++k) {
-    const double o = std::fmod(k * shear, pa);
-    for (double x = t.rx + o; x + u.x1 <= f.x1; x += pa) all.push_back({{x, t.ry + k * pc}, k});
-    if (all.size() > 200000) break;
+  for (int i = 0; all.size() < size_t(A); ++i) {
+    bool any = false;
+    for (int k = 0; k < R; ++k) {
+      const double x = t.rx + std::fmod(k * shear, pa) + i * pa;
+      if (x + u.x1 > f.x1) continue;
+      all.push_back({{x, t.ry + k * pc}, k});
+      any = true;
+    }
+    if (!any) break;
   }
   std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
     return a.first.x < b.first.x - 1e-9 || (std::fabs(a.first.x - b.first.x) <= 1e-9 && a.first.y < b.first.y);

@@ -289,7 +289,11 @@ void PAVADD(float* pa, float* pc, int* n_along, int* n_across, float* sin_t, flo
   if (mode == 0) {
     int grp = group, gm = *group_mode, a = p0, b = p1, minus = -1, plus = 1;
     NUMSUP(&grp, &gm, &a, &b, &minus, g_counts.data());
+    // The screen is kept while the question is open and given back after.
+    int keep = 0, back = 2;
+    FSAVE_SCREEN(&keep);
     const int answer = nest_state().hooks.question ? nest_state().hooks.question(2233) : 1;
+    FSAVE_SCREEN(&back);
     if (nest_state().hooks.cursor_to) nest_state().hooks.cursor_to(x0, y0);
     if ((answer & 1) == 0) {
       NUMSUP(&grp, &gm, &a, &b, &plus, g_counts.data());
