@@ -430,6 +430,7 @@ struct Pocket {
   double x0, y0, x1, y1;
 };
 std::vector<Pocket> g_pockets;
+constexpr size_t kMaxPockets = 4096;
 
 struct Layer {
   int u = 0, plates = 1, heads = 1, pave_id = 0;
@@ -479,8 +480,13 @@ int waiting_sets(const Layer& L) { return (ord_numups(L.u) / L.plates) / L.heads
 // Lays the matrix of a trial for real, column by column; each member copy
 // is kept where it is free. Answers the copies laid; *end, *top the drive
 // box reach of what was laid.
-int lay_matrix(Layer& L, const PaveUnit& u, const PaveTrial& t, double* end, double* top, double* last_left = nullptr,
-               double* last_top = nullptr) {
+// Drive boxes of the units laid: left, right, top.
+struct LaidBox {
+  double x0, x1, top;
+};
+
+int lay_matrix(Layer& L, const PaveUnit& u, const PaveTrial& t, double* end, double* top,
+               std::vector<LaidBox>* boxes = nullptr) {
   int laid = 0;
   std::vector<Pt> at = t.at;
   if (at.empty())
@@ -495,11 +501,7 @@ int lay_matrix(Layer& L, const PaveUnit& u, const PaveTrial& t, double* end, dou
         ++laid;
         *end = std::max(*end, rx + u.x1);
         *top = std::max(*top, ry + u.y1);
-        // The newest column's left edge and reach.
-        if (last_left && last_top) {
-          if (std::fabs(*last_left - (rx + u.x0)) > 1e-9) *last_left = rx + u.x0, *last_top = ry + u.y1;
-          *last_top = std::max(*last_top, ry + u.y1);
-        }
+        if (boxes) boxes->push_back({rx + u.x0, rx + u.x1, ry + u.y1});
       }
     }
   }
@@ -582,7 +584,7 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
       }
     }
     if (laid > 0) {
-      g_pockets.push_back(Pocket{f.x0, top, end, f.y1});
+      if (g_pockets.size() < kMaxPockets) g_pockets.push_back(Pocket{f.x0, top, end, f.y1});
       *E = std::max(*E, float(end));
       return 0;
     }
@@ -638,9 +640,16 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
           }
       if (!ru) continue;
       double pend = g.x0, ptop = g.y0;
-      laid += lay_matrix(L, *ru, rt, &pend, &ptop);
-      // What is left of the pocket: above the new pave and right of it.
+      const int got = lay_matrix(L, *ru, rt, &pend, &ptop);
+      laid += got;
       const Pocket old = g_pockets[k];
+      if (got == 0 || g_pockets.size() >= kMaxPockets) {
+        // Nothing went in (something else stands there): the pocket is
+        // given up, so that it is never tried again.
+        g_pockets[k] = Pocket{old.x0, old.y0, old.x0, old.y0};
+        continue;
+      }
+      // What is left of the pocket: above the new pave and right of it.
       g_pockets[k] = Pocket{old.x0, ptop, pend, old.y1};
       g_pockets.push_back(Pocket{pend, old.y0, old.x1, old.y1});
     }
@@ -674,8 +683,8 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
     return laid > 0 ? 0 : 1;
   }
   end = f.x0, top = f.y0;
-  double last_left = f.x0, last_top = f.y0;
-  const int main_laid = lay_matrix(L, best_unit, best, &end, &top, &last_left, &last_top);
+  std::vector<LaidBox> boxes;
+  const int main_laid = lay_matrix(L, best_unit, best, &end, &top, &boxes);
   laid += main_laid;
   if (rows_out) *rows_out = best.rows;
   if (pitch_out) *pitch_out = float(best.pc);
@@ -684,8 +693,15 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
   // waiting goes there first (the unit that holds most, turned or not).
   if (main_laid > 0) {
     g_pockets.push_back(Pocket{f.x0, top, end, f.y1});
-    // A last column that stops short leaves room above it.
-    if (last_top < top - 1) g_pockets.push_back(Pocket{last_left, last_top, end, top});
+    // A last column that stops short leaves room above it: from the last
+    // unit's left edge to the end, above every unit reaching into that span.
+    if (!boxes.empty()) {
+      const double left = boxes.back().x0;
+      double floor = f.y0;
+      for (const LaidBox& b : boxes)
+        if (b.x1 > left) floor = std::max(floor, b.top);
+      if (floor < top - 1) g_pockets.push_back(Pocket{left, floor, end, top});
+    }
     if (mode == 1) fill_pockets();
     *E = std::max(*E, float(end));
   }

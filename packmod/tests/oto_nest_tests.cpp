@@ -485,3 +485,22 @@ TEST_F(OtoNest, RoundPartsArePavedAsStaggeredCircles) {
   EXPECT_EQ(paved, 43);
   EXPECT_EQ(ord_numups(0), 60 - ord_inq_nparts());
 }
+
+TEST_F(OtoNest, AFillBetweenTwoPavesKeepsApartAndBooksEveryCopy) {
+  // A paved part (priority 2) leaves room above its pave; a small part of
+  // priority 1 is filled in the same strip and may take that room before
+  // the last part (priority 0) is paved into what is left of it.
+  order_plate(1000, 500, 10, 5);
+  part({square_pts(0, 0, 90, 130)}, 8);
+  part({square_pts(0, 0, 25, 25)}, 3);
+  part({square_pts(0, 0, 40, 30)}, 40);
+  ord_set_pprior(0, 2);
+  ord_set_pprior(1, 1);
+  run();
+  check_layout(1000, 500, 10, 5);
+  for (int u = 0; u < 3; ++u) {
+    int count = 0;
+    for (int i = 0; i < ord_inq_nparts(); ++i) count += ord_inq_locin(i) == u + 1;
+    EXPECT_EQ(count + ord_numups(u), ord_numpa(u)) << u;
+  }
+}
