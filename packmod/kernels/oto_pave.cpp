@@ -103,16 +103,18 @@ PaveUnit pave_turned(const PaveUnit& u, double angle_deg) {
   return r;
 }
 
-std::vector<PaveUnit> oto_pair_search(const Shape& contour, const Shape& drive, double angle_deg, int mirror,
-                                      double distance) {
-  const PaveUnit seed = pave_single(contour, drive, angle_deg, mirror);
-  const PaveUnit part = pave_single(contour, drive, angle_deg + 180, mirror);
+namespace {
+
+// Unit `top` dropped onto unit `base` from above over sampled offsets x of
+// its left edge against base's (coarse samples about every 7, then five
+// samples a quarter of the range apart until the step is at most 0.1); it
+// never ends below base's bottom line. Gives the joined units for the
+// smallest box and for the lowest reach (once when they agree).
+std::vector<PaveUnit> drop_search(const PaveUnit& base, const PaveUnit& top, double distance) {
   double sx0, sy0, sx1, sy1, px0, py0, px1, py1;
-  shape_box(seed.contour, &sx0, &sy0, &sx1, &sy1);
-  shape_box(part.contour, &px0, &py0, &px1, &py1);
+  shape_box(base.contour, &sx0, &sy0, &sx1, &sy1);
+  shape_box(top.contour, &px0, &py0, &px1, &py1);
   const double w = sx1 - sx0;
-  // The partner starts above the seed and falls onto it; it never ends
-  // below the seed's base line.
   const double ystart = sy1 - py0 + distance + 0.5 + (sy1 - sy0);
   const double ylow = sy0 - py0 + 0.01;
   struct Sample {
@@ -120,20 +122,24 @@ std::vector<PaveUnit> oto_pair_search(const Shape& contour, const Shape& drive, 
   };
   auto drop = [&](double t) {
     Sample s;
-    s.x = sx0 - px0 + t;  // partner's left edge t right of the seed's
+    s.x = sx0 - px0 + t;
     bool found = false;
-    const double d = pave::contact_distance(pave::moved(part.drive, s.x, ystart), seed.contour, 0, -1, &found);
-    s.y = found ? std::max(ystart - d, ylow) : ylow;
+    const double d = pave::contact_distance(pave::moved(top.drive, s.x, ystart), base.contour, 0, -1, &found);
+    bool back = false;
+    const double d2 = pave::contact_distance(pave::moved(top.contour, s.x, ystart), base.drive, 0, -1, &back);
+    double y = ylow;
+    if (found) y = std::max(y, ystart - d);
+    if (back) y = std::max(y, ystart - d2);
+    s.y = y;
     const double bx0 = std::min(sx0, s.x + px0), bx1 = std::max(sx1, s.x + px1);
     const double by0 = std::min(sy0, s.y + py0), by1 = std::max(sy1, s.y + py1);
     s.area = (bx1 - bx0 + distance) * (by1 - by0 + distance);
     s.height = s.y + py1 - sy1;
     return s;
   };
-  // Both measures are minimised over t, coarse samples then narrowing
-  // passes of five samples a quarter of the range apart.
   const double range = 0.9 * (w + distance);
   std::vector<PaveUnit> out;
+  std::vector<Pt> offsets;
   for (int measure = 0; measure < 2; ++measure) {
     auto value = [&](const Sample& s) { return measure == 0 ? s.area : s.height * 1e6 + s.area; };
     double lo = -range, hi = range;
@@ -157,18 +163,111 @@ std::vector<PaveUnit> oto_pair_search(const Shape& contour, const Shape& drive, 
       }
       lo = nlo, hi = nhi;
     }
-    PaveUnit u = seed;
-    u.members.push_back({angle_deg + 180, mirror, best.x, best.y});
-    u.contour = joined(seed.contour, pave::moved(part.contour, best.x, best.y));
-    u.drive = joined(seed.drive, pave::moved(part.drive, best.x, best.y));
-    u.update_box();
-    // The same pair from both measures is kept once.
-    if (!out.empty() && std::fabs(out[0].members[1].dx - best.x) < 0.05 &&
-        std::fabs(out[0].members[1].dy - best.y) < 0.05)
+    if (!offsets.empty() && std::fabs(offsets[0].x - best.x) < 0.05 && std::fabs(offsets[0].y - best.y) < 0.05)
       continue;
+    offsets.push_back({best.x, best.y});
+    PaveUnit u = base;
+    for (PaveMember m : top.members) {
+      m.dx += best.x;
+      m.dy += best.y;
+      u.members.push_back(m);
+    }
+    const Shape tc = pave::moved(top.contour, best.x, best.y), td = pave::moved(top.drive, best.x, best.y);
+    u.contour = joined(base.contour, tc);
+    u.drive = joined(base.drive, td);
+    u.update_box();
     out.push_back(u);
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<PaveUnit> oto_pair_search(const Shape& contour, const Shape& drive, double angle_deg, int mirror,
+                                      double distance) {
+  return drop_search(pave_single(contour, drive, angle_deg, mirror),
+                     pave_single(contour, drive, angle_deg + 180, mirror), distance);
+}
+
+PaveUnit pave_mirrored(const PaveUnit& u) {
+  PaveUnit r = u;
+  for (PaveMember& m : r.members) {
+    m.angle = -m.angle;
+    m.mirror = 1 - m.mirror;
+    m.dy = -m.dy;
+  }
+  r.contour = pave_posed(u.contour, 0, 1);
+  r.drive = pave_posed(u.drive, 0, 1);
+  r.update_box();
+  return r;
+}
+
+std::vector<PaveUnit> oto_mirror_pair(const PaveUnit& pair, double distance) {
+  return drop_search(pair, pave_mirrored(pair), distance);
+}
+
+int oto_seed_part(const Shape& contour, int grain, double frame_w, double frame_h, int copies, double distance,
+                  double* angle, int* mirror, int* narrow, int* sparse) {
+  *angle = 0, *mirror = 0, *narrow = 0, *sparse = 0;
+  if (contour.empty() || contour[0].size() < 3) return 1;
+  double x0, y0, x1, y1;
+  shape_box(contour, &x0, &y0, &x1, &y1);
+  const double w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return 1;
+  // Centroid of the outer contour and its offset from the box centre.
+  const Poly& c = contour[0];
+  double a2 = 0, cx = 0, cy = 0;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const Pt p = c[i], q = c[(i + 1) % c.size()];
+    const double k = p.x * q.y - q.x * p.y;
+    a2 += k, cx += (p.x + q.x) * k, cy += (p.y + q.y) * k;
+  }
+  if (std::fabs(a2) < 1e-12) return 1;
+  cx /= 3 * a2, cy /= 3 * a2;
+  double gx = cx - (x0 + x1) / 2, gy = cy - (y0 + y1) / 2;
+  if (std::fabs(gx) < 0.1) gx = -0.1;
+  if (std::fabs(gy) < 0.1) gy = -0.1;
+  double ex = std::fabs(gx) / w, ey = std::fabs(gy) / h;
+  *sparse = copies * std::fabs(a2) / 2 < 0.68 * frame_w * frame_h ? 1 : 0;
+  const double k = distance + 0.3, A = distance + w, B = distance + h;
+  const bool tall = w < h;
+  if (tall) {
+    if (k + B > frame_w || k + A > frame_h) return 1;
+    if (ey > 0.065 && frame_h < 2 * B + k) ey = 0.015;
+    *narrow = (ey < 0.065 && frame_h < k + B) ? 1 : 0;
+  } else {
+    if (k + A > frame_w || k + B > frame_h) return 1;
+    if (ex > 0.065 && frame_h < 2 * A + k) ex = 0.015;
+    *narrow = frame_h < k + A ? 1 : 0;
+  }
+  // Pose from the centroid's quadrant: columns (gx<0,gy<0) (gx>0,gy>0)
+  // (gx>0,gy<0) (gx<0,gy>0).
+  static const double kAng[4][4] = {{90, -90, -90, 90}, {0, 180, 180, 0}, {90, -90, -90, 90}, {0, 180, 180, 0}};
+  static const int kMir[4][4] = {{0, 1, 0, 0}, {0, 0, 1, 1}, {1, 1, 0, 0}, {0, 0, 1, 1}};
+  const int col = gx < 0 ? (gy < 0 ? 0 : 3) : (gy > 0 ? 1 : 2);
+  int row;
+  if (ex > 0.065 || ey > 0.065)
+    row = ex >= ey ? 0 : 1;
+  else
+    row = tall ? 2 : 3;
+  *angle = kAng[row][col];
+  *mirror = kMir[row][col];
+  // Grain limits.
+  if (grain == 1 || grain == 3 || grain == 6 || grain == 7) *angle = 0, *mirror = 0;
+  if (grain == 5 && *mirror) *angle = 0, *mirror = 0;
+  if (grain == 2 && std::fabs(std::fabs(*angle) - 90) < 0.01) *angle = 0, *mirror = 0;
+  return 0;
+}
+
+int oto_turn_seed(int grain, double box_w, double box_h, double frame_w, double frame_h, double distance,
+                  double* angle, int* direction) {
+  if (grain == 2 || grain == 3 || grain >= 6) return 1;
+  if (box_w > frame_h - 2 * distance - 0.5 || box_h > frame_w - 2 * distance - 0.5) return 1;
+  *angle += *direction < 0 ? -90 : 90;
+  if (*angle > 180.001) *angle -= 360;
+  if (*angle <= -180.001) *angle += 360;
+  *direction = -*direction;
+  return 0;
 }
 
 double oto_tilt_pair(const PaveUnit& u) {
@@ -595,9 +694,15 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
   // The candidate units: singles in every orientation the grain allows;
   // pairs unless the part fills its box, the grain forbids the half turn
   // or the run is the single-part mode.
+  // The seed's pose from the table comes first, so that it wins a tie.
   std::vector<PaveUnit> singles, pairs;
+  double seed_angle = 0;
+  int seed_mirror = 0, narrow = 0, sparse = 0;
+  oto_seed_part(contour, grain, f.x1 - f.x0, f.y1 - f.y0, wanted, dist, &seed_angle, &seed_mirror, &narrow, &sparse);
+  singles.push_back(pave_single(contour, drive, seed_angle, seed_mirror));
   for (int o = 1; o <= 8; ++o)
-    if (kAllows[grain] & (1u << o)) singles.push_back(pave_single(contour, drive, kAngle[o], kMirror[o]));
+    if ((kAllows[grain] & (1u << o)) && !(std::fabs(kAngle[o] - seed_angle) < 0.01 && kMirror[o] == seed_mirror))
+      singles.push_back(pave_single(contour, drive, kAngle[o], kMirror[o]));
   double cx0, cy0, cx1, cy1;
   shape_box(contour, &cx0, &cy0, &cx1, &cy1);
   const double fill = std::fabs(pave::area(contour[0])) / std::max(1e-9, (cx1 - cx0) * (cy1 - cy0));
@@ -609,6 +714,13 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
         // Straightened pair: the tilt of its hull taken out (free grain only).
         const double tilt = oto_tilt_pair(p);
         if (grain == 0 && std::fabs(tilt) >= 0.0524) variants.push_back(pave_turned(p, -tilt * 180 / kPi));
+        // Rows of pairs and mirrored pairs (the mirror allowed, a full
+        // order in the main run).
+        const size_t n0 = variants.size();
+        if (mode == 1 && !sparse)
+          for (size_t k = 0; k < n0; ++k)
+            for (PaveUnit& q : oto_mirror_pair(variants[k], dist))
+              if (grain == 0 || unit_allowed(grain, q)) variants.push_back(std::move(q));
         for (const PaveUnit& v : variants)
           for (double turn : {0.0, 90.0}) {
             PaveUnit q = turn == 0 ? v : pave_turned(v, turn);

@@ -47,6 +47,26 @@ PaveUnit pave_turned(const PaveUnit& u, double angle_deg);
 // lowest reach; empty when the partner never rests on anything sensible.
 std::vector<PaveUnit> oto_pair_search(const pave::Shape& contour, const pave::Shape& drive, double angle_deg,
                                       int mirror, double distance);
+// The unit mirrored about the x axis through its reference point (every
+// member's mirror flag flipped and angle negated).
+PaveUnit pave_mirrored(const PaveUnit& u);
+// Mirror pair: the mirrored pair dropped onto the pair the same way; the
+// four copies pave as one unit (a row of pairs and a row of mirrored pairs).
+std::vector<PaveUnit> oto_mirror_pair(const PaveUnit& pair, double distance);
+
+// Seed pose of a part: from its centroid's offset against its box centre
+// (the pose table), limited by the grain code. Answers 1 when the part
+// does not fit the frame either way; narrow: the quarter-turned seed would
+// not fit the frame height; sparse: the copies cover less than 0.68 of the
+// frame.
+int oto_seed_part(const pave::Shape& contour, int grain, double frame_w, double frame_h, int copies,
+                  double distance, double* angle, int* mirror, int* narrow, int* sparse);
+// Quarter turn of the seed (direction -1: -90 degrees, +1: +90) when the
+// grain allows it and the turned seed box fits the frame; the direction
+// flips. Answers 0 when turned, 1 when not.
+int oto_turn_seed(int grain, double box_w, double box_h, double frame_w, double frame_h, double distance,
+                  double* angle, int* direction);
+
 // Tilt of the pair's outline (radians): the turn that brings the smallest
 // enclosing rectangle of its hull onto the axes.
 double oto_tilt_pair(const PaveUnit& u);

@@ -9,6 +9,7 @@
 #include "oto_pave.h"
 
 namespace pv = packmod::pave;
+using packmod::PaveMember;
 using packmod::PaveUnit;
 
 namespace {
@@ -192,4 +193,72 @@ TEST(OtoPave, StaggeredRowsInterlockDiamonds) {
   const packmod::PaveTrial few = packmod::oto_pave_staggered(u, pa, pa / 2, f, 7);
   ASSERT_EQ(few.at.size(), 7u);
   for (size_t i = 1; i < few.at.size(); ++i) EXPECT_GE(few.at[i].x, few.at[i - 1].x - 1e-9);
+}
+
+TEST(OtoPave, SeedPoseFromTheCentroidAndTheGrain) {
+  double a = 0;
+  int m = 0, narrow = 0, sparse = 0;
+  // A wide T (100 x 40): the bar on top, the stem a little right of the
+  // middle. Centroid right of and above the box centre, relatively more in
+  // y (0.26) than in x (0.023): turned by a half turn, not mirrored.
+  const pv::Shape tee = {{{55, 0}, {65, 0}, {65, 30}, {100, 30}, {100, 40}, {0, 40}, {0, 30}, {55, 30}}};
+  EXPECT_EQ(packmod::oto_seed_part(tee, 0, 1000, 500, 10, 5, &a, &m, &narrow, &sparse), 0);
+  EXPECT_EQ(a, 180);
+  EXPECT_EQ(m, 0);
+  EXPECT_EQ(narrow, 0);
+  EXPECT_EQ(sparse, 1);  // 10 x 1300 is far below 0.68 of the frame
+  // The mass at the lower right, the bar on top: the centroid right of and
+  // above the centre by 0.16 in x and 0.10 in y: -90 degrees, mirrored.
+  const pv::Shape ell = {{{60, 0}, {100, 0}, {100, 40}, {0, 40}, {0, 30}, {60, 30}}};
+  EXPECT_EQ(packmod::oto_seed_part(ell, 0, 1000, 500, 1000, 5, &a, &m, &narrow, &sparse), 0);
+  EXPECT_EQ(a, -90);
+  EXPECT_EQ(m, 1);
+  EXPECT_EQ(sparse, 0);
+  // Grain 3 keeps the pose (0, 0) and never turns by a quarter.
+  EXPECT_EQ(packmod::oto_seed_part(ell, 3, 1000, 500, 1000, 5, &a, &m, &narrow, &sparse), 0);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(m, 0);
+  int dir = -1;
+  EXPECT_EQ(packmod::oto_turn_seed(3, 100, 40, 1000, 500, 5, &a, &dir), 1);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(packmod::oto_turn_seed(0, 100, 40, 1000, 500, 5, &a, &dir), 0);
+  EXPECT_EQ(a, -90);
+  EXPECT_EQ(dir, 1);
+  // Turned, 100 long no longer fits a frame 60 high.
+  EXPECT_EQ(packmod::oto_turn_seed(0, 100, 40, 1000, 60, 5, &a, &dir), 1);
+  // A frame 60 high holds the wide part only as it lies: narrow.
+  EXPECT_EQ(packmod::oto_seed_part(ell, 0, 1000, 60, 1000, 5, &a, &m, &narrow, &sparse), 0);
+  EXPECT_EQ(narrow, 1);
+  // 45 high holds it neither way.
+  EXPECT_EQ(packmod::oto_seed_part(ell, 0, 1000, 45, 1000, 5, &a, &m, &narrow, &sparse), 1);
+}
+
+TEST(OtoPave, MirroredPairRowKeepsApart) {
+  // A right triangle pairs with its half-turned copy into a band; the
+  // mirrored band dropped onto it gives four copies that keep the distance.
+  const pv::Shape tri = {{{0, 0}, {90, 0}, {0, 40}}};
+  const pv::Shape drive = {grown(tri[0], 5)};
+  const std::vector<PaveUnit> pairs = packmod::oto_pair_search(tri, drive, 0, 0, 5);
+  ASSERT_FALSE(pairs.empty());
+  const std::vector<PaveUnit> quads = packmod::oto_mirror_pair(pairs[0], 5);
+  ASSERT_FALSE(quads.empty());
+  const PaveUnit& q = quads[0];
+  ASSERT_EQ(q.members.size(), 4u);
+  EXPECT_EQ(q.members[2].mirror, 1);
+  EXPECT_EQ(q.members[2].angle, -q.members[0].angle);
+  EXPECT_EQ(q.members[3].mirror, 1);
+  // Each member's outline rebuilt from its pose matches the unit's.
+  for (size_t i = 0; i < 4; ++i) {
+    const PaveMember& m = q.members[i];
+    const pv::Poly p = pv::moved(packmod::pave_posed(tri, m.angle, m.mirror), m.dx, m.dy)[0];
+    for (size_t k = 0; k < p.size(); ++k) {
+      bool hit = false;
+      for (const pv::Pt& r : q.contour[i]) hit = hit || std::hypot(r.x - p[k].x, r.y - p[k].y) < 1e-6;
+      EXPECT_TRUE(hit) << i;
+    }
+  }
+  for (size_t i = 0; i < 4; ++i)
+    for (size_t j = i + 1; j < 4; ++j) EXPECT_GE(poly_gap(q.contour[i], q.contour[j]), 5 - 0.02) << i << " " << j;
+  // The four lie in a box lower than two bands stacked apart.
+  EXPECT_LT(q.y1 - q.y0, 2 * (pairs[0].y1 - pairs[0].y0) + 1e-6);
 }
