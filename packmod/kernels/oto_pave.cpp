@@ -130,7 +130,9 @@ std::vector<PaveUnit> drop_search(const PaveUnit& base, const PaveUnit& top, dou
     double y = ylow;
     if (found) y = std::max(y, ystart - d);
     if (back) y = std::max(y, ystart - d2);
-    s.y = y;
+    // Raised a little off the contact, so that float positions never
+    // bring the two within the distance.
+    s.y = y + 0.05;
     const double bx0 = std::min(sx0, s.x + px0), bx1 = std::max(sx1, s.x + px1);
     const double by0 = std::min(sy0, s.y + py0), by1 = std::max(sy1, s.y + py1);
     s.area = (bx1 - bx0 + distance) * (by1 - by0 + distance);
@@ -550,7 +552,7 @@ bool lay_copy(Layer& L, double x, double y, double angle_deg, int mirror) {
     ord_set_ntran(n - 1, 1);
     ord_set_inpave(n - 1, L.pave_id);
     made.push_back(n);
-    free = pave::pave_copy_free(n);
+    free = h == 1 ? pave::pave_copy_free(n) : pave::pave_head_copy_free(n);
   }
   if (!free) {
     for (auto it = made.rbegin(); it != made.rend(); ++it) cut_linest(0, *it - 1);

@@ -245,7 +245,7 @@ void PAVADD(float* pa, float* pc, int* n_along, int* n_across, float* sin_t, flo
           if (i == 1 && k == 1 && h == 1) continue;
           const int n = new_copy_of(j, xc, yc + (h - 1) * hy, pave_id);
           made.push_back(n);
-          if (!pave_copy_free(n)) all_free = false;
+          if (!(h == 1 ? pave_copy_free(n) : pave_head_copy_free(n))) all_free = false;
           if (h == 1 && all_free) {
             ++counter;
             if (mode != 0) {

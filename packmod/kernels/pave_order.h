@@ -31,6 +31,11 @@ PaveOptions& pave_options();
 // Tests placement n (from 1) where it stands: free when it is on the plate,
 // touches no other placement and was not pushed off its spot.
 bool pave_copy_free(int n);
+// The copy of a further head (placement n from 1): on the plate (the
+// original plate less its margin) and clear of every other placement, with
+// the drive outline; the head bands of the nested-plate frame do not
+// apply to it.
+bool pave_head_copy_free(int n);
 
 // Most anchors a pave keeps copy counts for.
 constexpr int kPaveMaxParts = 7884;

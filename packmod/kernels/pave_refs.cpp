@@ -168,3 +168,29 @@ void PAVDIS(float* a, float* b, float* c, float* mx, float* my, int* mn, float* 
 }
 
 }  // extern "C"
+
+namespace packmod::pave {
+
+bool pave_head_copy_free(int n) {
+  const int i = n - 1;
+  if (i < 0 || i >= ord_inq_nparts()) return false;
+  const int keep = ord_inq_ndrive();
+  ord_set_ndrive(n);
+  ord_set_indrv(0, 0);
+  const DriveOutline d = drive_outline_points();
+  ord_set_ndrive(keep);
+  if (d.n() < 4) return false;
+  // On the plate, clear of its margin.
+  float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0, px0 = 0, py0 = 0, px1 = 0, py1 = 0;
+  ord_getpin_lim(i, 0, &bx0, &by0, &bx1, &by1);
+  ord_getopl_lim(&px0, &py0, &px1, &py1);
+  const float m = ord_get_offplt() - 0.02f;
+  if (bx0 < px0 + m || by0 < py0 + m || bx1 > px1 - m || by1 > py1 - m) return false;
+  std::vector<float> x(d.x), y(d.y);
+  int p0 = 0, anchor = n, gm = 1, hole_rule = 0, plate = 0, part = 0, hole = 0, touch = 1, cnt = d.n();
+  float xi = ord_xin(i), yi = ord_yin(i);
+  ::PAVSET(&p0, &anchor, &gm, &xi, &yi, x.data(), y.data(), &cnt, &hole_rule, &plate, &part, &hole, &touch);
+  return touch == 0;
+}
+
+}  // namespace packmod::pave

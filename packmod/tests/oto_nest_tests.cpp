@@ -504,3 +504,26 @@ TEST_F(OtoNest, AFillBetweenTwoPavesKeepsApartAndBooksEveryCopy) {
     EXPECT_EQ(count + ord_numups(u), ord_numpa(u)) << u;
   }
 }
+
+TEST_F(OtoNest, TwoHeadsPaveCopiesInTwins) {
+  // Every paved copy in the lower head band has its twin 300 above; the
+  // copies keep apart and every copy is booked once per head.
+  order_plate(1000, 600, 5, 2);
+  ord_set_nesheds(2);
+  ord_set_xynshead(1.0f, 300);
+  ord_set_yhedlim(300);
+  part({closed({{0, 0}, {80, 0}, {40, 70}})}, 40);
+  run();
+  check_layout(1000, 600, 5, 2);
+  int paved = 0;
+  for (int i = 0; i < ord_inq_nparts(); ++i) {
+    if (ord_inq_inpave(i) != 0) ++paved;
+    if (ord_yin(i) >= 300 || ord_inq_inpave(i) == 0) continue;
+    bool twin = false;
+    for (int j = 0; j < ord_inq_nparts(); ++j)
+      twin |= std::fabs(ord_xin(j) - ord_xin(i)) < 1e-3f && std::fabs(ord_yin(j) - ord_yin(i) - 300) < 1e-3f;
+    EXPECT_TRUE(twin) << i;
+  }
+  EXPECT_GT(paved, 0);
+  EXPECT_EQ(paved % 2, 0);
+}

@@ -46,7 +46,7 @@ TEST(OtoPave, TurnedTrianglePairByHand) {
   const PaveUnit& p = pairs[0];  // the smallest box
   ASSERT_EQ(p.members.size(), 2u);
   EXPECT_DOUBLE_EQ(p.members[1].angle, 180);
-  EXPECT_NEAR(p.members[1].dy, 70.01, 0.02);
+  EXPECT_NEAR(p.members[1].dy, 70.01 + 0.05, 0.02);
   // Right of the seed (flank against flank) or, the same box, left of it.
   const double dx = p.members[1].dx;
   EXPECT_NEAR(std::fabs(dx - 80), 40 + shift, 0.15);
