@@ -272,6 +272,13 @@ int oto_turn_seed(int grain, double box_w, double box_h, double frame_w, double 
   return 0;
 }
 
+bool oto_pair_wins(double pair_score, double single_score) {
+  // The pair stands when its score, less 2.5 %, is no worse than the
+  // single's (the reading of "single >= 0.975 pair and 0.975 pair <=
+  // single" for the best of each).
+  return 0.975 * pair_score <= single_score;
+}
+
 double oto_tilt_pair(const PaveUnit& u) {
   std::vector<Pt> pts;
   for (const Poly& p : u.contour) pts.insert(pts.end(), p.begin(), p.end());
@@ -788,10 +795,7 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
     const PaveTrial t = best_trial(c, f, wanted_main);
     if (t.ok && t.score < pair.score) pair = t, best_pair = c;
   }
-  // A pair stands when its score, less 2.5 %, is no worse than the best
-  // single's: pair scores at 1.02 x the singles keep the pair, at 1.03 x
-  // the singles win.
-  if (pair.ok && 0.975 * pair.score <= best_single) best = pair, best_unit = best_pair;
+  if (pair.ok && oto_pair_wins(pair.score, best_single)) best = pair, best_unit = best_pair;
   if (!best.ok) {
     if (laid == 0) ord_set_npaves(ord_inq_npaves() - 1);
     return laid > 0 ? 0 : 1;

@@ -67,6 +67,11 @@ int oto_seed_part(const pave::Shape& contour, int grain, double frame_w, double 
 int oto_turn_seed(int grain, double box_w, double box_h, double frame_w, double frame_h, double distance,
                   double* angle, int* direction);
 
+// Pair against singles (scores: strip length per copy, lower is better):
+// pairs are worth a little more; at 1.02 x the single score the pair
+// stands, at 1.03 x the singles win.
+bool oto_pair_wins(double pair_score, double single_score);
+
 // Tilt of the pair's outline (radians): the turn that brings the smallest
 // enclosing rectangle of its hull onto the axes.
 double oto_tilt_pair(const PaveUnit& u);

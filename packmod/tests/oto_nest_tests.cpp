@@ -527,3 +527,20 @@ TEST_F(OtoNest, TwoHeadsPaveCopiesInTwins) {
   EXPECT_GT(paved, 0);
   EXPECT_EQ(paved % 2, 0);
 }
+
+TEST_F(OtoNest, RectanglesArePavedAsSingleCopies) {
+  // A rectangle fills its box: every paved copy has one pose (no half-turned
+  // partner), and the pave beats the fill's strip.
+  order_plate(1000, 500, 10, 5);
+  part({square_pts(0, 0, 90, 40)}, 60);
+  run();
+  check_layout(1000, 500, 10, 5);
+  int paved = 0;
+  for (int i = 0; i < ord_inq_nparts(); ++i) {
+    if (ord_inq_inpave(i) == 0) continue;
+    ++paved;
+    EXPECT_NEAR(ord_get_angin(i), ord_get_angin(0), 1e-6);
+    EXPECT_EQ(ord_inq_mirin(i), ord_inq_mirin(0));
+  }
+  EXPECT_EQ(paved, 60);
+}

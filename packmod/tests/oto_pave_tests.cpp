@@ -262,3 +262,11 @@ TEST(OtoPave, MirroredPairRowKeepsApart) {
   // The four lie in a box lower than two bands stacked apart.
   EXPECT_LT(q.y1 - q.y0, 2 * (pairs[0].y1 - pairs[0].y0) + 1e-6);
 }
+
+TEST(OtoPave, PairAgainstSingles) {
+  const struct {
+    double ratio;
+    bool pair;
+  } cases[] = {{0.9, true}, {1.0, true}, {1.02, true}, {1.03, false}, {1.2, false}};
+  for (const auto& c : cases) EXPECT_EQ(packmod::oto_pair_wins(10 * c.ratio, 10), c.pair) << c.ratio;
+}
