@@ -62,7 +62,28 @@ std::vector<Pt> hull(std::vector<Pt> p) {
 
 }  // namespace
 
-void PaveUnit::update_box() { shape_box(drive, &x0, &y0, &x1, &y1); }
+void PaveUnit::update_box() {
+  shape_box(drive, &x0, &y0, &x1, &y1);
+  hit_done_[0] = hit_done_[1] = false;
+  stagger_.clear();
+}
+
+const pave::PaveHit& PaveUnit::pitches(int priority) const {
+  const int k = priority == 2 ? 1 : 0;
+  if (!hit_done_[k]) {
+    hit_[k] = pave::PAVHIT(k + 1, 0, 1, 0, 0, drive, contour, 0, 0);
+    hit_done_[k] = true;
+  }
+  return hit_[k];
+}
+
+double PaveUnit::stagger_pitch(double pa, double shear) const {
+  for (const auto& [s, pc] : stagger_)
+    if (s == shear) return pc;
+  const double pc = oto_stagger_pitch(*this, pa, shear);
+  stagger_.push_back({shear, pc});
+  return pc;
+}
 
 Shape pave_posed(const Shape& s, double angle_deg, int mirror) {
   const double a = angle_deg * kPi / 180, c = std::cos(a), sn = std::sin(a);
@@ -310,7 +331,7 @@ PaveTrial oto_pave_matrix(const PaveUnit& u, int priority, const PaveFrame& f, i
   t.rx = f.x0 + 0.035 - u.x0;
   t.ry = f.y0 + 0.035 - u.y0;
   if (t.rx + u.x1 > f.x1 || t.ry + u.y1 > f.y1) return t;
-  const pave::PaveHit h = pave::PAVHIT(priority, 0, 1, 0, 0, u.drive, u.contour, 0, 0);
+  const pave::PaveHit& h = u.pitches(priority);
   if (h.along <= 0 || h.across <= 0) return t;
   t.pa = h.along;
   t.pc = h.across;
@@ -361,7 +382,7 @@ PaveTrial oto_pave_staggered(const PaveUnit& u, double pa, double shear, const P
   t.rx = f.x0 + 0.035 - u.x0;
   t.ry = f.y0 + 0.035 - u.y0;
   if (t.rx + u.x1 > f.x1 || t.ry + u.y1 > f.y1) return t;
-  const double pc = oto_stagger_pitch(u, pa, shear);
+  const double pc = u.stagger_pitch(pa, shear);
   if (pc <= 0) return t;
   t.pa = pa;
   t.pc = pc;
@@ -740,6 +761,12 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
     }
   }
 
+  double small_side = 1e300, small_long = 1e300;
+  for (const PaveUnit& c : singles) {
+    const double a = c.x1 - c.x0, b = c.y1 - c.y0;
+    small_side = std::min(small_side, std::min(a, b));
+    small_long = std::min(small_long, std::max(a, b));
+  }
   // Pockets left above earlier paves of this run take copies first: they
   // cost no strip length. Each pocket takes the unit that holds most.
   auto fill_pockets = [&]() {
@@ -749,6 +776,8 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
       PaveFrame g;
       g.x0 = g_pockets[k].x0, g.y0 = g_pockets[k].y0, g.x1 = g_pockets[k].x1, g.y1 = g_pockets[k].y1;
       if (g.x1 - g.x0 < 1 || g.y1 - g.y0 < 1) continue;
+      // Too small for the smallest unit box either way: skipped at once.
+      if (std::min(g.x1 - g.x0, g.y1 - g.y0) < small_side || std::max(g.x1 - g.x0, g.y1 - g.y0) < small_long) continue;
       const PaveUnit* ru = nullptr;
       PaveTrial rt;
       for (const std::vector<PaveUnit>* list : {&singles, &pairs})

@@ -31,6 +31,16 @@ struct PaveUnit {
   pave::Shape contour, drive;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   void update_box();
+  // Pitches of priority 1 and 2 (PAVHIT), measured once per unit: a unit
+  // is tried in many frames.
+  const pave::PaveHit& pitches(int priority) const;
+  // Row pitch of staggered rows for a shear, measured once per shear.
+  double stagger_pitch(double pa, double shear) const;
+
+ private:
+  mutable bool hit_done_[2] = {false, false};
+  mutable pave::PaveHit hit_[2];
+  mutable std::vector<std::pair<double, double>> stagger_;  // shear, row pitch
 };
 
 // The part's outline placed at a pose: y negated when mirrored, then turned
