@@ -73,6 +73,7 @@ struct Run {
   bool pave = true;    // lay paves of the class-2 parts
   bool paved = false;  // a pave was laid
   int pave_key = 0;    // a key that ended paving
+  int min_cols = 0;    // paves shorter than this many columns are left to the fill
 };
 
 // Everything a run changes in the order and the kernel state, put back on
@@ -220,7 +221,10 @@ size_t pave_run(Run& r, size_t s, float* L, float* E) {
     if (gap > 0) ord_set_offdrv(gap);
     int key = 0, rows = 1;
     float pitch = 0;
-    if (oto_pave_part(u, r.mode, *L, E, &rows, &pitch, &key) == 0) {
+    oto_pave_min_columns() = r.min_cols;
+    const int res = oto_pave_part(u, r.mode, *L, E, &rows, &pitch, &key);
+    oto_pave_min_columns() = 0;
+    if (res == 0) {
       r.paved = true;
       // The pave proposes a head configuration: its rows at its row pitch.
       if (rows > 1 && pitch > 0) g_list.add(rows, pitch);
@@ -470,28 +474,51 @@ void best_run(Run& r) {
   const Snapshot snap;
   const bool draw = oto_callbacks().draw;
   oto_callbacks().draw = false;
+  struct Result {
+    double area;
+    float end;
+  };
+  auto measure = [&] { return Result{snap.placed_area(), used_end()}; };
+  // More area placed, or the same area in a shorter used length.
+  auto better = [](const Result& a, const Result& b) {
+    return a.area > b.area * (1 + 1e-9) || (a.area >= b.area * (1 - 1e-9) && a.end < b.end - 0.01f);
+  };
   Run paved = r;
   engine(paved);
-  bool keep_paved = true;
   // A key or a stop seen by the paved run is the operator's: that run stands.
   if (paved.paved && !paved.stopped && !paved.pave_key) {
-    const double area_p = snap.placed_area();
-    const float end_p = used_end();
+    // The variants: every class-2 part paved; only paves of more than one
+    // whole column (the short ones to the fill); no pave at all.
+    Result res[3];
+    bool valid[3] = {true, false, true};
+    res[0] = measure();
+    snap.undo();
+    g_list = list0;
+    Run wide = r;
+    wide.min_cols = 2;
+    engine(wide);
+    if (!wide.stopped && !wide.pave_key) {
+      res[1] = measure();
+      valid[1] = true;
+    }
     snap.undo();
     g_list = list0;
     Run plain = r;
     plain.pave = false;
     engine(plain);
-    const double area_u = snap.placed_area();
-      const float end_u = used_end();
-    keep_paved = area_p > area_u * (1 + 1e-9) || (area_p >= area_u * (1 - 1e-9) && end_p < end_u - 0.01f);
-    if (keep_paved) {
+    res[2] = measure();
+    int best = 2;
+    for (int k : {0, 1})
+      if (valid[k] && better(res[k], res[best])) best = k;
+    if (best == 2) {
+      paved = plain;
+    } else {
+      // The engine is deterministic: the chosen variant is run again.
       snap.undo();
       g_list = list0;
       paved = r;
+      paved.min_cols = best == 1 ? 2 : 0;
       engine(paved);
-    } else {
-      paved = plain;
     }
   }
   r = paved;

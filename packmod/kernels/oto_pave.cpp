@@ -829,6 +829,12 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
     if (laid == 0) ord_set_npaves(ord_inq_npaves() - 1);
     return laid > 0 ? 0 : 1;
   }
+  // A short pave (no more than min - 1 whole columns) is left to the fill.
+  const int m = int(best_unit.members.size());
+  if (oto_pave_min_columns() > 0 && (best.copies + m - 1) / m <= (oto_pave_min_columns() - 1) * std::max(1, best.rows)) {
+    if (laid == 0) ord_set_npaves(ord_inq_npaves() - 1);
+    return laid > 0 ? 0 : 1;
+  }
   end = f.x0, top = f.y0;
   std::vector<LaidBox> boxes;
   const int main_laid = lay_matrix(L, best_unit, best, &end, &top, &boxes);
@@ -860,3 +866,8 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
 }
 
 void oto_pave_reset(void) { g_pockets.clear(); }
+
+int& packmod::oto_pave_min_columns() {
+  static int n = 0;
+  return n;
+}

@@ -125,6 +125,11 @@ bool oto_round_test(const pave::Shape& contour, double* r, double* cx, double* c
 // Centres come column by column, at most `wanted` of them.
 std::vector<pave::Pt> oto_circle_layout(double w, double h, double P, int wanted, bool* hex);
 
+// A pave of no more than this many columns less one, whole columns counted
+// (0: any pave), is not laid; its copies are left to the fill (pockets
+// still take copies).
+int& oto_pave_min_columns();
+
 }  // namespace packmod
 
 extern "C" {

@@ -12,6 +12,7 @@
 #include "nest_test_util.h"
 #include "ordflat.h"
 #include "oto_nest.h"
+#include "oto_pave.h"
 #include "outlines.h"
 #include "pave_order.h"
 
@@ -543,4 +544,31 @@ TEST_F(OtoNest, RectanglesArePavedAsSingleCopies) {
     EXPECT_EQ(ord_inq_mirin(i), ord_inq_mirin(0));
   }
   EXPECT_EQ(paved, 60);
+}
+
+TEST_F(OtoNest, ShortPavesAreLeftToTheFillWhenAsked) {
+  // 60 x 60 squares, frame 490 high: seven rows. Six copies make one short
+  // column, twelve more than one whole column.
+  order_plate(1000, 500, 10, 5);
+  part({square_pts(0, 0, 60, 60)}, 6);
+  part({square_pts(0, 0, 60, 60)}, 12);
+  const struct {
+    int u, min_cols, laid;
+  } cases[] = {{0, 2, 0}, {0, 0, 6}, {1, 2, 12}};
+  for (const auto& c : cases) {
+    for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+    ord_set_numups(0, 6);
+    ord_set_numups(1, 12);
+    packmod::placement_index().clear();
+    oto_pave_reset();
+    packmod::oto_pave_min_columns() = c.min_cols;
+    float E = 0, pitch = 0;
+    int rows = 0, key = 0;
+    const int res = oto_pave_part(c.u, 1, 0, &E, &rows, &pitch, &key);
+    packmod::oto_pave_min_columns() = 0;
+    EXPECT_EQ(res, c.laid > 0 ? 0 : 1) << c.u << " " << c.min_cols;
+    EXPECT_EQ(ord_inq_nparts(), c.laid) << c.u << " " << c.min_cols;
+    set_end_autonest(1);  // as a finished run leaves it
+    check_layout(1000, 500, 10, 5);
+  }
 }
