@@ -472,13 +472,12 @@ std::vector<Pt> oto_circle_layout(double w, double h, double P, int wanted, bool
   size_t best_n = 0;
   for (int k = 0; k < 3; ++k) {
     std::vector<Pt>& v = lays[size_t(k)];
-    std::stable_sort(v.begin(), v.end(), [](Pt a, Pt b) { return a.x < b.x - 1e-6 || (std::fabs(a.x - b.x) <= 1e-6 && a.y < b.y); });
+    std::stable_sort(v.begin(), v.end(),
+                     [](Pt a, Pt b) { return a.x < b.x - 1e-6 || (std::fabs(a.x - b.x) <= 1e-6 && a.y < b.y); });
     const size_t n = std::min(v.size(), size_t(wanted));
     if (n == 0) continue;
-    const double end = v[n - 1].x;
     double e = 0;
     for (size_t i = 0; i < n; ++i) e = std::max(e, v[i].x);
-    (void)end;
     if (best < 0 || n > best_n || (n == best_n && e < best_end - 1e-6)) best = k, best_end = e, best_n = n;
   }
   if (best < 0) return {};
@@ -702,8 +701,8 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
     bool hex = false;
     // Centres keep r + dist from the frame (the drive outline stays in it).
     const double ox = f.x0 + 0.035 + radius + dist - P / 2, oy = f.y0 + 0.035 + radius + dist - P / 2;
-    const std::vector<Pt> c =
-        oto_circle_layout(f.x1 - 0.035 - radius - dist + P / 2 - ox, f.y1 - 0.035 - radius - dist + P / 2 - oy, P, wanted, &hex);
+    const std::vector<Pt> c = oto_circle_layout(f.x1 - 0.035 - radius - dist + P / 2 - ox,
+                                                f.y1 - 0.035 - radius - dist + P / 2 - oy, P, wanted, &hex);
     for (const Pt& p : c) {
       if (L.halted || waiting_sets(L) <= 0) break;
       if (lay_copy(L, ox + p.x - rcx, oy + p.y - rcy, 0, 0)) {
@@ -831,7 +830,8 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
   }
   // A short pave (no more than min - 1 whole columns) is left to the fill.
   const int m = int(best_unit.members.size());
-  if (oto_pave_min_columns() > 0 && (best.copies + m - 1) / m <= (oto_pave_min_columns() - 1) * std::max(1, best.rows)) {
+  if (oto_pave_min_columns() > 0 &&
+      (best.copies + m - 1) / m <= (oto_pave_min_columns() - 1) * std::max(1, best.rows)) {
     if (laid == 0) ord_set_npaves(ord_inq_npaves() - 1);
     return laid > 0 ? 0 : 1;
   }

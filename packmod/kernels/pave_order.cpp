@@ -380,11 +380,13 @@ void PAVUP(int* mode, int* old_cols, int* old_rows, int* cols, int* rows, float*
   }
   int N = std::max(0, W);
   for (const auto& [mu, c] : parts)
-    if (long(W) * c * plates * heads > ord_numups(mu)) N = std::min(N, std::max(0, ((ord_numups(mu) / c) / plates) / heads));
+    if (long(W) * c * plates * heads > ord_numups(mu))
+      N = std::min(N, std::max(0, ((ord_numups(mu) / c) / plates) / heads));
   *most = N;
   if (*mode == 1) {
     for (const auto& [mu, c] : parts) {
-      int uu = mu + 1, zero = 0, side = 0, olddec = std::max(0, W0) * c * plates * heads, newdec = N * c * plates * heads;
+      int uu = mu + 1, zero = 0, side = 0, olddec = std::max(0, W0) * c * plates * heads,
+          newdec = N * c * plates * heads;
       DISPUP(&uu, &olddec, &newdec, &zero, &zero, &side);
     }
     if (N < W) nest_message(0, 2377);
