@@ -73,7 +73,7 @@ struct Run {
   bool pave = true;    // lay paves of the class-2 parts
   bool paved = false;  // a pave was laid
   int pave_key = 0;    // a key that ended paving
-  int min_cols = 0;    // paves shorter than this many columns are left to the fill
+  int min_cols = 0;    // paves of at most min_cols - 1 whole columns go to the fill
 };
 
 // Everything a run changes in the order and the kernel state, put back on
