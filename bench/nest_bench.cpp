@@ -2,7 +2,7 @@
 // strip's height: plates used, density of the used length, time and an
 // independent overlap check. A program with arguments, not a Google
 // Benchmark run:
-//   nest_bench INSTANCE.json [--plate-length L] [--distance D]
+//   nest_bench INSTANCE.json|flanges:N [--plate-length L] [--distance D]
 //              [--layout OUT.json] [--times K] [--type T] [--height H]
 // The instance is scaled so that the strip height becomes H millimetres
 // (default 1500); L and D are in the instance's own units; --times
@@ -166,18 +166,36 @@ int run_bench(int argc, char** argv, bool pave) {
       return 2;
     }
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "cannot read %s\n", file.c_str());
-    return 2;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
   packmod::Instance inst;
-  std::string err;
-  if (!packmod::read_instance(ss.str(), &inst, &err)) {
-    std::fprintf(stderr, "%s: %s\n", file.c_str(), err.c_str());
-    return 2;
+  if (file.rfind("flanges:", 0) == 0) {
+    // flanges:N: N flanges of 120 mm with a 50 mm bore (48-gons) on a
+    // 1500 mm strip, any quarter turn.
+    inst.name = "flanges" + file.substr(8);
+    inst.strip_height = 1500;
+    packmod::InstanceItem it;
+    it.demand = std::clamp(std::atoi(file.c_str() + 8), 1, 100000);
+    it.orientations = {0, 90, 180, 270};
+    std::vector<packmod::InstancePoint> bore;
+    for (int k = 0; k < 48; ++k) {
+      const double a = k * 2 * M_PI / 48;
+      it.outer.push_back({60 + 60 * std::cos(a), 60 + 60 * std::sin(a)});
+      bore.push_back({60 + 25 * std::cos(-a), 60 + 25 * std::sin(-a)});
+    }
+    it.holes.push_back(bore);
+    inst.items.push_back(it);
+  } else {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "cannot read %s\n", file.c_str());
+      return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string err;
+    if (!packmod::read_instance(ss.str(), &inst, &err)) {
+      std::fprintf(stderr, "%s: %s\n", file.c_str(), err.c_str());
+      return 2;
+    }
   }
   BenchHome home;
   if (!home.ok()) return 2;

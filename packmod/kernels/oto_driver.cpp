@@ -15,6 +15,7 @@
 #include "ordflat.h"
 #include "ordlife.h"
 #include "oto_nest.h"
+#include "oto_pave.h"
 #include "oto_shared.h"
 #include "outlines.h"
 #include "pave_kernel.h"
@@ -72,6 +73,7 @@ struct Run {
   bool pave = true;    // lay paves of the class-2 parts
   bool paved = false;  // a pave was laid
   int pave_key = 0;    // a key that ended paving
+  int min_cols = 0;    // paves of at most min_cols - 1 whole columns go to the fill
 };
 
 // Everything a run changes in the order and the kernel state, put back on
@@ -203,128 +205,9 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
 
 float used_end();
 
-// The part's outline and its drive outline (grown by the part distance),
-// in part coordinates about the insertion point.
-bool pave_shapes(int u, pave::Shape* contour, pave::Shape* drive) {
-  float* x = nullptr;
-  float* y = nullptr;
-  int n = 0;
-  ord_getpup(u, 0, &x, &y, &n);
-  pave::Poly c;
-  for (int j = 0; x && j < n; ++j) c.push_back({double(x[j]) - n_xup(u), double(y[j]) - n_yup(u)});
-  utl_free(x);
-  utl_free(y);
-  float* ox = nullptr;
-  float* oy = nullptr;
-  int on = 0;
-  if (c.size() < 3 || oto_offset_outline(u, &ox, &oy, &on) != 0 || on < 4) {
-    utl_free(ox);
-    utl_free(oy);
-    return false;
-  }
-  pave::Poly d;
-  for (int j = 1; j < on; ++j) d.push_back({ox[j], oy[j]});
-  ord_set_drv(ox + 1, oy + 1, on - 1);
-  utl_free(ox);
-  utl_free(oy);
-  *contour = {c};
-  *drive = {d};
-  return true;
-}
-
-// Paves one class-2 part from the lower left of the strip: a seed copy, the
-// pitches of the better priority (more copies in a count-only run), then
-// the matrix limited to the quantity. False when nothing was laid.
-bool pave_part(int u, int* key) {
-  const int heads = std::max(1, ord_inq_nesheds()), plates = std::max(1, ord_inq_nesplt());
-  if (ord_numups(u) < plates * heads * 2) return false;
-  pave::Shape contour, drive;
-  if (!pave_shapes(u, &contour, &drive)) return false;
-  double dx0 = 1e30, dy0 = 1e30, dx1 = -1e30, dy1 = -1e30;
-  for (const pave::Pt& p : drive[0]) {
-    dx0 = std::min(dx0, p.x);
-    dy0 = std::min(dy0, p.y);
-    dx1 = std::max(dx1, p.x);
-    dy1 = std::max(dy1, p.y);
-  }
-  float cell = 100, fx0, fy0, W, H, rem;
-  int gc, gr;
-  oto_grid_setup(&cell, 0, &fx0, &fy0, &W, &H, &rem, &gc, &gr);
-  const float start = std::max(fx0, ord_get_xpltsta());
-  const float ax = float(start - dx0 + 0.02), ay = float(fy0 - dy0 + 0.02);
-  n_nstdet_export_order(u + 1, ax, ay, 0, 0);
-  const int seed = ord_inq_nparts();
-  ord_set_ndrive(seed);
-  ord_set_indrv(0, 0);
-  int o1 = 0, o2 = 1;
-  n_place_check(0, 2, 2, 0, 0, 0, &o1, &o2);
-  const bool moved = std::fabs(ord_xin(seed - 1) - ax) > 0.001f || std::fabs(ord_yin(seed - 1) - ay) > 0.001f;
-  if (o1 != 1 || o2 != 0 || moved) {
-    cut_linest(0, seed - 1);
-    ord_set_ndrive(0);
-    return false;
-  }
-  n_moreup(u, -plates, 0);
-  const float right = fx0 + W, top = fy0 + H;
-  int best_cols = 1, best_rows = 1, best = 0;
-  float best_pa = 0, best_pc = 0;
-  for (int priority : {1, 2}) {
-    const pave::PaveHit h = pave::PAVHIT(priority, 0, 1, 0, 0, drive, contour, 0, 0);
-    if (h.along <= 0 || h.across <= 0) continue;
-    int cols = std::max(1, int((right - (ax + dx1)) / h.along) + 1);
-    int rows = std::max(1, int((top - (ay + dy1)) / h.across) + 1);
-    float pa = float(h.along), pc = float(h.across), s = 0, c = 1, st = 0, pcs = 0, e[4];
-    int gm = 0, lim = 1 << 30, mode = 1, straight = 1;
-    PAVADD(&pa, &pc, &cols, &rows, &s, &c, &gm, &lim, &mode, &straight, &st, &pcs, &e[0], &e[1], &e[2], &e[3]);
-    const int got = pave_copy_counts()[seed];
-    if (got > best) {
-      best = got;
-      best_cols = cols;
-      best_rows = rows;
-      best_pa = pa;
-      best_pc = pc;
-    }
-  }
-  int limit = pave::PAVUP(best_cols, best_rows, ord_numups(u), plates, heads);
-  if (best == 0 || limit <= 0) {
-    n_moreup(u, plates, 0);
-    cut_linest(0, seed - 1);
-    ord_set_ndrive(0);
-    return false;
-  }
-  ord_set_ndrive(seed);
-  const int p0 = ord_inq_nparts();
-  float s = 0, c = 1, st = 0, pcs = 0, e[4];
-  int gm = 0, mode = 2, straight = 1;
-  // Every position laid is reported like a filled copy; a key or a stop
-  // ends the pave there.
-  int laid = 0;
-  pave::pave_hooks().after_copy = [&] {
-    ++laid;
-    ++oto_counters().placed;
-    if (oto_callbacks().progress) oto_callbacks().progress(int(oto_counters().placed), int(oto_counters().total));
-    return oto_poll_stop(key);
-  };
-  PAVADD(&best_pa, &best_pc, &best_cols, &best_rows, &s, &c, &gm, &limit, &mode, &straight, &st, &pcs, &e[0], &e[1],
-         &e[2], &e[3]);
-  pave::pave_hooks().after_copy = nullptr;
-  int g = 0, a = p0, b = ord_inq_nparts(), minus = -1;
-  NUMSUP(&g, &gm, &a, &b, &minus, pave_copy_counts());
-  // The anchor stands where the seed was: the seed goes.
-  ord_set_ndrive(0);
-  cut_linest(0, seed - 1);
-  // Removing a placement renumbers the later ones: the lookup of placements
-  // is built again.
-  placement_index().clear();
-  ord_set_indrv(0, 0);
-  (void)laid;
-  return true;
-}
-
 // Paves every class-2 part of the run that has copies enough; what is left
 // of them falls to the fill passes.
 size_t pave_run(Run& r, size_t s, float* L, float* E) {
-  (void)L;
   size_t last = s;
   const int c0 = r.cls[s];
   for (size_t p = s; p < r.primary.size(); ++p) {
@@ -336,8 +219,16 @@ size_t pave_run(Run& r, size_t s, float* L, float* E) {
     const float keep = ord_get_offdrv();
     const float gap = part_gap(u, 2);
     if (gap > 0) ord_set_offdrv(gap);
-    int key = 0;
-    if (pave_part(u, &key)) r.paved = true;
+    int key = 0, rows = 1;
+    float pitch = 0;
+    oto_pave_min_columns() = r.min_cols;
+    const int res = oto_pave_part(u, r.mode, *L, E, &rows, &pitch, &key);
+    oto_pave_min_columns() = 0;
+    if (res == 0) {
+      r.paved = true;
+      // The pave proposes a head configuration: its rows at its row pitch.
+      if (rows > 1 && pitch > 0) g_list.add(rows, pitch);
+    }
     if (key > 0 && key != 705) r.pave_key = key;
     if (key == 27) r.stopped = true;
     ord_set_offdrv(keep);
@@ -487,6 +378,7 @@ void engine(Run& r) {
   restore.d = r.d;
   ensure_radii();
   build_order(r);
+  oto_pave_reset();
   float L = 0, E = 0;
   float W = 0;
   {
@@ -582,28 +474,51 @@ void best_run(Run& r) {
   const Snapshot snap;
   const bool draw = oto_callbacks().draw;
   oto_callbacks().draw = false;
+  struct Result {
+    double area;
+    float end;
+  };
+  auto measure = [&] { return Result{snap.placed_area(), used_end()}; };
+  // More area placed, or the same area in a shorter used length.
+  auto better = [](const Result& a, const Result& b) {
+    return a.area > b.area * (1 + 1e-9) || (a.area >= b.area * (1 - 1e-9) && a.end < b.end - 0.01f);
+  };
   Run paved = r;
   engine(paved);
-  bool keep_paved = true;
   // A key or a stop seen by the paved run is the operator's: that run stands.
   if (paved.paved && !paved.stopped && !paved.pave_key) {
-    const double area_p = snap.placed_area();
-    const float end_p = used_end();
+    // The variants: every class-2 part paved; only paves of more than one
+    // whole column (the short ones to the fill); no pave at all.
+    Result res[3];
+    bool valid[3] = {true, false, true};
+    res[0] = measure();
+    snap.undo();
+    g_list = list0;
+    Run wide = r;
+    wide.min_cols = 2;
+    engine(wide);
+    if (!wide.stopped && !wide.pave_key) {
+      res[1] = measure();
+      valid[1] = true;
+    }
     snap.undo();
     g_list = list0;
     Run plain = r;
     plain.pave = false;
     engine(plain);
-    const double area_u = snap.placed_area();
-      const float end_u = used_end();
-    keep_paved = area_p > area_u * (1 + 1e-9) || (area_p >= area_u * (1 - 1e-9) && end_p < end_u - 0.01f);
-    if (keep_paved) {
+    res[2] = measure();
+    int best = 2;
+    for (int k : {0, 1})
+      if (valid[k] && better(res[k], res[best])) best = k;
+    if (best == 2) {
+      paved = plain;
+    } else {
+      // The engine is deterministic: the chosen variant is run again.
       snap.undo();
       g_list = list0;
       paved = r;
+      paved.min_cols = best == 1 ? 2 : 0;
       engine(paved);
-    } else {
-      paved = plain;
     }
   }
   r = paved;

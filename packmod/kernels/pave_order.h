@@ -28,6 +28,15 @@ struct PaveOptions {
 };
 PaveOptions& pave_options();
 
+// Tests placement n (from 1) where it stands: free when it is on the plate,
+// touches no other placement and was not pushed off its spot.
+bool pave_copy_free(int n);
+// The copy of a further head (placement n from 1): on the plate (the
+// original plate less its margin) and clear of every other placement, with
+// the drive outline; the head bands of the nested-plate frame do not
+// apply to it.
+bool pave_head_copy_free(int n);
+
 // Most anchors a pave keeps copy counts for.
 constexpr int kPaveMaxParts = 7884;
 
@@ -57,4 +66,22 @@ void DISPUP(int* u, int* old_dec, int* new_dec, int* old_side_dec, int* new_side
 void n_pave_options(int* kind, int* priority, int* group);
 // The copy counts per anchor of the last PAVADD (index: nested part from 0).
 const int* pave_copy_counts(void);
+// Copy test of one pave copy: the outline (x[], y[], n points, placed) must
+// lie in the nested-plate frame (plate test 1) and, with part test < 1,
+// clear every placement other than the driven one and the anchor (number
+// from 1), or lie wholly in a hole of a single part (hole rule 1 forbids
+// that, and so does a group anchor laid whole, group mode 1). Out: touch 1
+// when the copy touches; hole the number of the part whose hole holds it.
+void PAVSET(int* p0, int* anchor, int* group_mode, float* x, float* y, float* ox, float* oy, int* n,
+            int* hole_rule, int* plate_test, int* part_test, int* hole, int* touch);
+// Pitches of a pave of the driven part (its drive outline against its own
+// outer contour): priority 1 along first, 2 across first; the drive box in
+// the pave frame about the insertion point.
+void PAVHIT(int* priority, float* sin_t, float* cos_t, float* gap_along, float* gap_across, float* xmin,
+            float* ymin, float* xmax, float* ymax, float* pitch_along, float* pitch_across);
+// Pitch between two copies of the driven part along (b, a) with lateral
+// offset c, measured by the contact distance: found 0 and pitch 0 when the
+// copies never meet. The outlines are point lists.
+void PAVDIS(float* a, float* b, float* c, float* mx, float* my, int* mn, float* fx, float* fy, int* fn, int* found,
+            float* pitch);
 }

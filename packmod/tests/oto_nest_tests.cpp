@@ -12,6 +12,7 @@
 #include "nest_test_util.h"
 #include "ordflat.h"
 #include "oto_nest.h"
+#include "oto_pave.h"
 #include "outlines.h"
 #include "pave_order.h"
 
@@ -359,7 +360,11 @@ TEST_F(OtoNest, TheModuleEntryHandsTheRunsSummaryToTheBatch) {
   n_autonest(0);
   int ints[32] = {};
   float floats[32] = {};
-  EXPECT_EQ(krn_get_nest_summary(ints, floats), 0);  // no pave proposed a head configuration
+  // The four copies are paved as one column of four rows: the pave
+  // proposes four heads at its row pitch (50 + distance 2 + margins).
+  EXPECT_EQ(krn_get_nest_summary(ints, floats), 1);
+  EXPECT_EQ(ints[0], 4);
+  EXPECT_NEAR(floats[0], 52.02f, 0.02f);
   EXPECT_EQ(packmod::oto_last_summary().placed, 4);
   EXPECT_EQ(packmod::oto_last_summary().waiting, 0);
   EXPECT_EQ(ord_inq_nparts(), 4);
@@ -434,9 +439,9 @@ TEST_F(OtoNest, PavedRunsKeepApartAndNeverPlaceLessThanTheFill) {
     bool paved;  // the pave beats the fill and stays
   } cases[] = {
       {square_pts(0, 0, 90, 40), 60, true},
-      // the fill's turned copies interlock better: the fill's layout stays
-      {closed({{0, 0}, {80, 0}, {40, 70}}), 80, false},                                // a triangle
-      {closed({{0, 0}, {120, 0}, {120, 25}, {25, 25}, {25, 90}, {0, 90}}), 40, false},  // an L
+      // turned pairs end the strip sooner than the fill's copies
+      {closed({{0, 0}, {80, 0}, {40, 70}}), 80, true},                                // a triangle
+      {closed({{0, 0}, {120, 0}, {120, 25}, {25, 25}, {25, 90}, {0, 90}}), 40, true},  // an L
   };
   for (const Case& c : cases) {
     double area[2] = {0, 0};
@@ -456,7 +461,114 @@ TEST_F(OtoNest, PavedRunsKeepApartAndNeverPlaceLessThanTheFill) {
       if (with)
         for (int i = 0; i < ord_inq_nparts(); ++i) paved += ord_inq_inpave(i) != 0;
     }
-    EXPECT_GE(area[1], area[0] - 1e-3) << c.qty;
+    // The areas come from float outlines at other positions: equal sets of
+    // parts may differ in the last digits.
+    EXPECT_GE(area[1], area[0] * (1 - 1e-6)) << c.qty;
     EXPECT_EQ(paved > 0, c.paved) << c.qty;
+  }
+}
+
+TEST_F(OtoNest, RoundPartsArePavedAsStaggeredCircles) {
+  // A 48-gon of radius 50 on the 990 x 490 frame, distance 5 (drive grown by
+  // 5.01): pitch 105.035, centres within 879.91 x 379.91. Square grid 9 x 4
+  // = 36; staggered rows 9 + 8 + 9 + 8 + 9 = 43; staggered columns 40.
+  std::vector<RealPoint> c;
+  for (int k = 0; k <= 48; ++k) {
+    const double a = (k % 48) * 2 * M_PI / 48;
+    c.push_back({float(50 * std::cos(a)), float(50 * std::sin(a))});
+  }
+  order_plate(1000, 500, 10, 5);
+  part({c}, 60);
+  run();
+  check_layout(1000, 500, 10, 5);
+  int paved = 0;
+  for (int i = 0; i < ord_inq_nparts(); ++i) paved += ord_inq_inpave(i) != 0;
+  EXPECT_EQ(paved, 43);
+  EXPECT_EQ(ord_numups(0), 60 - ord_inq_nparts());
+}
+
+TEST_F(OtoNest, AFillBetweenTwoPavesKeepsApartAndBooksEveryCopy) {
+  // A paved part (priority 2) leaves room above its pave; a small part of
+  // priority 1 is filled in the same strip and may take that room before
+  // the last part (priority 0) is paved into what is left of it.
+  order_plate(1000, 500, 10, 5);
+  part({square_pts(0, 0, 90, 130)}, 8);
+  part({square_pts(0, 0, 25, 25)}, 3);
+  part({square_pts(0, 0, 40, 30)}, 40);
+  ord_set_pprior(0, 2);
+  ord_set_pprior(1, 1);
+  run();
+  check_layout(1000, 500, 10, 5);
+  for (int u = 0; u < 3; ++u) {
+    int count = 0;
+    for (int i = 0; i < ord_inq_nparts(); ++i) count += ord_inq_locin(i) == u + 1;
+    EXPECT_EQ(count + ord_numups(u), ord_numpa(u)) << u;
+  }
+}
+
+TEST_F(OtoNest, TwoHeadsPaveCopiesInTwins) {
+  // Every paved copy in the lower head band has its twin 300 above; the
+  // copies keep apart and every copy is booked once per head.
+  order_plate(1000, 600, 5, 2);
+  ord_set_nesheds(2);
+  ord_set_xynshead(1.0f, 300);
+  ord_set_yhedlim(300);
+  part({closed({{0, 0}, {80, 0}, {40, 70}})}, 40);
+  run();
+  check_layout(1000, 600, 5, 2);
+  int paved = 0;
+  for (int i = 0; i < ord_inq_nparts(); ++i) {
+    if (ord_inq_inpave(i) != 0) ++paved;
+    if (ord_yin(i) >= 300 || ord_inq_inpave(i) == 0) continue;
+    bool twin = false;
+    for (int j = 0; j < ord_inq_nparts(); ++j)
+      twin |= std::fabs(ord_xin(j) - ord_xin(i)) < 1e-3f && std::fabs(ord_yin(j) - ord_yin(i) - 300) < 1e-3f;
+    EXPECT_TRUE(twin) << i;
+  }
+  EXPECT_GT(paved, 0);
+  EXPECT_EQ(paved % 2, 0);
+}
+
+TEST_F(OtoNest, RectanglesArePavedAsSingleCopies) {
+  // A rectangle fills its box: every paved copy has one pose (no half-turned
+  // partner), and the pave beats the fill's strip.
+  order_plate(1000, 500, 10, 5);
+  part({square_pts(0, 0, 90, 40)}, 60);
+  run();
+  check_layout(1000, 500, 10, 5);
+  int paved = 0;
+  for (int i = 0; i < ord_inq_nparts(); ++i) {
+    if (ord_inq_inpave(i) == 0) continue;
+    ++paved;
+    EXPECT_NEAR(ord_get_angin(i), ord_get_angin(0), 1e-6);
+    EXPECT_EQ(ord_inq_mirin(i), ord_inq_mirin(0));
+  }
+  EXPECT_EQ(paved, 60);
+}
+
+TEST_F(OtoNest, ShortPavesAreLeftToTheFillWhenAsked) {
+  // 60 x 60 squares, frame 490 high: seven rows. Six copies make one short
+  // column, twelve more than one whole column.
+  order_plate(1000, 500, 10, 5);
+  part({square_pts(0, 0, 60, 60)}, 6);
+  part({square_pts(0, 0, 60, 60)}, 12);
+  const struct {
+    int u, min_cols, laid;
+  } cases[] = {{0, 2, 0}, {0, 0, 6}, {1, 2, 12}};
+  for (const auto& c : cases) {
+    for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+    ord_set_numups(0, 6);
+    ord_set_numups(1, 12);
+    packmod::placement_index().clear();
+    oto_pave_reset();
+    packmod::oto_pave_min_columns() = c.min_cols;
+    float E = 0, pitch = 0;
+    int rows = 0, key = 0;
+    const int res = oto_pave_part(c.u, 1, 0, &E, &rows, &pitch, &key);
+    packmod::oto_pave_min_columns() = 0;
+    EXPECT_EQ(res, c.laid > 0 ? 0 : 1) << c.u << " " << c.min_cols;
+    EXPECT_EQ(ord_inq_nparts(), c.laid) << c.u << " " << c.min_cols;
+    set_end_autonest(1);  // as a finished run leaves it
+    check_layout(1000, 500, 10, 5);
   }
 }
