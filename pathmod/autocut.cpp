@@ -18,6 +18,7 @@
 #include "pathmod.h"
 #include "pathmod_internal.h"
 #include "planekit.h"
+#include "rapidavoid.h"
 #include "shapestore.h"
 
 namespace pathmod {
@@ -105,6 +106,7 @@ struct Item {
   bool done = false, failed = false;
   bool copy = false;  // cut by another head together with its master
   int little = -1;    // a little hole: its index in the little-hole table (contour -1 - item)
+  bool holds = false;  // a hole other parts lie in
 };
 
 struct Plate {
@@ -210,6 +212,7 @@ void collect(Plate& pl) {
     if (best >= 0) {
       outer.holder = best;
       pl.items[size_t(best)].pending++;
+      pl.items[size_t(best)].holds = true;
     }
   }
 }
@@ -747,6 +750,42 @@ Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
   return sw;
 }
 
+// ---------------------------------------------------------------- duplicate cut
+// The point of placement dst's contour k that lies where s lies on
+// placement src's (same unique part): the same edge at the same fraction.
+bool map_start(int src, int dst, int k, RealPoint s, RealPoint* out) {
+  RealPoint *a = nullptr, *b = nullptr;
+  const int na = ord_getpin(src, k, &a), nb = ord_getpin(dst, k, &b);
+  bool ok = false;
+  if (a && b && na == nb && na >= 2) {
+    int seg = -1;
+    float t = 0, fx = 0, fy = 0;
+    geo_closst(&a[0].x, na, s.x, s.y, &seg, &t, &fx, &fy);
+    if (seg >= 0 && seg + 1 < nb) {
+      *out = {b[seg].x + t * (b[seg + 1].x - b[seg].x), b[seg].y + t * (b[seg + 1].y - b[seg].y)};
+      ok = true;
+    }
+  }
+  if (a) utl_free(a);
+  if (b) utl_free(b);
+  return ok;
+}
+
+// ---------------------------------------------------------------- rapid-avoid plan
+// The start points the sweep chose, part by part in its order: the part's
+// little holes, its inner contours and its outer contour.
+struct Planned {
+  int contour = 0;
+  RealPoint s{0, 0}, pierce{0, 0};
+};
+struct PlanEntry {
+  int part = -1;
+  std::vector<int> little;  // items
+  std::vector<Planned> inner;
+  bool has_outer = false;
+  Planned outer;
+};
+
 // ---------------------------------------------------------------- run state and channel
 std::atomic<bool> g_busy{false};
 std::atomic<bool> g_stop{false};
@@ -771,6 +810,25 @@ AutoCutStats run(const AutoCutOptions& o) {
   AutoCutStats st;
   Plate pl;
   collect(pl);
+  const int run_start = cut_inq_npct();
+  const bool avoid = o.mode == 2, duplicate = o.mode == 1;
+  set_pikfail_size(0);
+  std::vector<PlanEntry> plan;
+  // Duplicate mode: per unique part the placement cut last, per placement
+  // the start points of its contours in the list.
+  std::unordered_map<int, int> dup_source;
+  std::unordered_map<int, std::vector<std::pair<int, RealPoint>>> dup_log;
+  if (duplicate) {
+    cutl::Reader rd;
+    for (const cutl::Element& e : rd.elements()) {
+      if ((e.code != CC_CONTOUR && e.code != CC_ITEM) || e.heads.empty()) continue;
+      const int p = e.heads[0].part - 1;
+      if (p < 0 || p >= ord_inq_nparts()) continue;
+      dup_source[ord_inq_locin(p)] = p;
+      if (e.code == CC_CONTOUR && e.heads[0].second >= 0 && e.path_begin >= 0 && e.path_end > e.path_begin)
+        dup_log[p].push_back({e.heads[0].second, rd.at(e.path_begin)});
+    }
+  }
   // The leads' frame: the plate less its margin (plate offset - 0.25 -
   // pierce offset), never beyond the plate itself.
   if (pl.plate_frame && !o.pierce_in_margin) {
@@ -788,7 +846,7 @@ AutoCutStats run(const AutoCutOptions& o) {
   g_clearance = o.pierce_clearance;
   plan_rapid_reset();
   const int old_flag = get_auto_cut_flag();
-  set_auto_cut_flag(1);
+  set_auto_cut_flag(avoid ? 3 : 1);
   set_heads_hint(true);
   int type = 0;
   float angle = 0, edge = 0;
@@ -868,6 +926,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     bool rapid_any = false;
     size_t order = 0;
     size_t leads = 0;  // lead segments before it
+    size_t plan = 0;   // plan entries before it
     std::vector<int> done;           // items done since
     std::vector<RealPoint> pierces;  // pierces made since
     int paths = 0;                   // stored paths written since
@@ -889,6 +948,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     }
     for (const RealPoint& p : grp.pierces) pierces.remove(p), st.pierces--;
     leads.truncate(grp.leads);
+    plan.resize(grp.plan);
     st.order.resize(grp.order);
     st.paths -= grp.paths;
     grp.paths = 0;
@@ -921,6 +981,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         grp.rapid = g_rapid, grp.rapid_last = g_rapid_last, grp.rapid_any = g_rapid_any;
         grp.order = st.order.size();
         grp.leads = leads.segs.size();
+        grp.plan = plan.size();
         grp.done.clear();
         grp.pierces.clear();
         grp.paths = 0;
@@ -994,10 +1055,52 @@ AutoCutStats run(const AutoCutOptions& o) {
         if (!blocked) paths(pass);
     }
     if (!(sweep && it.contour == 0 && it.little < 0)) ref = torch;
+    // Inner contours only: outer contours and holes that hold parts are
+    // passed over (the part counts as done without them).
+    if (o.inner_only && it.little < 0 && (it.contour == 0 || it.holds) && !it.failed) {
+      it.done = true;
+      if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
+          !pl.items[size_t(it.holder)].copy)
+        make_ready(it.holder);
+      continue;
+    }
+    // The start points to try: in duplicate mode the one the part's last
+    // cut placement used, else the search's.
+    std::vector<RealPoint> candidates;
+    bool tests = true;
+    const int unique = ord_inq_locin(it.part);
+    if (duplicate && it.little < 0) {
+      auto f = dup_source.find(unique);
+      if (f == dup_source.end() || f->second == it.part) {
+        blocked = true;  // no placement of this part was cut: nothing to copy
+        post("no cut placement of part " + std::to_string(it.part + 1) + " to copy");
+      } else {
+        for (const auto& [k, p] : dup_log[f->second]) {
+          RealPoint m{0, 0};
+          if (k == it.contour && map_start(f->second, it.part, k, p, &m)) {
+            candidates = {m};
+            tests = false;
+            break;
+          }
+        }
+      }
+    }
+    // A part whose outer contour failed four times is not tried again.
+    const bool outer = it.contour == 0 && it.little < 0;
+    if (outer && !blocked && !it.failed) {
+      const PIKFAIL* f = pk_find_curr_pikfail(unique);
+      if (f && f->count > 3) {
+        blocked = true;
+        ++st.refused_parts;
+      }
+    }
     bool cut = false;
+    bool neighbour_failed = false;
+    int bits = 0;
     if (!blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
       auto_material_switch(it.contour);
-      for (const RealPoint& s : start_points(it, ref, std::max(1, o.max_starts), o.fine_search)) {
+      if (candidates.empty()) candidates = start_points(it, ref, std::max(1, o.max_starts), o.fine_search);
+      for (const RealPoint& s : candidates) {
         const int from = cut_inq_npct();
         int error = 0;
         if (it.little >= 0) {
@@ -1010,9 +1113,14 @@ AutoCutStats run(const AutoCutOptions& o) {
         } else {
           n_cutand(s.x, s.y, it.part, it.contour, angle, edge, type, 0, &error);
         }
-        if (error != 0) continue;
+        if (error != 0) {
+          bits |= 2;
+          continue;
+        }
         const LeadPoints lp = lead_points(from);
-        if (!lp.ok || test_points(pl, lp, it.part) != 0) {
+        const int failed_test = !lp.ok ? 1 : tests ? test_points(pl, lp, it.part) : 0;
+        if (failed_test != 0) {
+          if (failed_test == 2) neighbour_failed = true;
           cut_undone(from, nullptr, nullptr);
           if (it.little >= 0) break;
           continue;
@@ -1026,9 +1134,28 @@ AutoCutStats run(const AutoCutOptions& o) {
         torch = lp.end;
         cut = true;
         st.pierces++;
+        if (avoid) {
+          // The sweep plans; the contours are cut again when the plan is replayed.
+          if (plan.empty() || plan.back().part != it.part) plan.push_back(PlanEntry{it.part, {}, {}, false, {}});
+          PlanEntry& pe = plan.back();
+          if (it.little >= 0)
+            pe.little.push_back(next);
+          else if (it.contour == 0)
+            pe.has_outer = true, pe.outer = Planned{0, s, lp.pierce};
+          else
+            pe.inner.push_back(Planned{it.contour, s, lp.pierce});
+        }
+        if (duplicate && it.little < 0) {
+          dup_log[it.part].push_back({it.contour, s});
+          if (it.contour == 0) dup_source[unique] = it.part;
+          if (!tests) ++st.duplicated;
+        }
         break;
       }
     }
+    if (!cut && !blocked) bits |= 16;  // no start point served
+    if (!cut) st.error_bits |= bits;
+    if (!cut && outer && neighbour_failed) pk_save_pikfail(unique);
     if (cut) {
       if (grp.id >= 0) grp.done.push_back(next);
       it.done = true;
@@ -1063,6 +1190,100 @@ AutoCutStats run(const AutoCutOptions& o) {
       }
   // Whatever else never became ready waits on a failed contour and was counted.
   st.rapid = plan_rapid_length();
+  if (avoid && !st.stopped && !st.gave_up) {
+    // Replay: the list goes back to where the run began and the plan is cut
+    // part by part, each contour's rapid move routed round what is cut.
+    n_auto_uncomplete_backup(run_start, 0, 0, nullptr, nullptr);
+    if (run_start < cut_inq_npct()) cut_reloc_npct(run_start);
+    set_auto_cut_flag(1);
+    float off = o.avoid_offset;
+    const float floff = ord_get_floff();
+    if (off < floff) off = floff + 0.1f;
+    double cell = 50, sum = 0;
+    int parts = 0;
+    for (const Item& c : pl.items)
+      if (c.contour == 0) sum += std::max(c.box.x1 - c.box.x0, c.box.y1 - c.box.y0), ++parts;
+    if (parts > 0) cell = std::max(10.0, sum / parts);
+    RapidAvoider av(off, cell);
+    auto add_cut = [&](int part, int contour) {
+      if (part < 0 || part >= int(pl.of_part.size()) || contour < 0) return;
+      for (int i : pl.of_part[size_t(part)]) {
+        const Item& c = pl.items[size_t(i)];
+        if (c.contour == contour && c.little < 0) return av.add(c.poly, contour != 0);
+      }
+      RealPoint* pts = nullptr;
+      const int n = ord_getpin(part, contour, &pts);
+      if (pts && n >= 3) av.add(std::vector<RealPoint>(pts, pts + n), contour != 0);
+      if (pts) utl_free(pts);
+    };
+    {
+      cutl::Reader rd;
+      for (const cutl::Element& e : rd.elements())
+        if (e.code == CC_CONTOUR)
+          for (const cutl::HeadEntry& h : e.heads) add_cut(h.part - 1, h.second);
+    }
+    auto here = [&] {
+      float x = o.start_x, y = o.start_y;
+      cut_before_p(0, cut_inq_npct(), &x, &y);
+      return RealPoint{x, y};
+    };
+    auto lost = [&](int part, int contour) {
+      st.contours--;
+      st.failed++;
+      post("contour not cut: part " + std::to_string(part + 1) + " contour " + std::to_string(contour));
+    };
+    auto cut_planned = [&](int part, const Planned& pc) {
+      std::vector<RealPoint> moves;
+      const int r = av.find_path(here(), pc.pierce, o.straight_moves, &moves);
+      for (const RealPoint& m : moves) cut_listxy(m.x, m.y);
+      if (r == 1) {
+        cut_listxy(CUT23, float(CC_VIA));
+        cut_listxy(pc.s.x, pc.s.y);
+        ++st.straight_marked;
+      } else if (!moves.empty()) {
+        ++st.detours;
+      }
+      const int from = cut_inq_npct();
+      int error = 0;
+      n_cutand(pc.s.x, pc.s.y, part, pc.contour, angle, edge, type, 0, &error);
+      if (error != 0) return lost(part, pc.contour);
+      for (const cutl::HeadEntry& h : lead_points(from).heads) add_cut(h.part - 1, h.second);
+      queue_draw();
+    };
+    for (const PlanEntry& pe : plan) {
+      if (g_stop.load()) {
+        st.stopped = true;
+        break;
+      }
+      RealPoint t = here();
+      run_stored_paths(pe.part, &t, nullptr, 2);
+      // Little holes nearest first from the torch.
+      std::vector<int> holes = pe.little;
+      while (!holes.empty()) {
+        const RealPoint c = here();
+        size_t best = 0;
+        double bd = 1e300;
+        for (size_t k = 0; k < holes.size(); ++k) {
+          const RealPoint m = pl.items[size_t(holes[k])].box.centre();
+          const double d = std::hypot(double(m.x) - c.x, double(m.y) - c.y);
+          if (d < bd) bd = d, best = k;
+        }
+        const Item& h = pl.items[size_t(holes[best])];
+        holes.erase(holes.begin() + long(best));
+        float x = c.x, y = c.y;
+        if (std::hypot(double(x) - h.box.centre().x, double(y) - h.box.centre().y) < 1e-3) x += 1;
+        int found = 0, error = 0;
+        cut_little_hole(h.little, 0, 1, 0, &x, &y, &found, &error);
+        if (error != 0) lost(h.part, h.contour);
+      }
+      for (const Planned& pc : pe.inner) cut_planned(pe.part, pc);
+      t = here();
+      for (int pass : {0, 1, 3, 4}) run_stored_paths(pe.part, &t, nullptr, pass);
+      if (pe.has_outer) cut_planned(pe.part, pe.outer);
+    }
+    const std::vector<RapidMove> moves = list_rapid_moves(run_start);
+    st.rapid = rapid_length(moves);
+  }
   set_heads_hint(false);
   set_auto_cut_flag(old_flag);
   g_plate = nullptr;
@@ -1158,6 +1379,10 @@ AutoCutOptions options_from_list() {
   o.pierce_offset = std::max(0.f, f1);
   o.pierce_in_margin = margin != 0;
   o.lead_offset = std::max(0.f, f2);
+  o.mode = mode >= 0 && mode <= 2 ? mode : 0;
+  o.avoid_offset = std::max(0.f, f3);
+  o.straight_moves = straight != 0;
+  o.inner_only = internals != 0;
   return o;
 }
 
@@ -1186,7 +1411,12 @@ extern "C" {
 int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
   (void)mode;
   pathmod::AutoCutOptions o = pathmod::options_from_list();
-  o.pierce_in_margin = false;  // never in a batch run
+  // A batch run cuts complete parts in the plain mode.
+  o.pierce_in_margin = false;
+  o.mode = 0;
+  o.avoid_offset = 0;
+  o.straight_moves = false;
+  o.inner_only = false;
   const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
   if (parts) *parts = s.contours;
   if (a) *a = s.failed;

@@ -23,6 +23,13 @@ struct AutoCutStats {
   int paths = 0;         // stored cut paths written
   int rolled_back = 0;   // contours cut and taken back with a part that failed
   std::vector<std::pair<int, int>> order;  // (placement from 0, contour) in cutting order
+  // Rapid-avoid mode: moves that went round cut contours, and moves left
+  // straight across one (marked in the list).
+  int detours = 0;
+  int straight_marked = 0;
+  int duplicated = 0;     // placements cut as copies of a part already cut (duplicate mode)
+  int refused_parts = 0;  // placements not tried: their part's outer contour failed 4 times
+  int error_bits = 0;     // 2 lead refused, 4 lead short of the pierce offset, 8 no lead-out gap, 16 no start vertex, 32 only arcs
 };
 
 // Options of one run (the automatic cutting dialog's values).
@@ -49,6 +56,14 @@ struct AutoCutOptions {
   bool pierce_in_margin = false;
   // Lead offset: a lead keeps this far from every lead placed before it (0 off).
   float lead_offset = 0;
+  // 0 automatic cutting; 1 duplicate cut parts (a part already cut is cut
+  // the same way on every other placement of it); 2 automatic with
+  // rapid-avoid cuts (start points planned first, then the contours cut in
+  // the planned order with every rapid move routed round the cut contours).
+  int mode = 0;
+  float avoid_offset = 0;       // clearance of rapid moves from cut contours
+  bool straight_moves = false;  // rapid-avoid mode: moves stay straight, those across cut contours marked
+  bool inner_only = false;      // cut inner contours only (not those holding parts, no outer contours)
 };
 
 // Options with the torch at the list's current end (the start point when

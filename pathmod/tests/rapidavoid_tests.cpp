@@ -1,0 +1,354 @@
+// Rapid moves round cut contours: the path search on its own (a corner, a
+// walk round two cut parts), and the automatic order's rapid-avoid,
+// inner-contours-only and duplicate modes on small nests, each list checked
+// with a segment/polygon test of its own.
+#include <cmath>
+#include <map>
+
+#include "autocut.h"
+#include "autocut_run.h"
+#include "cut_fixture.h"
+#include "outlines.h"
+#include "rapidavoid.h"
+
+using namespace cuttest2;
+
+namespace {
+
+using Ring = std::vector<RealPoint>;
+
+Ring rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}; }
+
+// Distance of point p from segment a-b.
+double seg_dist(RealPoint p, RealPoint a, RealPoint b) {
+  const double vx = b.x - a.x, vy = b.y - a.y, l2 = vx * vx + vy * vy;
+  const double t = l2 > 0 ? std::clamp(((p.x - a.x) * vx + (p.y - a.y) * vy) / l2, 0.0, 1.0) : 0;
+  return std::hypot(p.x - a.x - t * vx, p.y - a.y - t * vy);
+}
+bool segs_cross(RealPoint a, RealPoint b, RealPoint c, RealPoint d) {
+  auto side = [](RealPoint p, RealPoint q, RealPoint r) {
+    return (double(q.x) - p.x) * (double(r.y) - p.y) - (double(q.y) - p.y) * (double(r.x) - p.x);
+  };
+  return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+// Nearest distance between segment a-b and a closed ring (0 when they cross).
+double clearance(RealPoint a, RealPoint b, const Ring& r) {
+  double d = 1e300;
+  for (size_t i = 0; i + 1 < r.size(); ++i) {
+    if (segs_cross(a, b, r[i], r[i + 1])) return 0;
+    d = std::min({d, seg_dist(a, r[i], r[i + 1]), seg_dist(b, r[i], r[i + 1]), seg_dist(r[i], a, b),
+                  seg_dist(r[i + 1], a, b)});
+  }
+  return d;
+}
+// The legs c -> moves... -> s each keep at least `off` from every ring.
+void expect_clear(RealPoint c, const std::vector<RealPoint>& moves, RealPoint s, const std::vector<Ring>& rings,
+                  double off) {
+  std::vector<RealPoint> way{c};
+  way.insert(way.end(), moves.begin(), moves.end());
+  way.push_back(s);
+  for (size_t i = 0; i + 1 < way.size(); ++i)
+    for (size_t k = 0; k < rings.size(); ++k)
+      EXPECT_GE(clearance(way[i], way[i + 1], rings[k]), off - 0.02)
+          << "leg " << i << " (" << way[i].x << "," << way[i].y << ")->(" << way[i + 1].x << "," << way[i + 1].y
+          << ") near part " << k;
+}
+
+TEST(RapidAvoider, StraightMovesAndTheCornerOfOneCutPart) {
+  pathmod::RapidAvoider av(5, 50);
+  const Ring part = rect(0, 0, 200, 100);
+  av.add(part, false);
+  std::vector<RealPoint> moves;
+  // A move that meets nothing writes nothing.
+  EXPECT_EQ(av.find_path({-50, -50}, {250, -50}, false, &moves), 0);
+  EXPECT_TRUE(moves.empty());
+  // Across the part with straight moves only: no way, to be marked.
+  EXPECT_EQ(av.find_path({-50, -50}, {250, 120}, true, &moves), 1);
+  EXPECT_TRUE(moves.empty());
+  // Round it: the bottom-right corner of its box grown by 5 + 2.01 is the shorter way.
+  EXPECT_EQ(av.find_path({-50, -50}, {250, 120}, false, &moves), 0);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_NEAR(moves[0].x, 207.01, 1e-3);
+  EXPECT_NEAR(moves[0].y, -7.01, 1e-3);
+  expect_clear({-50, -50}, moves, {250, 120}, {part}, 5);
+  // From the far side, straight across: round the two corners above it.
+  moves.clear();
+  EXPECT_EQ(av.find_path({-50, 50}, {250, 50}, false, &moves), 0);
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_TRUE(std::fabs(moves[0].y - 107.01) < 1e-3 || std::fabs(moves[0].y + 7.01) < 1e-3) << moves[0].y;
+  EXPECT_NEAR(moves[1].y, moves[0].y, 1e-3);
+  expect_clear({-50, 50}, moves, {250, 50}, {part}, 5);
+  // A meeting nearer than 0.2 to the start is not in the way.
+  RealPoint hit{0, 0};
+  EXPECT_EQ(av.first_obstacle({-5.1f, 50}, {-5.1f, 200}, &hit), -1);
+  EXPECT_EQ(av.first_obstacle({-5.1f, 50}, {-100, 50}, &hit), -1);
+  EXPECT_EQ(av.first_obstacle({-5.15f, 50}, {300, 50}, &hit), 0);
+  EXPECT_NEAR(hit.x, 205, 1e-3);  // the meeting on entry was too near: the far side
+}
+
+TEST(RapidAvoider, WalksRoundTwoCutPartsInTheWay) {
+  pathmod::RapidAvoider av(5, 40);
+  const Ring a = rect(0, 0, 100, 100), b = rect(120, 0, 220, 100);
+  av.add(a, false);
+  av.add(b, false);
+  std::vector<RealPoint> moves;
+  const RealPoint c{-50, 50}, s{270, 50};
+  EXPECT_EQ(av.find_path(c, s, false, &moves), 0);
+  EXPECT_GE(moves.size(), 2u);
+  expect_clear(c, moves, s, {a, b}, 5);
+  // A path started in a cut hole leaves it, and keeps out of another cut
+  // hole's inside shrunk by the clearance.
+  pathmod::RapidAvoider holes(2, 40);
+  const Ring hole = rect(10, 10, 30, 30), other = rect(50, 10, 70, 30);
+  holes.add(hole, true);
+  holes.add(other, true);
+  moves.clear();
+  EXPECT_EQ(holes.find_path({20, 20}, {90, 20}, false, &moves), 0);
+  EXPECT_FALSE(moves.empty());
+  expect_clear({20, 20}, moves, {90, 20}, {rect(52, 12, 68, 28)}, 0.01);
+}
+
+// A concave cut part (an L) with the target in its bay: the walk takes the
+// way round the L and never crosses it; many nested obstacles end (bounded).
+TEST(RapidAvoider, ConcavePartAndManyObstaclesEnd) {
+  pathmod::RapidAvoider av(3, 30);
+  const Ring l = {{0, 0}, {200, 0}, {200, 40}, {40, 40}, {40, 200}, {0, 200}, {0, 0}};
+  av.add(l, false);
+  std::vector<RealPoint> moves;
+  const RealPoint c{-40, -40}, s{120, 120};
+  const int r = av.find_path(c, s, false, &moves);
+  if (r == 0) expect_clear(c, moves, s, {l}, 3);
+  pathmod::RapidAvoider many(1, 10);
+  std::vector<Ring> rings;
+  for (int k = 0; k < 30; ++k) {
+    rings.push_back(rect(100.f - 3 * k, 100.f - 3 * k, 100.f + 3 * k + 1, 100.f + 3 * k + 1));
+    many.add(rings.back(), false);
+  }
+  moves.clear();
+  const int r2 = many.find_path({0, 0}, {101, 101}, false, &moves);
+  EXPECT_TRUE(r2 == 0 || r2 == 1);
+}
+
+// ---------------------------------------------------------------- the automatic order's modes
+struct Box4 {
+  float x0, y0, x1, y1;
+};
+UPart* rect_part(const std::u16string& name, float w, float h, std::vector<Box4> holes) {
+  auto* p = new UPart;
+  p->setUPartName(name);
+  auto rc = [](float x0, float y0, float x1, float y1) {
+    return ordtest::contour({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+  };
+  p->addInternal(rc(0, 0, w, h), rc(0, 0, w, h));
+  for (const Box4& r : holes) p->addInternal(rc(r.x0, r.y0, r.x1, r.y1), rc(r.x0, r.y0, r.x1, r.y1));
+  return p;
+}
+
+class AvoidCut : public CutTest {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    CUTSETDSC d = dsc(2, {5}, 2, {5});
+    ord_setExtern(&d);
+    ord_setIntern(&d);
+  }
+  void TearDown() override {
+    pathmod::wait_automatic_cutting();
+    CutTest::TearDown();
+  }
+  void plate(float x0, float y0, float x1, float y1) {
+    const RealPoint pl[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    ord_setopl_p(pl, 5);
+  }
+  // Rectangles 100 x 50 with a 20 x 20 hole, n x m of them 20 mm apart.
+  void grid(int n, int m) {
+    add_part(rect_part(u"G", 100, 50, {Box4{10, 10, 30, 30}}));
+    for (int j = 0; j < m; ++j)
+      for (int i = 0; i < n; ++i) place(1, 20 + i * 120.f, 20 + j * 70.f);
+    plate(0, 0, 20 + n * 120.f, 20 + m * 70.f);
+  }
+  // (placement from 0, contour) -> first point of its section's path, in list order.
+  static std::vector<std::pair<std::pair<int, int>, RealPoint>> sections(int from) {
+    cutl::Reader rd;
+    std::vector<std::pair<std::pair<int, int>, RealPoint>> v;
+    for (const cutl::Element& e : rd.elements())
+      if (e.begin >= from && e.code == CC_CONTOUR && !e.heads.empty() && e.path_begin >= 0)
+        v.push_back({{e.heads[0].part - 1, e.heads[0].second}, rd.at(e.path_begin)});
+    return v;
+  }
+  static int markers(int from) {
+    cutl::Reader rd;
+    int n = 0;
+    for (int i = from; i < rd.size(); ++i) n += rd.is_control(i, CC_VIA);
+    return n;
+  }
+};
+
+// The sweep's serpentine cuts across parts already cut; with rapid-avoid
+// cuts the same contours come out with no rapid move across a cut part.
+TEST_F(AvoidCut, RapidAvoidCutsEveryContourWithNoRapidAcrossACutPart) {
+  struct Case {
+    int mode;
+    bool straight;
+  };
+  int plain_crossings = -1;
+  for (const Case& c : {Case{0, false}, Case{2, false}, Case{2, true}}) {
+    SCOPED_TRACE(c.mode * 10 + c.straight);
+    TearDown();
+    SetUp();
+    grid(6, 5);
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.direction = 1;
+    o.mode = c.mode;
+    o.avoid_offset = 3;
+    o.straight_moves = c.straight;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.contours, 60);
+    EXPECT_EQ(s.failed, 0);
+    const auto cuts = sections(from);
+    ASSERT_EQ(cuts.size(), 60u);
+    std::map<std::pair<int, int>, size_t> at;
+    for (size_t i = 0; i < cuts.size(); ++i) EXPECT_TRUE(at.emplace(cuts[i].first, i).second) << "cut twice";
+    for (int p = 0; p < 30; ++p) EXPECT_LT(at.at({p, 1}), at.at({p, 0})) << "hole before its part";
+    for (int p = 0; p < 30; ++p) EXPECT_EQ(ord_inq_kutnum(p), 2);
+    const int crossings = pathmod::count_rapid_crossings(from);
+    if (c.mode == 0) {
+      plain_crossings = crossings;
+      EXPECT_EQ(markers(from), 0);
+    } else if (!c.straight) {
+      EXPECT_EQ(crossings, 0);
+      EXPECT_GT(s.detours, 0);
+      EXPECT_EQ(markers(from), s.straight_marked);
+    } else {
+      // Straight moves: as many crossing moves marked (41 and the start) as there are crossings.
+      EXPECT_EQ(s.detours, 0);
+      EXPECT_EQ(markers(from), s.straight_marked);
+      EXPECT_GE(s.straight_marked, crossings);
+      EXPECT_GT(crossings, 0);
+    }
+  }
+  EXPECT_GT(plain_crossings, 0) << "the fixture must have rapids across cut parts";
+}
+
+// The rapid-avoid offset is never below the half kerf + 0.1: with a kerf
+// offset of 4 a detour keeps more than 4 from the part.
+TEST_F(AvoidCut, AvoidOffsetRaisedToTheKerfOffset) {
+  grid(3, 1);
+  ord_set_floff(4);
+  const int from = cut_inq_npct();
+  pathmod::AutoCutOptions o;
+  o.mode = 2;
+  o.avoid_offset = 0.5f;
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_EQ(pathmod::count_rapid_crossings(from), 0);
+  // Every via point written keeps more than 4 from each cut outline.
+  cutl::Reader rd;
+  for (const cutl::Element& e : rd.elements()) {
+    if (e.begin < from || e.code != 0) continue;
+    for (int i = e.begin; i < e.end; ++i)
+      for (int p = 0; p < 3; ++p) {
+        const Ring r = rect(20 + p * 120.f, 20, 120 + p * 120.f, 70);
+        EXPECT_GT(clearance(rd.at(i), rd.at(i), r), 4) << "via point near part " << p;
+      }
+  }
+}
+
+// Inner contours only: the holes and nothing else, in either mode (the
+// rapid-avoid replay used to drop parts whose outer contour was not planned).
+TEST_F(AvoidCut, InnerContoursOnlyCutsTheHolesInEveryMode) {
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    TearDown();
+    SetUp();
+    grid(4, 3);
+    // A part lying in a big hole: that hole is left, the small part's contour too.
+    add_part(rect_part(u"F", 100, 100, {Box4{20, 20, 80, 80}}));
+    add_part(rect_part(u"S", 20, 20, {}));
+    place(2, 600, 20);
+    place(3, 640, 60);
+    plate(0, 0, 720, 240);
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.mode = mode;
+    o.inner_only = true;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.failed, 0);
+    const auto cuts = sections(from);
+    EXPECT_EQ(cuts.size(), 12u);
+    EXPECT_EQ(s.contours, 12);
+    for (const auto& c : cuts) {
+      EXPECT_EQ(c.first.second, 1) << "only the small holes";
+      EXPECT_LT(c.first.first, 12);
+    }
+  }
+}
+
+// Duplicate mode: a part cut by hand on one placement is cut the same way on
+// every other placement of it (turned ones too); a part with no cut
+// placement is not cut.
+TEST_F(AvoidCut, DuplicateCopiesTheCutOfTheSamePart) {
+  add_part(rect_part(u"D", 100, 50, {Box4{10, 10, 30, 30}}));
+  add_part(rect_part(u"E", 40, 40, {}));
+  place(1, 20, 20);
+  place(1, 160, 20);
+  place(1, 300, 20);
+  place(1, 120, 150, 90);
+  place(2, 300, 150);
+  plate(0, 0, 420, 280);
+  int error = 0;
+  n_cutand(45, 30, 0, 1, 0, 0, 0, 0, &error);  // hole: at (25, 10) of the part
+  ASSERT_EQ(error, 0);
+  n_cutand(80, 20, 0, 0, 0, 0, 0, 0, &error);  // outline: at (60, 0)
+  ASSERT_EQ(error, 0);
+  const int from = cut_inq_npct();
+  pathmod::AutoCutOptions o;
+  o.mode = 1;
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  EXPECT_EQ(s.contours, 6);
+  EXPECT_EQ(s.duplicated, 6);
+  EXPECT_EQ(s.failed, 1);  // part E: nothing to copy
+  std::map<std::pair<int, int>, RealPoint> start;
+  for (const auto& c : sections(from)) start[c.first] = c.second;
+  ASSERT_EQ(start.size(), 6u);
+  for (int p : {1, 2}) {
+    const float x = p == 1 ? 160 : 300;
+    EXPECT_TRUE(near(start.at({p, 1}), {x + 25, 30}, 1e-2)) << p;
+    EXPECT_TRUE(near(start.at({p, 0}), {x + 60, 20}, 1e-2)) << p;
+  }
+  // The turned placement: the same points of its own outline.
+  RealPoint* pts = nullptr;
+  const int n = ord_getpin(3, 0, &pts);
+  ASSERT_GE(n, 2);
+  const RealPoint a = pts[0], b = pts[1];
+  utl_free(pts);
+  EXPECT_TRUE(near(start.at({3, 0}), {a.x + 0.6f * (b.x - a.x), a.y + 0.6f * (b.y - a.y)}, 1e-2));
+  EXPECT_EQ(ord_inq_kutnum(4), 0);
+}
+
+// A part whose every start fails against its neighbours (a lead-in of 30
+// from a part sitting in a hole 1 mm wider): the failure is kept per unique
+// part in the pick-failure table, with the error bit of no start.
+TEST_F(AvoidCut, FailedOuterContourCountsInThePickFailureTable) {
+  add_part(rect_part(u"F", 100, 100, {Box4{40, 40, 52, 52}}));
+  add_part(rect_part(u"S", 10, 10, {}));
+  place(1, 20, 20);
+  place(2, 61, 61);
+  plate(0, 0, 200, 200);
+  CUTSETDSC outer = dsc(2, {30}, 2, {5});
+  ord_setExtern(&outer);
+  pathmod::AutoCutOptions o;
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  EXPECT_EQ(s.contours, 0);
+  EXPECT_EQ(s.failed, 3);  // S, and the hole and part waiting for it
+  int n = 0;
+  PIKFAIL* table = nullptr;
+  oto_fail(&n, &table);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(table[0].key, ord_inq_locin(1));
+  EXPECT_EQ(table[0].count, 1);
+  EXPECT_NE(s.error_bits & 16, 0);
+}
+
+}  // namespace
