@@ -265,6 +265,9 @@ int cut_auto_interactive(int* cut, int* failed) {
   cut_rfs();
   if (cut) *cut = st.contours;
   if (failed) *failed = st.failed;
+  if (!st.stopped || st.gave_up) {
+    if (cut_auto_end_questions(st.failed, st.gave_up ? 1 : 0, st.error_bits) == 1) cut_rfs();
+  }
   return st.failed > 0 || st.stopped ? 1 : 0;
 }
 

@@ -1367,6 +1367,41 @@ int test_leads(int from, int self) {
   return test_points(*g_plate, lead_points(from), self);
 }
 
+AutoCutStats run_head_groups(const std::vector<std::pair<int, float>>& groups, const AutoCutOptions& base) {
+  AutoCutStats total;
+  int prev = -1;
+  for (const auto& [heads, distance] : groups) {
+    if (heads != prev) {
+      cut_chghed(std::max(1, heads), 0, distance, 1);
+      cut_xinhed();
+      prev = heads;
+    }
+    AutoCutOptions o = base;
+    float x = o.start_x, y = o.start_y;
+    if (cut_before_p(0, cut_inq_npct(), &x, &y) >= 0) o.start_x = x, o.start_y = y;
+    const AutoCutStats s = run_automatic_cutting(o);
+    total.contours += s.contours;
+    total.failed += s.failed;
+    total.pierces += s.pierces;
+    total.rapid += s.rapid;
+    total.paths += s.paths;
+    total.rolled_back += s.rolled_back;
+    total.detours += s.detours;
+    total.straight_marked += s.straight_marked;
+    total.duplicated += s.duplicated;
+    total.refused_parts += s.refused_parts;
+    total.error_bits = s.error_bits;
+    total.order.insert(total.order.end(), s.order.begin(), s.order.end());
+    total.gave_up = s.gave_up;
+    if (s.stopped) {
+      total.stopped = true;
+      break;
+    }
+    if (total.failed > 3) break;  // more than three failed: the groups after are not tried
+  }
+  return total;
+}
+
 AutoCutOptions options_from_list() {
   AutoCutOptions o;
   float x = 0, y = 0;

@@ -73,6 +73,12 @@ AutoCutOptions options_from_list();
 // Synchronous road: runs to the end (or until stop_automatic_cutting).
 AutoCutStats run_automatic_cutting(const AutoCutOptions& o);
 
+// Batch road over head groups (head count, head distance): for each group
+// whose head count differs from the one before the head change is written,
+// then one run from the list's end over what is left uncut; the figures are
+// summed. Stops after a group that leaves more than three failed contours.
+AutoCutStats run_head_groups(const std::vector<std::pair<int, float>>& groups, const AutoCutOptions& o);
+
 // Worker road. Starts the run on a worker; false (and the module unlocked)
 // when a run is already going or the worker cannot be started.
 bool start_automatic_cutting(const AutoCutOptions& o);
@@ -143,4 +149,11 @@ void cut_headsdlg_open(int* total, int* below);
 void cut_headsdlg_reset(void);
 // Total heads; *below the heads below the master.
 int GetNHeads(int* below);
+
+// ---------------------------------------------------------------- after an automatic run
+// When contours failed, the run stopped after four or errors were found:
+// with nothing cut and an outer lead-in of kind 5, 6, 8, 16 or 17 message
+// 99126; with something cut the question 99124, and on yes the cut starts
+// over. Answers 1 when the cut was started over.
+int cut_auto_end_questions(int failed, int gave_up, int error_bits);
 VX_END_C

@@ -351,4 +351,61 @@ TEST_F(AvoidCut, FailedOuterContourCountsInThePickFailureTable) {
   EXPECT_NE(s.error_bits & 16, 0);
 }
 
+// The end of a run with failures: nothing cut and an outer lead-in that
+// needs room beside the outline: message 99126; something cut: question
+// 99124, and yes starts the cut over.
+TEST_F(AvoidCut, EndOfRunMessageOrQuestion) {
+  auto text = [](long n) {
+    const wchar16* t = GetVexoMessage(n);
+    return t && *t ? std::u16string(t) : u"Message " + bk::from_utf8(std::to_string(n));
+  };
+  auto shown = [](const std::u16string& t) {
+    for (const auto& m : vxtest::host().shown)
+      if (m.text == t) return true;
+    return false;
+  };
+  vxtest::host().shown.clear();
+  EXPECT_EQ(cut_auto_end_questions(0, 0, 0), 0);
+  EXPECT_TRUE(vxtest::host().shown.empty()) << "nothing failed: nothing asked";
+  CUTSETDSC arc = dsc(5, {5, 90}, 2, {5});
+  ord_setExtern(&arc);
+  EXPECT_EQ(cut_auto_end_questions(2, 0, 0), 0);
+  EXPECT_TRUE(shown(text(99126)));
+  CUTSETDSC d = dsc(2, {5}, 2, {5});
+  ord_setExtern(&d);
+  grid(2, 1);
+  pathmod::run_automatic_cutting({});
+  const int cut = cut_inq_npct();
+  ASSERT_GT(cut, 9);
+  for (int answer : {0, 1}) {
+    SCOPED_TRACE(answer);
+    vxtest::host().shown.clear();
+    vxtest::host().answers = {answer};
+    EXPECT_EQ(cut_auto_end_questions(1, 0, 16), answer);
+    ASSERT_EQ(vxtest::host().shown.size(), 1u);
+    EXPECT_EQ(vxtest::host().shown[0].level, -1) << "a question";
+    EXPECT_EQ(vxtest::host().shown[0].text, std::u16string(GetVexoMessage(99124)));
+    EXPECT_EQ(cut_inq_npct() < cut, answer == 1);
+    EXPECT_EQ(ord_inq_kutnum(0), answer == 1 ? 0 : 2);
+  }
+  vxtest::host().answers.clear();
+}
+
+// Head groups in a batch run: two heads cut the rows in pairs, the single
+// head after them finds nothing left; each group's head block in the list.
+TEST_F(AvoidCut, HeadGroupsEachRunWithTheirHeads) {
+  grid(3, 2);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_head_groups({{2, 70}, {2, 70}, {1, 0}}, {});
+  EXPECT_EQ(s.contours, 12);
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_EQ(s.pierces, 6);
+  std::vector<int> heads;
+  cutl::Reader rd;
+  for (const cutl::Element& e : rd.elements())
+    if (e.begin >= from && e.code == CC_HEAD) heads.push_back(e.heads_count);
+  EXPECT_EQ(heads, (std::vector<int>{2, 1}));
+  for (int p = 0; p < 6; ++p) EXPECT_EQ(ord_inq_kutnum(p), 2) << p;
+}
+
 }  // namespace
