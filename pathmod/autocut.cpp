@@ -12,6 +12,7 @@
 #include "autocut.h"
 #include "autocut_run.h"
 #include "cutlist.h"
+#include "leads.h"
 #include "module_ids.h"
 #include "ordflat.h"
 #include "outlines.h"
@@ -367,10 +368,23 @@ LeadPoints lead_points(int from) {
   return lp;
 }
 
+float g_pierce_offset = 0;  // a pierce keeps this from every contour of its own part (0 off)
+
+// self: the placement whose contours a pierce keeps the pierce offset from
+// (-1 none: a little hole's lead is the hole's own).
 int test_points(const Plate& pl, const LeadPoints& lp, int self) {
-  (void)self;  // the part's own material counts too: a hole's lead stays in the hole
+  // The part's own material counts too: a hole's lead stays in the hole.
   for (const RealPoint& q : lp.pts)
     if (!pl.frame.has(q)) return 1;
+  if (g_pierce_offset > 0 && self >= 0 && self < int(pl.of_part.size()))
+    for (int i : pl.of_part[size_t(self)]) {
+      const Item& c = pl.items[size_t(i)];
+      int seg = 0;
+      float t = 0, fx = 0, fy = 0;
+      if (geo_closst(&c.poly[0].x, int(c.poly.size()), lp.pierce.x, lp.pierce.y, &seg, &t, &fx, &fy) <
+          g_pierce_offset - 0.001f)
+        return 5;
+    }
   for (const RealPoint& q : lp.pts)
     for (int p : pl.parts.at(q))
       if (in_material(pl, p, q)) return 2;
@@ -428,6 +442,76 @@ std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max, bo
       for (double t = f; t < 1 && c.size() < cap; t += 2 * f) c.push_back(at(i, t));
     }
   return c;
+}
+
+// Lead-in kinds whose start is looked for at the outline's vertices (the
+// others along its edges); of these the corner kinds want a real corner.
+bool vertex_kind(int kind, float first) {
+  switch (kind) {
+    case 1: case 2: case 3: case 4: case 10: case 11: case 12: case 13: case 14: case 15: case 18: return false;
+    default: break;
+  }
+  if (kind >= 21) return (first > 99 ? first - 100 : first) != 0;
+  return true;
+}
+
+// Vertex starts: with a corner kind the vertices that turn enough (an outer
+// contour's corners turning by 0.7753981 or more, any corner or straight
+// vertex of a hole, every vertex for kind 16), sharpest first and among the
+// sharp ones (1.5607963 or more) nearest the reference first; otherwise
+// every vertex, nearest first.
+std::vector<RealPoint> vertex_points(const Item& it, RealPoint ref, bool corner, int kind) {
+  std::vector<RealPoint> v = it.poly;
+  while (v.size() > 1 && v.front().x == v.back().x && v.front().y == v.back().y) v.pop_back();
+  const size_t n = v.size();
+  if (n < 3) return {};
+  double area = 0;
+  for (size_t i = 0; i < n; ++i) area += double(v[i].x) * v[(i + 1) % n].y - double(v[(i + 1) % n].x) * v[i].y;
+  const double sense = area >= 0 ? 1 : -1;
+  auto d2 = [&](RealPoint p) { return std::pow(double(p.x) - ref.x, 2) + std::pow(double(p.y) - ref.y, 2); };
+  struct C {
+    RealPoint p;
+    double turn;
+  };
+  std::vector<C> c;
+  for (size_t i = 0; i < n; ++i) {
+    const RealPoint a = v[(i + n - 1) % n], b = v[i], e = v[(i + 1) % n];
+    const double ix = double(b.x) - a.x, iy = double(b.y) - a.y, ox = double(e.x) - b.x, oy = double(e.y) - b.y;
+    const double turn = sense * std::atan2(ix * oy - iy * ox, ix * ox + iy * oy);  // > 0 convex
+    if (corner) {
+      const bool ok = it.contour == 0 ? turn >= 0.7753981 : (turn >= -1e-9 || kind == 16);
+      if (!ok) continue;
+    }
+    c.push_back({b, turn});
+  }
+  if (!corner) {
+    std::stable_sort(c.begin(), c.end(), [&](const C& x, const C& y) { return d2(x.p) < d2(y.p); });
+  } else {
+    std::stable_sort(c.begin(), c.end(), [](const C& x, const C& y) { return std::fabs(x.turn) > std::fabs(y.turn) + 0.001; });
+    size_t sharp = 0;
+    while (sharp < c.size() && std::fabs(c[sharp].turn) >= 1.5607963) ++sharp;
+    std::stable_sort(c.begin(), c.begin() + long(sharp), [&](const C& x, const C& y) { return d2(x.p) < d2(y.p); });
+  }
+  std::vector<RealPoint> out;
+  for (const C& k : c) out.push_back(k.p);
+  return out;
+}
+
+// True when contour k of placement i is made of arcs only.
+bool arcs_only(int i, int k) {
+  RealPoint* pts = nullptr;
+  const int n = ord_getpan(i, k, &pts);
+  int arcs = 0, lines = 0;
+  for (int j = 0; pts && j + 1 < n; ++j) {
+    if (vx_is_arc_marker(pts[j].x)) {
+      ++arcs;
+      j += 2;  // (radius, direction), centre; the end is the next point
+      continue;
+    }
+    if (!vx_is_arc_marker(pts[j + 1].x)) ++lines;
+  }
+  if (pts) utl_free(pts);
+  return arcs > 0 && lines == 0;
 }
 
 // With more than one head: from the lowest placement up, a placement not yet
@@ -844,6 +928,23 @@ AutoCutStats run(const AutoCutOptions& o) {
   g_leads = &leads;
   g_lead_offset = std::max(0.f, o.lead_offset);
   g_clearance = o.pierce_clearance;
+  g_pierce_offset = std::max(0.f, o.pierce_offset);
+  // Per class (0 outer, 1 inner): the lead-in kind's search and the lead-in's
+  // reach against the pierce offset.
+  struct ClassSearch {
+    int kind = 0;
+    bool vertex = false, corner = false, short_reach = false;
+  } cls[2];
+  for (int c = 0; c < 2; ++c) {
+    int dir = 0, kin = 0, kout = 0;
+    n_get_cut_pars(c, &dir, &kin, &kout);
+    const float* v = cut_get_cutinout_params(c + 1, 0, APP_CUT);
+    cls[c].kind = kin;
+    cls[c].vertex = vertex_kind(kin, v ? v[0] : 0);
+    cls[c].corner = cls[c].vertex && cut_is_corner(1);
+    cls[c].short_reach = o.pierce_offset > 0 && cut_lead_reach(c + 1, o.pierce_offset) == 1;
+  }
+  bool told_17116 = false;
   plan_rapid_reset();
   const int old_flag = get_auto_cut_flag();
   set_auto_cut_flag(avoid ? 3 : 1);
@@ -1097,7 +1198,25 @@ AutoCutStats run(const AutoCutOptions& o) {
     bool cut = false;
     bool neighbour_failed = false;
     int bits = 0;
-    if (!blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
+    const ClassSearch& cs = cls[it.contour == 0 ? 0 : 1];
+    bool searched = true;
+    if (it.little < 0 && candidates.empty() && !blocked && !it.failed) {
+      if (cs.short_reach) {
+        bits |= 4;  // the lead-in cannot reach past the pierce offset
+        searched = false;
+      } else if (cs.vertex) {
+        candidates = vertex_points(it, ref, cs.corner, cs.kind);
+        if (candidates.empty()) {
+          bits |= 16;
+          if (cs.corner && !told_17116) {
+            told_17116 = true;
+            st.end_messages.push_back(17116);
+          }
+          searched = false;
+        }
+      }
+    }
+    if (searched && !blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
       auto_material_switch(it.contour);
       if (candidates.empty()) candidates = start_points(it, ref, std::max(1, o.max_starts), o.fine_search);
       for (const RealPoint& s : candidates) {
@@ -1113,12 +1232,16 @@ AutoCutStats run(const AutoCutOptions& o) {
         } else {
           n_cutand(s.x, s.y, it.part, it.contour, angle, edge, type, 0, &error);
         }
+        if (error == CUT_ERR_GAP && it.little < 0) {
+          bits |= 8;  // the lead-out gap does not fit on the contour: no start will do
+          break;
+        }
         if (error != 0) {
           bits |= 2;
           continue;
         }
         const LeadPoints lp = lead_points(from);
-        const int failed_test = !lp.ok ? 1 : tests ? test_points(pl, lp, it.part) : 0;
+        const int failed_test = !lp.ok ? 1 : tests ? test_points(pl, lp, it.little >= 0 ? -1 : it.part) : 0;
         if (failed_test != 0) {
           if (failed_test == 2) neighbour_failed = true;
           cut_undone(from, nullptr, nullptr);
@@ -1153,7 +1276,10 @@ AutoCutStats run(const AutoCutOptions& o) {
         break;
       }
     }
-    if (!cut && !blocked) bits |= 16;  // no start point served
+    if (!cut && !blocked && searched && !(bits & 8)) {
+      bits |= 16;  // no start point served
+      if (it.little < 0 && arcs_only(it.part, it.contour)) bits |= 32;
+    }
     if (!cut) st.error_bits |= bits;
     if (!cut && outer && neighbour_failed) pk_save_pikfail(unique);
     if (cut) {

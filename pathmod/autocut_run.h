@@ -29,7 +29,8 @@ struct AutoCutStats {
   int straight_marked = 0;
   int duplicated = 0;     // placements cut as copies of a part already cut (duplicate mode)
   int refused_parts = 0;  // placements not tried: their part's outer contour failed 4 times
-  int error_bits = 0;     // 2 lead refused, 4 lead short of the pierce offset, 8 no lead-out gap, 16 no start vertex, 32 only arcs
+  std::vector<long> end_messages;  // message numbers to show once the run is over (17116)
+  int error_bits = 0;     // 4 lead-in short of the pierce offset, 2 lead refused, 4 lead short of the pierce offset, 8 no lead-out gap, 16 no start vertex, 32 only arcs
 };
 
 // Options of one run (the automatic cutting dialog's values).
@@ -95,7 +96,9 @@ void refuse_worker_start(bool on);
 // Lead tests of a contour cut written from record `from` on: every lead point
 // inside the frame box, outside every other placement, the pierce clear of
 // earlier pierces, and (during a run) the leads the lead offset clear of the
-// leads placed before. 0 passed, 1 frame, 2 neighbour, 3 pierce, 4 lead.
+// leads placed before, and (with a pierce offset) the pierce that far from
+// every contour of its own part. 0 passed, 1 frame, 2 neighbour, 3 pierce,
+// 4 lead, 5 pierce too near its own part.
 int test_leads(int from, int self);
 
 // Minimal calls into later cutting steps: the rapid-move plan (recorded

@@ -408,4 +408,79 @@ TEST_F(AvoidCut, HeadGroupsEachRunWithTheirHeads) {
   for (int p = 0; p < 6; ++p) EXPECT_EQ(ord_inq_kutnum(p), 2) << p;
 }
 
+// Start searches by lead kind and the checks before and around them: a
+// corner kind starts at a corner, and a part with no corner fails once with
+// message 17116 kept for the end; a lead-in shorter than the pierce offset
+// fails at once; a lead-out gap longer than the contour fails at once; a
+// pierce keeps the pierce offset from its own contours.
+TEST_F(AvoidCut, StartSearchByLeadKindAndItsErrorBits) {
+  struct Case {
+    const char* name;
+    CUTSETDSC outer;
+    float pierce_offset;
+    int failed, bits;
+    std::vector<long> end_messages;
+  } cases[] = {
+      {"edge kind", dsc(2, {5}, 2, {5}), 0, 0, 0, {}},
+      {"corner kind", dsc(5, {5}, 2, {5}), 0, 1, 16, {17116}},
+      {"lead-in short of the pierce offset", dsc(2, {5}, 2, {5}), 8, 3, 4, {}},
+      {"pierce offset reached", dsc(2, {5}, 2, {5}), 3, 0, 0, {}},
+      {"lead-out gap beyond the contour", dsc(2, {5}, 1, {1000}), 0, 3, 8, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    // Two rectangles and a 24-gon (no vertex turns by 45 degrees).
+    add_part(rect_part(u"R", 100, 50, {}));
+    std::vector<RealPoint> round;
+    for (int k = 0; k <= 24; ++k)
+      round.push_back({float(30 + 30 * std::cos(2 * M_PI * (k % 24) / 24)), float(30 + 30 * std::sin(2 * M_PI * (k % 24) / 24))});
+    auto* u = new UPart;
+    u->setUPartName(u"O");
+    auto ring = [&] {
+      auto* pc = new PartInternal;
+      for (const RealPoint& q : round) pc->AddXY(q.x, q.y);
+      return pc;
+    };
+    u->addInternal(ring(), ring());
+    add_part(u);
+    place(1, 20, 20);
+    place(1, 140, 20);
+    place(2, 260, 20);
+    plate(0, 0, 360, 100);
+    CUTSETDSC outer = c.outer;
+    ord_setExtern(&outer);
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.pierce_offset = c.pierce_offset;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.failed, c.failed);
+    EXPECT_EQ(s.error_bits, c.bits);
+    EXPECT_EQ(s.end_messages, c.end_messages);
+    const auto cuts = sections(from);
+    EXPECT_EQ(int(cuts.size()), 3 - c.failed);
+    for (const auto& [id, start] : cuts) {
+      if (id.first == 2) continue;
+      const float x0 = id.first == 0 ? 20 : 140;
+      if (c.outer.kin == 5) {
+        const bool corner = (std::fabs(start.x - x0) < 1e-3 || std::fabs(start.x - x0 - 100) < 1e-3) &&
+                            (std::fabs(start.y - 20) < 1e-3 || std::fabs(start.y - 70) < 1e-3);
+        EXPECT_TRUE(corner) << start.x << "," << start.y;
+      }
+    }
+    if (c.pierce_offset > 0 && c.failed == 0) {
+      for (const ReadCut& rc : read_cuts(from)) {
+        const int p = rc.section.heads[0].part - 1;
+        RealPoint* pts = nullptr;
+        const int n = ord_getpin(p, 0, &pts);
+        ASSERT_GE(n, 3);
+        const std::vector<RealPoint> outline(pts, pts + n);
+        utl_free(pts);
+        EXPECT_GE(dist_to(outline, rc.in_pts.front()), c.pierce_offset - 1e-3) << "pierce of part " << p;
+      }
+    }
+  }
+}
+
 }  // namespace
