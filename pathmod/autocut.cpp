@@ -655,6 +655,57 @@ int run_stored_paths(int i, RealPoint* torch, std::vector<RealPoint>* starts, in
   return written;
 }
 
+// ---------------------------------------------------------------- separating cut lines
+// The order's own cut lines (items of two points or more whose first point
+// no separate path block of the list starts or ends at yet), nearest first
+// from the torch (the end only when strictly nearer, then the line
+// reversed unless it has arcs), each as a separate path block (CUT23, 15)
+// ... (CUT23, 16) with the material state cleared around it. Answers the
+// lines written.
+int run_separating_lines(RealPoint* torch) {
+  struct Line {
+    std::vector<RealPoint> pts;
+    bool arcs = false;
+  };
+  std::vector<Line> left;
+  const int n = ord_inq_nordgeo();
+  for (int j = 0; j < n; ++j) {
+    const GEOITEM* g = ord_ordgeo(j);
+    if (!g || g->kodgm <= 0 || g->intgm != GK_ORDCUT || g->npts <= 3 || !g->pts) continue;
+    const auto* raw = reinterpret_cast<const RealPoint*>(g->pts) + 2;
+    Line l;
+    l.pts.assign(raw, raw + (g->npts - 2));
+    for (const RealPoint& r : l.pts) l.arcs = l.arcs || vx_is_arc_marker(r.x);
+    if (vx_is_arc_marker(l.pts.front().x) || vx_is_arc_marker(l.pts.back().x)) continue;
+    if (cut_tsttg(0, l.pts.front().x, l.pts.front().y, 0.01f) == -1) continue;  // cut already
+    left.push_back(std::move(l));
+  }
+  int written = 0;
+  auto d = [&](RealPoint a) { return std::hypot(double(a.x) - torch->x, double(a.y) - torch->y); };
+  while (!left.empty()) {
+    size_t best = 0;
+    bool rev = false;
+    double bd = 1e300;
+    for (size_t k = 0; k < left.size(); ++k) {
+      if (d(left[k].pts.front()) < bd) bd = d(left[k].pts.front()), best = k, rev = false;
+      if (!left[k].arcs && d(left[k].pts.back()) < bd) bd = d(left[k].pts.back()), best = k, rev = true;
+    }
+    Line l = std::move(left[best]);
+    left.erase(left.begin() + long(best));
+    if (rev) std::reverse(l.pts.begin(), l.pts.end());
+    cut_set_INMAT(0);
+    cut_listxy(CUT23, float(CC_PATH));
+    for (const RealPoint& r : l.pts) cut_listxy(r.x, r.y);
+    cut_listxy(CUT23, float(CC_PATH_END));
+    cut_set_INMAT(0);
+    plan_rapid_record(l.pts.front().x, l.pts.front().y);
+    plan_rapid_at(l.pts.back().x, l.pts.back().y);
+    *torch = l.pts.back();
+    ++written;
+  }
+  return written;
+}
+
 // ---------------------------------------------------------------- the cell sweep
 // Step of a frame dimension d for a nominal step s: s when it divides d (to
 // within 1), else d cut into one more equal cell.
@@ -1315,6 +1366,10 @@ AutoCutStats run(const AutoCutOptions& o) {
         post("contour not cut: part " + std::to_string(c.part + 1) + " contour " + std::to_string(c.contour));
       }
   // Whatever else never became ready waits on a failed contour and was counted.
+  if (o.mode == 0 && !st.stopped && !st.gave_up) {
+    st.lines = run_separating_lines(&torch);
+    if (st.lines > 0) queue_draw();
+  }
   st.rapid = plan_rapid_length();
   if (avoid && !st.stopped && !st.gave_up) {
     // Replay: the list goes back to where the run began and the plan is cut

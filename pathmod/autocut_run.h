@@ -21,6 +21,7 @@ struct AutoCutStats {
   bool stopped = false;
   bool gave_up = false;  // stopped after 4 contours found no start point
   int paths = 0;         // stored cut paths written
+  int lines = 0;         // the order's separating cut lines written (plain mode)
   int rolled_back = 0;   // contours cut and taken back with a part that failed
   std::vector<std::pair<int, int>> order;  // (placement from 0, contour) in cutting order
   // Rapid-avoid mode: moves that went round cut contours, and moves left

@@ -483,4 +483,57 @@ TEST_F(AvoidCut, StartSearchByLeadKindAndItsErrorBits) {
   }
 }
 
+// The order's separating cut lines after the parts, nearest first and
+// turned when their end is nearer, each once; not in the other modes.
+TEST_F(AvoidCut, SeparatingLinesCutAfterThePartsNearestFirst) {
+  auto line = [](std::initializer_list<float> v) {
+    auto* g = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
+    g->intgm = GK_ORDCUT;
+    g->kodgm = 1;
+    g->npts = int(v.size() / 2);
+    g->pts = static_cast<float*>(utl_malloc(v.size() * sizeof(float)));
+    std::copy(v.begin(), v.end(), g->pts);
+    return g;
+  };
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    TearDown();
+    SetUp();
+    grid(2, 1);
+    getCurOrder()->addGeo(line({0, 0, 0, 0, 5, 0, 5, 90}));
+    getCurOrder()->addGeo(line({0, 0, 0, 0, 260, 90, 260, 0}));
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.mode = mode;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.contours, 4);
+    std::vector<std::vector<RealPoint>> blocks;
+    cutl::Reader rd;
+    bool after_parts = true;
+    int last_contour = -1;
+    for (const cutl::Element& e : rd.elements()) {
+      if (e.begin < from) continue;
+      if (e.code == CC_CONTOUR) last_contour = e.begin;
+      if (e.code != CC_PATH) continue;
+      after_parts = after_parts && e.begin > last_contour;
+      blocks.push_back({});
+      for (int i = e.path_begin; i >= 0 && i < e.path_end; ++i) blocks.back().push_back(rd.at(i));
+    }
+    if (mode != 0) {
+      EXPECT_TRUE(blocks.empty());
+      continue;
+    }
+    EXPECT_EQ(s.lines, 2);
+    EXPECT_TRUE(after_parts);
+    ASSERT_EQ(blocks.size(), 2u);
+    // The torch ends on the right (the sweep's last part): the right line
+    // first, from its nearer end; then the left one from its nearer end.
+    ASSERT_EQ(blocks[0].size(), 2u);
+    EXPECT_EQ(blocks[0][0].x, 260);
+    EXPECT_EQ(blocks[1][0].x, 5);
+    // A second run finds them cut.
+    EXPECT_EQ(pathmod::run_automatic_cutting(o).lines, 0);
+  }
+}
+
 }  // namespace
