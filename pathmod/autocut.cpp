@@ -1283,12 +1283,9 @@ AutoCutStats run(const AutoCutOptions& o) {
         } else {
           n_cutand(s.x, s.y, it.part, it.contour, angle, edge, type, 0, &error);
         }
-        if (error == CUT_ERR_GAP && it.little < 0) {
-          bits |= 8;  // the lead-out gap does not fit on the contour: no start will do
-          break;
-        }
         if (error != 0) {
-          bits |= 2;
+          // A gap that does not fit here may fit from another start.
+          bits |= error == CUT_ERR_GAP ? 8 : 2;
           continue;
         }
         const LeadPoints lp = lead_points(from);
