@@ -536,4 +536,23 @@ TEST_F(AvoidCut, SeparatingLinesCutAfterThePartsNearestFirst) {
   }
 }
 
+// The dialog's mode, rapid-avoid offset, straight moves and inner-only
+// choice reach the run through the order's stored values; the batch road
+// cuts complete parts plainly whatever is stored.
+TEST_F(AvoidCut, DialogChoicesReachTheRunBatchRunsPlainly) {
+  cut_autodlg_reset();
+  grid(2, 1);
+  ASSERT_EQ(cut_autodlg_execute(4, 2, 6, 2, 1, 1, 1, 0, 0, 2), 1);
+  const pathmod::AutoCutOptions o = pathmod::options_from_list();
+  EXPECT_EQ(o.mode, 2);
+  EXPECT_EQ(o.avoid_offset, 6);
+  EXPECT_TRUE(o.straight_moves);
+  EXPECT_TRUE(o.inner_only);
+  int parts = 0, failed = 0, pierces = 0, stopped = 0;
+  EXPECT_EQ(automatic_cutting(0, &parts, &failed, &pierces, &stopped), 0);
+  EXPECT_EQ(parts, 4) << "complete parts";
+  EXPECT_EQ(markers(0), 0);
+  cut_autodlg_reset();
+}
+
 }  // namespace
