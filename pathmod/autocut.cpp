@@ -912,7 +912,26 @@ bool map_start(int src, int dst, int k, RealPoint s, RealPoint* out) {
 struct Planned {
   int contour = 0;
   RealPoint s{0, 0}, pierce{0, 0};
+  double turn = 0;  // the turn of kind-8 leads it was cut with
 };
+
+// Turns (radians) to try a kind-8 lead at: a lead-in at 0, +5, -5 ... +45,
+// -45 degrees, a lead-out at 0, +15, -15 ... +75, -75; one turn serves both
+// leads, so with both of kind 8 the lead-out's wider turns come last.
+std::vector<double> kind8_turns(bool in, bool out) {
+  std::vector<double> t{0};
+  auto add = [&](int deg) {
+    for (int sgn : {1, -1}) {
+      const double r = sgn * deg * M_PI / 180;
+      if (std::find(t.begin(), t.end(), r) == t.end()) t.push_back(r);
+    }
+  };
+  if (in)
+    for (int d = 5; d <= 45; d += 5) add(d);
+  if (out)
+    for (int d = 15; d <= 75; d += 15) add(d);
+  return t;
+}
 struct PlanEntry {
   int part = -1;
   std::vector<int> little;  // items
@@ -983,7 +1002,7 @@ AutoCutStats run(const AutoCutOptions& o) {
   // Per class (0 outer, 1 inner): the lead-in kind's search and the lead-in's
   // reach against the pierce offset.
   struct ClassSearch {
-    int kind = 0;
+    int kind = 0, kout = 0;
     bool vertex = false, corner = false, short_reach = false;
   } cls[2];
   for (int c = 0; c < 2; ++c) {
@@ -991,6 +1010,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     n_get_cut_pars(c, &dir, &kin, &kout);
     const float* v = cut_get_cutinout_params(c + 1, 0, APP_CUT);
     cls[c].kind = kin;
+    cls[c].kout = kout;
     cls[c].vertex = vertex_kind(kin, v ? v[0] : 0);
     cls[c].corner = cls[c].vertex && cut_is_corner(1);
     cls[c].short_reach = o.pierce_offset > 0 && cut_lead_reach(c + 1, o.pierce_offset) == 1;
@@ -1270,7 +1290,16 @@ AutoCutStats run(const AutoCutOptions& o) {
     if (searched && !blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
       auto_material_switch(it.contour);
       if (candidates.empty()) candidates = start_points(it, ref, std::max(1, o.max_starts), o.fine_search);
-      for (const RealPoint& s : candidates) {
+      // Kind-8 leads are tried turned too (the lead builder turns them by the
+      // corner flex while cutting automatically).
+      const double old_flex = get_corner_flex();
+      const std::vector<double> turns =
+          it.little < 0 && tests ? kind8_turns(cs.kind == 8, cs.kout == 8) : std::vector<double>{0};
+      std::vector<std::pair<RealPoint, double>> tries;
+      for (const RealPoint& p : candidates)
+        for (double t : turns) tries.push_back({p, old_flex + t});
+      for (const auto& [s, turn] : tries) {
+        set_corner_flex(turn);
         const int from = cut_inq_npct();
         int error = 0;
         if (it.little >= 0) {
@@ -1312,9 +1341,9 @@ AutoCutStats run(const AutoCutOptions& o) {
           if (it.little >= 0)
             pe.little.push_back(next);
           else if (it.contour == 0)
-            pe.has_outer = true, pe.outer = Planned{0, s, lp.pierce};
+            pe.has_outer = true, pe.outer = Planned{0, s, lp.pierce, turn};
           else
-            pe.inner.push_back(Planned{it.contour, s, lp.pierce});
+            pe.inner.push_back(Planned{it.contour, s, lp.pierce, turn});
         }
         if (duplicate && it.little < 0) {
           dup_log[it.part].push_back({it.contour, s});
@@ -1323,6 +1352,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         }
         break;
       }
+      set_corner_flex(old_flex);
     }
     if (!cut && !blocked && searched && !(bits & 8)) {
       bits |= 16;  // no start point served
@@ -1423,7 +1453,10 @@ AutoCutStats run(const AutoCutOptions& o) {
       }
       const int from = cut_inq_npct();
       int error = 0;
+      const double old_flex = get_corner_flex();
+      set_corner_flex(pc.turn);
       n_cutand(pc.s.x, pc.s.y, part, pc.contour, angle, edge, type, 0, &error);
+      set_corner_flex(old_flex);
       if (error != 0) return lost(part, pc.contour);
       for (const cutl::HeadEntry& h : lead_points(from).heads) add_cut(h.part - 1, h.second);
       queue_draw();

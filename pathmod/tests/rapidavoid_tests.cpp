@@ -555,4 +555,32 @@ TEST_F(AvoidCut, DialogChoicesReachTheRunBatchRunsPlainly) {
   cut_autodlg_reset();
 }
 
+// A kind-8 lead-in starts at a corner and runs on along the edge before it;
+// with the plate edge 8 beyond every corner none fits straight, and the
+// lead is tried turned until it fits; the rapid-avoid replay cuts it with
+// the same turn.
+TEST_F(AvoidCut, Kind8LeadIsTurnedUntilItFitsThePlate) {
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    TearDown();
+    SetUp();
+    add_part(rect_part(u"A", 100, 50, {}));
+    place(1, 20, 20);
+    plate(12, 12, 128, 78);
+    CUTSETDSC k8 = dsc(8, {10}, 2, {5});
+    ord_setExtern(&k8);
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.mode = mode;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.failed, 0);
+    const auto cuts = read_cuts(from);
+    ASSERT_EQ(cuts.size(), 1u);
+    const RealPoint p = cuts[0].in_pts.front();
+    EXPECT_TRUE(p.x >= 12 && p.x <= 128 && p.y >= 12 && p.y <= 78) << p.x << "," << p.y;
+    EXPECT_NEAR(dist_to(rect(20, 20, 120, 70), p), 10 * std::cos(40 * M_PI / 180), 0.01) << "turned by 40 degrees";
+    EXPECT_EQ(get_corner_flex(), 0);
+  }
+}
+
 }  // namespace
