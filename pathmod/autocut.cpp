@@ -1112,6 +1112,10 @@ AutoCutStats run(const AutoCutOptions& o) {
     if (grp.length < cut_inq_npct()) cut_reloc_npct(grp.length);
     for (int i : grp.done) {
       Item& c = pl.items[size_t(i)];
+      // A part taken back is no source for the duplicate cut.
+      dup_log.erase(c.part);
+      auto f = dup_source.find(ord_inq_locin(c.part));
+      if (f != dup_source.end() && f->second == c.part) dup_source.erase(f);
       c.done = false;
       c.failed = true;
       st.contours--;
