@@ -583,4 +583,41 @@ TEST_F(AvoidCut, Kind8LeadIsTurnedUntilItFitsThePlate) {
   }
 }
 
+// Mixed sizes packed 6 mm apart, both orders, a clearance of 2: every
+// contour cut and no rapid move across a cut contour.
+TEST_F(AvoidCut, MixedPartsBothOrdersNoCrossing) {
+  for (auto order : {pathmod::AutoCutOptions::cell_sweep, pathmod::AutoCutOptions::nearest_ready}) {
+    SCOPED_TRACE(int(order));
+    TearDown();
+    SetUp();
+    add_part(rect_part(u"L", 120, 40, {Box4{10, 10, 30, 30}, Box4{80, 10, 100, 30}}));
+    add_part(rect_part(u"S", 30, 30, {}));
+    add_part(rect_part(u"T", 40, 90, {Box4{10, 10, 30, 40}}));
+    int n = 0;
+    float y = 10;
+    for (int row = 0; row < 4; ++row, y += 96) {
+      float x = 10;
+      for (int k = 0; k < 6; ++k) {
+        const int u = (row + k) % 3;
+        place(u + 1, x, y);
+        x += (u == 0 ? 120 : u == 1 ? 30 : 40) + 6;
+        ++n;
+      }
+    }
+    plate(0, 0, 600, 400);
+    const int from = cut_inq_npct();
+    pathmod::AutoCutOptions o;
+    o.order = order;
+    o.direction = 1;
+    o.mode = 2;
+    o.avoid_offset = 2;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    EXPECT_EQ(s.failed, 0);
+    EXPECT_EQ(int(sections(from).size()), s.contours);
+    EXPECT_EQ(pathmod::count_rapid_crossings(from), 0);
+    EXPECT_EQ(s.straight_marked, 0);
+    EXPECT_GT(s.detours, 0);
+  }
+}
+
 }  // namespace
