@@ -280,3 +280,11 @@ int cut_auto_interactive(int* cut, int* failed) {
 }
 
 }  // extern "C"
+
+namespace {
+// The Auto Cut command's road: the dialog, then the run on a worker.
+const bool g_auto_runner_installed = [] {
+  cut_set_auto_interactive_runner(cut_auto_interactive);
+  return true;
+}();
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include "autocut.h"
 #include "autocut_run.h"
+#include "corekit.h"
 #include "cutlist.h"
 #include "leads.h"
 #include "module_ids.h"
@@ -1656,10 +1657,26 @@ int auto_material_switch(int) { return cut_inq_INMAT(); }
 
 }  // namespace pathmod
 
+namespace {
+int (*g_auto_runner)(int*, int*) = nullptr;
+}
+
 extern "C" {
 
+void cut_set_auto_interactive_runner(int (*runner)(int* cut, int* failed)) { g_auto_runner = runner; }
+
 int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
-  (void)mode;
+  // The Auto Cut command outside a batch run: the dialog road.
+  int batch_a = 0, batch_b = 0;
+  if (mode == 0 && g_auto_runner && otordf(&batch_a, &batch_b) == 0) {
+    int cut = 0, failed = 0;
+    const int r = g_auto_runner(&cut, &failed);
+    if (parts) *parts = cut;
+    if (a) *a = failed;
+    if (b) *b = cut;
+    if (c) *c = 0;
+    return r == 1 ? 1 : 0;
+  }
   pathmod::AutoCutOptions o = pathmod::options_from_list();
   // A batch run cuts complete parts in the plain mode.
   o.pierce_in_margin = false;

@@ -160,4 +160,10 @@ int GetNHeads(int* below);
 // 99126; with something cut the question 99124, and on yes the cut starts
 // over. Answers 1 when the cut was started over.
 int cut_auto_end_questions(int failed, int gave_up, int error_bits);
+
+// Who runs an interactive automatic cut: the dialogs' library installs its
+// road (the dialog, then the run on a worker). automatic_cutting with a
+// report flag of 0 (the Auto Cut command) outside a batch run goes through
+// it; the runner answers 0 done, 1 failures, 2 cancelled, -1 refused.
+void cut_set_auto_interactive_runner(int (*runner)(int* cut, int* failed));
 VX_END_C
