@@ -951,6 +951,7 @@ std::thread g_worker;
 AutoCutStats g_result;
 std::atomic<bool> g_threaded{false};
 bool g_refuse_worker = false;
+std::atomic<bool> g_hold_worker{false};
 
 void post(std::string m) {
   std::lock_guard<std::mutex> l(g_mutex);
@@ -1537,6 +1538,7 @@ bool start_automatic_cutting(const AutoCutOptions& o) {
   try {
     if (g_refuse_worker) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     g_worker = std::thread([o] {
+      while (g_hold_worker.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       AutoCutStats s = run(o);
       {
         std::lock_guard<std::mutex> l(g_mutex);
@@ -1572,6 +1574,7 @@ AutoCutStats wait_automatic_cutting() {
 
 void stop_automatic_cutting() { g_stop = true; }
 void refuse_worker_start(bool on) { g_refuse_worker = on; }
+void hold_automatic_cutting(bool on) { g_hold_worker = on; }
 bool automatic_cutting_busy() { return g_busy.load(); }
 
 int test_leads(int from, int self) {

@@ -93,6 +93,9 @@ bool automatic_cutting_busy();
 // Makes the next worker starts fail as when the system has no thread to give
 // (for checking that a failed start leaves the module free).
 void refuse_worker_start(bool on);
+// Holds a worker started from now on at its start until released (for
+// checking what happens while a run is going, whatever the machine's speed).
+void hold_automatic_cutting(bool on);
 
 // Lead tests of a contour cut written from record `from` on: every lead point
 // inside the frame box, outside every other placement, the pierce clear of
