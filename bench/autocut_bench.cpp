@@ -16,6 +16,7 @@
 #include "ordflat.h"
 #include "outlines.h"
 #include "prefkit.h"
+#include "rapidavoid.h"
 #include "shapestore.h"
 
 namespace {
@@ -177,6 +178,42 @@ void BM_AutomaticCutting(benchmark::State& state) {
 BENCHMARK(BM_AutomaticCutting)
     ->ArgsProduct({{100, 1000, 5000}, {0, 1, 2}, {-1, 0}})
     ->ArgNames({"parts", "variant", "corner"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Rapid-move avoidance: the same nests in the cell sweep (serpentine, corner
+// 0), cut plainly (avoid 0) or planned and replayed with every rapid move
+// routed round the cut contours at 5 mm (avoid 1). Rapid length read back
+// from the list (via points included), rapid moves that cross a contour cut
+// before them (an independent segment/outline check), detours written.
+void BM_RapidAvoid(benchmark::State& state) {
+  const int n = int(state.range(0));
+  pathmod::AutoCutOptions o;
+  o.direction = 1;
+  o.corner = 0;
+  o.mode = state.range(1) ? 2 : 0;
+  o.avoid_offset = 5;
+  pathmod::AutoCutStats s;
+  int from = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fill(n);
+    from = cut_inq_npct();
+    state.ResumeTiming();
+    s = pathmod::run_automatic_cutting(o);
+  }
+  state.counters["parts"] = n;
+  state.counters["contours"] = s.contours;
+  state.counters["failed"] = s.failed;
+  state.counters["rapid"] = pathmod::rapid_length(pathmod::list_rapid_moves(from));
+  state.counters["crossings"] = pathmod::count_rapid_crossings(from);
+  state.counters["detours"] = s.detours;
+  state.counters["marked"] = s.straight_marked;
+  order_free();
+}
+BENCHMARK(BM_RapidAvoid)
+    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->ArgNames({"parts", "avoid"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

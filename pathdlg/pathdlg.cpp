@@ -265,7 +265,26 @@ int cut_auto_interactive(int* cut, int* failed) {
   cut_rfs();
   if (cut) *cut = st.contours;
   if (failed) *failed = st.failed;
+  if (!st.stopped || st.gave_up) {
+    if (cut_auto_end_questions(st.failed, st.gave_up ? 1 : 0, st.error_bits) == 1) cut_rfs();
+  }
+  // Messages the run kept for its end, in one box.
+  std::u16string joined;
+  for (long n : st.end_messages) {
+    if (!joined.empty()) joined += u"\n";
+    const wchar16* t = GetVexoMessage(n);
+    joined += t ? t : u"";
+  }
+  if (!st.end_messages.empty()) cd_message_t(1, joined.c_str());
   return st.failed > 0 || st.stopped ? 1 : 0;
 }
 
 }  // extern "C"
+
+namespace {
+// The Auto Cut command's road: the dialog, then the run on a worker.
+const bool g_auto_runner_installed = [] {
+  cut_set_auto_interactive_runner(cut_auto_interactive);
+  return true;
+}();
+}  // namespace

@@ -11,13 +11,16 @@
 
 #include "autocut.h"
 #include "autocut_run.h"
+#include "corekit.h"
 #include "cutlist.h"
+#include "leads.h"
 #include "module_ids.h"
 #include "ordflat.h"
 #include "outlines.h"
 #include "pathmod.h"
 #include "pathmod_internal.h"
 #include "planekit.h"
+#include "rapidavoid.h"
 #include "shapestore.h"
 
 namespace pathmod {
@@ -105,6 +108,7 @@ struct Item {
   bool done = false, failed = false;
   bool copy = false;  // cut by another head together with its master
   int little = -1;    // a little hole: its index in the little-hole table (contour -1 - item)
+  bool holds = false;  // a hole other parts lie in
 };
 
 struct Plate {
@@ -210,6 +214,7 @@ void collect(Plate& pl) {
     if (best >= 0) {
       outer.holder = best;
       pl.items[size_t(best)].pending++;
+      pl.items[size_t(best)].holds = true;
     }
   }
 }
@@ -364,10 +369,23 @@ LeadPoints lead_points(int from) {
   return lp;
 }
 
+float g_pierce_offset = 0;  // a pierce keeps this from every contour of its own part (0 off)
+
+// self: the placement whose contours a pierce keeps the pierce offset from
+// (-1 none: a little hole's lead is the hole's own).
 int test_points(const Plate& pl, const LeadPoints& lp, int self) {
-  (void)self;  // the part's own material counts too: a hole's lead stays in the hole
+  // The part's own material counts too: a hole's lead stays in the hole.
   for (const RealPoint& q : lp.pts)
     if (!pl.frame.has(q)) return 1;
+  if (g_pierce_offset > 0 && self >= 0 && self < int(pl.of_part.size()))
+    for (int i : pl.of_part[size_t(self)]) {
+      const Item& c = pl.items[size_t(i)];
+      int seg = 0;
+      float t = 0, fx = 0, fy = 0;
+      if (geo_closst(&c.poly[0].x, int(c.poly.size()), lp.pierce.x, lp.pierce.y, &seg, &t, &fx, &fy) <
+          g_pierce_offset - 0.001f)
+        return 5;
+    }
   for (const RealPoint& q : lp.pts)
     for (int p : pl.parts.at(q))
       if (in_material(pl, p, q)) return 2;
@@ -425,6 +443,76 @@ std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max, bo
       for (double t = f; t < 1 && c.size() < cap; t += 2 * f) c.push_back(at(i, t));
     }
   return c;
+}
+
+// Lead-in kinds whose start is looked for at the outline's vertices (the
+// others along its edges); of these the corner kinds want a real corner.
+bool vertex_kind(int kind, float first) {
+  switch (kind) {
+    case 1: case 2: case 3: case 4: case 10: case 11: case 12: case 13: case 14: case 15: case 18: return false;
+    default: break;
+  }
+  if (kind >= 21) return (first > 99 ? first - 100 : first) != 0;
+  return true;
+}
+
+// Vertex starts: with a corner kind the vertices that turn enough (an outer
+// contour's corners turning by 0.7753981 or more, any corner or straight
+// vertex of a hole, every vertex for kind 16), sharpest first and among the
+// sharp ones (1.5607963 or more) nearest the reference first; otherwise
+// every vertex, nearest first.
+std::vector<RealPoint> vertex_points(const Item& it, RealPoint ref, bool corner, int kind) {
+  std::vector<RealPoint> v = it.poly;
+  while (v.size() > 1 && v.front().x == v.back().x && v.front().y == v.back().y) v.pop_back();
+  const size_t n = v.size();
+  if (n < 3) return {};
+  double area = 0;
+  for (size_t i = 0; i < n; ++i) area += double(v[i].x) * v[(i + 1) % n].y - double(v[(i + 1) % n].x) * v[i].y;
+  const double sense = area >= 0 ? 1 : -1;
+  auto d2 = [&](RealPoint p) { return std::pow(double(p.x) - ref.x, 2) + std::pow(double(p.y) - ref.y, 2); };
+  struct C {
+    RealPoint p;
+    double turn;
+  };
+  std::vector<C> c;
+  for (size_t i = 0; i < n; ++i) {
+    const RealPoint a = v[(i + n - 1) % n], b = v[i], e = v[(i + 1) % n];
+    const double ix = double(b.x) - a.x, iy = double(b.y) - a.y, ox = double(e.x) - b.x, oy = double(e.y) - b.y;
+    const double turn = sense * std::atan2(ix * oy - iy * ox, ix * ox + iy * oy);  // > 0 convex
+    if (corner) {
+      const bool ok = it.contour == 0 ? turn >= 0.7753981 : (turn >= -1e-9 || kind == 16);
+      if (!ok) continue;
+    }
+    c.push_back({b, turn});
+  }
+  if (!corner) {
+    std::stable_sort(c.begin(), c.end(), [&](const C& x, const C& y) { return d2(x.p) < d2(y.p); });
+  } else {
+    std::stable_sort(c.begin(), c.end(), [](const C& x, const C& y) { return std::fabs(x.turn) > std::fabs(y.turn) + 0.001; });
+    size_t sharp = 0;
+    while (sharp < c.size() && std::fabs(c[sharp].turn) >= 1.5607963) ++sharp;
+    std::stable_sort(c.begin(), c.begin() + long(sharp), [&](const C& x, const C& y) { return d2(x.p) < d2(y.p); });
+  }
+  std::vector<RealPoint> out;
+  for (const C& k : c) out.push_back(k.p);
+  return out;
+}
+
+// True when contour k of placement i is made of arcs only.
+bool arcs_only(int i, int k) {
+  RealPoint* pts = nullptr;
+  const int n = ord_getpan(i, k, &pts);
+  int arcs = 0, lines = 0;
+  for (int j = 0; pts && j + 1 < n; ++j) {
+    if (vx_is_arc_marker(pts[j].x)) {
+      ++arcs;
+      j += 2;  // (radius, direction), centre; the end is the next point
+      continue;
+    }
+    if (!vx_is_arc_marker(pts[j + 1].x)) ++lines;
+  }
+  if (pts) utl_free(pts);
+  return arcs > 0 && lines == 0;
 }
 
 // With more than one head: from the lowest placement up, a placement not yet
@@ -563,6 +651,57 @@ int run_stored_paths(int i, RealPoint* torch, std::vector<RealPoint>* starts, in
     plan_rapid_at(p.pts.back().x, p.pts.back().y);
     if (starts) starts->push_back(p.pts.front());
     *torch = p.pts.back();
+    ++written;
+  }
+  return written;
+}
+
+// ---------------------------------------------------------------- separating cut lines
+// The order's own cut lines (items of two points or more whose first point
+// no separate path block of the list starts or ends at yet), nearest first
+// from the torch (the end only when strictly nearer, then the line
+// reversed unless it has arcs), each as a separate path block (CUT23, 15)
+// ... (CUT23, 16) with the material state cleared around it. Answers the
+// lines written.
+int run_separating_lines(RealPoint* torch) {
+  struct Line {
+    std::vector<RealPoint> pts;
+    bool arcs = false;
+  };
+  std::vector<Line> left;
+  const int n = ord_inq_nordgeo();
+  for (int j = 0; j < n; ++j) {
+    const GEOITEM* g = ord_ordgeo(j);
+    if (!g || g->kodgm <= 0 || g->intgm != GK_ORDCUT || g->npts <= 3 || !g->pts) continue;
+    const auto* raw = reinterpret_cast<const RealPoint*>(g->pts) + 2;
+    Line l;
+    l.pts.assign(raw, raw + (g->npts - 2));
+    for (const RealPoint& r : l.pts) l.arcs = l.arcs || vx_is_arc_marker(r.x);
+    if (vx_is_arc_marker(l.pts.front().x) || vx_is_arc_marker(l.pts.back().x)) continue;
+    if (cut_tsttg(0, l.pts.front().x, l.pts.front().y, 0.01f) == -1) continue;  // cut already
+    left.push_back(std::move(l));
+  }
+  int written = 0;
+  auto d = [&](RealPoint a) { return std::hypot(double(a.x) - torch->x, double(a.y) - torch->y); };
+  while (!left.empty()) {
+    size_t best = 0;
+    bool rev = false;
+    double bd = 1e300;
+    for (size_t k = 0; k < left.size(); ++k) {
+      if (d(left[k].pts.front()) < bd) bd = d(left[k].pts.front()), best = k, rev = false;
+      if (!left[k].arcs && d(left[k].pts.back()) < bd) bd = d(left[k].pts.back()), best = k, rev = true;
+    }
+    Line l = std::move(left[best]);
+    left.erase(left.begin() + long(best));
+    if (rev) std::reverse(l.pts.begin(), l.pts.end());
+    cut_set_INMAT(0);
+    cut_listxy(CUT23, float(CC_PATH));
+    for (const RealPoint& r : l.pts) cut_listxy(r.x, r.y);
+    cut_listxy(CUT23, float(CC_PATH_END));
+    cut_set_INMAT(0);
+    plan_rapid_record(l.pts.front().x, l.pts.front().y);
+    plan_rapid_at(l.pts.back().x, l.pts.back().y);
+    *torch = l.pts.back();
     ++written;
   }
   return written;
@@ -747,6 +886,61 @@ Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
   return sw;
 }
 
+// ---------------------------------------------------------------- duplicate cut
+// The point of placement dst's contour k that lies where s lies on
+// placement src's (same unique part): the same edge at the same fraction.
+bool map_start(int src, int dst, int k, RealPoint s, RealPoint* out) {
+  RealPoint *a = nullptr, *b = nullptr;
+  const int na = ord_getpin(src, k, &a), nb = ord_getpin(dst, k, &b);
+  bool ok = false;
+  if (a && b && na == nb && na >= 2) {
+    int seg = -1;
+    float t = 0, fx = 0, fy = 0;
+    geo_closst(&a[0].x, na, s.x, s.y, &seg, &t, &fx, &fy);
+    if (seg >= 0 && seg + 1 < nb) {
+      *out = {b[seg].x + t * (b[seg + 1].x - b[seg].x), b[seg].y + t * (b[seg + 1].y - b[seg].y)};
+      ok = true;
+    }
+  }
+  if (a) utl_free(a);
+  if (b) utl_free(b);
+  return ok;
+}
+
+// ---------------------------------------------------------------- rapid-avoid plan
+// The start points the sweep chose, part by part in its order: the part's
+// little holes, its inner contours and its outer contour.
+struct Planned {
+  int contour = 0;
+  RealPoint s{0, 0}, pierce{0, 0};
+  double turn = 0;  // the turn of kind-8 leads it was cut with
+};
+
+// Turns (radians) to try a kind-8 lead at: a lead-in at 0, +5, -5 ... +45,
+// -45 degrees, a lead-out at 0, +15, -15 ... +75, -75; one turn serves both
+// leads, so with both of kind 8 the lead-out's wider turns come last.
+std::vector<double> kind8_turns(bool in, bool out) {
+  std::vector<double> t{0};
+  auto add = [&](int deg) {
+    for (int sgn : {1, -1}) {
+      const double r = sgn * deg * M_PI / 180;
+      if (std::find(t.begin(), t.end(), r) == t.end()) t.push_back(r);
+    }
+  };
+  if (in)
+    for (int d = 5; d <= 45; d += 5) add(d);
+  if (out)
+    for (int d = 15; d <= 75; d += 15) add(d);
+  return t;
+}
+struct PlanEntry {
+  int part = -1;
+  std::vector<int> little;  // items
+  std::vector<Planned> inner;
+  bool has_outer = false;
+  Planned outer;
+};
+
 // ---------------------------------------------------------------- run state and channel
 std::atomic<bool> g_busy{false};
 std::atomic<bool> g_stop{false};
@@ -757,6 +951,7 @@ std::thread g_worker;
 AutoCutStats g_result;
 std::atomic<bool> g_threaded{false};
 bool g_refuse_worker = false;
+std::atomic<bool> g_hold_worker{false};
 
 void post(std::string m) {
   std::lock_guard<std::mutex> l(g_mutex);
@@ -771,6 +966,25 @@ AutoCutStats run(const AutoCutOptions& o) {
   AutoCutStats st;
   Plate pl;
   collect(pl);
+  const int run_start = cut_inq_npct();
+  const bool avoid = o.mode == 2, duplicate = o.mode == 1;
+  set_pikfail_size(0);
+  std::vector<PlanEntry> plan;
+  // Duplicate mode: per unique part the placement cut last, per placement
+  // the start points of its contours in the list.
+  std::unordered_map<int, int> dup_source;
+  std::unordered_map<int, std::vector<std::pair<int, RealPoint>>> dup_log;
+  if (duplicate) {
+    cutl::Reader rd;
+    for (const cutl::Element& e : rd.elements()) {
+      if ((e.code != CC_CONTOUR && e.code != CC_ITEM) || e.heads.empty()) continue;
+      const int p = e.heads[0].part - 1;
+      if (p < 0 || p >= ord_inq_nparts()) continue;
+      dup_source[ord_inq_locin(p)] = p;
+      if (e.code == CC_CONTOUR && e.heads[0].second >= 0 && e.path_begin >= 0 && e.path_end > e.path_begin)
+        dup_log[p].push_back({e.heads[0].second, rd.at(e.path_begin)});
+    }
+  }
   // The leads' frame: the plate less its margin (plate offset - 0.25 -
   // pierce offset), never beyond the plate itself.
   if (pl.plate_frame && !o.pierce_in_margin) {
@@ -786,9 +1000,27 @@ AutoCutStats run(const AutoCutOptions& o) {
   g_leads = &leads;
   g_lead_offset = std::max(0.f, o.lead_offset);
   g_clearance = o.pierce_clearance;
+  g_pierce_offset = std::max(0.f, o.pierce_offset);
+  // Per class (0 outer, 1 inner): the lead-in kind's search and the lead-in's
+  // reach against the pierce offset.
+  struct ClassSearch {
+    int kind = 0, kout = 0;
+    bool vertex = false, corner = false, short_reach = false;
+  } cls[2];
+  for (int c = 0; c < 2; ++c) {
+    int dir = 0, kin = 0, kout = 0;
+    n_get_cut_pars(c, &dir, &kin, &kout);
+    const float* v = cut_get_cutinout_params(c + 1, 0, APP_CUT);
+    cls[c].kind = kin;
+    cls[c].kout = kout;
+    cls[c].vertex = vertex_kind(kin, v ? v[0] : 0);
+    cls[c].corner = cls[c].vertex && cut_is_corner(1);
+    cls[c].short_reach = o.pierce_offset > 0 && cut_lead_reach(c + 1, o.pierce_offset) == 1;
+  }
+  bool told_17116 = false;
   plan_rapid_reset();
   const int old_flag = get_auto_cut_flag();
-  set_auto_cut_flag(1);
+  set_auto_cut_flag(avoid ? 3 : 1);
   set_heads_hint(true);
   int type = 0;
   float angle = 0, edge = 0;
@@ -868,6 +1100,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     bool rapid_any = false;
     size_t order = 0;
     size_t leads = 0;  // lead segments before it
+    size_t plan = 0;   // plan entries before it
     std::vector<int> done;           // items done since
     std::vector<RealPoint> pierces;  // pierces made since
     int paths = 0;                   // stored paths written since
@@ -881,6 +1114,10 @@ AutoCutStats run(const AutoCutOptions& o) {
     if (grp.length < cut_inq_npct()) cut_reloc_npct(grp.length);
     for (int i : grp.done) {
       Item& c = pl.items[size_t(i)];
+      // A part taken back is no source for the duplicate cut.
+      dup_log.erase(c.part);
+      auto f = dup_source.find(ord_inq_locin(c.part));
+      if (f != dup_source.end() && f->second == c.part) dup_source.erase(f);
       c.done = false;
       c.failed = true;
       st.contours--;
@@ -889,6 +1126,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     }
     for (const RealPoint& p : grp.pierces) pierces.remove(p), st.pierces--;
     leads.truncate(grp.leads);
+    plan.resize(grp.plan);
     st.order.resize(grp.order);
     st.paths -= grp.paths;
     grp.paths = 0;
@@ -921,6 +1159,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         grp.rapid = g_rapid, grp.rapid_last = g_rapid_last, grp.rapid_any = g_rapid_any;
         grp.order = st.order.size();
         grp.leads = leads.segs.size();
+        grp.plan = plan.size();
         grp.done.clear();
         grp.pierces.clear();
         grp.paths = 0;
@@ -994,10 +1233,79 @@ AutoCutStats run(const AutoCutOptions& o) {
         if (!blocked) paths(pass);
     }
     if (!(sweep && it.contour == 0 && it.little < 0)) ref = torch;
+    // Inner contours only: outer contours and holes that hold parts are
+    // passed over (the part counts as done without them).
+    if (o.inner_only && it.little < 0 && (it.contour == 0 || it.holds) && !it.failed) {
+      it.done = true;
+      if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
+          !pl.items[size_t(it.holder)].copy)
+        make_ready(it.holder);
+      continue;
+    }
+    // The start points to try: in duplicate mode the one the part's last
+    // cut placement used, else the search's.
+    std::vector<RealPoint> candidates;
+    bool tests = true;
+    const int unique = ord_inq_locin(it.part);
+    if (duplicate && it.little < 0) {
+      auto f = dup_source.find(unique);
+      if (f == dup_source.end() || f->second == it.part) {
+        blocked = true;  // no placement of this part was cut: nothing to copy
+        post("no cut placement of part " + std::to_string(it.part + 1) + " to copy");
+      } else {
+        for (const auto& [k, p] : dup_log[f->second]) {
+          RealPoint m{0, 0};
+          if (k == it.contour && map_start(f->second, it.part, k, p, &m)) {
+            candidates = {m};
+            tests = false;
+            break;
+          }
+        }
+      }
+    }
+    // A part whose outer contour failed four times is not tried again.
+    const bool outer = it.contour == 0 && it.little < 0;
+    if (outer && !blocked && !it.failed) {
+      const PIKFAIL* f = pk_find_curr_pikfail(unique);
+      if (f && f->count > 3) {
+        blocked = true;
+        ++st.refused_parts;
+      }
+    }
     bool cut = false;
-    if (!blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
+    bool neighbour_failed = false;
+    int bits = 0;
+    const ClassSearch& cs = cls[it.contour == 0 ? 0 : 1];
+    bool searched = true;
+    if (it.little < 0 && candidates.empty() && !blocked && !it.failed) {
+      if (cs.short_reach) {
+        bits |= 4;  // the lead-in cannot reach past the pierce offset
+        searched = false;
+      } else if (cs.vertex) {
+        candidates = vertex_points(it, ref, cs.corner, cs.kind);
+        if (candidates.empty()) {
+          bits |= 16;
+          if (cs.corner && !told_17116) {
+            told_17116 = true;
+            st.end_messages.push_back(17116);
+          }
+          searched = false;
+        }
+      }
+    }
+    if (searched && !blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
       auto_material_switch(it.contour);
-      for (const RealPoint& s : start_points(it, ref, std::max(1, o.max_starts), o.fine_search)) {
+      if (candidates.empty()) candidates = start_points(it, ref, std::max(1, o.max_starts), o.fine_search);
+      // Kind-8 leads are tried turned too (the lead builder turns them by the
+      // corner flex while cutting automatically).
+      const double old_flex = get_corner_flex();
+      const std::vector<double> turns =
+          it.little < 0 && tests ? kind8_turns(cs.kind == 8, cs.kout == 8) : std::vector<double>{0};
+      std::vector<std::pair<RealPoint, double>> tries;
+      for (const RealPoint& p : candidates)
+        for (double t : turns) tries.push_back({p, old_flex + t});
+      for (const auto& [s, turn] : tries) {
+        set_corner_flex(turn);
         const int from = cut_inq_npct();
         int error = 0;
         if (it.little >= 0) {
@@ -1010,9 +1318,15 @@ AutoCutStats run(const AutoCutOptions& o) {
         } else {
           n_cutand(s.x, s.y, it.part, it.contour, angle, edge, type, 0, &error);
         }
-        if (error != 0) continue;
+        if (error != 0) {
+          // A gap that does not fit here may fit from another start.
+          bits |= error == CUT_ERR_GAP ? 8 : 2;
+          continue;
+        }
         const LeadPoints lp = lead_points(from);
-        if (!lp.ok || test_points(pl, lp, it.part) != 0) {
+        const int failed_test = !lp.ok ? 1 : tests ? test_points(pl, lp, it.little >= 0 ? -1 : it.part) : 0;
+        if (failed_test != 0) {
+          if (failed_test == 2) neighbour_failed = true;
           cut_undone(from, nullptr, nullptr);
           if (it.little >= 0) break;
           continue;
@@ -1026,9 +1340,32 @@ AutoCutStats run(const AutoCutOptions& o) {
         torch = lp.end;
         cut = true;
         st.pierces++;
+        if (avoid) {
+          // The sweep plans; the contours are cut again when the plan is replayed.
+          if (plan.empty() || plan.back().part != it.part) plan.push_back(PlanEntry{it.part, {}, {}, false, {}});
+          PlanEntry& pe = plan.back();
+          if (it.little >= 0)
+            pe.little.push_back(next);
+          else if (it.contour == 0)
+            pe.has_outer = true, pe.outer = Planned{0, s, lp.pierce, turn};
+          else
+            pe.inner.push_back(Planned{it.contour, s, lp.pierce, turn});
+        }
+        if (duplicate && it.little < 0) {
+          dup_log[it.part].push_back({it.contour, s});
+          if (it.contour == 0) dup_source[unique] = it.part;
+          if (!tests) ++st.duplicated;
+        }
         break;
       }
+      set_corner_flex(old_flex);
     }
+    if (!cut && !blocked && searched && !(bits & 8)) {
+      bits |= 16;  // no start point served
+      if (it.little < 0 && arcs_only(it.part, it.contour)) bits |= 32;
+    }
+    if (!cut) st.error_bits |= bits;
+    if (!cut && outer && neighbour_failed) pk_save_pikfail(unique);
     if (cut) {
       if (grp.id >= 0) grp.done.push_back(next);
       it.done = true;
@@ -1062,7 +1399,108 @@ AutoCutStats run(const AutoCutOptions& o) {
         post("contour not cut: part " + std::to_string(c.part + 1) + " contour " + std::to_string(c.contour));
       }
   // Whatever else never became ready waits on a failed contour and was counted.
+  if (o.mode == 0 && !st.stopped && !st.gave_up) {
+    st.lines = run_separating_lines(&torch);
+    if (st.lines > 0) queue_draw();
+  }
   st.rapid = plan_rapid_length();
+  if (avoid && !st.stopped && !st.gave_up) {
+    // Replay: the list goes back to where the run began and the plan is cut
+    // part by part, each contour's rapid move routed round what is cut.
+    n_auto_uncomplete_backup(run_start, 0, 0, nullptr, nullptr);
+    if (run_start < cut_inq_npct()) cut_reloc_npct(run_start);
+    set_auto_cut_flag(1);
+    float off = o.avoid_offset;
+    const float floff = ord_get_floff();
+    if (off < floff) off = floff + 0.1f;
+    double cell = 50, sum = 0;
+    int parts = 0;
+    for (const Item& c : pl.items)
+      if (c.contour == 0) sum += std::max(c.box.x1 - c.box.x0, c.box.y1 - c.box.y0), ++parts;
+    if (parts > 0) cell = std::max(10.0, sum / parts);
+    RapidAvoider av(off, cell);
+    auto add_cut = [&](int part, int contour) {
+      if (part < 0 || part >= int(pl.of_part.size()) || contour < 0) return;
+      for (int i : pl.of_part[size_t(part)]) {
+        const Item& c = pl.items[size_t(i)];
+        if (c.contour == contour && c.little < 0) return av.add(c.poly, contour != 0);
+      }
+      RealPoint* pts = nullptr;
+      const int n = ord_getpin(part, contour, &pts);
+      if (pts && n >= 3) av.add(std::vector<RealPoint>(pts, pts + n), contour != 0);
+      if (pts) utl_free(pts);
+    };
+    {
+      cutl::Reader rd;
+      for (const cutl::Element& e : rd.elements())
+        if (e.code == CC_CONTOUR)
+          for (const cutl::HeadEntry& h : e.heads) add_cut(h.part - 1, h.second);
+    }
+    auto here = [&] {
+      float x = o.start_x, y = o.start_y;
+      cut_before_p(0, cut_inq_npct(), &x, &y);
+      return RealPoint{x, y};
+    };
+    auto lost = [&](int part, int contour) {
+      st.contours--;
+      st.failed++;
+      post("contour not cut: part " + std::to_string(part + 1) + " contour " + std::to_string(contour));
+    };
+    auto cut_planned = [&](int part, const Planned& pc) {
+      std::vector<RealPoint> moves;
+      const int r = av.find_path(here(), pc.pierce, o.straight_moves, &moves);
+      for (const RealPoint& m : moves) cut_listxy(m.x, m.y);
+      if (r == 1) {
+        cut_listxy(CUT23, float(CC_VIA));
+        cut_listxy(pc.s.x, pc.s.y);
+        ++st.straight_marked;
+      } else if (!moves.empty()) {
+        ++st.detours;
+      }
+      const int from = cut_inq_npct();
+      int error = 0;
+      const double old_flex = get_corner_flex();
+      set_corner_flex(pc.turn);
+      n_cutand(pc.s.x, pc.s.y, part, pc.contour, angle, edge, type, 0, &error);
+      set_corner_flex(old_flex);
+      if (error != 0) return lost(part, pc.contour);
+      for (const cutl::HeadEntry& h : lead_points(from).heads) add_cut(h.part - 1, h.second);
+      queue_draw();
+    };
+    for (const PlanEntry& pe : plan) {
+      if (g_stop.load()) {
+        st.stopped = true;
+        break;
+      }
+      RealPoint t = here();
+      run_stored_paths(pe.part, &t, nullptr, 2);
+      // Little holes nearest first from the torch.
+      std::vector<int> holes = pe.little;
+      while (!holes.empty()) {
+        const RealPoint c = here();
+        size_t best = 0;
+        double bd = 1e300;
+        for (size_t k = 0; k < holes.size(); ++k) {
+          const RealPoint m = pl.items[size_t(holes[k])].box.centre();
+          const double d = std::hypot(double(m.x) - c.x, double(m.y) - c.y);
+          if (d < bd) bd = d, best = k;
+        }
+        const Item& h = pl.items[size_t(holes[best])];
+        holes.erase(holes.begin() + long(best));
+        float x = c.x, y = c.y;
+        if (std::hypot(double(x) - h.box.centre().x, double(y) - h.box.centre().y) < 1e-3) x += 1;
+        int found = 0, error = 0;
+        cut_little_hole(h.little, 0, 1, 0, &x, &y, &found, &error);
+        if (error != 0) lost(h.part, h.contour);
+      }
+      for (const Planned& pc : pe.inner) cut_planned(pe.part, pc);
+      t = here();
+      for (int pass : {0, 1, 3, 4}) run_stored_paths(pe.part, &t, nullptr, pass);
+      if (pe.has_outer) cut_planned(pe.part, pe.outer);
+    }
+    const std::vector<RapidMove> moves = list_rapid_moves(run_start);
+    st.rapid = rapid_length(moves);
+  }
   set_heads_hint(false);
   set_auto_cut_flag(old_flag);
   g_plate = nullptr;
@@ -1100,6 +1538,7 @@ bool start_automatic_cutting(const AutoCutOptions& o) {
   try {
     if (g_refuse_worker) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     g_worker = std::thread([o] {
+      while (g_hold_worker.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       AutoCutStats s = run(o);
       {
         std::lock_guard<std::mutex> l(g_mutex);
@@ -1135,6 +1574,7 @@ AutoCutStats wait_automatic_cutting() {
 
 void stop_automatic_cutting() { g_stop = true; }
 void refuse_worker_start(bool on) { g_refuse_worker = on; }
+void hold_automatic_cutting(bool on) { g_hold_worker = on; }
 bool automatic_cutting_busy() { return g_busy.load(); }
 
 int test_leads(int from, int self) {
@@ -1144,6 +1584,41 @@ int test_leads(int from, int self) {
     return test_points(pl, lead_points(from), self);
   }
   return test_points(*g_plate, lead_points(from), self);
+}
+
+AutoCutStats run_head_groups(const std::vector<std::pair<int, float>>& groups, const AutoCutOptions& base) {
+  AutoCutStats total;
+  int prev = -1;
+  for (const auto& [heads, distance] : groups) {
+    if (heads != prev) {
+      cut_chghed(std::max(1, heads), 0, distance, 1);
+      cut_xinhed();
+      prev = heads;
+    }
+    AutoCutOptions o = base;
+    float x = o.start_x, y = o.start_y;
+    if (cut_before_p(0, cut_inq_npct(), &x, &y) >= 0) o.start_x = x, o.start_y = y;
+    const AutoCutStats s = run_automatic_cutting(o);
+    total.contours += s.contours;
+    total.failed += s.failed;
+    total.pierces += s.pierces;
+    total.rapid += s.rapid;
+    total.paths += s.paths;
+    total.rolled_back += s.rolled_back;
+    total.detours += s.detours;
+    total.straight_marked += s.straight_marked;
+    total.duplicated += s.duplicated;
+    total.refused_parts += s.refused_parts;
+    total.error_bits = s.error_bits;
+    total.order.insert(total.order.end(), s.order.begin(), s.order.end());
+    total.gave_up = s.gave_up;
+    if (s.stopped) {
+      total.stopped = true;
+      break;
+    }
+    if (total.failed > 3) break;  // more than three failed: the groups after are not tried
+  }
+  return total;
 }
 
 AutoCutOptions options_from_list() {
@@ -1158,6 +1633,10 @@ AutoCutOptions options_from_list() {
   o.pierce_offset = std::max(0.f, f1);
   o.pierce_in_margin = margin != 0;
   o.lead_offset = std::max(0.f, f2);
+  o.mode = mode >= 0 && mode <= 2 ? mode : 0;
+  o.avoid_offset = std::max(0.f, f3);
+  o.straight_moves = straight != 0;
+  o.inner_only = internals != 0;
   return o;
 }
 
@@ -1181,12 +1660,33 @@ int auto_material_switch(int) { return cut_inq_INMAT(); }
 
 }  // namespace pathmod
 
+namespace {
+int (*g_auto_runner)(int*, int*) = nullptr;
+}
+
 extern "C" {
 
+void cut_set_auto_interactive_runner(int (*runner)(int* cut, int* failed)) { g_auto_runner = runner; }
+
 int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
-  (void)mode;
+  // The Auto Cut command outside a batch run: the dialog road.
+  int batch_a = 0, batch_b = 0;
+  if (mode == 0 && g_auto_runner && otordf(&batch_a, &batch_b) == 0) {
+    int cut = 0, failed = 0;
+    const int r = g_auto_runner(&cut, &failed);
+    if (parts) *parts = cut;
+    if (a) *a = failed;
+    if (b) *b = cut;
+    if (c) *c = 0;
+    return r == 1 ? 1 : 0;
+  }
   pathmod::AutoCutOptions o = pathmod::options_from_list();
-  o.pierce_in_margin = false;  // never in a batch run
+  // A batch run cuts complete parts in the plain mode.
+  o.pierce_in_margin = false;
+  o.mode = 0;
+  o.avoid_offset = 0;
+  o.straight_moves = false;
+  o.inner_only = false;
   const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
   if (parts) *parts = s.contours;
   if (a) *a = s.failed;

@@ -21,8 +21,17 @@ struct AutoCutStats {
   bool stopped = false;
   bool gave_up = false;  // stopped after 4 contours found no start point
   int paths = 0;         // stored cut paths written
+  int lines = 0;         // the order's separating cut lines written (plain mode)
   int rolled_back = 0;   // contours cut and taken back with a part that failed
   std::vector<std::pair<int, int>> order;  // (placement from 0, contour) in cutting order
+  // Rapid-avoid mode: moves that went round cut contours, and moves left
+  // straight across one (marked in the list).
+  int detours = 0;
+  int straight_marked = 0;
+  int duplicated = 0;     // placements cut as copies of a part already cut (duplicate mode)
+  int refused_parts = 0;  // placements not tried: their part's outer contour failed 4 times
+  std::vector<long> end_messages;  // message numbers to show once the run is over (17116)
+  int error_bits = 0;     // 4 lead-in short of the pierce offset, 2 lead refused, 4 lead short of the pierce offset, 8 no lead-out gap, 16 no start vertex, 32 only arcs
 };
 
 // Options of one run (the automatic cutting dialog's values).
@@ -49,6 +58,14 @@ struct AutoCutOptions {
   bool pierce_in_margin = false;
   // Lead offset: a lead keeps this far from every lead placed before it (0 off).
   float lead_offset = 0;
+  // 0 automatic cutting; 1 duplicate cut parts (a part already cut is cut
+  // the same way on every other placement of it); 2 automatic with
+  // rapid-avoid cuts (start points planned first, then the contours cut in
+  // the planned order with every rapid move routed round the cut contours).
+  int mode = 0;
+  float avoid_offset = 0;       // clearance of rapid moves from cut contours
+  bool straight_moves = false;  // rapid-avoid mode: moves stay straight, those across cut contours marked
+  bool inner_only = false;      // cut inner contours only (not those holding parts, no outer contours)
 };
 
 // Options with the torch at the list's current end (the start point when
@@ -57,6 +74,12 @@ AutoCutOptions options_from_list();
 
 // Synchronous road: runs to the end (or until stop_automatic_cutting).
 AutoCutStats run_automatic_cutting(const AutoCutOptions& o);
+
+// Batch road over head groups (head count, head distance): for each group
+// whose head count differs from the one before the head change is written,
+// then one run from the list's end over what is left uncut; the figures are
+// summed. Stops after a group that leaves more than three failed contours.
+AutoCutStats run_head_groups(const std::vector<std::pair<int, float>>& groups, const AutoCutOptions& o);
 
 // Worker road. Starts the run on a worker; false (and the module unlocked)
 // when a run is already going or the worker cannot be started.
@@ -70,11 +93,16 @@ bool automatic_cutting_busy();
 // Makes the next worker starts fail as when the system has no thread to give
 // (for checking that a failed start leaves the module free).
 void refuse_worker_start(bool on);
+// Holds a worker started from now on at its start until released (for
+// checking what happens while a run is going, whatever the machine's speed).
+void hold_automatic_cutting(bool on);
 
 // Lead tests of a contour cut written from record `from` on: every lead point
 // inside the frame box, outside every other placement, the pierce clear of
 // earlier pierces, and (during a run) the leads the lead offset clear of the
-// leads placed before. 0 passed, 1 frame, 2 neighbour, 3 pierce, 4 lead.
+// leads placed before, and (with a pierce offset) the pierce that far from
+// every contour of its own part. 0 passed, 1 frame, 2 neighbour, 3 pierce,
+// 4 lead, 5 pierce too near its own part.
 int test_leads(int from, int self);
 
 // Minimal calls into later cutting steps: the rapid-move plan (recorded
@@ -128,4 +156,17 @@ void cut_headsdlg_open(int* total, int* below);
 void cut_headsdlg_reset(void);
 // Total heads; *below the heads below the master.
 int GetNHeads(int* below);
+
+// ---------------------------------------------------------------- after an automatic run
+// When contours failed, the run stopped after four or errors were found:
+// with nothing cut and an outer lead-in of kind 5, 6, 8, 16 or 17 message
+// 99126; with something cut the question 99124, and on yes the cut starts
+// over. Answers 1 when the cut was started over.
+int cut_auto_end_questions(int failed, int gave_up, int error_bits);
+
+// Who runs an interactive automatic cut: the dialogs' library installs its
+// road (the dialog, then the run on a worker). automatic_cutting with a
+// report flag of 0 (the Auto Cut command) outside a batch run goes through
+// it; the runner answers 0 done, 1 failures, 2 cancelled, -1 refused.
+void cut_set_auto_interactive_runner(int (*runner)(int* cut, int* failed));
 VX_END_C

@@ -2,11 +2,13 @@
 #include <algorithm>
 
 #include "autocut_run.h"
+#include "basekit.h"
 #include "corekit.h"
 #include "cutlist.h"
 #include "leads.h"
 #include "module_ids.h"
 #include "ordflat.h"
+#include "pathmod.h"
 #include "prefkit.h"
 
 namespace {
@@ -175,3 +177,19 @@ int GetNHeads(int* below) {
 }
 
 }  // extern "C"
+
+// ---------------------------------------------------------------- after a run
+extern "C" int cut_auto_end_questions(int failed, int gave_up, int error_bits) {
+  if (failed <= 0 && !gave_up && error_bits == 0) return 0;
+  if (cut_inq_npct() <= 8) {
+    // Nothing cut: with a lead-in that needs room beside the outline the
+    // kind is the likely cause.
+    int direction = 0, kin = 0, kout = 0;
+    n_get_cut_pars(0, &direction, &kin, &kout);
+    if (kin == 5 || kin == 6 || kin == 8 || kin == 16 || kin == 17) cd_message(1, 99126);
+    return 0;
+  }
+  const int before = cut_inq_npct();
+  restart_cutt();  // asks 99124 (a batch run restarts without asking)
+  return cut_inq_npct() < before ? 1 : 0;
+}

@@ -1,6 +1,7 @@
 // The Automatic cutting and Heads dialogs answered through the dialog script.
 #include <QApplication>
 
+#include "autocut.h"
 #include "autocut_run.h"
 #include "cut_fixture.h"
 #include "outlines.h"
@@ -112,6 +113,24 @@ TEST_F(PathDialogs, InteractiveAutomaticCutRunsOnTheWorkerAfterExecute) {
   EXPECT_EQ(cut, 12);
   EXPECT_EQ(failed, 0);
   EXPECT_FALSE(pathmod::automatic_cutting_busy());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3);
+}
+
+// The Auto Cut command (report flag 0) outside a batch run opens the
+// dialog and cuts with its values.
+TEST_F(PathDialogs, AutoCutCommandRunsTheDialogRoad) {
+  add_part(nesttest::plate_part());
+  for (int i = 0; i < 4; ++i) place(1, 20 + 120.f * i, 20);
+  const RealPoint pl[] = {{0, 0}, {520, 0}, {520, 90}, {0, 90}, {0, 0}};
+  ord_setopl_p(pl, 5);
+  int parts = -1, failed = -1, pierces = -1, closed = -1;
+  step(5117, {}, false);
+  EXPECT_EQ(automatic_cutting(0, &parts, &failed, &pierces, &closed), 0);
+  EXPECT_EQ(parts, 0) << "cancelled";
+  step(5117, {{6101, "2"}, {6102, "1"}});
+  EXPECT_EQ(automatic_cutting(0, &parts, &failed, &pierces, &closed), 0);
+  EXPECT_EQ(parts, 12);
+  EXPECT_EQ(failed, 0);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3);
 }
 

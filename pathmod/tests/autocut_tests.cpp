@@ -53,6 +53,7 @@ class AutoCut : public CutTest {
     ord_setIntern(&d);
   }
   void TearDown() override {
+    pathmod::hold_automatic_cutting(false);
     pathmod::wait_automatic_cutting();
     pathmod::refuse_worker_start(false);
     CutTest::TearDown();
@@ -233,8 +234,10 @@ TEST_F(AutoCut, WorkerAndCallersThreadWriteTheSameList) {
   const auto sync = records(from);
   cut_undone(from, nullptr, nullptr);
   for (int i = 0; i < ord_inq_nparts(); ++i) EXPECT_EQ(ord_inq_kutnum(i), 0);
+  pathmod::hold_automatic_cutting(true);  // the first run is surely going when the second is asked for
   ASSERT_TRUE(pathmod::start_automatic_cutting(pathmod::options_from_list()));
   EXPECT_FALSE(pathmod::start_automatic_cutting({})) << "one run at a time";
+  pathmod::hold_automatic_cutting(false);
   int draws = 0, total = 0;
   std::vector<std::string> messages, all;
   for (bool going = true; going;) {
