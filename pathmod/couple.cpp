@@ -128,7 +128,35 @@ int couple_path(int p1, int p2, float x, float y, std::vector<RealPoint>* path) 
 
 extern "C" {
 
-int cut_couple(float x, float y) {
+}  // extern "C"
+
+namespace {
+
+// A couple cut between its two phases (the lead-in and the section with its
+// lead-out), so that leads the user points at can come between them.
+struct CoupleCut {
+  int p1 = 0, p2 = 0, kin = 2, kout = 1, count = 0, k1 = 0, k2 = 0;
+  float size = 0;
+  std::vector<RealPoint> path;
+  bool live = false;
+};
+CoupleCut g_couple;
+
+bool interactive_kind(int k) { return k == 7 || k == 8 || k == 9 || k == 13; }
+
+void couple_undo() {
+  CoupleCut& c = g_couple;
+  cut_reloc_npct(c.count);
+  ord_set_kutnum(c.p1 - 1, c.k1);
+  ord_set_kutnum(c.p2 - 1, c.k2);
+  c.live = false;
+}
+
+// Phase 1: the two parts, the path and the lead-in (unless the user points
+// at it). 0, or -1 refused with a message.
+int couple_begin(float x, float y) {
+  CoupleCut& c = g_couple;
+  c.live = false;
   int contour = 0;
   float dist = 0, fx = x, fy = y;
   const int p1 = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
@@ -154,52 +182,100 @@ int cut_couple(float x, float y) {
     cd_message(1, m);
     return -1;
   }
-  int dir = 0, kin = 2, kout = 1;
-  n_get_cut_pars(0, &dir, &kin, &kout);
+  int dir = 0;
+  c.kin = 2;
+  c.kout = 1;
+  n_get_cut_pars(0, &dir, &c.kin, &c.kout);
+  c.p1 = p1;
+  c.p2 = p2;
+  c.count = cut_inq_npct();
+  c.k1 = ord_inq_kutnum(p1 - 1);
+  c.k2 = ord_inq_kutnum(p2 - 1);
+  std::vector<RealPoint> o1 = outer_outline(p1 - 1);
+  c.size = pathmod::contour_size(o1.data(), int(o1.size()));
+  c.path = std::move(path);
+  c.live = true;
+  if (interactive_kind(c.kin)) return 0;
+  const RealPoint s = c.path[0], s1 = c.path[1];
+  const float l0 = std::hypot(s1.x - s.x, s1.y - s.y);
+  const float tx = (s1.x - s.x) / l0, ty = (s1.y - s.y) / l0;
+  float sx[5] = {s.x, s1.x}, sy[5] = {s.y, s1.y};
+  int first = 0, err = 0;
+  float lx = s.x, ly = s.y;
+  cut_pinout_sized(s.x, s.y, tx, ty, sx, sy, c.kin, 1, 0, 1, c.size, &first, &lx, &ly, &err);
+  if (err > 0) {
+    couple_undo();
+    return -1;
+  }
+  return 0;
+}
+
+// Phase 0: the common section and the lead-out (unless the user points at
+// it). 0, or -1 (everything of the cut taken back).
+int couple_finish() {
+  CoupleCut& c = g_couple;
+  if (!c.live || c.path.size() < 2) return -1;
   int heads = 1, below = 0;
   float distance = 0;
   cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
   if (heads < 1) heads = 1;
-  const int count = cut_inq_npct();
-  const int k1 = ord_inq_kutnum(p1 - 1), k2 = ord_inq_kutnum(p2 - 1);
-  auto undo = [&] {
-    cut_reloc_npct(count);
-    ord_set_kutnum(p1 - 1, k1);
-    ord_set_kutnum(p2 - 1, k2);
-  };
-  // Lead-in at the start, on the first part's outside.
-  const RealPoint s = path[0], s1 = path[1];
-  const float l0 = std::hypot(s1.x - s.x, s1.y - s.y);
-  const float tx = (s1.x - s.x) / l0, ty = (s1.y - s.y) / l0;
-  float sx[5] = {s.x, s1.x}, sy[5] = {s.y, s1.y};
-  std::vector<RealPoint> o1 = outer_outline(p1 - 1);
-  const float size = pathmod::contour_size(o1.data(), int(o1.size()));
-  int first = 0, err = 0;
-  float lx = s.x, ly = s.y;
-  cut_pinout_sized(s.x, s.y, tx, ty, sx, sy, kin, 1, 0, 1, size, &first, &lx, &ly, &err);
-  if (err > 0) {
-    undo();
-    return -1;
-  }
   cut_listxy(CUT23, float(CC_COMMON));
-  cut_listxy(float(p1), float(p2));
-  cut_lstheads(p1, p2, heads, below, distance, CC_COMMON);
-  ord_set_kutnum(p1 - 1, ord_inq_kutnum(p1 - 1) + 1);
-  ord_set_kutnum(p2 - 1, ord_inq_kutnum(p2 - 1) + 1);
+  cut_listxy(float(c.p1), float(c.p2));
+  cut_lstheads(c.p1, c.p2, heads, below, distance, CC_COMMON);
+  ord_set_kutnum(c.p1 - 1, ord_inq_kutnum(c.p1 - 1) + 1);
+  ord_set_kutnum(c.p2 - 1, ord_inq_kutnum(c.p2 - 1) + 1);
   float method = 1;
   n_get_CIO_sel_method(0, 0, &method);
   cut_listxy(method, 0);
-  for (const RealPoint& q : path) cut_listxy(q.x, q.y);
+  for (const RealPoint& q : c.path) cut_listxy(q.x, q.y);
+  const RealPoint e = c.path.back();
+  cut_set_last(e.x, e.y);
+  if (interactive_kind(c.kout)) return 0;
   // The common edge ends between the parts: the lead-out is the end point.
-  const RealPoint e = path.back(), e0 = path[path.size() - 2];
+  const RealPoint e0 = c.path[c.path.size() - 2];
   const float le = std::hypot(e.x - e0.x, e.y - e0.y);
   float ex = 0, ey = 0;
-  if (cut_wrlead(0, kout, size, (e.x - e0.x) / le, (e.y - e0.y) / le, &e.x, &e.y, 1, &ex, &ey, &first) != 0) {
-    undo();
+  int first = 0;
+  if (cut_wrlead(0, c.kout, c.size, (e.x - e0.x) / le, (e.y - e0.y) / le, &e.x, &e.y, 1, &ex, &ey, &first) != 0) {
+    couple_undo();
     return -1;
   }
-  cut_set_last(e.x, e.y);
-  return 1;
+  c.live = false;
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int cut_couple(float x, float y) {
+  if (couple_begin(x, y) != 0) return -1;
+  return couple_finish() == 0 ? 1 : -1;
+}
+
+int cut_couple_flex(int phase, float x, float y, float* sx, float* sy, int* part, float* tx, float* ty, int* first,
+                    int* error) {
+  (void)x, (void)y;
+  if (error) *error = 0;
+  CoupleCut& c = g_couple;
+  const int r = phase == 1 ? couple_begin(x, y) : couple_finish();
+  if (r != 0) {
+    if (error) *error = CUT_ERR_LEAD;
+    return -1;
+  }
+  const size_t n = c.path.size();
+  const RealPoint a = phase == 1 ? c.path[0] : c.path[n - 1];
+  const RealPoint b = phase == 1 ? c.path[1] : c.path[n - 2];
+  const float l = std::hypot(b.x - a.x, b.y - a.y);
+  if (sx) *sx = a.x;
+  if (sy) *sy = a.y;
+  if (tx) *tx = l > 0 ? (phase == 1 ? (b.x - a.x) : (a.x - b.x)) / l : 1;
+  if (ty) *ty = l > 0 ? (phase == 1 ? (b.y - a.y) : (a.y - b.y)) / l : 0;
+  if (phase == 1) {
+    if (part) *part = c.p1;
+    if (first) *first = c.count + 1;
+  }
+  return 0;
 }
 
 int cut_overlaps_cut(float ax, float ay, float bx, float by, float tol) {

@@ -1,5 +1,7 @@
 // The cutting module's commands: Modify, cut and material modes, corners,
 // End Insert and Display Order, as bound in the core's command table.
+#include <string>
+
 #include "autocut.h"
 #include "basekit.h"
 #include "corekit.h"
@@ -8,6 +10,7 @@
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
 #include "pathmod_internal.h"
+#include "pathmod_ui.h"
 
 namespace {
 
@@ -142,11 +145,17 @@ int params_init_actions(int id) {
     }
     return 1;
   }
-  if ((id >= 9140 && id <= 9143) || (id >= 9153 && id <= 9156)) {
-    const int type = id <= 9143 ? id - 9140 : id - 9153;
-    cut_set_Icorner_mode(type);
+  if (id >= 9153 && id <= 9156) {
+    // The toolbar's corner buttons open the Corner Cutting dialog; Cancel
+    // keeps the corner mode.
+    if (cut_corner_dialog() != 1) gui_set_button_pressed(15, id, 0);
     return 1;
   }
+  if (id >= 9140 && id <= 9143) {
+    cut_set_Icorner_mode(id - 9140);
+    return 1;
+  }
+  if (id == 9157) return cut_heads_command(1);
   return 0;
 }
 
@@ -172,9 +181,23 @@ int cut_order_init_actions(int id) {
 void cut_bind_commands(void) {
   for (int id = 9171; id <= 9179; ++id) mbm_add_item_to_table(id, cut_modify_init_actions);
   for (int id = 9131; id <= 9156; ++id) mbm_add_item_to_table(id, params_init_actions);
+  mbm_add_item_to_table(9157, params_init_actions);
   mbm_add_item_to_table(9046, cut_order_init_actions);
-  // Display Order (11525) stays with the order commands of the core; the
-  // module's frame calls cut_order_init_actions for it.
+  // Display Order of the order toolbar (the modules that show that toolbar
+  // bind its commands on entry).
+  mbm_add_item_to_table(11525, cut_order_init_actions);
+  mbm_add_item_to_table(9039, [](int) {
+    float x = 0, y = 0;
+    krn_get_current_context_cursor_loc(&x, &y);
+    int part = 0, contour = 0, record = 0;
+    if (cut_attributes_at(x, y, &part, &contour, &record)) {
+      // The part's number on the status line (the attributes pane shows the rest).
+      std::u16string t = u"Part ";
+      for (char ch : std::to_string(part)) t.push_back(char16_t(ch));
+      gui_message(t.c_str());
+    }
+    return 1;
+  });
 }
 
 }  // extern "C"

@@ -6,9 +6,6 @@
 #include "pathmod.h"
 #include "pathmod_internal.h"
 
-namespace {
-int g_shown_mode = 1, g_shown_mat = 0;
-}
 
 extern "C" {
 
@@ -31,10 +28,6 @@ int point_is_correct_for_heads(int part, int contour, float x, float y, int head
 }
 
 void cut_rfs(void) { ord_draw_order(); }  // plate, parts and the path over them
-void cut_xinhed(void) {}
-void cut_xinout(int mode) { g_shown_mode = mode; }
-void cut_xinmat(int mode) { g_shown_mat = mode; }
-void cut_start_indicate(void) {}
 void cut_drostp(int from, int code) {
   (void)from;
   (void)code;

@@ -116,3 +116,13 @@ VX_BEGIN_C
 // numbers recounted. 1 deleted, -1 nothing of that contour is cut.
 int cut_delete_section(float x, float y);
 VX_END_C
+
+VX_BEGIN_C
+// The couple cut in two phases, for leads the user points at: phase 1 the
+// parts at the pick and the lead-in (unless indicated), handing back the
+// start, its tangent, the first part (from 1) and the first record; phase 0
+// the common section and the lead-out (unless indicated), handing back the
+// end and its tangent. 0 done, -1 refused (*error set, nothing written).
+int cut_couple_flex(int phase, float x, float y, float* sx, float* sy, int* part, float* tx, float* ty, int* first,
+                    int* error);
+VX_END_C

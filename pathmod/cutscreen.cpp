@@ -1,0 +1,293 @@
+// The cutting module's screen: its groups and bars, the mode shown on the
+// menu and the mode toolbar, the status texts, the lead buttons, the
+// right-button menu and the middle-button rotate.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "autocut.h"
+#include "basekit.h"
+#include "corekit.h"
+#include "cutlist.h"
+#include "leads.h"
+#include "module_ids.h"
+#include "orddefaults.h"
+#include "ordflat.h"
+#include "ordlife.h"
+#include "pathmod.h"
+#include "pathmod_dispatch.h"
+#include "pathmod_internal.h"
+#include "pathmod_ui.h"
+#include "prefkit.h"
+#include "viewkit.h"
+
+namespace {
+
+constexpr int kBarView = 2, kBarModify = 4, kBarUndo = 5, kBarOrder = 9, kBarMode = 15, kBarPref = 16,
+              kBarLeads = 17, kBarFile = 23;
+
+std::map<int, bool> g_checked;  // menu items ticked
+int g_shown_heads = 1;
+int g_lead_bitmaps[21] = {0};   // Leads bar buttons 1 to 20
+int (*g_heads_dialog)(int*, int*) = nullptr;
+
+void tick_only(int first, int last, int id) {
+  for (int k = first; k <= last; ++k) g_checked[k] = k == id;
+}
+
+void show_only(int bar, int first, int last, int id) {
+  for (int k = first; k <= last; ++k) gui_hide_button(bar, k, k == id ? 0 : 1);
+}
+
+std::u16string number_text(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d", n);
+  std::u16string s;
+  for (const char* p = buf; *p; ++p) s.push_back(char16_t(*p));
+  return s;
+}
+
+void order_combo(int, int, const wchar16* name) {
+  if (get_end_cut_dro() == 0) {
+    // A drawing runs: the combo goes back to the current order.
+    wchar16 cur[260] = {0};
+    krn_get_current_order_name(cur);
+    gui_bar_ex_set_combo_sel(cur, kBarOrder);
+    return;
+  }
+  if (name && *name) {
+    krn_reorder(name, 1, APP_CUT);
+    CutFunctionInit();
+    CutArrangeScreen();
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+int cut_build_bars(void) {
+  gui_appl_selector(0, 0, APP_CUT);
+  gui_set_switching(1, 1);
+  if (!gui_exec_group(u"View", 0, kBarView, "5015", 601, 611, 1, 0)) return 0;
+  gui_hide_button(kBarView, 601, 1);
+  gui_hide_button(kBarView, 609, 1);
+  if (!gui_exec_group(u"Preferences", 0, kBarPref, "5023", 9207, 9212, 1, 0)) return 0;
+  gui_hide_button(kBarPref, get_UserInt(13) == 2 ? 9207 : 9208, 1);
+  gui_hide_button(kBarPref, get_UserInt(12) != 0 ? 9209 : 9210, 1);
+  gui_hide_button(kBarPref, get_UserInt(23) != 0 ? 9211 : 9212, 1);
+  if (!gui_exec_group(u"File", 0, kBarFile, "5021", 9111, 9114, 1, 0)) return 0;
+  if (!gui_toolbar_ex(101007, 2370, kBarMode, "5020", 9144, 9158, 1, nullptr)) return 0;
+  for (int id = 9144; id <= 9158; ++id)
+    gui_hide_button(kBarMode, id, id == 9144 || id == 9151 || id == 9153 || id == 9157 ? 0 : 1);
+  gui_bar_ex_add_static(kBarMode, 14, 25, 1);
+  gui_bar_ex_set_static_text(kBarMode, 14, u"1");
+  if (!gui_exec_group(u"Modify", 0, kBarModify, "5022", 9171, 9179, 1, 0)) return 0;
+  gui_hide_button(kBarModify, 9177, 1);
+  if (!gui_toolbar_ex(101002, 2370, kBarOrder, "5046", 11521, 11527, 120, order_combo)) return 0;
+  gui_hide_button(kBarOrder, 11523, 1);
+  gui_hide_button(kBarOrder, 11526, 1);
+  if (!gui_exec_group(u"Leads", 0, kBarLeads, "5024", 9599, 9637, 1, 0)) return 0;
+  for (int id = 9620; id <= 9637; ++id) gui_hide_button(kBarLeads, id, 1);
+  for (int id : {9600, 9605, 9610}) gui_hide_button(kBarLeads, id, 1);
+  if (!gui_exec_group(u"Undo", 0, kBarUndo, "5017", 9115, 9115, 1, 0)) return 0;
+  return 1;
+}
+
+long cut_curtxt_message(int code) {
+  if (code >= 1 && code <= 7) return 45 + code;
+  switch (code) {
+    case 8: return 103;
+    case 9: return 2;
+    case 10: return 1;
+    case 11: return 11;
+    case 12: return 63;
+    case 14: return 53;
+    default: return 1;
+  }
+}
+
+void n_curtxt(int code) { gui_message(GetVexoMessage(cut_curtxt_message(code))); }
+
+void cut_xinout(int mode) {
+  if (mode < 1 || mode > 7) mode = 1;
+  tick_only(9131, 9137, 9130 + mode);
+  show_only(kBarMode, 9144, 9150, 9143 + mode);
+}
+
+void cut_xinout_ex(int* mode, int stitch) {
+  int m = mode ? *mode : 1;
+  if (stitch) {
+    m = 7;
+  } else if (m == 5) {
+    m = 1;
+  } else if (m == 6) {
+    ord_setInout(2);
+  } else {
+    ord_setInout(m);
+  }
+  if (mode) *mode = m;
+  cut_set_Inout_mode(m);
+}
+
+void cut_xinmat(int mode) {
+  g_checked[9138] = mode == 0;
+  g_checked[9139] = mode != 0;
+  gui_hide_button(kBarMode, 9151, mode == 0 ? 0 : 1);
+  gui_hide_button(kBarMode, 9152, mode == 0 ? 1 : 0);
+}
+
+void cut_xinhed(void) {
+  int below = 0;
+  float distance = 0;
+  int heads = cut_inq_heads(&below, &distance);
+  if (heads < 1) heads = 1;
+  g_shown_heads = heads;
+  gui_bar_ex_set_static_text(kBarMode, 14, number_text(heads).c_str());
+}
+
+int cut_shown_heads(void) { return g_shown_heads; }
+
+int cut_menu_checked(int id) {
+  auto it = g_checked.find(id);
+  return it != g_checked.end() && it->second ? 1 : 0;
+}
+
+void cut_set_heads_dialog(int (*run)(int* heads, int* below)) { g_heads_dialog = run; }
+
+int cut_heads_command(int apply) {
+  if (!apply) {
+    cut_chghed(1, 0, 0, 0);
+    cut_xinhed();
+    return 1;
+  }
+  if (!g_heads_dialog) return 0;
+  int heads = 1, below = 0;
+  const int r = g_heads_dialog(&heads, &below);
+  if (r == 2) return 1;
+  if (r == 10 && heads > 1) {
+    // The distance between heads is picked next.
+    cut_set_headdist_flag(1);
+    gui_message(GetVexoMessage(11196));
+    return 1;
+  }
+  if (heads < 1) heads = 1;
+  if (below < 0 || below >= heads) below = 0;
+  int b = 0;
+  float distance = 0;
+  cut_inq_heads(&b, &distance);
+  cut_chghed(heads, below, distance, 1);
+  cut_xinhed();
+  set_order_changed(1);
+  return 1;
+}
+
+void cut_lead_buttons(void) {
+  // Buttons per class: in, out, direction at 3, 4, 5 (outer), 8, 9, 10
+  // (inner), 13, 14, 15 (holes), 18, 19, 20 (extra).
+  for (int cls = 1; cls <= 4; ++cls) {
+    int kin = cut_inq_cutinout_type(cls, 0, APP_CUT), kout = cut_inq_cutinout_type(cls, 1, APP_CUT);
+    if (kin < 2) kin = 2;
+    if (kout < 1) kout = 1;
+    const int at = 5 * (cls - 1) + 3;
+    g_lead_bitmaps[at] = kin > 19 ? 38 : kin + 20;
+    g_lead_bitmaps[at + 1] = kout > 19 ? 38 : kout + 20;
+    int dir = cut_inq_cutinout_direct(cls, APP_CUT);
+    const int lo = cls == 4 ? 0 : 1;
+    if (dir < lo || dir > 2) dir = 1;
+    if (cls == 3) {
+      const int inner = cut_inq_cutinout_direct(2, APP_CUT);
+      if (inner >= 1 && inner <= 2) dir = inner;
+    }
+    if (dir != cut_inq_cutinout_direct(cls, APP_CUT)) cut_set_cutinout_direct(cls, dir, APP_CUT);
+    g_lead_bitmaps[at + 2] = dir == 1 ? 10 : dir == 2 ? 5 : 20;
+  }
+}
+
+int cut_lead_button_bitmap(int button) { return button >= 1 && button <= 20 ? g_lead_bitmaps[button] : 0; }
+
+int cut_mb3_menu(float x, float y) {
+  const int menu = mbm_create_menu();
+  if (!menu) return 0;
+  auto item = [&](int id, int flags = 0) {
+    wchar16 text[256] = {0};
+    krn_get_app_tooltip(id, text);
+    mbm_append_item(menu, id, text, flags);
+  };
+  if (cut_get_Inout_mode() == 4) {
+    item(9041);
+    mbm_append_separator(menu);
+  }
+  const int state = act_get_cur_action_state();
+  if (state == 20) {
+    for (int id : {9044, 9017, 9018, 9019}) item(id);
+    mbm_append_separator(menu);
+  } else if (state == 22) {
+    item(9044);
+    item(9021);
+  } else if (state == 13) {
+    item(9012);
+    mbm_append_separator(menu);
+    item(9115);
+  } else {
+    if (cut_get_insert_state(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) item(9046);
+    if (get_click_mode() == 107) item(9047);
+    item(9115);
+    mbm_append_separator(menu);
+    item(9039);
+  }
+  mbm_append_separator(menu);
+  const int grey = state >= 1 && state <= 7 ? 2 : 0;
+  for (int id : {652, 651, 655, 656, 654}) item(id, id == 652 ? 0 : grey);
+  int sx = 0, sy = 0;
+  cg_scrnxyf(x, y, &sx, &sy);
+  krn_set_current_context_cursor_loc(x, y);
+  return mbm_show_menu(menu, 1, sx, sy);
+}
+
+void cut_rotate_mid(float x, float y) {
+  (void)x, (void)y;
+  // No part is rotated in the Cut module: the middle button undoes.
+  gui_exec_msg(9115);
+  set_order_changed(1);
+  set_disp_changed(1);
+}
+
+int cut_corner_dialog(void) {
+  const int r = cut_run_dialog(5128);
+  if (r != 1) return 2;
+  const int type = GetCornerCut();
+  cut_set_Icorner_mode(type);
+  tick_only(9140, 9143, 9140 + type);
+  show_only(kBarMode, 9153, 9156, 9153 + type);
+  return 1;
+}
+
+int cut_attributes_at(float x, float y, int* part, int* contour, int* record) {
+  float tol = 0;
+  cg_get_udist(10, &tol);
+  if (!(tol > 0)) tol = 1;
+  int index = -1;
+  const int n = cut_inq_npct();
+  int p = 0, c = -1, rec = -1;
+  if (n_loccto(x, y, &index, tol) > 0 && index >= 0 && index < n) {
+    // The section's part number is in the record after the found one, the
+    // point six records on; both only when inside the list.
+    if (index + 1 < n) p = int(cut_xct(index + 1));
+    rec = index + 6 < n ? index + 6 : -1;
+  } else {
+    float dist = 0, fx = x, fy = y;
+    p = cut_pikpar(x, y, &c, &dist, &fx, &fy);
+    if (p > 0) rec = cut_locpar(p, c, x, y, 1, tol);
+  }
+  if (p <= 0 || p > ord_inq_nparts() || rec < 0 || ord_inq_locin(p - 1) <= 0) {
+    krn_utl_message_boxS(GetVexoMessage(99621), 5);
+    return 0;
+  }
+  if (part) *part = p;
+  if (contour) *contour = c;
+  if (record) *record = rec;
+  return 1;
+}
+
+}  // extern "C"
