@@ -110,7 +110,10 @@ int cut_modify_init_actions(int id) {
         return 1;
       }
       cut_set_Inout_mode(1);
-      cut_set_click_mode(100);  // the part-cut exchange comes with the list editing
+      cut_set_click_mode(105);
+      gui_set_button_pressed(4, 9176, 1);
+      gui_message(GetVexoMessage(11149));
+      set_order_changed(1);
       return 1;
     case 9177:
       return 0;

@@ -291,3 +291,66 @@ int cut_attributes_at(float x, float y, int* part, int* contour, int* record) {
 }
 
 }  // extern "C"
+
+// ---------------------------------------------------------------- little-hole marks
+// The automatic cutting marks each little hole it works on in an overlay of
+// the view: the automatic cut may run on a worker, so the marks are queued
+// here and drawn on the user-interface thread with the rest of the path.
+#include <mutex>
+#include <vector>
+
+namespace {
+constexpr int kHoleOverlay = 11;
+struct HoleMark {
+  int hole;
+  float x, y, r;
+  int color;
+};
+std::mutex g_marks_lock;
+std::vector<HoleMark> g_marks;
+}  // namespace
+
+extern "C" {
+
+void cut_mark_little_hole(int hole, float cx, float cy, float r, int color) {
+  std::lock_guard<std::mutex> lock(g_marks_lock);
+  for (HoleMark& m : g_marks)
+    if (m.hole == hole) {
+      m = {hole, cx, cy, r, color};
+      return;
+    }
+  g_marks.push_back({hole, cx, cy, r, color});
+}
+
+int cut_hole_mark_color(int hole) {
+  std::lock_guard<std::mutex> lock(g_marks_lock);
+  for (const HoleMark& m : g_marks)
+    if (m.hole == hole) return m.color;
+  return -1;
+}
+
+void cut_clear_hole_marks(void) {
+  std::lock_guard<std::mutex> lock(g_marks_lock);
+  g_marks.clear();
+}
+
+int cut_draw_hole_marks(void) {
+  std::vector<HoleMark> marks;
+  {
+    std::lock_guard<std::mutex> lock(g_marks_lock);
+    marks = g_marks;
+  }
+  if (marks.empty()) return 0;
+  const int overlay = inq_ovl(), color = inq_color_indx();
+  set_ovl(kHoleOverlay);
+  for (const HoleMark& m : marks) {
+    set_color_ind(m.color);
+    cg_circle(m.x, m.y, m.r);
+  }
+  set_line_width(0);
+  set_color_ind(color);
+  set_ovl(overlay);
+  return int(marks.size());
+}
+
+}  // extern "C"

@@ -11,6 +11,7 @@
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
 #include "pathmod_internal.h"
+#include "pathmod_ui.h"
 #include "planekit.h"
 #include "viewkit.h"
 
@@ -65,6 +66,9 @@ int cut_pick_contour(float x, float y, int* record, int* part, int* kind) {
     if (std::hypot(x - ex, y - ey) <= tol) return cut_insert_end(x, y, 1);
   } else if (click == 101) {
     return cut_delete_section(x, y) > 0 ? 1 : -1;
+  } else if (click == 105) {
+    // Modify Part Cut: the contour's cut made again at the pick.
+    return cut_modify_part_cut(x, y);
   } else if (click != 100) {
     return 0;  // the other click modes' tasks take the pick
   }
@@ -95,6 +99,9 @@ int cut_pick_contour(float x, float y, int* record, int* part, int* kind) {
     return -1;
   }
   if (record) *record = cut_inq_npct();
+  // Leads the user points at: the indicate task builds the cut.
+  if ((mode == 1 || mode == 7) && cut_leads_interactive(contour, nullptr, nullptr)) return 0;
+  if (mode == 3 && cut_leads_interactive(0, nullptr, nullptr)) return 0;
   if (mode == 3) return cut_couple(x, y) > 0 ? 1 : -1;
   int type = 0, err = 0;
   float angle = 0, edge = 0;

@@ -5,6 +5,7 @@
 #include "orddraw.h"
 #include "pathmod.h"
 #include "pathmod_internal.h"
+#include "pathmod_ui.h"
 
 
 extern "C" {
@@ -27,7 +28,10 @@ int point_is_correct_for_heads(int part, int contour, float x, float y, int head
   return cut_tstheads(part, contour, x, y, 0, heads, below, distance, 0.025f, 0) == 0 ? 1 : 0;
 }
 
-void cut_rfs(void) { ord_draw_order(); }  // plate, parts and the path over them
+void cut_rfs(void) {
+  ord_draw_order();  // plate, parts and the path over them
+  cut_draw_hole_marks();
+}
 void cut_drostp(int from, int code) {
   (void)from;
   (void)code;

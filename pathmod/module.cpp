@@ -234,6 +234,7 @@ void CutFunctionInit(void) {
   refresh_batch();
   krn_set_application_data(nullptr);
   cut_build_little_holes();
+  cut_clear_hole_marks();
   ord_set_ndrive(0);
   ord_set_nsolid(0);
   ord_set_kont(0);
@@ -306,6 +307,7 @@ void restart_cutt(void) {
   cut_chghed(1, 0, 0, 0);
   cut_xinhed();
   cut_restart_little_holes();
+  cut_clear_hole_marks();
   cut_ins_free();
   ord_set_macrun(0);
   set_order_changed(1);
@@ -395,7 +397,8 @@ int get_cur_mode(void) { return 9; }
 int get_click_mode(void) { return g.click; }
 void cut_set_click_mode(int mode) {
   g.click = (mode >= 100 && mode <= 108) ? mode : 100;
-  if (g.click == 100) cut_start_indicate();
+  // Cutting, Insert Section and Modify Part Cut pick through the indicate task.
+  if (g.click == 100 || g.click == 102 || g.click == 105) cut_start_indicate();
 }
 
 int cut_get_Inout_mode(void) { return g.inout; }

@@ -103,3 +103,15 @@ int cut_corner_dialog(void);
 // the cursor; 1 found, 0 nothing there.
 int cut_attributes_at(float x, float y, int* part, int* contour, int* record);
 VX_END_C
+
+VX_BEGIN_C
+// ---------------------------------------------------------------- little-hole marks
+// The automatic cutting's marks of the little holes it works on (colour 10
+// while a hole is tried, 7 once it is cut), queued from any thread and drawn
+// in an overlay by cut_draw_hole_marks on the user-interface thread (answers
+// how many were drawn). The colour of a hole's mark, -1 without one.
+void cut_mark_little_hole(int hole, float cx, float cy, float r, int color);
+int cut_hole_mark_color(int hole);
+void cut_clear_hole_marks(void);
+int cut_draw_hole_marks(void);
+VX_END_C
