@@ -11,6 +11,7 @@
 #include "pathmod_dispatch.h"
 #include "pathmod_internal.h"
 #include "pathmod_ui.h"
+#include "viewkit.h"
 
 namespace {
 
@@ -118,9 +119,30 @@ int cut_modify_init_actions(int id) {
     case 9177:
       return 0;
     case 9178:
-      if (cut_get_Inmat_mode() == 1) cd_message(1, 11108);
-      cut_set_click_mode(100);
+      if (cut_get_Inmat_mode() == 1) {
+        cd_message(1, 11108);
+      } else {
+        // The Stop dialog, when the dialogs' library has it: 1 to 5 pick stops.
+        save_screen(0);
+        const int r = cut_run_dialog(5125);
+        save_screen(2);
+        if (r >= 1 && r <= 5) {
+          set_order_changed(1);
+          cut_set_click_mode(108);
+          if (r >= 3) gui_message(GetVexoMessage(11107));
+          return 1;
+        }
+      }
+      cut_rearm_mode();
       return 1;
+    case 9179: {
+      // The Macro dialog, when the dialogs' library has it: its answer is the
+      // macro's index (negative: none).
+      const int r = cut_run_dialog(5126);
+      if (r >= 0) set_order_changed(1);
+      cut_rearm_mode();
+      return 1;
+    }
     default:
       cut_set_click_mode(100);
       return 1;
@@ -129,7 +151,14 @@ int cut_modify_init_actions(int id) {
 
 int params_init_actions(int id) {
   if ((id >= 9131 && id <= 9137) || (id >= 9144 && id <= 9150)) {
-    const int mode = id <= 9137 ? id - 9130 : id - 9143;
+    int mode = id <= 9137 ? id - 9130 : id - 9143;
+    if (id >= 9144 && pathmod::screen_shown()) {
+      // The mode toolbar opens the Modes dialog when the dialogs' library has
+      // it: its answer is the mode's index (-2: cancelled; -1: no dialog).
+      const int index = cut_run_dialog(5137);
+      if (index < -1) return 1;
+      if (index >= 0) mode = index + 1;
+    }
     if (inserting() && mode != 1 && mode != 2) {
       cd_message(1, 11179);
       return 1;
@@ -185,6 +214,8 @@ void cut_bind_commands(void) {
   for (int id = 9171; id <= 9179; ++id) mbm_add_item_to_table(id, cut_modify_init_actions);
   for (int id = 9131; id <= 9156; ++id) mbm_add_item_to_table(id, params_init_actions);
   mbm_add_item_to_table(9157, params_init_actions);
+  for (int id : {9111, 9112, 9115}) mbm_add_item_to_table(id, cut_file_init_actions);
+  for (int id = 9201; id <= 9212; ++id) mbm_add_item_to_table(id, cut_pref_init_actions);
   mbm_add_item_to_table(9046, cut_order_init_actions);
   // Display Order of the order toolbar (the modules that show that toolbar
   // bind its commands on entry).

@@ -14,6 +14,7 @@
 #include "orddefaults.h"
 #include "ordflat.h"
 #include "ordlife.h"
+#include "ordlife.h"
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
 #include "pathmod_internal.h"
@@ -248,7 +249,7 @@ int cut_mb3_menu(float x, float y) {
 void cut_rotate_mid(float x, float y) {
   (void)x, (void)y;
   // No part is rotated in the Cut module: the middle button undoes.
-  gui_exec_msg(9115);
+  cut_file_init_actions(9115);
   set_order_changed(1);
   set_disp_changed(1);
 }
@@ -351,6 +352,114 @@ int cut_draw_hole_marks(void) {
   set_color_ind(color);
   set_ovl(overlay);
   return int(marks.size());
+}
+
+}  // extern "C"
+
+// ---------------------------------------------------------------- File and Preferences commands
+namespace {
+// Line attributes of the path drawing: thickness 1 or 2, the above-material
+// line dotted, the cutting direction in different colours.
+struct LineAttributes {
+  int thickness = 1, dotted = 0, colours = 0;
+};
+LineAttributes g_lines;
+
+void show_line_buttons() {
+  // The toolbar shows the button that switches to the other state.
+  gui_hide_button(kBarPref, 9207, g_lines.thickness == 2 ? 0 : 1);
+  gui_hide_button(kBarPref, 9208, g_lines.thickness == 2 ? 1 : 0);
+  gui_hide_button(kBarPref, 9209, g_lines.dotted ? 0 : 1);
+  gui_hide_button(kBarPref, 9210, g_lines.dotted ? 1 : 0);
+  gui_hide_button(kBarPref, 9211, g_lines.colours ? 0 : 1);
+  gui_hide_button(kBarPref, 9212, g_lines.colours ? 1 : 0);
+  g_checked[9201] = g_lines.thickness == 2;
+  g_checked[9202] = g_lines.thickness != 2;
+  g_checked[9203] = g_lines.dotted != 0;
+  g_checked[9204] = g_lines.dotted == 0;
+  g_checked[9205] = g_lines.colours == 0;
+  g_checked[9206] = g_lines.colours != 0;
+}
+}  // namespace
+
+extern "C" {
+
+void cut_line_attributes_from_settings(void) {
+  g_lines.thickness = get_UserInt(13) == 2 ? 2 : 1;
+  g_lines.dotted = get_UserInt(12) != 0 ? 1 : 0;
+  g_lines.colours = get_UserInt(23) != 0 ? 1 : 0;
+  show_line_buttons();
+}
+
+void cut_get_line_attributes(int* thickness, int* dotted, int* colours) {
+  if (thickness) *thickness = g_lines.thickness;
+  if (dotted) *dotted = g_lines.dotted;
+  if (colours) *colours = g_lines.colours;
+}
+
+int cut_pref_init_actions(int id) {
+  if (get_end_cut_dro() == 0) {
+    reset_cut_draw();
+    return 1;
+  }
+  if (id < 9201 || id > 9212) return 0;
+  const LineAttributes before = g_lines;
+  // A menu item switches only when it is not ticked; a toolbar button
+  // switches to the state it shows.
+  if (id <= 9206 && cut_menu_checked(id)) return 1;
+  switch (id) {
+    case 9201: case 9208: g_lines.thickness = 2; break;
+    case 9202: case 9207: g_lines.thickness = 1; break;
+    case 9203: case 9210: g_lines.dotted = 1; break;
+    case 9204: case 9209: g_lines.dotted = 0; break;
+    case 9205: case 9212: g_lines.colours = 0; break;
+    case 9206: case 9211: g_lines.colours = 1; break;
+    default: break;
+  }
+  show_line_buttons();
+  if (before.thickness != g_lines.thickness || before.dotted != g_lines.dotted ||
+      before.colours != g_lines.colours)
+    cut_rfs();
+  if (!pathmod::screen_shown()) return 1;
+  cut_set_click_mode(100);
+  return 1;
+}
+
+int cut_file_init_actions(int id) {
+  if (get_end_cut_dro() == 0) {
+    reset_cut_draw();
+    return 1;
+  }
+  switch (id) {
+    case 9111:
+      wrorder_full(0, APP_CUT);
+      gui_set_button_pressed(kBarFile, 9111, 0);
+      return 1;
+    case 9112: {
+      // The order as its file holds it: the work in the module is dropped.
+      wchar16 name[260] = {0};
+      krn_get_current_order_name(name);
+      if (!name[0]) return 1;
+      order_free();
+      krn_reorder(name, 1, APP_CUT);
+      set_order_changed(0);
+      CutFunctionInit();
+      CutArrangeScreen();
+      return 1;
+    }
+    case 9115: {
+      if (cut_inq_KUTPAR() == 2 && get_click_mode() == 102) cut_insert_end(0, 0, 3);
+      AppModule* app = sessionMgr::GetCurrSession()->curApp();
+      if (app) app->undo(0);
+      cut_rearm_mode();
+      ord_set_macrun(0);
+      set_order_changed(1);
+      cut_rfs();
+      return 1;
+    }
+    default:
+      return 0;
+  }
 }
 
 }  // extern "C"

@@ -159,6 +159,7 @@ int app_cut(void) {
     cut_bind_commands();
     utl_add_cb_item(4, cut_rearm_mode);
     cut_build_bars();
+    cut_line_attributes_from_settings();
     wchar16 order[260] = {0};
     krn_get_current_order_name(order);
     if (order[0]) {

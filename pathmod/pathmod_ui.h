@@ -99,6 +99,13 @@ int cut_heads_command(int apply);
 void cut_set_heads_dialog(int (*run)(int* heads, int* below));
 // The Corner Cutting dialog's answer: 1 OK (the parameters set), 2 Cancel.
 int cut_corner_dialog(void);
+// File commands 9111 Save, 9112 Cancel work and 9115 Undo; Preferences
+// commands 9201 to 9212 (line attributes of the path drawing, from settings
+// 13, 12 and 23 on entry).
+int cut_file_init_actions(int id);
+int cut_pref_init_actions(int id);
+void cut_line_attributes_from_settings(void);
+void cut_get_line_attributes(int* thickness, int* dotted, int* colours);
 // The Attributes command (9039) at (x, y): the part and the record under
 // the cursor; 1 found, 0 nothing there.
 int cut_attributes_at(float x, float y, int* part, int* contour, int* record);
