@@ -144,6 +144,69 @@ CoupleCut g_couple;
 
 bool interactive_kind(int k) { return k == 7 || k == 8 || k == 9 || k == 13; }
 
+int gap_class(int kind) {
+  const int code = n_inq_kutkod(kind);
+  return code <= 0 ? 0 : code < 10 ? 1 : code < 100 ? 2 : 3;
+}
+
+// The open path without its first `len` (a start gap); false when it does
+// not fit on the path.
+bool trim_start(std::vector<RealPoint>& path, double len) {
+  std::vector<pathmod::Elem> e = pathmod::parse_path(path.data(), int(path.size()));
+  double walked = 0;
+  for (size_t i = 0; i < e.size(); ++i) {
+    const double l = pathmod::elem_length(e[i]);
+    if (walked + l > len + 1e-6) {
+      pathmod::Elem head, tail;
+      pathmod::split_elem(e[i], len - walked, &head, &tail);
+      std::vector<pathmod::Elem> rest{tail};
+      rest.insert(rest.end(), e.begin() + long(i) + 1, e.end());
+      path = pathmod::emit_path(rest);
+      return path.size() >= 2;
+    }
+    walked += l;
+  }
+  return false;
+}
+
+// Corner loops on an open piece of an outline (its ends are no corners).
+std::vector<RealPoint> with_corners(const std::vector<RealPoint>& piece, int type, float angle, float edge) {
+  if (piece.size() < 3) return piece;
+  int n = int(piece.size());
+  auto* pts = static_cast<RealPoint*>(utl_malloc(sizeof(RealPoint) * size_t(n)));
+  if (!pts) return piece;
+  std::copy(piece.begin(), piece.end(), pts);
+  n_tricor_p(edge, angle, type, 0, 0, 1, &pts, &n);
+  std::vector<RealPoint> out(pts, pts + n);
+  utl_free(pts);
+  return out;
+}
+
+// The couple path with corner loops round each part (the common edge, last,
+// keeps its ends): B, round the first part to A, round the second to B, A.
+std::vector<RealPoint> couple_corners(const std::vector<RealPoint>& path) {
+  int type = 0;
+  float angle = 0, edge = 0;
+  GetCornerCutParam(&type, &angle, &edge);
+  const size_t n = path.size();
+  if (type == 0 || !(angle > 1) || !(edge > 0) || n < 4) return path;
+  const RealPoint a = path.back();
+  size_t k = 0;
+  for (size_t i = 1; i + 1 < n; ++i)
+    if (std::hypot(path[i].x - a.x, path[i].y - a.y) < 1e-3f) {
+      k = i;
+      break;
+    }
+  if (k == 0) return path;
+  std::vector<RealPoint> first(path.begin(), path.begin() + long(k) + 1);
+  std::vector<RealPoint> second(path.begin() + long(k), path.end() - 1);
+  std::vector<RealPoint> out = with_corners(first, type, angle, edge);
+  const std::vector<RealPoint> s2 = with_corners(second, type, angle, edge);
+  out.insert(out.end(), s2.begin() + 1, s2.end());
+  out.push_back(a);
+  return out;
+}
+
 void couple_undo() {
   CoupleCut& c = g_couple;
   cut_reloc_npct(c.count);
@@ -182,6 +245,19 @@ int couple_begin(float x, float y) {
     cd_message(1, m);
     return -1;
   }
+  int heads = 1, below = 0;
+  float distance = 0;
+  cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
+  if (heads > 1) {
+    // Every head must be able to cut both parts.
+    int fail = 0;
+    cut_tsthed(p1, 0, fx, fy, 1, heads, below, distance, 1, &fail);
+    if (!fail) cut_tsthed(p2, 0, gx, gy, 1, heads, below, distance, 1, &fail);
+    if (fail) {
+      cd_message(1, 11194);
+      return -1;
+    }
+  }
   int dir = 0;
   c.kin = 2;
   c.kout = 1;
@@ -193,6 +269,23 @@ int couple_begin(float x, float y) {
   c.k2 = ord_inq_kutnum(p2 - 1);
   std::vector<RealPoint> o1 = outer_outline(p1 - 1);
   c.size = pathmod::contour_size(o1.data(), int(o1.size()));
+  // Corner loops round each part, then the start gap of corner-gap leads.
+  path = couple_corners(path);
+  cut_inq_cutinout_type(1, 0, APP_CUT);
+  if (cut_is_corner_gap(1)) {
+    const float len = std::fabs(cut_get_cutin(c.kin == 17 ? 2 : 1, c.size));
+    // The gap stays on the first part's way round (up to the common edge's
+    // other end).
+    double first_way = 0;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+      if (i > 0 && std::hypot(path[i].x - path.back().x, path[i].y - path.back().y) < 1e-3f) break;
+      if (!vx_is_arc_marker(path[i + 1].x)) first_way += std::hypot(path[i + 1].x - path[i].x, path[i + 1].y - path[i].y);
+    }
+    if (len > 0 && (len >= first_way || !trim_start(path, len))) {
+      cd_message(1, 11177);
+      return -1;
+    }
+  }
   c.path = std::move(path);
   c.live = true;
   if (interactive_kind(c.kin)) return 0;
@@ -219,6 +312,19 @@ int couple_finish() {
   float distance = 0;
   cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
   if (heads < 1) heads = 1;
+  // The end gap of the lead-out shortens the common edge; an overlap would
+  // run into the first part's cut again and is not made.
+  cut_inq_cutinout_type(1, 1, APP_CUT);
+  const float gap = cut_get_cutout_gap_value(gap_class(c.kout), c.size);
+  if (gap > 0) {
+    std::vector<pathmod::Elem> e = pathmod::parse_path(c.path.data(), int(c.path.size()));
+    if (!pathmod::end_gap(e, gap)) {
+      cd_message(1, 11177);
+      couple_undo();
+      return -1;
+    }
+    c.path = pathmod::emit_path(e);
+  }
   cut_listxy(CUT23, float(CC_COMMON));
   cut_listxy(float(c.p1), float(c.p2));
   cut_lstheads(c.p1, c.p2, heads, below, distance, CC_COMMON);
