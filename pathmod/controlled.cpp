@@ -194,13 +194,14 @@ int cut_controlled_end(float x, float y) {
     return -1;
   }
   cut_set_last(ox, oy);
-  if (g_pending.material) {
+  const bool material = g_pending.material;
+  g_pending = Pending{};  // the piece is complete before the material goes back
+  if (material) {
     cut_set_Inmat_mode(0);
     cut_inmat_record(0);
   }
   set_order_changed(1);
   gui_message(GetVexoMessage(2370));
-  g_pending = Pending{};
   return 1;
 }
 

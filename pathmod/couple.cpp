@@ -384,28 +384,132 @@ int cut_couple_flex(int phase, float x, float y, float* sx, float* sy, int* part
   return 0;
 }
 
-int cut_overlaps_cut(float ax, float ay, float bx, float by, float tol) {
+}  // extern "C"
+
+namespace {
+
+// The y offsets of the head copies of a section (the master's 0 first):
+// below heads at -1, -2 ... times the distance, the others at +1, +2 ...
+std::vector<float> head_offsets(int heads, int below, float distance) {
+  std::vector<float> o{0};
+  if (heads <= 1) return o;
+  if (below < 0 || below >= heads) below = 0;
+  for (int j = 1; j <= below; ++j) o.push_back(-float(j) * distance);
+  for (int j = 1; j <= heads - below - 1; ++j) o.push_back(float(j) * distance);
+  return o;
+}
+
+// Calls f(piece) for every straight piece (2 points) and every arc (5 pairs:
+// start, marker, radius and direction, centre, end) of the sections already
+// cut, once for each head copy.
+template <class F>
+bool any_cut_piece(F f) {
   cutl::Reader r;
-  const double len = std::hypot(bx - ax, by - ay);
-  if (len <= tol) return 0;
+  int heads = 1, below = 0;
+  float distance = 0;
   for (const auto& el : r.elements()) {
+    if (el.code == CC_HEAD) {
+      heads = el.heads_count < 1 ? 1 : el.heads_count;
+      below = el.below;
+      distance = el.distance;
+      continue;
+    }
     if (el.code != CC_CONTOUR && el.code != CC_COMMON && el.code != CC_ITEM && el.code != CC_PATH) continue;
-    for (int i = el.path_begin; i >= 0 && i + 1 < el.path_end; ++i) {
-      const RealPoint c = r.at(i), d = r.at(i + 1);
-      if (vx_is_arc_marker(d.x)) {
-        i += 3;  // an arc (marker, radius, centre) to its end point: straight pieces only
-        continue;
+    for (float dy : head_offsets(heads, below, distance)) {
+      auto at = [&](int i) { return RealPoint{r.at(i).x, r.at(i).y + dy}; };
+      for (int i = el.path_begin; i >= 0 && i + 1 < el.path_end; ++i) {
+        if (vx_is_arc_marker(r.at(i + 1).x)) {
+          if (i + 4 >= el.path_end) break;
+          const RealPoint arc[5] = {at(i), r.at(i + 1), r.at(i + 2), at(i + 3), at(i + 4)};
+          if (f(arc, 5)) return true;
+          i += 3;
+          continue;
+        }
+        const RealPoint seg[2] = {at(i), at(i + 1)};
+        if (f(seg, 2)) return true;
       }
-      // Collinear within tol, and the common stretch longer than tol.
-      const double ux = (double(bx) - ax) / len, uy = (double(by) - ay) / len;
-      auto off = [&](RealPoint p) { return std::fabs((p.x - ax) * uy - (p.y - ay) * ux); };
-      if (off(c) > tol || off(d) > tol) continue;
-      const double tc = (c.x - ax) * ux + (c.y - ay) * uy, td = (d.x - ax) * ux + (d.y - ay) * uy;
-      const double lo = std::max(0.0, std::min(tc, td)), hi = std::min(len, std::max(tc, td));
-      if (hi - lo > tol) return 1;
     }
   }
-  return 0;
+  return false;
+}
+
+bool straight_overlap(float ax, float ay, float bx, float by, const RealPoint& c, const RealPoint& d, float tol) {
+  const double len = std::hypot(bx - ax, by - ay);
+  const double ux = (double(bx) - ax) / len, uy = (double(by) - ay) / len;
+  auto off = [&](RealPoint p) { return std::fabs((p.x - ax) * uy - (p.y - ay) * ux); };
+  if (off(c) > tol || off(d) > tol) return false;
+  const double tc = (c.x - ax) * ux + (c.y - ay) * uy, td = (d.x - ax) * ux + (d.y - ay) * uy;
+  const double lo = std::max(0.0, std::min(tc, td)), hi = std::min(len, std::max(tc, td));
+  return hi - lo > tol;
+}
+
+struct Arc {
+  RealPoint s, e, c;
+  double r;
+  int dir;  // +1 counter-clockwise
+};
+
+constexpr double kTwoPi = 6.283185307179586;
+
+double sweep_of(const Arc& a, const RealPoint& p) {
+  // The angle from the arc's start to p in the arc's direction, 0 to 2 pi.
+  const double a0 = std::atan2(a.s.y - a.c.y, a.s.x - a.c.x), ap = std::atan2(p.y - a.c.y, p.x - a.c.x);
+  double d = (ap - a0) * a.dir;
+  while (d < 0) d += kTwoPi;
+  while (d >= kTwoPi) d -= kTwoPi;
+  return d;
+}
+
+double total_sweep(const Arc& a) {
+  const double t = sweep_of(a, a.e);
+  return t < 1e-9 ? kTwoPi : t;
+}
+
+// Distance of p from the arc and the foot's parameter (0 at the start, 1 at
+// the end; outside the sweep: the nearer end).
+double arc_distance(const Arc& a, const RealPoint& p, double* t) {
+  const double total = total_sweep(a), sw = sweep_of(a, p);
+  if (sw <= total) {
+    *t = sw / total;
+    return std::fabs(std::hypot(p.x - a.c.x, p.y - a.c.y) - a.r);
+  }
+  const double ds = std::hypot(p.x - a.s.x, p.y - a.s.y), de = std::hypot(p.x - a.e.x, p.y - a.e.y);
+  *t = ds <= de ? 0 : 1;
+  return std::min(ds, de);
+}
+
+bool same_point(const RealPoint& a, const RealPoint& b, float tol) { return std::hypot(a.x - b.x, a.y - b.y) <= tol; }
+
+bool arcs_overlap(const Arc& n, const Arc& o, float tol) {
+  if (n.dir == o.dir && same_point(n.s, o.s, tol) && same_point(n.e, o.e, tol)) return true;
+  if (n.dir != o.dir && same_point(n.s, o.e, tol) && same_point(n.e, o.s, tol)) return true;
+  double t = 0;
+  if (arc_distance(o, n.e, &t) > tol) return false;
+  if (t > 0 && t < 1) return true;
+  if (arc_distance(o, n.s, &t) <= tol && t > 0 && t < 1) return true;
+  if (arc_distance(n, o.s, &t) > tol) return false;
+  if (t > 0 && t < 1) return true;
+  return arc_distance(n, o.e, &t) <= tol && t > 0 && t < 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int cut_overlaps_cut(float ax, float ay, float bx, float by, float tol) {
+  if (std::hypot(bx - ax, by - ay) <= tol) return 0;
+  return any_cut_piece([&](const RealPoint* p, int n) {
+    return n == 2 && straight_overlap(ax, ay, bx, by, p[0], p[1], tol);
+  }) ? 1 : 0;
+}
+
+int cut_overlaps_cut_arc(float sx, float sy, float ex, float ey, float cx, float cy, float r, int dir, float tol) {
+  const Arc nw{{sx, sy}, {ex, ey}, {cx, cy}, std::fabs(double(r)), dir >= 0 ? 1 : -1};
+  return any_cut_piece([&](const RealPoint* p, int n) {
+    if (n != 5) return false;
+    const Arc old{p[0], p[4], p[3], std::fabs(double(p[2].x)), p[2].y >= 0 ? 1 : -1};
+    return arcs_overlap(nw, old, tol);
+  }) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -245,6 +245,11 @@ int cut_indicate_cb(guiAction* action, float x, float y) {
       float dist = 0, fx = x, fy = y;
       const int found = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
       if (found <= 0 || !cut_leads_interactive(contour, &a->kin, &a->kout)) return 0;
+      if (a->mode == 7) {
+        // A stitch cut has no leads the user points at.
+        krn_cd_message(1, 11178);
+        return 0;
+      }
       if (if_was_cutt(found - 1, contour, 0, 0.01f)) {
         cd_message(1, 11151);
         return 0;

@@ -55,6 +55,11 @@ void cut_set_display_runner(int (*runner)(int speed)) { g_runner = runner; }
 void cut_set_drawing_speed(int speed) { g_speed = speed < 1 ? 1 : speed > 9 ? 9 : speed; }
 
 void cut_inmat_record(int mode) {
+  // A contour or piece still being built (its lead-in written, its lead-out
+  // still to come) is taken back as a whole with its task, so that the task
+  // does not go on writing onto records the cut-back removes.
+  if (guiAction* a = cut_indicate_action(); a && cut_indicate_stage(a) >= 3) cut_indicate_restart(a);
+  if (cut_controlled_active()) cut_controlled_undo();
   int n = cut_inq_npct();
   if (n > 0 && (code_at(n - 1) == CC_MAT_ABOVE || code_at(n - 1) == CC_MAT_IN)) cut_reloc_npct(--n);
   // Back to the last closing record; open blocks after it are cut off.

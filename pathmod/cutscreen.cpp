@@ -282,7 +282,7 @@ int cut_attributes_at(float x, float y, int* part, int* contour, int* record) {
     if (p > 0) rec = cut_locpar(p, c, x, y, 1, tol);
   }
   if (p <= 0 || p > ord_inq_nparts() || rec < 0 || ord_inq_locin(p - 1) <= 0) {
-    krn_utl_message_boxS(GetVexoMessage(99621), 5);
+    krn_cd_message(1, 99621);
     return 0;
   }
   if (part) *part = p;

@@ -221,6 +221,7 @@ int CutExit(int* next) {
   // Insert Section ends before the parts are recounted and the order written,
   // so that the written list holds the re-inserted records.
   end_insert_if_active();
+  if (cut_controlled_active()) cut_controlled_undo();
   int differences = 0;
   n_cutnum(APP_CUT, &differences, 0);
   ResetCornerCutParam();
@@ -408,6 +409,9 @@ void cut_set_Inout_mode(int mode) {
     krn_cd_message(1, 11178);
     return;
   }
+  // A controlled-cut start left waiting goes with its mode (and the material
+  // mode it switched).
+  if (mode != 6 && cut_controlled_active()) cut_controlled_undo();
   g.inout = mode;
   cut_xinout(mode);
   if (mode != 7) cut_reset_stich();

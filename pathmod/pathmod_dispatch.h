@@ -126,3 +126,10 @@ VX_BEGIN_C
 int cut_couple_flex(int phase, float x, float y, float* sx, float* sy, int* part, float* tx, float* ty, int* first,
                     int* error);
 VX_END_C
+
+VX_BEGIN_C
+// 1 when the arc from (sx, sy) to (ex, ey) about (cx, cy) (dir 1
+// counter-clockwise, -1 clockwise) runs along an arc of a section already
+// cut (the head copies included) by more than tol.
+int cut_overlaps_cut_arc(float sx, float sy, float ex, float ey, float cx, float cy, float r, int dir, float tol);
+VX_END_C
