@@ -122,3 +122,15 @@ int cut_hole_mark_color(int hole);
 void cut_clear_hole_marks(void);
 int cut_draw_hole_marks(void);
 VX_END_C
+
+VX_BEGIN_C
+// ---------------------------------------------------------------- stored paths and separating lines
+// A pick at either end of a stored cut path of a part cuts it (from the end
+// picked, paths with arcs as stored): 1 cut, -1 refused (11151 when it is
+// cut already), 0 no path there.
+int cut_pick_stored_path(float x, float y, float tol);
+// A pick on the order's start point or on an end of a separating cut line:
+// 1 moved there or cut, -1 refused (11151 cut already; 11201 with two or
+// more heads), 0 nothing there (or no remnant cut-off in the program).
+int cut_pick_separating(float x, float y);
+VX_END_C

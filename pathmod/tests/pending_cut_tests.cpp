@@ -2,6 +2,8 @@
 // material switch, a mode change), the rapid search that must not change
 // the list, the Attributes pick at the list's end, and the overlap rules of
 // arcs and head copies.
+#include <cstring>
+
 #include "basekit.h"
 #include "corekit.h"
 #include "cut_fixture.h"
@@ -220,6 +222,57 @@ TEST_F(PendingCut, OverlapRulesOfArcsAndHeadCopies) {
   EXPECT_EQ(cut_overlaps_cut(310, 10, 340, 10, 0.01f), 1) << "the master's";
   EXPECT_EQ(cut_overlaps_cut(310, 60, 340, 60, 0.01f), 1) << "the copy's";
   EXPECT_EQ(cut_overlaps_cut(310, 35, 340, 35, 0.01f), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class StoredPath : public PendingCut {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    cg_resize(800, 600);
+    cg_set_window(-20, -20, 420, 220);
+    Cut();
+    ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
+    ASSERT_EQ(krn_app_start(APP_CUT), 1);
+    set_end_cut_dro(1);
+    UPart* u = nesttest::plate_part();
+    // A stored cut path of the part from (10, 40) to (90, 40).
+    auto* g = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
+    const float v[] = {0, 0, 0, 0, 10, 40, 90, 40};
+    g->intgm = GK_CUT;
+    g->kodgm = 1;
+    g->npts = 4;
+    g->pts = static_cast<float*>(utl_malloc(sizeof v));
+    std::memcpy(g->pts, v, sizeof v);
+    u->addGeo(g);
+    add_part(u);
+    place(1, 0, 0);
+    leads(2, 1);
+    cut_set_Inout_mode(1);
+  }
+};
+
+TEST_F(StoredPath, APickAtAnEndCutsThePathFromThere) {
+  const int from = cut_inq_npct();
+  click(89, 40);
+  cutl::Reader r;
+  std::vector<cutl::Element> items;
+  for (const auto& e : r.elements())
+    if (e.begin >= from && e.code == CC_ITEM) items.push_back(e);
+  ASSERT_EQ(items.size(), 1u);
+  ASSERT_EQ(items[0].path_end - items[0].path_begin, 2);
+  EXPECT_TRUE(near(r.at(items[0].path_begin), {90, 40})) << "from the end picked";
+  EXPECT_TRUE(near(r.at(items[0].path_begin + 1), {10, 40}));
+  EXPECT_TRUE(items[0].complete);
+  EXPECT_EQ(ord_inq_kutnum(0), 1);
+  // Picked again: cut already.
+  const int n = cut_inq_npct();
+  click(11, 40);
+  EXPECT_EQ(cut_inq_npct(), n);
+  EXPECT_GE(shown(11151), 1);
 }
 
 }  // namespace
