@@ -233,8 +233,11 @@ int cut_indicate_cb(guiAction* action, float x, float y) {
       const int r = cut_pick_contour(x, y, &record, &part, &kind);
       if (r != 0) {
         if (r > 0) {
+          // Cut (or a point added) at once: shown, and the task starts again.
           a->steps = {{before, 2}};
           a->stage = 1;
+          cut_rfs();
+          krn_update_screen();
           return 1;
         }
         return 0;
@@ -327,6 +330,7 @@ int cut_indicate_cb(guiAction* action, float x, float y) {
   ord_set_macrun(0);
   a->stage = 1;
   cut_rfs();
+  krn_update_screen();
   return 1;
 }
 
@@ -339,6 +343,7 @@ int cut_indicate_undo(guiAction* action) {
   a->stage = stage;
   if (a->stage == 2) a->steps.clear();
   cut_rfs();
+  krn_update_screen();
   return 1;
 }
 
@@ -353,6 +358,7 @@ void cut_indicate_restart(guiAction* action) {
   a->steps.clear();
   a->stage = 1;
   cut_rfs();
+  krn_update_screen();
 }
 
 int cut_locate_pick(float x, float y, int* record, int* part, int* kind) {
