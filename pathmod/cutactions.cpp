@@ -59,7 +59,23 @@ class IndicateAction : public guiAction {
     guiAction::restart();
     stage = 1;
     steps.clear();
+    rubber_off();
   }
+  // While a lead's far end is pointed at, a rubber line runs from the
+  // contour point to the cursor.
+  void move(float x, float y) override {
+    if (stage != 3 && stage != 4) return;
+    const int overlay = inq_ovl(), color = inq_color_indx();
+    drw_clear_temp_geo(kRubberOverlay);
+    set_ovl(kRubberOverlay);
+    set_color_ind(12);
+    cg_line(sx, sy, x, y);
+    set_ovl(overlay);
+    set_color_ind(color);
+    krn_update_screen();
+  }
+  static void rubber_off() { drw_clear_temp_geo(kRubberOverlay); }
+  static constexpr int kRubberOverlay = 13;
 
   int stage = 1;
   int part = 0, contour = 0, kin = 0, kout = 0, mode = 1;
@@ -325,6 +341,7 @@ int cut_indicate_cb(guiAction* action, float x, float y) {
       return 0;
   }
   // The contour is cut.
+  IndicateAction::rubber_off();
   renumber();
   set_order_changed(1);
   ord_set_macrun(0);
@@ -357,6 +374,7 @@ void cut_indicate_restart(guiAction* action) {
   }
   a->steps.clear();
   a->stage = 1;
+  IndicateAction::rubber_off();
   cut_rfs();
   krn_update_screen();
 }

@@ -341,8 +341,12 @@ int cut_draw_hole_marks(void) {
     std::lock_guard<std::mutex> lock(g_marks_lock);
     marks = g_marks;
   }
-  if (marks.empty()) return 0;
+  if (marks.empty()) {
+    drw_clear_temp_geo(kHoleOverlay);
+    return 0;
+  }
   const int overlay = inq_ovl(), color = inq_color_indx();
+  drw_clear_temp_geo(kHoleOverlay);  // drawn afresh, never twice
   set_ovl(kHoleOverlay);
   for (const HoleMark& m : marks) {
     set_color_ind(m.color);

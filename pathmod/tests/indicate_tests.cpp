@@ -195,3 +195,27 @@ TEST_F(Indicate, ModifyPartCutRemakesTheCutInItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+int items_in(int overlay) {
+  int n = 0;
+  for (const auto& i : vk::items()) n += i.overlay == overlay;
+  return n;
+}
+
+TEST_F(Indicate, ARubberLineFollowsTheCursorWhileALeadIsPointedAt) {
+  leads(7, 1);
+  drw_clear_temp_geo(13);
+  krn_input_move(60, -20);
+  EXPECT_EQ(items_in(13), 0) << "nothing to point at yet";
+  click(50, 1);
+  ASSERT_EQ(stage(), 3);
+  krn_input_move(60, -20);
+  krn_input_move(55, -25);
+  EXPECT_EQ(items_in(13), 1) << "one line, drawn afresh at every move";
+  click(50, -30);
+  EXPECT_EQ(items_in(13), 0) << "gone with the lead";
+}
+
+}  // namespace
