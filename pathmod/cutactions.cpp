@@ -176,6 +176,15 @@ guiAction* cut_make_action(guiTask* task, const char* name, int kind, long promp
 void cut_start_indicate(void) {
   guiTask* t = act_get_app_task();
   if (!t || get_module() != APP_CUT) return;
+  if (t->count() == 1 && as_indicate(t->action(0))) {
+    // The task is the indicate task already (perhaps in the middle of its
+    // own pick, which must not be destroyed under it): it stays, armed; a
+    // contour left half built goes back.
+    if (cut_indicate_stage(t->action(0)) >= 3) cut_indicate_restart(t->action(0));
+    act_set_processor_cb(t, indicate_done);
+    if (!t->running()) doAppStart();
+    return;
+  }
   t->stop();
   t->clear();
   if (!act_add_action(t, "INDICATE_POINT", 32, 99563, 2301, 2047, 1, 0)) return;

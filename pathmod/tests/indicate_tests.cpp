@@ -219,3 +219,19 @@ TEST_F(Indicate, ARubberLineFollowsTheCursorWhileALeadIsPointedAt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Indicate, ACommandInTheMiddleOfAContourTakesItBack) {
+  leads(2, 7);
+  const int from = cut_inq_npct();
+  click(50, 1);
+  ASSERT_EQ(stage(), 4);
+  ASSERT_GT(cut_inq_npct(), from);
+  params_init_actions(9131);  // In and Out from the menu re-arms the task
+  EXPECT_EQ(stage(), 1);
+  EXPECT_EQ(cut_inq_npct(), from) << "no half-built contour left in the list";
+  EXPECT_EQ(ord_inq_kutnum(0), 0);
+}
+
+}  // namespace
