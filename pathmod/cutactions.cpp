@@ -27,6 +27,8 @@ namespace {
 bool interactive_kind(int k) { return k == 7 || k == 8 || k == 9 || k == 13; }
 int class_of(int contour) { return contour < 0 ? 3 : contour == 0 ? 1 : 2; }
 
+bool g_right_taken = false;  // the right button's press took back a contour
+
 // ---------------------------------------------------------------- the indicate action (kind 32)
 class IndicateAction : public guiAction {
  public:
@@ -42,11 +44,12 @@ class IndicateAction : public guiAction {
       return 0;
     }
     if (button == 3) {
-      // The right button: a started contour is taken back, else the menu.
+      // The right button: a started contour is taken back; otherwise the
+      // button's release opens the menu (outside this pick, whose task a
+      // command of the menu may replace).
       if (stage >= 3) {
         cut_indicate_restart(this);
-      } else {
-        cut_mb3_menu(x, y);
+        g_right_taken = true;
       }
       setState(1);  // the task stays armed
       return 0;
@@ -141,7 +144,8 @@ void renumber() {
 
 int indicate_done(guiTask*) {
   // The task stays armed in click mode 100: the next pick cuts the next contour.
-  return get_click_mode() == 100 || get_click_mode() == 105 ? 1 : 0;
+  const int click = get_click_mode();
+  return click == 100 || click == 102 || click == 105 ? 1 : 0;
 }
 
 std::map<int, int (*)(void)>& dialogs() {
@@ -196,6 +200,12 @@ guiAction* cut_indicate_action(void) {
   guiTask* t = act_get_app_task();
   if (!t || !t->running()) return nullptr;
   return as_indicate(t->current());
+}
+
+int cut_indicate_took_right(void) {
+  const bool taken = g_right_taken;
+  g_right_taken = false;
+  return taken ? 1 : 0;
 }
 
 int cut_indicate_stage(guiAction* action) {

@@ -354,7 +354,7 @@ void CutMouseUp(float x, float y, int button) {
     return;
   }
   if (button == 3) {
-    cut_mb3_menu(x, y);
+    if (!cut_indicate_took_right()) cut_mb3_menu(x, y);
     return;
   }
   if (button == 4) {

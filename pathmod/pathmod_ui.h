@@ -34,6 +34,9 @@ int cut_indicate_cb(guiAction* action, float x, float y);
 // Takes back the action's last step (the records it wrote) and goes back to
 // the stage before it; 1 when something was taken back.
 int cut_indicate_undo(guiAction* action);
+// 1 once after the right button's press took back an unfinished contour
+// (its release then opens no menu).
+int cut_indicate_took_right(void);
 // Takes back an unfinished contour and arms the task again.
 void cut_indicate_restart(guiAction* action);
 // 1 when the contour's lead-in or lead-out is indicated by the user (kinds

@@ -153,7 +153,7 @@ TEST_F(CutScreen, RightButtonMenuByState) {
   krn::set_popup_chooser([&opened](const std::vector<KrnPopupItem>&) { return ++opened, 0; });
   krn_input_button(1, 3, 300, 150);
   krn_input_button(0, 3, 300, 150);
-  EXPECT_GE(opened, 1);
+  EXPECT_EQ(opened, 1) << "once, on the release";
   EXPECT_NE(cut_indicate_action(), nullptr) << "the task stays armed";
 }
 

@@ -110,8 +110,13 @@ TEST_F(Indicate, UndoGoesBackOneStageAndRestartTakesTheContourBack) {
   EXPECT_EQ(cut_inq_npct(), from);
   click(60, -30);
   ASSERT_EQ(stage(), 4);
-  // The right button takes the unfinished contour back and arms the task.
+  // The right button takes the unfinished contour back and arms the task;
+  // no menu opens on its release.
+  int menus = 0;
+  krn::set_popup_chooser([&menus](const std::vector<KrnPopupItem>&) { return ++menus, 0; });
   click(0, 0, 3);
+  krn::set_popup_chooser(nullptr);
+  EXPECT_EQ(menus, 0);
   EXPECT_EQ(stage(), 1);
   EXPECT_EQ(cut_inq_npct(), from);
   EXPECT_EQ(ord_inq_kutnum(0), 0);
