@@ -72,12 +72,26 @@ class IndicateAction : public guiAction {
     drw_clear_temp_geo(kRubberOverlay);
     set_ovl(kRubberOverlay);
     set_color_ind(12);
-    cg_line(sx, sy, x, y);
+    const RealPoint from = rubber_start();
+    cg_line(from.x, from.y, x, y);
     set_ovl(overlay);
     set_color_ind(color);
     krn_update_screen();
   }
   static void rubber_off() { drw_clear_temp_geo(kRubberOverlay); }
+  // Where the rubber line starts: the contour point, or for kind 13 the end
+  // of its first, straight part (built as the lead will be).
+  RealPoint rubber_start() const {
+    const int in = stage == 3 ? 1 : 0;
+    if ((in ? kin : kout) != 13) return {sx, sy};
+    const int cls = contour < 0 ? 3 : contour == 0 ? 1 : 2;
+    cut_inq_cutinout_type(cls, in ? 0 : 1, APP_CUT);
+    const int direction = cut_inq_cutinout_direct(cls, APP_CUT) == 2 ? -1 : 1;
+    float xs[16] = {0}, ys[16] = {0};
+    int count = 0;
+    cut_piO02(direction, in, contour, sx, sy, tx, ty, xs, ys, &count, 0);
+    return count >= 2 ? RealPoint{xs[1], ys[1]} : RealPoint{sx, sy};
+  }
   static constexpr int kRubberOverlay = 13;
 
   int stage = 1;

@@ -221,6 +221,21 @@ TEST_F(Indicate, ARubberLineFollowsTheCursorWhileALeadIsPointedAt) {
   EXPECT_EQ(items_in(13), 1) << "one line, drawn afresh at every move";
   click(50, -30);
   EXPECT_EQ(items_in(13), 0) << "gone with the lead";
+  // Kind 13: the line starts at the end of the lead's first, straight part
+  // (5 from the contour point, square to it).
+  cut_undone(8, nullptr, nullptr);
+  leads(13, 1);
+  click(50, 1);
+  ASSERT_EQ(stage(), 3);
+  krn_input_move(70, -20);
+  const vk::Item* rubber = nullptr;
+  for (const auto& i : vk::items())
+    if (i.overlay == 13) rubber = &i;
+  ASSERT_NE(rubber, nullptr);
+  ASSERT_FALSE(rubber->segs.empty());
+  EXPECT_NEAR(rubber->segs.front().x0, 50, 1e-3);
+  EXPECT_NEAR(rubber->segs.front().y0, -5, 1e-3);
+  click(3, 3, 3);  // back
 }
 
 }  // namespace
