@@ -128,7 +128,98 @@ int couple_path(int p1, int p2, float x, float y, std::vector<RealPoint>* path) 
 
 extern "C" {
 
-int cut_couple(float x, float y) {
+}  // extern "C"
+
+namespace {
+
+// A couple cut between its two phases (the lead-in and the section with its
+// lead-out), so that leads the user points at can come between them.
+struct CoupleCut {
+  int p1 = 0, p2 = 0, kin = 2, kout = 1, count = 0, k1 = 0, k2 = 0;
+  float size = 0;
+  std::vector<RealPoint> path;
+  bool live = false;
+};
+CoupleCut g_couple;
+
+bool interactive_kind(int k) { return k == 7 || k == 8 || k == 9 || k == 13; }
+
+int gap_class(int kind) {
+  const int code = n_inq_kutkod(kind);
+  return code <= 0 ? 0 : code < 10 ? 1 : code < 100 ? 2 : 3;
+}
+
+// The open path without its first `len` (a start gap); false when it does
+// not fit on the path.
+bool trim_start(std::vector<RealPoint>& path, double len) {
+  std::vector<pathmod::Elem> e = pathmod::parse_path(path.data(), int(path.size()));
+  double walked = 0;
+  for (size_t i = 0; i < e.size(); ++i) {
+    const double l = pathmod::elem_length(e[i]);
+    if (walked + l > len + 1e-6) {
+      pathmod::Elem head, tail;
+      pathmod::split_elem(e[i], len - walked, &head, &tail);
+      std::vector<pathmod::Elem> rest{tail};
+      rest.insert(rest.end(), e.begin() + long(i) + 1, e.end());
+      path = pathmod::emit_path(rest);
+      return path.size() >= 2;
+    }
+    walked += l;
+  }
+  return false;
+}
+
+// Corner loops on an open piece of an outline (its ends are no corners).
+std::vector<RealPoint> with_corners(const std::vector<RealPoint>& piece, int type, float angle, float edge) {
+  if (piece.size() < 3) return piece;
+  int n = int(piece.size());
+  auto* pts = static_cast<RealPoint*>(utl_malloc(sizeof(RealPoint) * size_t(n)));
+  if (!pts) return piece;
+  std::copy(piece.begin(), piece.end(), pts);
+  n_tricor_p(edge, angle, type, 0, 0, 1, &pts, &n);
+  std::vector<RealPoint> out(pts, pts + n);
+  utl_free(pts);
+  return out;
+}
+
+// The couple path with corner loops round each part (the common edge, last,
+// keeps its ends): B, round the first part to A, round the second to B, A.
+std::vector<RealPoint> couple_corners(const std::vector<RealPoint>& path) {
+  int type = 0;
+  float angle = 0, edge = 0;
+  GetCornerCutParam(&type, &angle, &edge);
+  const size_t n = path.size();
+  if (type == 0 || !(angle > 1) || !(edge > 0) || n < 4) return path;
+  const RealPoint a = path.back();
+  size_t k = 0;
+  for (size_t i = 1; i + 1 < n; ++i)
+    if (std::hypot(path[i].x - a.x, path[i].y - a.y) < 1e-3f) {
+      k = i;
+      break;
+    }
+  if (k == 0) return path;
+  std::vector<RealPoint> first(path.begin(), path.begin() + long(k) + 1);
+  std::vector<RealPoint> second(path.begin() + long(k), path.end() - 1);
+  std::vector<RealPoint> out = with_corners(first, type, angle, edge);
+  const std::vector<RealPoint> s2 = with_corners(second, type, angle, edge);
+  out.insert(out.end(), s2.begin() + 1, s2.end());
+  out.push_back(a);
+  return out;
+}
+
+void couple_undo() {
+  CoupleCut& c = g_couple;
+  cut_reloc_npct(c.count);
+  ord_set_kutnum(c.p1 - 1, c.k1);
+  ord_set_kutnum(c.p2 - 1, c.k2);
+  c.live = false;
+}
+
+// Phase 1: the two parts, the path and the lead-in (unless the user points
+// at it). 0, or -1 refused with a message.
+int couple_begin(float x, float y) {
+  CoupleCut& c = g_couple;
+  c.live = false;
   int contour = 0;
   float dist = 0, fx = x, fy = y;
   const int p1 = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
@@ -154,76 +245,271 @@ int cut_couple(float x, float y) {
     cd_message(1, m);
     return -1;
   }
-  int dir = 0, kin = 2, kout = 1;
-  n_get_cut_pars(0, &dir, &kin, &kout);
+  int heads = 1, below = 0;
+  float distance = 0;
+  cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
+  if (heads > 1) {
+    // Every head must be able to cut both parts.
+    int fail = 0;
+    cut_tsthed(p1, 0, fx, fy, 1, heads, below, distance, 1, &fail);
+    if (!fail) cut_tsthed(p2, 0, gx, gy, 1, heads, below, distance, 1, &fail);
+    if (fail) {
+      cd_message(1, 11194);
+      return -1;
+    }
+  }
+  int dir = 0;
+  c.kin = 2;
+  c.kout = 1;
+  n_get_cut_pars(0, &dir, &c.kin, &c.kout);
+  c.p1 = p1;
+  c.p2 = p2;
+  c.count = cut_inq_npct();
+  c.k1 = ord_inq_kutnum(p1 - 1);
+  c.k2 = ord_inq_kutnum(p2 - 1);
+  std::vector<RealPoint> o1 = outer_outline(p1 - 1);
+  c.size = pathmod::contour_size(o1.data(), int(o1.size()));
+  // Corner loops round each part, then the start gap of corner-gap leads.
+  path = couple_corners(path);
+  cut_inq_cutinout_type(1, 0, APP_CUT);
+  if (cut_is_corner_gap(1)) {
+    const float len = std::fabs(cut_get_cutin(c.kin == 17 ? 2 : 1, c.size));
+    // The gap stays on the first part's way round (up to the common edge's
+    // other end).
+    double first_way = 0;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+      if (i > 0 && std::hypot(path[i].x - path.back().x, path[i].y - path.back().y) < 1e-3f) break;
+      if (!vx_is_arc_marker(path[i + 1].x)) first_way += std::hypot(path[i + 1].x - path[i].x, path[i + 1].y - path[i].y);
+    }
+    if (len > 0 && (len >= first_way || !trim_start(path, len))) {
+      cd_message(1, 11177);
+      return -1;
+    }
+  }
+  c.path = std::move(path);
+  c.live = true;
+  if (interactive_kind(c.kin)) return 0;
+  const RealPoint s = c.path[0], s1 = c.path[1];
+  const float l0 = std::hypot(s1.x - s.x, s1.y - s.y);
+  const float tx = (s1.x - s.x) / l0, ty = (s1.y - s.y) / l0;
+  float sx[5] = {s.x, s1.x}, sy[5] = {s.y, s1.y};
+  int first = 0, err = 0;
+  float lx = s.x, ly = s.y;
+  cut_pinout_sized(s.x, s.y, tx, ty, sx, sy, c.kin, 1, 0, 1, c.size, &first, &lx, &ly, &err);
+  if (err > 0) {
+    couple_undo();
+    return -1;
+  }
+  return 0;
+}
+
+// Phase 0: the common section and the lead-out (unless the user points at
+// it). 0, or -1 (everything of the cut taken back).
+int couple_finish() {
+  CoupleCut& c = g_couple;
+  if (!c.live || c.path.size() < 2) return -1;
   int heads = 1, below = 0;
   float distance = 0;
   cut_before_h(0, cut_inq_npct(), &heads, &below, &distance);
   if (heads < 1) heads = 1;
-  const int count = cut_inq_npct();
-  const int k1 = ord_inq_kutnum(p1 - 1), k2 = ord_inq_kutnum(p2 - 1);
-  auto undo = [&] {
-    cut_reloc_npct(count);
-    ord_set_kutnum(p1 - 1, k1);
-    ord_set_kutnum(p2 - 1, k2);
-  };
-  // Lead-in at the start, on the first part's outside.
-  const RealPoint s = path[0], s1 = path[1];
-  const float l0 = std::hypot(s1.x - s.x, s1.y - s.y);
-  const float tx = (s1.x - s.x) / l0, ty = (s1.y - s.y) / l0;
-  float sx[5] = {s.x, s1.x}, sy[5] = {s.y, s1.y};
-  std::vector<RealPoint> o1 = outer_outline(p1 - 1);
-  const float size = pathmod::contour_size(o1.data(), int(o1.size()));
-  int first = 0, err = 0;
-  float lx = s.x, ly = s.y;
-  cut_pinout_sized(s.x, s.y, tx, ty, sx, sy, kin, 1, 0, 1, size, &first, &lx, &ly, &err);
-  if (err > 0) {
-    undo();
-    return -1;
+  // The end gap of the lead-out shortens the common edge; an overlap would
+  // run into the first part's cut again and is not made.
+  cut_inq_cutinout_type(1, 1, APP_CUT);
+  const float gap = cut_get_cutout_gap_value(gap_class(c.kout), c.size);
+  if (gap > 0) {
+    std::vector<pathmod::Elem> e = pathmod::parse_path(c.path.data(), int(c.path.size()));
+    if (!pathmod::end_gap(e, gap)) {
+      cd_message(1, 11177);
+      couple_undo();
+      return -1;
+    }
+    c.path = pathmod::emit_path(e);
   }
   cut_listxy(CUT23, float(CC_COMMON));
-  cut_listxy(float(p1), float(p2));
-  cut_lstheads(p1, p2, heads, below, distance, CC_COMMON);
-  ord_set_kutnum(p1 - 1, ord_inq_kutnum(p1 - 1) + 1);
-  ord_set_kutnum(p2 - 1, ord_inq_kutnum(p2 - 1) + 1);
+  cut_listxy(float(c.p1), float(c.p2));
+  cut_lstheads(c.p1, c.p2, heads, below, distance, CC_COMMON);
+  ord_set_kutnum(c.p1 - 1, ord_inq_kutnum(c.p1 - 1) + 1);
+  ord_set_kutnum(c.p2 - 1, ord_inq_kutnum(c.p2 - 1) + 1);
   float method = 1;
   n_get_CIO_sel_method(0, 0, &method);
   cut_listxy(method, 0);
-  for (const RealPoint& q : path) cut_listxy(q.x, q.y);
+  for (const RealPoint& q : c.path) cut_listxy(q.x, q.y);
+  const RealPoint e = c.path.back();
+  cut_set_last(e.x, e.y);
+  if (interactive_kind(c.kout)) return 0;
   // The common edge ends between the parts: the lead-out is the end point.
-  const RealPoint e = path.back(), e0 = path[path.size() - 2];
+  const RealPoint e0 = c.path[c.path.size() - 2];
   const float le = std::hypot(e.x - e0.x, e.y - e0.y);
   float ex = 0, ey = 0;
-  if (cut_wrlead(0, kout, size, (e.x - e0.x) / le, (e.y - e0.y) / le, &e.x, &e.y, 1, &ex, &ey, &first) != 0) {
-    undo();
+  int first = 0;
+  if (cut_wrlead(0, c.kout, c.size, (e.x - e0.x) / le, (e.y - e0.y) / le, &e.x, &e.y, 1, &ex, &ey, &first) != 0) {
+    couple_undo();
     return -1;
   }
-  cut_set_last(e.x, e.y);
-  return 1;
+  c.live = false;
+  return 0;
 }
 
-int cut_overlaps_cut(float ax, float ay, float bx, float by, float tol) {
-  cutl::Reader r;
-  const double len = std::hypot(bx - ax, by - ay);
-  if (len <= tol) return 0;
-  for (const auto& el : r.elements()) {
-    if (el.code != CC_CONTOUR && el.code != CC_COMMON && el.code != CC_ITEM && el.code != CC_PATH) continue;
-    for (int i = el.path_begin; i >= 0 && i + 1 < el.path_end; ++i) {
-      const RealPoint c = r.at(i), d = r.at(i + 1);
-      if (vx_is_arc_marker(d.x)) {
-        i += 3;  // an arc (marker, radius, centre) to its end point: straight pieces only
-        continue;
-      }
-      // Collinear within tol, and the common stretch longer than tol.
-      const double ux = (double(bx) - ax) / len, uy = (double(by) - ay) / len;
-      auto off = [&](RealPoint p) { return std::fabs((p.x - ax) * uy - (p.y - ay) * ux); };
-      if (off(c) > tol || off(d) > tol) continue;
-      const double tc = (c.x - ax) * ux + (c.y - ay) * uy, td = (d.x - ax) * ux + (d.y - ay) * uy;
-      const double lo = std::max(0.0, std::min(tc, td)), hi = std::min(len, std::max(tc, td));
-      if (hi - lo > tol) return 1;
-    }
+}  // namespace
+
+extern "C" {
+
+int cut_couple(float x, float y) {
+  if (couple_begin(x, y) != 0) return -1;
+  return couple_finish() == 0 ? 1 : -1;
+}
+
+int cut_couple_flex(int phase, float x, float y, float* sx, float* sy, int* part, float* tx, float* ty, int* first,
+                    int* error) {
+  (void)x, (void)y;
+  if (error) *error = 0;
+  CoupleCut& c = g_couple;
+  const int r = phase == 1 ? couple_begin(x, y) : couple_finish();
+  if (r != 0) {
+    if (error) *error = CUT_ERR_LEAD;
+    return -1;
+  }
+  const size_t n = c.path.size();
+  const RealPoint a = phase == 1 ? c.path[0] : c.path[n - 1];
+  const RealPoint b = phase == 1 ? c.path[1] : c.path[n - 2];
+  const float l = std::hypot(b.x - a.x, b.y - a.y);
+  if (sx) *sx = a.x;
+  if (sy) *sy = a.y;
+  if (tx) *tx = l > 0 ? (phase == 1 ? (b.x - a.x) : (a.x - b.x)) / l : 1;
+  if (ty) *ty = l > 0 ? (phase == 1 ? (b.y - a.y) : (a.y - b.y)) / l : 0;
+  if (phase == 1) {
+    if (part) *part = c.p1;
+    if (first) *first = c.count + 1;
   }
   return 0;
+}
+
+}  // extern "C"
+
+namespace {
+
+// The y offsets of the head copies of a section (the master's 0 first):
+// below heads at -1, -2 ... times the distance, the others at +1, +2 ...
+std::vector<float> head_offsets(int heads, int below, float distance) {
+  std::vector<float> o{0};
+  if (heads <= 1) return o;
+  if (below < 0 || below >= heads) below = 0;
+  for (int j = 1; j <= below; ++j) o.push_back(-float(j) * distance);
+  for (int j = 1; j <= heads - below - 1; ++j) o.push_back(float(j) * distance);
+  return o;
+}
+
+// Calls f(piece) for every straight piece (2 points) and every arc (5 pairs:
+// start, marker, radius and direction, centre, end) of the sections already
+// cut, once for each head copy.
+template <class F>
+bool any_cut_piece(F f) {
+  cutl::Reader r;
+  int heads = 1, below = 0;
+  float distance = 0;
+  for (const auto& el : r.elements()) {
+    if (el.code == CC_HEAD) {
+      heads = el.heads_count < 1 ? 1 : el.heads_count;
+      below = el.below;
+      distance = el.distance;
+      continue;
+    }
+    if (el.code != CC_CONTOUR && el.code != CC_COMMON && el.code != CC_ITEM && el.code != CC_PATH) continue;
+    for (float dy : head_offsets(heads, below, distance)) {
+      auto at = [&](int i) { return RealPoint{r.at(i).x, r.at(i).y + dy}; };
+      for (int i = el.path_begin; i >= 0 && i + 1 < el.path_end; ++i) {
+        if (vx_is_arc_marker(r.at(i + 1).x)) {
+          if (i + 4 >= el.path_end) break;
+          const RealPoint arc[5] = {at(i), r.at(i + 1), r.at(i + 2), at(i + 3), at(i + 4)};
+          if (f(arc, 5)) return true;
+          i += 3;
+          continue;
+        }
+        const RealPoint seg[2] = {at(i), at(i + 1)};
+        if (f(seg, 2)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool straight_overlap(float ax, float ay, float bx, float by, const RealPoint& c, const RealPoint& d, float tol) {
+  const double len = std::hypot(bx - ax, by - ay);
+  const double ux = (double(bx) - ax) / len, uy = (double(by) - ay) / len;
+  auto off = [&](RealPoint p) { return std::fabs((p.x - ax) * uy - (p.y - ay) * ux); };
+  if (off(c) > tol || off(d) > tol) return false;
+  const double tc = (c.x - ax) * ux + (c.y - ay) * uy, td = (d.x - ax) * ux + (d.y - ay) * uy;
+  const double lo = std::max(0.0, std::min(tc, td)), hi = std::min(len, std::max(tc, td));
+  return hi - lo > tol;
+}
+
+struct Arc {
+  RealPoint s, e, c;
+  double r;
+  int dir;  // +1 counter-clockwise
+};
+
+constexpr double kTwoPi = 6.283185307179586;
+
+double sweep_of(const Arc& a, const RealPoint& p) {
+  // The angle from the arc's start to p in the arc's direction, 0 to 2 pi.
+  const double a0 = std::atan2(a.s.y - a.c.y, a.s.x - a.c.x), ap = std::atan2(p.y - a.c.y, p.x - a.c.x);
+  double d = (ap - a0) * a.dir;
+  while (d < 0) d += kTwoPi;
+  while (d >= kTwoPi) d -= kTwoPi;
+  return d;
+}
+
+double total_sweep(const Arc& a) {
+  const double t = sweep_of(a, a.e);
+  return t < 1e-9 ? kTwoPi : t;
+}
+
+// Distance of p from the arc and the foot's parameter (0 at the start, 1 at
+// the end; outside the sweep: the nearer end).
+double arc_distance(const Arc& a, const RealPoint& p, double* t) {
+  const double total = total_sweep(a), sw = sweep_of(a, p);
+  if (sw <= total) {
+    *t = sw / total;
+    return std::fabs(std::hypot(p.x - a.c.x, p.y - a.c.y) - a.r);
+  }
+  const double ds = std::hypot(p.x - a.s.x, p.y - a.s.y), de = std::hypot(p.x - a.e.x, p.y - a.e.y);
+  *t = ds <= de ? 0 : 1;
+  return std::min(ds, de);
+}
+
+bool same_point(const RealPoint& a, const RealPoint& b, float tol) { return std::hypot(a.x - b.x, a.y - b.y) <= tol; }
+
+bool arcs_overlap(const Arc& n, const Arc& o, float tol) {
+  if (n.dir == o.dir && same_point(n.s, o.s, tol) && same_point(n.e, o.e, tol)) return true;
+  if (n.dir != o.dir && same_point(n.s, o.e, tol) && same_point(n.e, o.s, tol)) return true;
+  double t = 0;
+  if (arc_distance(o, n.e, &t) > tol) return false;
+  if (t > 0 && t < 1) return true;
+  if (arc_distance(o, n.s, &t) <= tol && t > 0 && t < 1) return true;
+  if (arc_distance(n, o.s, &t) > tol) return false;
+  if (t > 0 && t < 1) return true;
+  return arc_distance(n, o.e, &t) <= tol && t > 0 && t < 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int cut_overlaps_cut(float ax, float ay, float bx, float by, float tol) {
+  if (std::hypot(bx - ax, by - ay) <= tol) return 0;
+  return any_cut_piece([&](const RealPoint* p, int n) {
+    return n == 2 && straight_overlap(ax, ay, bx, by, p[0], p[1], tol);
+  }) ? 1 : 0;
+}
+
+int cut_overlaps_cut_arc(float sx, float sy, float ex, float ey, float cx, float cy, float r, int dir, float tol) {
+  const Arc nw{{sx, sy}, {ex, ey}, {cx, cy}, std::fabs(double(r)), dir >= 0 ? 1 : -1};
+  return any_cut_piece([&](const RealPoint* p, int n) {
+    if (n != 5) return false;
+    const Arc old{p[0], p[4], p[3], std::fabs(double(p[2].x)), p[2].y >= 0 ? 1 : -1};
+    return arcs_overlap(nw, old, tol);
+  }) ? 1 : 0;
 }
 
 }  // extern "C"

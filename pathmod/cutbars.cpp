@@ -1,5 +1,7 @@
 // The cutting module's commands: Modify, cut and material modes, corners,
 // End Insert and Display Order, as bound in the core's command table.
+#include <string>
+
 #include "autocut.h"
 #include "basekit.h"
 #include "corekit.h"
@@ -9,6 +11,8 @@
 #include "pathmod_dispatch.h"
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
+#include "pathmod_ui.h"
+#include "viewkit.h"
 
 namespace {
 
@@ -52,6 +56,11 @@ void cut_set_display_runner(int (*runner)(int speed)) { g_runner = runner; }
 void cut_set_drawing_speed(int speed) { g_speed = speed < 1 ? 1 : speed > 9 ? 9 : speed; }
 
 void cut_inmat_record(int mode) {
+  // A contour or piece still being built (its lead-in written, its lead-out
+  // still to come) is taken back as a whole with its task, so that the task
+  // does not go on writing onto records the cut-back removes.
+  if (guiAction* a = cut_indicate_action(); a && cut_indicate_stage(a) >= 3) cut_indicate_restart(a);
+  if (cut_controlled_active()) cut_controlled_undo();
   int n = cut_inq_npct();
   if (n > 0 && (code_at(n - 1) == CC_MAT_ABOVE || code_at(n - 1) == CC_MAT_IN)) cut_reloc_npct(--n);
   // Back to the last closing record; open blocks after it are cut off.
@@ -109,6 +118,7 @@ int cut_modify_init_actions(int id) {
       }
       cut_set_Inout_mode(1);
       cut_set_click_mode(105);
+      gui_set_button_pressed(4, 9176, 1);
       gui_message(GetVexoMessage(11149));
       return 1;
     case 9174:
@@ -137,7 +147,14 @@ int cut_modify_init_actions(int id) {
 
 int params_init_actions(int id) {
   if ((id >= 9131 && id <= 9137) || (id >= 9144 && id <= 9150)) {
-    const int mode = id <= 9137 ? id - 9130 : id - 9143;
+    int mode = id <= 9137 ? id - 9130 : id - 9143;
+    if (id >= 9144 && pathmod::screen_shown()) {
+      // The mode toolbar opens the Modes dialog when the dialogs' library has
+      // it: its answer is the mode's index (-2: cancelled; -1: no dialog).
+      const int index = cut_run_dialog(5137);
+      if (index < -1) return 1;
+      if (index >= 0) mode = index + 1;
+    }
     if (inserting() && mode != 1 && mode != 2) {
       cd_message(1, 11179);
       return 1;
@@ -156,11 +173,17 @@ int params_init_actions(int id) {
     }
     return 1;
   }
-  if ((id >= 9140 && id <= 9143) || (id >= 9153 && id <= 9156)) {
-    const int type = id <= 9143 ? id - 9140 : id - 9153;
-    cut_set_Icorner_mode(type);
+  if (id >= 9153 && id <= 9156) {
+    // The toolbar's corner buttons open the Corner Cutting dialog; Cancel
+    // keeps the corner mode.
+    if (cut_corner_dialog() != 1) gui_set_button_pressed(15, id, 0);
     return 1;
   }
+  if (id >= 9140 && id <= 9143) {
+    cut_set_Icorner_mode(id - 9140);
+    return 1;
+  }
+  if (id == 9157) return cut_heads_command(1);
   return 0;
 }
 
@@ -186,10 +209,26 @@ int cut_order_init_actions(int id) {
 void cut_bind_commands(void) {
   for (int id = 9171; id <= 9179; ++id) mbm_add_item_to_table(id, cut_modify_init_actions);
   for (int id = 9131; id <= 9156; ++id) mbm_add_item_to_table(id, params_init_actions);
+  mbm_add_item_to_table(9157, params_init_actions);
+  for (int id : {9111, 9112, 9115}) mbm_add_item_to_table(id, cut_file_init_actions);
+  for (int id = 9201; id <= 9212; ++id) mbm_add_item_to_table(id, cut_pref_init_actions);
   mbm_add_item_to_table(9046, cut_order_init_actions);
   mbm_add_item_to_table(9113, cut_auto_remnant_command);
-  // Display Order (11525) stays with the order commands of the core; the
-  // module's frame calls cut_order_init_actions for it.
+  // Display Order of the order toolbar (the modules that show that toolbar
+  // bind its commands on entry).
+  mbm_add_item_to_table(11525, cut_order_init_actions);
+  mbm_add_item_to_table(9039, [](int) {
+    float x = 0, y = 0;
+    krn_get_current_context_cursor_loc(&x, &y);
+    int part = 0, contour = 0, record = 0;
+    if (cut_attributes_at(x, y, &part, &contour, &record)) {
+      // The part's number on the status line (the attributes pane shows the rest).
+      std::u16string t = u"Part ";
+      for (char ch : std::to_string(part)) t.push_back(char16_t(ch));
+      gui_message(t.c_str());
+    }
+    return 1;
+  });
 }
 
 }  // extern "C"

@@ -12,6 +12,7 @@
 #include "pathmod_dispatch.h"
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
+#include "pathmod_ui.h"
 #include "pieces.h"
 #include "planekit.h"
 #include "viewkit.h"
@@ -72,12 +73,19 @@ int cut_pick_contour(float x, float y, int* record, int* part, int* kind) {
   } else if (click != 100) {
     return 0;  // the other click modes' tasks take the pick
   }
+  const int mode = cut_get_Inout_mode();
+  if (mode != 4 && mode != 6) {
+    // A stored cut path of a part first (its ends), then the contours.
+    if (const int r = cut_pick_stored_path(x, y, tol)) return r;
+  }
   int contour = 0;
   float dist = 1e30f, fx = x, fy = y;
   const int found = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
-  if (found == 0 || dist > tol) return free_point(x, y);
+  if (found == 0 || dist > tol) {
+    if (const int r = cut_pick_separating(x, y)) return r;
+    return free_point(x, y);
+  }
   g_free_refusals = 0;
-  const int mode = cut_get_Inout_mode();
   if (found < 0) {
     // A little hole: *contour is its index in the table.
     float hx = x, hy = y;
@@ -99,6 +107,9 @@ int cut_pick_contour(float x, float y, int* record, int* part, int* kind) {
     return -1;
   }
   if (record) *record = cut_inq_npct();
+  // Leads the user points at: the indicate task builds the cut.
+  if ((mode == 1 || mode == 7) && cut_leads_interactive(contour, nullptr, nullptr)) return 0;
+  if (mode == 3 && cut_leads_interactive(0, nullptr, nullptr)) return 0;
   if (mode == 3) return cut_couple(x, y) > 0 ? 1 : -1;
   if (mode == 7) return pathmod::stitch_at_pick(x, y, found, contour);
   int type = 0, err = 0;

@@ -10,6 +10,7 @@
 #include "ordflat.h"
 #include "pathmod.h"
 #include "pathmod_internal.h"
+#include "pathmod_ui.h"
 #include "prefkit.h"
 
 namespace {
@@ -54,6 +55,7 @@ void cut_little_hole(int hole, int side, int mode, int material, float* x, float
     return;
   }
   if (!(h.radius > 0)) return;  // no circle to cut
+  if (automatic) cut_mark_little_hole(hole, h.x, h.y, h.radius, 10);  // being tried
   const int dword = cut_inq_cutinout_direct(3, APP_CUT);
   const int dir = dword == 2 ? -1 : (dword < 0 ? -1 : 1);
   if (bad_kind(cut_inq_cutinout_type(3, 0, APP_CUT))) {
@@ -158,6 +160,7 @@ void cut_little_hole(int hole, int side, int mode, int material, float* x, float
   }
   n_set_tchub(0, &pts[0].x, n, te.x, te.y, r);
   cut_drocut(mark, cut_inq_npct(), 0, 0, 0);
+  if (automatic) cut_mark_little_hole(hole, h.x, h.y, h.radius, 7);  // cut
   *x = ex;
   *y = ey;
   cut_set_last(ex, ey);

@@ -5,10 +5,8 @@
 #include "orddraw.h"
 #include "pathmod.h"
 #include "pathmod_internal.h"
+#include "pathmod_ui.h"
 
-namespace {
-int g_shown_mode = 1, g_shown_mat = 0;
-}
 
 extern "C" {
 
@@ -30,11 +28,10 @@ int point_is_correct_for_heads(int part, int contour, float x, float y, int head
   return cut_tstheads(part, contour, x, y, 0, heads, below, distance, 0.025f, 0) == 0 ? 1 : 0;
 }
 
-void cut_rfs(void) { ord_draw_order(); }  // plate, parts and the path over them
-void cut_xinhed(void) {}
-void cut_xinout(int mode) { g_shown_mode = mode; }
-void cut_xinmat(int mode) { g_shown_mat = mode; }
-void cut_start_indicate(void) {}
+void cut_rfs(void) {
+  ord_draw_order();  // plate, parts and the path over them
+  cut_draw_hole_marks();
+}
 void cut_drostp(int from, int code) {
   (void)from;
   (void)code;

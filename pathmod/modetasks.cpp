@@ -3,13 +3,16 @@
 // becomes its first pick.
 #include "corekit.h"
 #include "pathmod.h"
+#include "pathmod_ui.h"
 #include "pieces.h"
 
 extern "C" {
 
 int cut_mode_task_pick(int mode, float x, float y) {
   guiTask* task = act_get_app_task();
-  if (task && task->running()) return 0;
+  // The indicate-point task of click mode 100 gives way; any other running
+  // task keeps the pick.
+  if (task && task->running() && !cut_indicate_action()) return 0;
   if (mode == 2) {
     cut_two_pick_start();
   } else if (mode == 5) {

@@ -19,6 +19,7 @@
 #include "pathmod.h"
 #include "pathmod_internal.h"
 #include "pathmod_dispatch.h"
+#include "pathmod_ui.h"
 #include "planekit.h"
 #include "prefkit.h"
 #include "viewkit.h"
@@ -77,8 +78,8 @@ class CutModule : public AppModule {
   }
   guiAction* act_add_action(guiTask* task, const char* name, int kind, long prompt, int a, int b, int c,
                             int d) override {
-    // The module's own pick kinds (25 to 34) come with the interactive cutting.
-    return AppModule::act_add_action(task, name, kind, prompt, a, b, c, d);
+    if (guiAction* base = AppModule::act_add_action(task, name, kind, prompt, a, b, c, d)) return base;
+    return cut_make_action(task, name, kind, prompt, a, b, c, d);
   }
   int saveWork() override {
     if (ord_inq_npart() > 0 && ord_inq_nparts() != 0 && ord_get_nopl() > 0) return wrorder_full(0, APP_CUT) == 0;
@@ -86,8 +87,15 @@ class CutModule : public AppModule {
   }
   const char* getRC() override { return get_RC(); }
   int undo(int all) override {
-    // The core's picks first; when they undo nothing, the last cut.
+    // The core's picks first, then the running pick's last point or step;
+    // when they undo nothing, the last cut.
     if (AppModule::undo(all)) return 1;
+    if (guiAction* a = cut_indicate_action(); a && cut_indicate_undo(a)) return 1;
+    if (guiTask* t = act_get_app_task(); t && t->running() && t->current() &&
+        (t->current()->kind() == 25 || t->current()->kind() == 34) && !t->current()->reals().empty()) {
+      cut_group_polygon_cb(t->current());
+      return 1;
+    }
     const int r = cut_undo_last();
     if (r) {
       set_order_changed(1);
@@ -95,7 +103,7 @@ class CutModule : public AppModule {
     }
     return r;
   }
-  void appDlgs() override {}
+  void appDlgs() override { cut_run_all_dialogs(); }
 };
 
 CutModule& module() {
@@ -146,7 +154,20 @@ int app_cut(void) {
   if (batch) gui_buttons(u"   ", u"   ", u"   ");
   gui_start_dialog(GetVexoMessage(204), APP_CUT, CutMouseMove, CutMouseDown, CutMouseUp, CutMouseDblClk, CutKeyChar,
                    CutMouseWheel);
-  if (!(batch && !shown)) set_RC("pathmod");
+  if (!(batch && !shown)) {
+    set_RC("pathmod");
+    cut_bind_commands();
+    utl_add_cb_item(4, cut_rearm_mode);
+    cut_build_bars();
+    cut_line_attributes_from_settings();
+    wchar16 order[260] = {0};
+    krn_get_current_order_name(order);
+    if (order[0]) {
+      gui_bar_ex_clear_combo(9);
+      gui_bar_ex_add_combo_string(9, order);
+      gui_bar_ex_set_combo_sel(order, 9);
+    }
+  }
   int three = 3;
   VALUES(&three);
   three = 3;
@@ -200,6 +221,7 @@ int CutExit(int* next) {
   // Insert Section ends before the parts are recounted and the order written,
   // so that the written list holds the re-inserted records.
   end_insert_if_active();
+  if (cut_controlled_active()) cut_controlled_undo();
   int differences = 0;
   n_cutnum(APP_CUT, &differences, 0);
   ResetCornerCutParam();
@@ -214,6 +236,7 @@ void CutFunctionInit(void) {
   refresh_batch();
   krn_set_application_data(nullptr);
   cut_build_little_holes();
+  cut_clear_hole_marks();
   ord_set_ndrive(0);
   ord_set_nsolid(0);
   ord_set_kont(0);
@@ -247,6 +270,7 @@ void CutFunctionInit(void) {
     g.inmat = mat;
     cut_set_INMAT(mat);
     cut_xinmat(mat);
+    cut_lead_buttons();
   }
 }
 
@@ -285,6 +309,7 @@ void restart_cutt(void) {
   cut_chghed(1, 0, 0, 0);
   cut_xinhed();
   cut_restart_little_holes();
+  cut_clear_hole_marks();
   cut_ins_free();
   ord_set_macrun(0);
   set_order_changed(1);
@@ -324,6 +349,18 @@ void CutMouseDown(float x, float y, int button) {
 }
 
 void CutMouseUp(float x, float y, int button) {
+  if (get_end_cut_dro() == 0) {
+    reset_cut_draw();
+    return;
+  }
+  if (button == 3) {
+    if (!cut_indicate_took_right()) cut_mb3_menu(x, y);
+    return;
+  }
+  if (button == 4) {
+    cut_rotate_mid(x, y);
+    return;
+  }
   if (button == 1 || button == 2) ViewMouseUp(x, y, button);
 }
 
@@ -342,6 +379,18 @@ void CutKeyChar(float x, float y, int key) {
     return;
   }
   if (key == 67 || key == 99) return;
+  if (key == 26) {
+    cut_rotate_mid(x, y);
+    return;
+  }
+  if (key == 86 || key == 118) {
+    cut_exec_at(9039, x, y);
+    return;
+  }
+  if (key == 87 || key == 119) {
+    gui_exec_msg(11524);
+    return;
+  }
   if (key == 1113) save_current_file();
   ViewMouseChar(x, y, key);
 }
@@ -350,7 +399,8 @@ int get_cur_mode(void) { return 9; }
 int get_click_mode(void) { return g.click; }
 void cut_set_click_mode(int mode) {
   g.click = (mode >= 100 && mode <= 108) ? mode : 100;
-  if (g.click == 100) cut_start_indicate();
+  // Cutting, Insert Section and Modify Part Cut pick through the indicate task.
+  if (g.click == 100 || g.click == 102 || g.click == 105) cut_start_indicate();
 }
 
 int cut_get_Inout_mode(void) { return g.inout; }
@@ -359,6 +409,9 @@ void cut_set_Inout_mode(int mode) {
     krn_cd_message(1, 11178);
     return;
   }
+  // A controlled-cut start left waiting goes with its mode (and the material
+  // mode it switched).
+  if (mode != 6 && cut_controlled_active()) cut_controlled_undo();
   g.inout = mode;
   cut_xinout(mode);
   if (mode != 7) cut_reset_stich();

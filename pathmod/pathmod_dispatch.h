@@ -116,3 +116,20 @@ VX_BEGIN_C
 // numbers recounted. 1 deleted, -1 nothing of that contour is cut.
 int cut_delete_section_at(float x, float y);
 VX_END_C
+
+VX_BEGIN_C
+// The couple cut in two phases, for leads the user points at: phase 1 the
+// parts at the pick and the lead-in (unless indicated), handing back the
+// start, its tangent, the first part (from 1) and the first record; phase 0
+// the common section and the lead-out (unless indicated), handing back the
+// end and its tangent. 0 done, -1 refused (*error set, nothing written).
+int cut_couple_flex(int phase, float x, float y, float* sx, float* sy, int* part, float* tx, float* ty, int* first,
+                    int* error);
+VX_END_C
+
+VX_BEGIN_C
+// 1 when the arc from (sx, sy) to (ex, ey) about (cx, cy) (dir 1
+// counter-clockwise, -1 clockwise) runs along an arc of a section already
+// cut (the head copies included) by more than tol.
+int cut_overlaps_cut_arc(float sx, float sy, float ex, float ey, float cx, float cy, float r, int dir, float tol);
+VX_END_C

@@ -24,11 +24,12 @@ void cut_undone(int h, float* last_x, float* last_y);
 int cut_undo_last(void);
 // Redraws the plate and its cutting path.
 void cut_rfs(void);
-// Mode displays of the bars: store only.
+// Mode displays of the bars: the heads number, the cut mode and the
+// material mode ticked on the menu and shown on the mode toolbar.
 void cut_xinhed(void);
 void cut_xinout(int mode);
 void cut_xinmat(int mode);
-// Starts the indicate-point task of click mode 100: nothing yet.
+// Arms the indicate-point task of click mode 100 (pathmod_ui.h).
 void cut_start_indicate(void);
 // The automatic cutting order on the caller's thread (autocut_run.h): *parts
 // the contours cut, *a the failed ones, *b the pierces, *c 1 when stopped;

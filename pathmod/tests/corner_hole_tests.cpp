@@ -1,5 +1,6 @@
 // Corner loops at sharp corners and little holes cut as circles.
 #include "cut_fixture.h"
+#include "pathmod_ui.h"
 
 using namespace cuttest2;
 
@@ -298,6 +299,41 @@ TEST_F(FlatHole, HoleOfNoRadiusIsRefused) {
     EXPECT_EQ(error, 1);
     EXPECT_EQ(cut_inq_npct(), n);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The automatic cutting marks the holes it works on; a cut outside it marks nothing.
+TEST_F(LittleHoleCut, AutomaticCuttingMarksItsHolesInTheOverlay) {
+  const CUTSETDSC d = dsc(2, {1}, 1, {0}, 1);
+  ord_setHoles(&d);
+  cut_clear_hole_marks();
+  float x = 73, y = 25;
+  int found = 0, error = -1;
+  cut_little_hole(0, 0, 1, 0, &x, &y, &found, &error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(cut_hole_mark_color(0), -1) << "by hand: no mark";
+  cut_restart_little_holes();
+  set_auto_cut_flag(1);
+  set_auto_entr_off(0);
+  x = 73, y = 25;
+  cut_little_hole(0, 0, 1, 0, &x, &y, &found, &error);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(cut_hole_mark_color(0), 7) << "cut";
+  // A refused hole keeps the mark of its try.
+  const CUTSETDSC bad = dsc(17, {1}, 1, {0}, 1);
+  ord_setHoles(&bad);
+  cut_restart_little_holes();
+  cut_mark_little_hole(0, 70, 25, 3, 0);
+  cut_little_hole(0, 0, 1, 0, &x, &y, &found, &error);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(cut_hole_mark_color(0), 10) << "tried, not cut";
+  set_auto_cut_flag(0);
+  EXPECT_EQ(cut_draw_hole_marks(), 1);
+  cut_clear_hole_marks();
+  EXPECT_EQ(cut_draw_hole_marks(), 0);
 }
 
 }  // namespace

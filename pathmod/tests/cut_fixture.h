@@ -67,13 +67,14 @@ class CutTest : public nesttest::NestTest {
   }
 
   // Reads the cuts written from record `from` on; checks their layout: lead-in,
-  // section, lead-out closed by 9, each piece meeting the next.
-  static std::vector<ReadCut> read_cuts(int from) {
+  // section, lead-out closed by 9, each piece meeting the next. With
+  // `skip_material` stand-alone material records between cuts are passed over.
+  static std::vector<ReadCut> read_cuts(int from, bool skip_material = false) {
     cutl::Reader r;
     std::vector<ReadCut> cuts;
     std::vector<cutl::Element> els;
     for (const auto& e : r.elements())
-      if (e.begin >= from) els.push_back(e);
+      if (e.begin >= from && !(skip_material && (e.code == CC_MAT_ABOVE || e.code == CC_MAT_IN))) els.push_back(e);
     EXPECT_EQ(els.size() % 3, 0u) << "lead-in, section, lead-out";
     for (size_t k = 0; k + 2 < els.size(); k += 3) {
       ReadCut c{els[k], els[k + 1], els[k + 2], {}, {}, {}};

@@ -445,13 +445,15 @@ TEST_F(Controlled, PiecesBetweenSnappedVerticesNeverTwiceAlongOneEdge) {
   ASSERT_EQ(sections[0].path_end - sections[0].path_begin, 2);
   EXPECT_TRUE(near(r.at(sections[0].path_begin), {100, 0}));
   EXPECT_TRUE(near(r.at(sections[0].path_begin + 1), {100, 50}));
-  // The same edge again: refused, the list stays.
+  // The same edge again: refused; the start waits for another end, and its
+  // undo leaves the list as it was.
   const int n = cut_inq_npct();
   EXPECT_EQ(cut_pick_contour(99, 1, &rec, &part, &kind), 1);
   EXPECT_EQ(cut_pick_contour(99, 45, &rec, &part, &kind), -1);
   EXPECT_EQ(messages(11151), 1);
-  EXPECT_EQ(cut_inq_npct(), n);
+  EXPECT_EQ(cut_controlled_active(), 1);
   cut_controlled_undo();
+  EXPECT_EQ(cut_inq_npct(), n);
   EXPECT_EQ(cut_controlled_active(), 0);
   // On from there along the top edge.
   EXPECT_EQ(cut_pick_contour(99, 45, &rec, &part, &kind), 1);

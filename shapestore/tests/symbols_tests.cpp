@@ -168,13 +168,17 @@ TEST_F(Symbols, DamagedAndNewerFiles) {
   }
 }
 
-TEST(SymbolSeeds, ANewWorkspaceHasBothLibrariesEmpty) {
-  // Making the workspace ready seeds the libraries that are missing.
+TEST(SymbolSeeds, ANewWorkspaceHasTheShippedLeadShapesAndNoSymbols) {
+  // Making the workspace ready seeds the libraries that are missing: the
+  // program's lead shapes, an empty user library.
   std::filesystem::remove(symbols_path("SYMBOLS.VXO"));
   ASSERT_EQ(bk_init_workspace(), 1);
-  for (GEOSYMLIB* lib : {get_leadsdraw(), get_userdraw()}) {
-    ASSERT_NE(lib, nullptr);
-    symbol_free(lib);
-    EXPECT_EQ(get_symbols_number(lib), 0);
-  }
+  GEOSYMLIB* leads = get_leadsdraw();
+  GEOSYMLIB* user = get_userdraw();
+  ASSERT_NE(leads, nullptr);
+  ASSERT_NE(user, nullptr);
+  symbol_free(leads);
+  symbol_free(user);
+  EXPECT_EQ(get_symbols_number(leads), 4);
+  EXPECT_EQ(get_symbols_number(user), 0);
 }
