@@ -14,15 +14,10 @@
 #include "ordflat.h"
 #include "ordlife.h"
 #include "pathmod.h"
+#include "pathmod_edit.h"
 #include "pathmod_internal.h"
 #include "pathmod_ui.h"
 
-// The separating cut lines' operations belong to the remnant cut-off; the
-// picks use them when they are part of the program.
-extern "C" {
-int looktg(float x, float y, int* line, int* reversed, float* px, float* py) __attribute__((weak));
-void runtg(int line, int reversed, int draw, float* x, float* y) __attribute__((weak));
-}
 
 namespace {
 
@@ -87,7 +82,6 @@ int cut_pick_stored_path(float x, float y, float tol) {
 }
 
 int cut_pick_separating(float x, float y) {
-  if (!looktg || !runtg) return 0;
   int line = 0, reversed = 0;
   float px = x, py = y;
   const int answer = looktg(x, y, &line, &reversed, &px, &py);
