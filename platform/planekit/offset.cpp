@@ -4,6 +4,7 @@
 // at the full distance from the chain (and, for a closed chain, on the
 // wanted side); the pieces are then chained again in their original order.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -78,14 +79,32 @@ bool longer(const Elem& e, double lim) {
   return pk::elem_len(e) > lim;
 }
 
+// pk::dist(a, b) <= lim (lim >= 0). Bounds on the distance (its larger
+// component at least, the sum of its components at most) settle most cases
+// without working it out; their margin is far above rounding, so the answer
+// is the same.
+bool within(P2 a, P2 b, double lim) {
+  const double dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
+  if (std::isfinite(dx) && std::isfinite(dy)) {
+    if (std::max(dx, dy) > lim * (1 + 1e-9)) return false;
+    if (dx + dy < lim * (1 - 1e-9)) return true;
+  }
+  return pk::dist(a, b) <= lim;
+}
+
 pk::Box around(const pk::Box& b, double m) { return {b.xmin - m, b.ymin - m, b.xmax + m, b.ymax + m}; }
 
-// The chain's elements in a box tree, for the distance queries. The measures
-// of the arcs are worked out once: a question then costs one angle per arc
-// (the same numbers as pk::elem_near gives).
+// The chain's elements in a grid of cells at least as wide as a question (or
+// where that grid would grow too large, a box tree), for the distance
+// queries. Either way a question looks at exactly the elements whose boxes
+// meet its box. The measures of the arcs are worked out once: a question then
+// costs one angle per arc (the same numbers as pk::elem_near gives).
 class NearIndex {
  public:
-  explicit NearIndex(const std::vector<Elem>& es) : es_(es), tree_(elem_boxes(es)) {
+  // reach: how far the questions reach.
+  NearIndex(const std::vector<Elem>& es, double reach) : es_(es), boxes_(elem_boxes(es)) {
+    make_grid(reach + 1e-9 * std::max(1.0, reach));
+    if (cell_ == 0) tree_ = pk::BoxTree(boxes_);
     meas_.resize(es.size());
     for (size_t i = 0; i < es.size(); ++i) {
       if (es[i].arc)
@@ -106,15 +125,49 @@ class NearIndex {
     int best_i = -1;
     pk::Near best_n;
     const double r = reach + 1e-9 * std::max(1.0, reach);
-    tree_.each({p.x - r, p.y - r, p.x + r, p.y + r}, [&](int i) {
-      const pk::Near n = near(static_cast<size_t>(i), p);
+    const pk::Box q{p.x - r, p.y - r, p.x + r, p.y + r};
+    auto look = [&](int i) {
+      const size_t u = static_cast<size_t>(i);
+      pk::Near n;
+      if (!es_[u].arc) {
+        // A segment: its foot; where it stands plainly farther than the
+        // nearest so far, its distance is not worked out.
+        n.t = pk::elem_param(es_[u], p);
+        n.foot = pk::elem_at(es_[u], std::clamp(n.t, 0.0, 1.0));
+        const double dx = p.x - n.foot.x, dy = p.y - n.foot.y;
+        if (best > 1e-100 && best < 1e100 && dx * dx + dy * dy > best * best * (1 + 1e-9)) return false;
+        n.d = pk::dist(p, n.foot);
+      } else {
+        n = near(u, p);
+      }
       if (n.d < best || (n.d == best && i < best_i)) {
         best = n.d;
         best_i = i;
         best_n = n;
       }
       return best < below;
-    });
+    };
+    if (cell_ > 0 && r <= reach_) {
+      const int x0 = cx(q.xmin), x1 = cx(q.xmax), y0 = cy(q.ymin), y1 = cy(q.ymax);
+      bool stop = false;
+      for (int y = y0; y <= y1 && !stop; ++y)
+        for (int x = x0; x <= x1 && !stop; ++x) {
+          const size_t c = static_cast<size_t>(y) * nx_ + static_cast<size_t>(x);
+          for (size_t k = start_[c]; k < start_[c + 1]; ++k) {
+            const int i = ids_[k];
+            // An element is looked at in the first of its cells the question
+            // covers.
+            if ((x != x0 && x != first_[i].x) || (y != y0 && y != first_[i].y)) continue;
+            if (!meets(boxes_[static_cast<size_t>(i)], q)) continue;
+            if (look(i)) {
+              stop = true;
+              break;
+            }
+          }
+        }
+    } else {
+      tree_.each(q, look);
+    }
     if (best_i >= 0) {
       if (idx) *idx = best_i;
       if (nr) *nr = best_n;
@@ -175,8 +228,81 @@ class NearIndex {
     return n;
   }
 
+  static bool meets(const pk::Box& a, const pk::Box& b) {
+    return !(a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax);
+  }
+  int cx(double x) const { return cell_at(x, gx_, nx_); }
+  int cy(double y) const { return cell_at(y, gy_, ny_); }
+  int cell_at(double v, double g, size_t n) const {
+    const double c = std::floor((v - g) / cell_);
+    return c < 0 ? 0 : c >= static_cast<double>(n) ? static_cast<int>(n) - 1 : static_cast<int>(c);
+  }
+  // The grid, when its cells (at least 2r wide, so that a question meets at
+  // most 2 x 2 of them) and the entries of the elements in them stay within
+  // a few times the number of elements; else cell_ stays 0.
+  void make_grid(double r) {
+    const size_t n = boxes_.size();
+    if (n < kGridFrom || !(r > 0) || !std::isfinite(r)) return;
+    pk::Box all;
+    for (const pk::Box& b : boxes_) {
+      if (!(std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax)))
+        return;
+      all.add(b.xmin, b.ymin);
+      all.add(b.xmax, b.ymax);
+    }
+    const double w = all.xmax - all.xmin, h = all.ymax - all.ymin;
+    const double most = 4.0 * static_cast<double>(n) + 64;  // cells
+    double cell = 2 * r;
+    if ((w / cell + 1) * (h / cell + 1) > most) cell = std::max(cell, std::sqrt(w * h / most) * 1.5 + 1e-300);
+    while ((w / cell + 1) * (h / cell + 1) > most) cell *= 2;
+    if (!(cell > 0) || !std::isfinite(cell)) return;
+    cell_ = cell;
+    reach_ = r;
+    gx_ = all.xmin;
+    gy_ = all.ymin;
+    nx_ = static_cast<size_t>(std::floor(w / cell)) + 1;
+    ny_ = static_cast<size_t>(std::floor(h / cell)) + 1;
+    start_.assign(nx_ * ny_ + 1, 0);
+    first_.resize(n);
+    size_t total = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const pk::Box& b = boxes_[i];
+      const int x0 = cx(b.xmin), x1 = cx(b.xmax), y0 = cy(b.ymin), y1 = cy(b.ymax);
+      first_[i] = {x0, y0};
+      total += static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1);
+      if (total > 16 * n + 1024) {  // long elements over many cells: the tree
+        cell_ = 0;
+        start_.clear();
+        first_.clear();
+        return;
+      }
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) ++start_[static_cast<size_t>(y) * nx_ + static_cast<size_t>(x) + 1];
+    }
+    for (size_t c = 0; c + 1 < start_.size(); ++c) start_[c + 1] += start_[c];
+    ids_.resize(total);
+    std::vector<size_t> at(start_.begin(), start_.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+      const pk::Box& b = boxes_[i];
+      const int x1 = cx(b.xmax), y1 = cy(b.ymax);
+      for (int y = first_[i].y; y <= y1; ++y)
+        for (int x = first_[i].x; x <= x1; ++x)
+          ids_[at[static_cast<size_t>(y) * nx_ + static_cast<size_t>(x)]++] = static_cast<int>(i);
+    }
+  }
+
+  static constexpr size_t kGridFrom = 256;  // fewer elements: the tree costs less to make
+  struct Cell {
+    int x = 0, y = 0;
+  };
   const std::vector<Elem>& es_;
+  std::vector<pk::Box> boxes_;
   pk::BoxTree tree_;
+  double cell_ = 0, reach_ = 0, gx_ = 0, gy_ = 0;  // the grid: cell width, its questions' reach, origin
+  size_t nx_ = 0, ny_ = 0;
+  std::vector<size_t> start_;  // each cell's entries in ids_
+  std::vector<int> ids_;
+  std::vector<Cell> first_;  // each element's first cell
   std::vector<ElemMeasures> meas_;
 };
 
@@ -244,7 +370,7 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
               bool inverted, double prec) {
   const P2 a = pk::p1(*prev), b = pk::p0(*next);
   const double scale = std::max(1.0, d);
-  if (pk::dist(a, b) <= 1e-9 * scale) {
+  if (within(a, b, 1e-9 * scale)) {
     next->x0 = a.x;
     next->y0 = a.y;
     if (!inverted) return;
@@ -308,36 +434,74 @@ bool mergeable(const Elem& a, const Elem& b, double snap) {
   return lu > 0 && lv > 0 && c <= 1e-9 * lu * lv;
 }
 
+// The points a sharp corner runs through in place of the join arc e (with
+// its measures em): e's start, the meeting point of the tangents at its
+// ends (for a turn of more than 120 degrees the two points at the distance
+// along them, cut off square), and e's end. Answers how many points.
+size_t mitre_points(const Elem& e, const pk::Measures& em, double d, P2 pts[4]) {
+  const P2 a = pk::p0(e), b = pk::p1(e);
+  // The tangents at its ends, as pk::elem_tangent gives them.
+  const double a0 = em.a0, sweep = em.sweep, sg = e.dir < 0 ? -1.0 : 1.0;
+  auto tangent = [&](double t) {
+    const double an = a0 + t * sweep;
+    return P2{-std::sin(an) * sg, std::cos(an) * sg};
+  };
+  const P2 ta = tangent(0), tb = tangent(1);
+  const double sw = std::fabs(sweep);
+  size_t n = 0;
+  pts[n++] = a;
+  P2 m;
+  if (sw <= 2 * pk::kPi / 3 + 1e-12 && line_meet(a, ta, b, tb, &m)) {
+    pts[n++] = m;
+  } else {
+    pts[n++] = a + ta * d;
+    pts[n++] = b - tb * d;
+  }
+  pts[n++] = b;
+  return n;
+}
+
 // Sharp corners: every join arc of the result becomes the meeting point of
 // the tangents at its ends (a turn of more than 120 degrees is cut off
 // square at the distance). Where that point or its sides would come nearer
 // than the distance to the chain, or cross the result, the arc stays as
 // points on it instead.
-void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d, const NearIndex& grid,
-             double ftol, double snap) {
+// known: the measures of arcs worked out before (or null).
+void sharpen(std::vector<Elem>& es, std::vector<char>& jn, const std::vector<const pk::Measures*>& known,
+             bool closed, double d, const NearIndex& grid, double ftol, double snap) {
   std::vector<Elem> out;
   std::vector<char> outj;
   out.reserve(2 * es.size());
-  // The result's elements in a box tree, and the sides made as they come, for
-  // finding what a new side might cross. An element taken over as it stands
-  // is not added again: its copy in the result is found through it.
-  // The join arcs' angles are worked out once, for their boxes and their
-  // tangents.
+  // The result's elements in a box tree, for finding what a new side might
+  // cross. An element taken over as it stands is not added again: its copy
+  // in the result is found through it. The sides made for a join arc lie
+  // within its arc and its mitre points, so the tree holds each join arc in
+  // the box around both, and the sides made for it are found through it.
+  // The join arcs' angles and mitre points are worked out once.
   std::vector<pk::Measures> em(es.size());
-  std::vector<pk::Box> eb(es.size());
+  std::vector<pk::Box> eb(es.size()), xb;
+  std::vector<std::array<P2, 4>> mp(es.size());
+  std::vector<size_t> mn(es.size(), 0);
   for (size_t i = 0; i < es.size(); ++i) {
     if (jn[i] && es[i].arc) {
-      em[i] = pk::elem_measures(es[i]);
+      em[i] = known[i] ? *known[i] : pk::elem_measures(es[i]);
       eb[i] = elem_box(es[i], em[i]);
+      mn[i] = mitre_points(es[i], em[i], d, mp[i].data());
     } else {
       eb[i] = elem_box(es[i]);
     }
   }
-  const pk::BoxTree elems(eb);
-  pk::BoxTree sides;
+  xb = eb;
+  for (size_t i = 0; i < es.size(); ++i)
+    for (size_t k = 0; k < mn[i]; ++k) xb[i].add(mp[i][k].x, mp[i][k].y);
+  const pk::BoxTree elems(xb);
   const size_t none = static_cast<size_t>(-1);
+  std::vector<size_t> made_from(es.size(), none), made_to(es.size(), none);  // the sides made for a join arc
   std::vector<size_t> copy(es.size(), none);  // where an element stands in out
   const size_t base = es.size();
+  auto meets = [](const pk::Box& a, const pk::Box& b) {
+    return !(a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax);
+  };
   // Whether a new side from a to b would cross the result: the elements not
   // next to join i, and the sides already made (but the last, which it
   // continues).
@@ -354,16 +518,17 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
     };
     if (elems.each(bs, [&](int id) {
           const size_t k = static_cast<size_t>(id);
+          if (!meets(eb[k], bs)) return false;
           const bool own = k == skip || k + 1 == skip || k == skip + 1 ||
                            (closed && ((skip == 0 && k + 1 == base) || (k == 0 && skip + 1 == base)));
           if (own && (copy[k] == none || out_skipped(copy[k]))) return false;
           return hits(es[k]);
         }))
       return true;
-    return sides.each(bs, [&](int id) {
-      const size_t q = static_cast<size_t>(id);
-      return !out_skipped(q) && hits(out[q]);
-    });
+    // The sides made (asked only where a box is not finite).
+    for (size_t q = 0; q < out.size(); ++q)
+      if (outj[q] && meets(elem_box(out[q]), bs) && !out_skipped(q) && hits(out[q])) return true;
+    return false;
   };
   // The same for the sides from pts[0] through pts[n - 1] (the first of
   // them continues the result), all asked in one walk of each tree over the
@@ -372,9 +537,6 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
     return std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax);
   };
   const bool all_finite = std::all_of(eb.begin(), eb.end(), finite);
-  auto meets = [](const pk::Box& a, const pk::Box& b) {
-    return !(a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax);
-  };
   auto crosses_any = [&](const P2* pts, size_t n, size_t skip) {
     Elem sg[3];
     pk::Box bs[3], all;
@@ -400,31 +562,28 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
       pk::Hit h[2];
       return pk::elem_cross(s, o, 0, h) > 0;
     };
-    if (elems.each(all, [&](int id) {
-          const size_t k = static_cast<size_t>(id);
-          const bool own = k == skip || k + 1 == skip || k == skip + 1 ||
-                           (closed && ((skip == 0 && k + 1 == base) || (k == 0 && skip + 1 == base)));
-          for (size_t j = 0; j < ns; ++j) {
-            if (!meets(eb[k], bs[j])) continue;
-            if (own && (copy[k] == none || out_skipped(copy[k], j == 0))) continue;
-            if (hits(sg[j], es[k])) return true;
-          }
-          return false;
-        }))
-      return true;
-    return sides.each(all, [&](int id) {
-      const size_t q = static_cast<size_t>(id);
-      const pk::Box bq = elem_box(out[q]);
-      for (size_t j = 0; j < ns; ++j)
-        if (meets(bq, bs[j]) && !out_skipped(q, j == 0) && hits(sg[j], out[q])) return true;
+    return elems.each(all, [&](int id) {
+      const size_t k = static_cast<size_t>(id);
+      const bool own = k == skip || k + 1 == skip || k == skip + 1 ||
+                       (closed && ((skip == 0 && k + 1 == base) || (k == 0 && skip + 1 == base)));
+      for (size_t j = 0; j < ns; ++j) {
+        if (!meets(eb[k], bs[j])) continue;
+        if (own && (copy[k] == none || out_skipped(copy[k], j == 0))) continue;
+        if (hits(sg[j], es[k])) return true;
+      }
+      // The sides made for it, where it is a join arc done before.
+      for (size_t q = made_from[k]; made_to[k] != none && q < made_to[k]; ++q) {
+        const pk::Box bq = elem_box(out[q]);
+        for (size_t j = 0; j < ns; ++j)
+          if (meets(bq, bs[j]) && !out_skipped(q, j == 0) && hits(sg[j], out[q])) return true;
+      }
       return false;
     });
   };
   auto push_seg = [&](P2 a, P2 b) {
-    if (pk::dist(a, b) <= snap) return;
+    if (within(a, b, snap)) return;
     out.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
     outj.push_back(true);
-    sides.add(elem_box(out.back()), static_cast<int>(out.size() - 1));
   };
   for (size_t i = 0; i < es.size(); ++i) {
     const Elem& e = es[i];
@@ -435,48 +594,28 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
       continue;
     }
     const P2 a = pk::p0(e), b = pk::p1(e);
-    // The tangents at its ends, as pk::elem_tangent gives them.
-    const double a0 = em[i].a0, sweep = em[i].sweep, sg = e.dir < 0 ? -1.0 : 1.0;
-    auto tangent = [&](double t) {
-      const double an = a0 + t * sweep;
-      return P2{-std::sin(an) * sg, std::cos(an) * sg};
-    };
-    const P2 ta = tangent(0), tb = tangent(1);
-    const double sw = std::fabs(sweep);
-    P2 via[2];
-    size_t nv = 0;
-    P2 m;
-    if (sw <= 2 * pk::kPi / 3 + 1e-12 && line_meet(a, ta, b, tb, &m)) {
-      via[nv++] = m;
-    } else {
-      via[nv++] = a + ta * d;
-      via[nv++] = b - tb * d;
-    }
+    const P2* pts = mp[i].data();
+    const size_t np = mn[i];
+    const double sw = std::fabs(em[i].sweep);
+    made_from[i] = out.size();
     bool ok = true;
-    for (size_t k = 0; k < nv && ok; ++k)
-      if (grid.nearest(via[k], d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
-    P2 from = a;
+    for (size_t k = 1; k + 1 < np && ok; ++k)
+      if (grid.nearest(pts[k], d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
+    if (ok) ok = !crosses_any(pts, np, i);
     if (ok) {
-      const P2 pts[4] = {a, via[0], nv > 1 ? via[1] : b, b};
-      ok = !crosses_any(pts, nv + 2, i);
-    }
-    if (ok) {
-      from = a;
-      for (size_t k = 0; k < nv; ++k) {
-        push_seg(from, via[k]);
-        from = via[k];
-      }
-      push_seg(from, b);
+      for (size_t k = 1; k < np; ++k) push_seg(pts[k - 1], pts[k]);
+      made_to[i] = out.size();
       continue;
     }
     const double tol = std::min(1e-3, 0.01 * d);
     const int steps = std::max(1, static_cast<int>(std::ceil(sw / (2 * std::acos(1 - tol / d)))));
-    from = a;
+    P2 from = a;
     for (int k = 1; k <= steps; ++k) {
       const P2 q = k == steps ? b : pk::elem_at(e, static_cast<double>(k) / steps);
       push_seg(from, q);
       from = q;
     }
+    made_to[i] = out.size();
   }
   // Sides that continue each other become one (a corner's side with the
   // offset it extends), also across the start of a closed result, which
@@ -531,7 +670,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   }
 
   // The chain's elements for distance questions, and their measures.
-  const NearIndex grid(es);
+  const NearIndex grid(es, d);
 
   // Offset elements and the joins.
   std::vector<Elem> off(m);
@@ -625,10 +764,10 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     const size_t nc = first[i + 1] - first[i];
     std::sort(c, c + nc);
     const Elem& e = raw.es[i];
-    // An arc's measures once for all its pieces (pk::elem_len and
-    // pk::elem_at give the same).
-    const double r = e.arc ? pk::arc_r(e) : 0, a0 = e.arc ? pk::arc_a0(e) : 0, sw = e.arc ? pk::arc_sweep(e) : 0;
-    const double L = e.arc ? r * std::fabs(sw) : pk::elem_len(e);
+    // An arc's measures once for all its pieces, from the crossings
+    // (pk::elem_len and pk::elem_at give the same).
+    const double r = e.arc ? pk::arc_r(e) : 0, a0 = measures[i].a0, sw = measures[i].sweep;
+    const double L = measures[i].len;
     auto at = [&](double t) {
       if (!e.arc || t == 0 || (t == 1 && e.dir != 0)) return pk::elem_at(e, t);
       const double an = a0 + t * sw;
@@ -680,6 +819,12 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     const bool after = k > 0 ? raw.force[k - 1] : closed && raw.force[nr - 1];
     return before || after;
   };
+  // An arc piece that is its whole raw arc.
+  auto left_whole = [&](const Piece& p) {
+    const Elem& re = raw.es[static_cast<size_t>(p.src)];
+    return p.e.arc && p.e.dir != 0 && p.e.x0 == re.x0 && p.e.y0 == re.y0 && p.e.x1 == re.x1 && p.e.y1 == re.y1 &&
+           p.e.cx == re.cx && p.e.cy == re.cy && p.e.r == re.r && p.e.dir == re.dir;
+  };
   for (Piece& p : pieces) {
     if (raw.force[static_cast<size_t>(p.src)]) {
       p.keep = true;
@@ -688,8 +833,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     // An arc left whole has its angles from the crossings.
     const Elem& re = raw.es[static_cast<size_t>(p.src)];
     P2 mid;
-    if (p.e.arc && p.e.dir != 0 && p.e.x0 == re.x0 && p.e.y0 == re.y0 && p.e.x1 == re.x1 && p.e.y1 == re.y1 &&
-        p.e.cx == re.cx && p.e.cy == re.cy && p.e.r == re.r && p.e.dir == re.dir) {
+    if (left_whole(p)) {
       const pk::Measures& ms = measures[static_cast<size_t>(p.src)];
       const double an = ms.a0 + 0.5 * ms.sweep, r = pk::arc_r(re);
       mid = {re.cx + r * std::cos(an), re.cy + r * std::sin(an)};
@@ -747,7 +891,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   auto next_of = [&](size_t cur) -> long {
     const P2 end = pk::p1(pieces[cur].e);
     if (cur + 1 < pieces.size() && pieces[cur + 1].keep && !pieces[cur + 1].used &&
-        pk::dist(pk::p0(pieces[cur + 1].e), end) <= snap)
+        within(pk::p0(pieces[cur + 1].e), end, snap))
       return static_cast<long>(cur + 1);
     if (!indexed) make_index();
     long exact = -1, near = -1;
@@ -790,13 +934,13 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     size_t cur = f;
     bool shut = false;
     for (;;) {
-      if (closed && loop.size() > 1 && pk::dist(pk::p1(pieces[cur].e), pk::p0(pieces[f].e)) <= snap) {
+      if (closed && loop.size() > 1 && within(pk::p1(pieces[cur].e), pk::p0(pieces[f].e), snap)) {
         shut = true;
         break;
       }
       const long nx = next_of(cur);
       if (nx < 0) {
-        shut = closed && pk::dist(pk::p1(pieces[cur].e), pk::p0(pieces[f].e)) <= snap;
+        shut = closed && within(pk::p1(pieces[cur].e), pk::p0(pieces[f].e), snap);
         break;
       }
       pieces[static_cast<size_t>(nx)].used = true;
@@ -830,10 +974,11 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   // Pieces of one raw element that follow each other become one again.
   std::vector<Elem> outl;
   std::vector<char> outj;
+  std::vector<const pk::Measures*> outm;  // an arc's measures, where it is its whole raw arc
   outl.reserve(loops[pick].size());
   int last_src = -1;
   auto continues = [&](const Elem& a, const Elem& b) {
-    if (a.arc != b.arc || pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
+    if (a.arc != b.arc || !within(pk::p1(a), pk::p0(b), snap)) return false;
     if (!a.arc) {
       const P2 u = pk::p1(a) - pk::p0(a), v = pk::p1(b) - pk::p0(b);
       const double lu = pk::len(u), lv = pk::len(v);
@@ -847,10 +992,11 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     // Pieces of one raw element join again; pieces of two elements join when
     // what stood between them was taken away and they continue each other.
     const bool neighbours = p.src == last_src + 1 || (last_src == static_cast<int>(nr) - 1 && p.src == 0);
-    if (!outl.empty() && (p.src == last_src ? pk::dist(pk::p1(outl.back()), pk::p0(p.e)) <= snap
+    if (!outl.empty() && (p.src == last_src ? within(pk::p1(outl.back()), pk::p0(p.e), snap)
                                             : (!neighbours && continues(outl.back(), p.e)))) {
       outl.back().x1 = p.e.x1;
       outl.back().y1 = p.e.y1;
+      outm.back() = nullptr;
       if (outl.back().arc && p.src == last_src && raw.es[p.src].dir == 0 &&
           pk::dist(pk::p0(outl.back()), pk::p1(outl.back())) <= snap)
         outl.back().dir = 0;  // a whole circle again
@@ -859,6 +1005,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     }
     outl.push_back(p.e);
     outj.push_back(raw.join[static_cast<size_t>(p.src)]);
+    outm.push_back(left_whole(p) ? &measures[static_cast<size_t>(p.src)] : nullptr);
     last_src = p.src;
   }
   // Crumbs of crossings that nearly coincide are dropped; their neighbours
@@ -873,8 +1020,10 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     // element is left.
     std::vector<Elem> kept;
     std::vector<char> keptj;
+    std::vector<const pk::Measures*> keptm;
     kept.reserve(outl.size());
     keptj.reserve(outl.size());
+    keptm.reserve(outl.size());
     const size_t total = outl.size();
     for (size_t k = 0; k < total; ++k) {
       const Elem& e = outl[k];
@@ -882,20 +1031,24 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
       if (kept.size() + (total - k) <= 1 || longer(e, crumb) || (e.arc && e.dir == 0)) {
         kept.push_back(e);
         keptj.push_back(outj[k]);
+        keptm.push_back(outm[k]);
         continue;
       }
       if (!last) {
         outl[k + 1].x0 = e.x0;
         outl[k + 1].y0 = e.y0;
+        outm[k + 1] = nullptr;
       } else {
         kept.back().x1 = e.x1;
         kept.back().y1 = e.y1;
+        keptm.back() = nullptr;
       }
     }
     outl = std::move(kept);
     outj = std::move(keptj);
+    outm = std::move(keptm);
   }
-  if (!round) sharpen(outl, outj, closed, d, grid, ftol, snap);
+  if (!round) sharpen(outl, outj, outm, closed, d, grid, ftol, snap);
   if (closed) {  // close exactly on the start
     outl.back().x1 = outl.front().x0;
     outl.back().y1 = outl.front().y0;
