@@ -651,6 +651,7 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, const std::vector<con
 int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, double prec,
                std::vector<float>* result) {
   std::vector<Elem> es;
+  es.reserve(in.elems.size() + 1);
   for (const Elem& e : in.elems)
     if (longer(e, 1e-9)) es.push_back(e);
   if (es.empty()) return 1;
@@ -1028,7 +1029,9 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     for (size_t k = 0; k < total; ++k) {
       const Elem& e = outl[k];
       const bool last = k + 1 == total;
-      if (kept.size() + (total - k) <= 1 || longer(e, crumb) || (e.arc && e.dir == 0)) {
+      // (An arc left whole has its length from the crossings.)
+      const bool long_enough = outm[k] ? outm[k]->len > crumb : longer(e, crumb);
+      if (kept.size() + (total - k) <= 1 || long_enough || (e.arc && e.dir == 0)) {
         kept.push_back(e);
         keptj.push_back(outj[k]);
         keptm.push_back(outm[k]);
