@@ -344,16 +344,18 @@ struct Raw {
   std::vector<Elem> es;
   std::vector<char> join;   // an arc that joins two offsets round a vertex
   std::vector<char> force;  // kept whatever its distance
-  void add(const Elem& e, bool is_join, bool forced) {
+  std::vector<char> loose;  // laid in where two offsets missed each other
+  void add(const Elem& e, bool is_join, bool forced, bool is_loose = false) {
     es.push_back(e);
     join.push_back(is_join);
     force.push_back(forced);
+    loose.push_back(is_loose);
   }
   // The circle of radius d about v as two joining arcs turning the way s
   // says: from a to b, then from b to a.
-  void add_circle(double d, int s, P2 v, P2 a, P2 b) {
-    add(pk::make_arc(d, s, v.x, v.y, a.x, a.y, b.x, b.y), true, false);
-    add(pk::make_arc(d, s, v.x, v.y, b.x, b.y, a.x, a.y), true, false);
+  void add_circle(double d, int s, P2 v, P2 a, P2 b, bool is_loose = false) {
+    add(pk::make_arc(d, s, v.x, v.y, a.x, a.y, b.x, b.y), true, false, is_loose);
+    add(pk::make_arc(d, s, v.x, v.y, b.x, b.y, a.x, a.y), true, false, is_loose);
   }
 };
 
@@ -405,7 +407,7 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
   }
   // They do not cross (an arc bends away, or one offset is eaten up): both
   // ways round the vertex are offered.
-  raw.add_circle(d, s, v, a, b);
+  raw.add_circle(d, s, v, a, b, true);
 }
 
 // Two segments that meet (within snap) and go on in the same direction.
@@ -695,10 +697,12 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   raw.es.reserve(3 * nl);
   raw.join.reserve(3 * nl);
   raw.force.reserve(3 * nl);
+  raw.loose.reserve(3 * nl);
   for (size_t k = 0; k < nl; ++k) {
     jr.es.clear();
     jr.join.clear();
     jr.force.clear();
+    jr.loose.clear();
     if (closed || k > 0) {
       const size_t i = live[k], j = live[(k + nl - 1) % nl];
       const P2 v = pk::p0(es[i]);
@@ -709,6 +713,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     raw.es.insert(raw.es.end(), jr.es.begin(), jr.es.end());
     raw.join.insert(raw.join.end(), jr.join.begin(), jr.join.end());
     raw.force.insert(raw.force.end(), jr.force.begin(), jr.force.end());
+    raw.loose.insert(raw.loose.end(), jr.loose.begin(), jr.loose.end());
   }
   raw.add(off[live[nl - 1]], false, false);
   const size_t nr = raw.es.size();
@@ -814,10 +819,14 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   };
   // Beside a bridge the offsets come nearer to the chain than the distance
   // by as much as the rounding of the coordinates: that much is let pass
-  // there, so that they still meet the bridge.
+  // there, so that they still meet the bridge. So it is on the circle laid
+  // in where two offsets missed each other, and beside it: where their
+  // crossing was lost in that rounding, they and the circle meet within it.
   auto by_bridge = [&](size_t k) {
-    const bool before = k + 1 < nr ? raw.force[k + 1] : closed && raw.force[0];
-    const bool after = k > 0 ? raw.force[k - 1] : closed && raw.force[nr - 1];
+    if (raw.loose[k]) return true;
+    const size_t nx = k + 1 < nr ? k + 1 : 0, pv = k > 0 ? k - 1 : nr - 1;
+    const bool before = (k + 1 < nr || closed) && (raw.force[nx] || raw.loose[nx]);
+    const bool after = (k > 0 || closed) && (raw.force[pv] || raw.loose[pv]);
     return before || after;
   };
   // An arc piece that is its whole raw arc.
@@ -927,6 +936,33 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     }
     return near;
   };
+  // Judged within the rounding of the coordinates (prec), a bridge or the
+  // pieces by a circle may leave a spur: a kept piece that leads nowhere,
+  // where chaining would stop. A closed result drops such spurs first.
+  if (closed && prec > 0) {
+    for (bool again = true; again;) {
+      again = false;
+      std::vector<Start> at;  // the kept starts by cell
+      for (size_t q = 0; q < pieces.size(); ++q)
+        if (pieces[q].keep) at.push_back({cell_of(pieces[q].e.x0), cell_of(pieces[q].e.y0), q});
+      std::sort(at.begin(), at.end());
+      for (size_t q = 0; q < pieces.size(); ++q) {
+        if (!pieces[q].keep) continue;
+        const P2 end = pk::p1(pieces[q].e);
+        const long long ex = cell_of(end.x), ey = cell_of(end.y);
+        bool goes_on = false;
+        for (long long ix = ex - 1; ix <= ex + 1 && !goes_on; ++ix)
+          for (long long iy = ey - 1; iy <= ey + 1 && !goes_on; ++iy)
+            for (auto it = std::lower_bound(at.begin(), at.end(), Start{ix, iy, 0});
+                 it != at.end() && it->cx == ix && it->cy == iy && !goes_on; ++it)
+              goes_on = it->rank != q && pieces[it->rank].keep && pk::dist(pk::p0(pieces[it->rank].e), end) <= reach;
+        if (!goes_on) {
+          pieces[q].keep = false;
+          again = true;
+        }
+      }
+    }
+  }
   std::vector<std::vector<size_t>> loops;
   for (size_t f = 0; f < pieces.size(); ++f) {
     if (!pieces[f].keep || pieces[f].used) continue;
@@ -1060,6 +1096,14 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     double per = 0;
     for (const Elem& e : outl) per += pk::elem_len(e);
     if (a <= ftol * per) return kNothingLeft;
+    if (prec > 0) {
+      // Judged within the rounding, the result must still grow or shrink
+      // the region as asked; else it is a scrap of a chain that does not
+      // offset (one that crosses itself).
+      const double in_area = pk::chain_area(whole, nullptr);
+      const bool outward = (s > 0) == (in_area >= 0);
+      if (outward ? a < std::fabs(in_area) : a > std::fabs(in_area)) return kNothingLeft;
+    }
   }
   *result = pk::to_pairs(outl);
   return 0;

@@ -72,6 +72,26 @@ TEST(OffsetsFarOut, SmallArcsFarFromTheOriginShrink) {
   }
 }
 
+// Bumps whose inner half circles shrink to arcs of about 0.02 mm: at their
+// joints the offsets miss each other by the rounding of the coordinates, so
+// the circle about the joint is laid in, and a bridge may leave a spur of a
+// few micrometres. Judged within that rounding the contour still shrinks
+// as a whole.
+TEST(OffsetsFarOut, TinyArcsLeftByTheShrinkStillClose) {
+  const std::vector<float> in = bumps(300, 100, 700, 700);
+  const int n = int(in.size() / 2);
+  const double area = std::fabs(geo_clock(pkt::rp(in), n));
+  const double per = geo_lenst_p(in.data(), n);
+  for (float d : {0.49f, 0.5f, 0.51f}) {
+    const double want = area - d * per + pkt::kPi * d * d;
+    for (int code : {1, 2}) {
+      const Shrunk s = shrink(in, d, code);
+      ASSERT_EQ(s.err, 0) << "d " << d << " code " << code;
+      EXPECT_NEAR(s.area, want, 0.01 * d * per) << "d " << d << " code " << code;
+    }
+  }
+}
+
 namespace {
 
 // Outlines a remnant search grows at plate coordinates (a few thousand):
