@@ -650,8 +650,10 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, const std::vector<con
 // Offsets a chain; answers 0 or an error code, the result as pairs. prec is
 // how far the chain's coordinates may be off (0: exact): slight corners and
 // the pieces beside them are judged within it.
+// short_end: for an open chain, whether the result stops before the offset
+// of the chain's last element.
 int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, double prec,
-               std::vector<float>* result) {
+               std::vector<float>* result, bool* short_end = nullptr) {
   std::vector<Elem> es;
   es.reserve(in.elems.size() + 1);
   for (const Elem& e : in.elems)
@@ -989,6 +991,10 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     if (!closed) break;
   }
   if (loops.empty()) return kNothingLeft;
+  if (short_end) {
+    const Piece& last = pieces[loops[0].back()];
+    *short_end = !closed && static_cast<size_t>(last.src) != nr - 1;
+  }
   size_t pick = 0;
   if (closed) {
     // The largest of the loops (a single loop needs no measuring).
@@ -1131,8 +1137,12 @@ int offset_arrays(const float* xs, const float* ys, int n, bool closed, int s, d
     // corners judged within the rounding of the coordinates (contours of
     // small arcs far from the origin), so that every contour that offsets
     // this way keeps its result.
-    int err = run_offset(c, closed, s, d, round, 0.0, &out);
-    if (err) {
+    // An open chain whose offset stops short of its last element is tried
+    // again the same way; the second result is taken where it does reach it
+    // (the first stopped where a crossing was lost in the rounding).
+    bool short_end = false;
+    int err = run_offset(c, closed, s, d, round, 0.0, &out, &short_end);
+    if (err || short_end) {
       double extent = 0;
       for (const Elem& e : c.elems) {
         extent = std::max({extent, std::fabs(e.x0), std::fabs(e.y0), std::fabs(e.x1), std::fabs(e.y1)});
@@ -1141,7 +1151,8 @@ int offset_arrays(const float* xs, const float* ys, int n, bool closed, int s, d
       // A few units in the last place of the largest coordinate.
       const double prec = 4 * static_cast<double>(std::numeric_limits<float>::epsilon()) * extent;
       std::vector<float> again;
-      if (run_offset(c, closed, s, d, round, prec, &again) == 0) {
+      bool again_short = false;
+      if (run_offset(c, closed, s, d, round, prec, &again, &again_short) == 0 && (err || !again_short)) {
         out = std::move(again);
         err = 0;
       }

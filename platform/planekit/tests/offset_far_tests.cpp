@@ -92,6 +92,29 @@ TEST(OffsetsFarOut, TinyArcsLeftByTheShrinkStillClose) {
   }
 }
 
+// The same bumps as an open chain, offset to the inside: its offset runs
+// on to the chain's last element, as the offset of the closed chain does,
+// where the crossing of two offsets at a joint is lost in the rounding of
+// the coordinates.
+TEST(OffsetsFarOut, OpenChainOfSmallArcsRunsToItsEnd) {
+  const std::vector<float> in = bumps(500, 1500, 0, 0);
+  pkt::XY a(in);
+  for (int corner : {0, 1}) {
+    std::vector<float> len;
+    for (int closed : {0, 1}) {
+      int n = a.n(), on = 40 * n, err = -1, side = -1;
+      float d = 2;
+      std::vector<float> ox(static_cast<size_t>(on)), oy(static_cast<size_t>(on));
+      OFFSET(a.x.data(), a.y.data(), &n, &closed, &corner, &side, &d, ox.data(), oy.data(), &on, &err);
+      ASSERT_EQ(err, 0) << "corner " << corner << " closed " << closed;
+      std::vector<float> p;
+      for (int i = 0; i < on; ++i) p.insert(p.end(), {ox[size_t(i)], oy[size_t(i)]});
+      len.push_back(float(geo_lenst_p(p.data(), on)));
+    }
+    EXPECT_NEAR(len[0], len[1], 0.01 * len[1]) << "corner " << corner;
+  }
+}
+
 namespace {
 
 // Outlines a remnant search grows at plate coordinates (a few thousand):
