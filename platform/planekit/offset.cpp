@@ -147,32 +147,47 @@ class NearIndex {
       }
       return best < below;
     };
-    if (cell_ > 0 && r <= reach_) {
-      const int x0 = cx(q.xmin), x1 = cx(q.xmax), y0 = cy(q.ymin), y1 = cy(q.ymax);
-      bool stop = false;
-      for (int y = y0; y <= y1 && !stop; ++y)
-        for (int x = x0; x <= x1 && !stop; ++x) {
-          const size_t c = static_cast<size_t>(y) * nx_ + static_cast<size_t>(x);
-          for (size_t k = start_[c]; k < start_[c + 1]; ++k) {
-            const int i = ids_[k];
-            // An element is looked at in the first of its cells the question
-            // covers.
-            if ((x != x0 && x != first_[i].x) || (y != y0 && y != first_[i].y)) continue;
-            if (!meets(boxes_[static_cast<size_t>(i)], q)) continue;
-            if (look(i)) {
-              stop = true;
-              break;
-            }
-          }
-        }
-    } else {
-      tree_.each(q, look);
-    }
+    walk(q, look);
     if (best_i >= 0) {
       if (idx) *idx = best_i;
       if (nr) *nr = best_n;
     }
     return best;
+  }
+
+  // Whether an element lies nearer than below to any of the points pts[0]
+  // through pts[n - 1], looked for within reach of each (as nearest does):
+  // one walk for all of them.
+  bool any_nearer(const P2* pts, size_t n, double reach, double below) const {
+    const double r = reach + 1e-9 * std::max(1.0, reach);
+    pk::Box all, q[4];
+    n = std::min<size_t>(n, 4);
+    for (size_t k = 0; k < n; ++k) {
+      q[k] = {pts[k].x - r, pts[k].y - r, pts[k].x + r, pts[k].y + r};
+      all.add(q[k].xmin, q[k].ymin);
+      all.add(q[k].xmax, q[k].ymax);
+    }
+    const double lo = below * below * (1 - 1e-9), hi = below * below * (1 + 1e-9);
+    const bool squares = below > 1e-100 && below < 1e100;
+    return walk(all, [&](int i) {
+      const size_t u = static_cast<size_t>(i);
+      for (size_t k = 0; k < n; ++k) {
+        if (!meets(boxes_[u], q[k])) continue;
+        const P2 p = pts[k];
+        if (!es_[u].arc) {
+          // A segment: where the square of the distance settles it, its
+          // distance is not worked out.
+          const P2 foot = pk::elem_at(es_[u], std::clamp(pk::elem_param(es_[u], p), 0.0, 1.0));
+          const double dx = p.x - foot.x, dy = p.y - foot.y, sq = dx * dx + dy * dy;
+          if (squares && sq < lo) return true;
+          if (squares && sq > hi) continue;
+          if (pk::dist(p, foot) < below) return true;
+        } else if (near(u, p).d < below) {
+          return true;
+        }
+      }
+      return false;
+    });
   }
 
   // pk::elem_len and pk::elem_tangent of element i.
@@ -231,11 +246,31 @@ class NearIndex {
   static bool meets(const pk::Box& a, const pk::Box& b) {
     return !(a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax);
   }
+  // Calls f(i) for every element whose box meets q, until f answers true;
+  // answers whether it stopped so.
+  template <class F>
+  bool walk(const pk::Box& q, F&& f) const {
+    if (cell_ == 0) return tree_.each(q, f);
+    const int x0 = cx(q.xmin), x1 = cx(q.xmax), y0 = cy(q.ymin), y1 = cy(q.ymax);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const size_t c = static_cast<size_t>(y) * nx_ + static_cast<size_t>(x);
+        for (size_t k = start_[c]; k < start_[c + 1]; ++k) {
+          const int i = ids_[k];
+          // An element is looked at in the first of its cells the question
+          // covers.
+          if ((x != x0 && x != first_[i].x) || (y != y0 && y != first_[i].y)) continue;
+          if (meets(boxes_[static_cast<size_t>(i)], q) && f(i)) return true;
+        }
+      }
+    return false;
+  }
   int cx(double x) const { return cell_at(x, gx_, nx_); }
   int cy(double y) const { return cell_at(y, gy_, ny_); }
   int cell_at(double v, double g, size_t n) const {
     const double c = std::floor((v - g) / cell_);
-    return c < 0 ? 0 : c >= static_cast<double>(n) ? static_cast<int>(n) - 1 : static_cast<int>(c);
+    if (!(c >= 0)) return 0;  // before the grid, or not a number
+    return c >= static_cast<double>(n) ? static_cast<int>(n) - 1 : static_cast<int>(c);
   }
   // The grid, when its cells (at least 2r wide, so that a question meets at
   // most 2 x 2 of them) and the entries of the elements in them stay within
@@ -257,7 +292,6 @@ class NearIndex {
     while ((w / cell + 1) * (h / cell + 1) > most) cell *= 2;
     if (!(cell > 0) || !std::isfinite(cell)) return;
     cell_ = cell;
-    reach_ = r;
     gx_ = all.xmin;
     gy_ = all.ymin;
     nx_ = static_cast<size_t>(std::floor(w / cell)) + 1;
@@ -298,7 +332,7 @@ class NearIndex {
   const std::vector<Elem>& es_;
   std::vector<pk::Box> boxes_;
   pk::BoxTree tree_;
-  double cell_ = 0, reach_ = 0, gx_ = 0, gy_ = 0;  // the grid: cell width, its questions' reach, origin
+  double cell_ = 0, gx_ = 0, gy_ = 0;  // the grid: cell width and origin
   size_t nx_ = 0, ny_ = 0;
   std::vector<size_t> start_;  // each cell's entries in ids_
   std::vector<int> ids_;
@@ -600,9 +634,7 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, const std::vector<con
     const size_t np = mn[i];
     const double sw = std::fabs(em[i].sweep);
     made_from[i] = out.size();
-    bool ok = true;
-    for (size_t k = 1; k + 1 < np && ok; ++k)
-      if (grid.nearest(pts[k], d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
+    bool ok = !grid.any_nearer(pts + 1, np - 2, d, d - ftol);
     if (ok) ok = !crosses_any(pts, np, i);
     if (ok) {
       for (size_t k = 1; k < np; ++k) push_seg(pts[k - 1], pts[k]);
