@@ -92,8 +92,6 @@ bool within(P2 a, P2 b, double lim) {
   return pk::dist(a, b) <= lim;
 }
 
-pk::Box around(const pk::Box& b, double m) { return {b.xmin - m, b.ymin - m, b.xmax + m, b.ymax + m}; }
-
 // The chain's elements in a grid of cells at least as wide as a question (or
 // where that grid would grow too large, a box tree), for the distance
 // queries. Either way a question looks at exactly the elements whose boxes
@@ -754,8 +752,8 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
 
   // Cuts of the raw curve with itself, as (element, parameter).
   std::vector<std::pair<size_t, double>> found;
-  // Every pair whose boxes meet (within tol) is tried once, found through a
-  // box tree of the raw elements: each element with those after it.
+  // Every pair whose boxes meet (within tol) is tried once, found in one walk
+  // of a box tree of the raw elements against itself.
   std::vector<pk::Measures> measures(nr);
   std::vector<pk::Box> boxes(nr);
   for (size_t a = 0; a < nr; ++a) {
@@ -764,24 +762,21 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   }
   const pk::BoxTree raw_tree(boxes);
   const double tol = 1e-9 * std::max(1.0, d);
-  for (size_t a = 0; a < nr; ++a) {
-    raw_tree.each(around(boxes[a], tol), [&](int id) {
-      const size_t b = static_cast<size_t>(id);
-      pk::Hit h[2];
-      const int n = pk::elem_cross(raw.es[a], measures[a], raw.es[b], measures[b], tol, h);
-      for (int k = 0; k < n; ++k) {
-        const bool next_to = b == a + 1 || (closed && a == 0 && b == nr - 1);
-        if (next_to) {
-          const bool shared = (b == a + 1) ? (h[k].t1 > 1 - 1e-9 && h[k].t2 < 1e-9)
-                                           : (h[k].t1 < 1e-9 && h[k].t2 > 1 - 1e-9);
-          if (shared) continue;
-        }
-        found.emplace_back(a, std::clamp(h[k].t1, 0.0, 1.0));
-        found.emplace_back(b, std::clamp(h[k].t2, 0.0, 1.0));
+  raw_tree.pairs(tol, [&](int ia, int ib) {
+    const size_t a = static_cast<size_t>(ia), b = static_cast<size_t>(ib);
+    pk::Hit h[2];
+    const int n = pk::elem_cross(raw.es[a], measures[a], raw.es[b], measures[b], tol, h);
+    for (int k = 0; k < n; ++k) {
+      const bool next_to = b == a + 1 || (closed && a == 0 && b == nr - 1);
+      if (next_to) {
+        const bool shared = (b == a + 1) ? (h[k].t1 > 1 - 1e-9 && h[k].t2 < 1e-9)
+                                         : (h[k].t1 < 1e-9 && h[k].t2 > 1 - 1e-9);
+        if (shared) continue;
       }
-      return false;
-    }, a + 1);
-  }
+      found.emplace_back(a, std::clamp(h[k].t1, 0.0, 1.0));
+      found.emplace_back(b, std::clamp(h[k].t2, 0.0, 1.0));
+    }
+  });
 
   // Pieces, and the ones at the full distance on the wanted side.
   // Each element's cuts with its two ends, in order, side by side in one list.
