@@ -969,27 +969,44 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   // pieces by a circle may leave a spur: a kept piece that leads nowhere,
   // where chaining would stop. A closed result drops such spurs first.
   if (closed && prec > 0) {
-    for (bool again = true; again;) {
-      again = false;
-      std::vector<Start> at;  // the kept starts by cell
-      for (size_t q = 0; q < pieces.size(); ++q)
-        if (pieces[q].keep) at.push_back({cell_of(pieces[q].e.x0), cell_of(pieces[q].e.y0), q});
-      std::sort(at.begin(), at.end());
-      for (size_t q = 0; q < pieces.size(); ++q) {
-        if (!pieces[q].keep) continue;
-        const P2 end = pk::p1(pieces[q].e);
-        const long long ex = cell_of(end.x), ey = cell_of(end.y);
-        bool goes_on = false;
-        for (long long ix = ex - 1; ix <= ex + 1 && !goes_on; ++ix)
-          for (long long iy = ey - 1; iy <= ey + 1 && !goes_on; ++iy)
-            for (auto it = std::lower_bound(at.begin(), at.end(), Start{ix, iy, 0});
-                 it != at.end() && it->cx == ix && it->cy == iy && !goes_on; ++it)
-              goes_on = it->rank != q && pieces[it->rank].keep && pk::dist(pk::p0(pieces[it->rank].e), end) <= reach;
-        if (!goes_on) {
-          pieces[q].keep = false;
-          again = true;
-        }
+    // The kept starts and ends by cell; a piece dropped sends the pieces
+    // that end at its start to be looked at again.
+    std::vector<Start> starts_at, ends_at;
+    for (size_t q = 0; q < pieces.size(); ++q)
+      if (pieces[q].keep) {
+        starts_at.push_back({cell_of(pieces[q].e.x0), cell_of(pieces[q].e.y0), q});
+        ends_at.push_back({cell_of(pieces[q].e.x1), cell_of(pieces[q].e.y1), q});
       }
+    std::sort(starts_at.begin(), starts_at.end());
+    std::sort(ends_at.begin(), ends_at.end());
+    // Calls f(r) for the kept pieces r (other than q) in index whose point
+    // (start or end) lies within reach of p, until f answers true.
+    auto near_kept = [&](const std::vector<Start>& index, bool by_start, P2 p, size_t q, auto f) {
+      const long long ex = cell_of(p.x), ey = cell_of(p.y);
+      for (long long ix = ex - 1; ix <= ex + 1; ++ix)
+        for (long long iy = ey - 1; iy <= ey + 1; ++iy)
+          for (auto it = std::lower_bound(index.begin(), index.end(), Start{ix, iy, 0});
+               it != index.end() && it->cx == ix && it->cy == iy; ++it) {
+            const Piece& r = pieces[it->rank];
+            if (it->rank == q || !r.keep) continue;
+            if (pk::dist(by_start ? pk::p0(r.e) : pk::p1(r.e), p) <= reach && f(it->rank)) return;
+          }
+    };
+    std::vector<size_t> look;
+    for (size_t q = pieces.size(); q-- > 0;)
+      if (pieces[q].keep) look.push_back(q);
+    while (!look.empty()) {
+      const size_t q = look.back();
+      look.pop_back();
+      if (!pieces[q].keep) continue;
+      bool goes_on = false;
+      near_kept(starts_at, true, pk::p1(pieces[q].e), q, [&](size_t) { return goes_on = true; });
+      if (goes_on) continue;
+      pieces[q].keep = false;
+      near_kept(ends_at, false, pk::p0(pieces[q].e), q, [&](size_t r) {
+        look.push_back(r);
+        return false;
+      });
     }
   }
   std::vector<std::vector<size_t>> loops;
