@@ -323,7 +323,7 @@ class NearIndex {
     }
   }
 
-  static constexpr size_t kGridFrom = 256;  // fewer elements: the tree costs less to make
+  static constexpr size_t kGridFrom = 64;  // fewer elements: the tree costs less to make
   struct Cell {
     int x = 0, y = 0;
   };
