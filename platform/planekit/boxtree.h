@@ -60,8 +60,38 @@ class BoxTree {
     return visit(levels_.size() - 1, 0, span, b, f, after);
   }
 
+  // Calls f(a, b) for every two boxes a < b (as added, ids as built from a
+  // list) where b meets a widened by m: the pairs that each box asking for
+  // those after it (each(around(a, m), f, a + 1)) would find, in one walk of
+  // the tree against itself.
+  template <class F>
+  void pairs(double m, F f) const {
+    if (levels_.empty() || levels_[0].size() < 2) return;
+    pair_visit(levels_.size() - 1, 0, 0, m, f);
+  }
+
  private:
   static constexpr size_t kFan = 8;
+
+  static Box widened(const Box& b, double m) { return {b.xmin - m, b.ymin - m, b.xmax + m, b.ymax + m}; }
+
+  // Entries i <= j of level lv: their children (or, at level 0, the boxes).
+  template <class F>
+  void pair_visit(size_t lv, size_t i, size_t j, double m, F& f) const {
+    if (lv == 0) {
+      f(ids_[i], ids_[j]);
+      return;
+    }
+    const std::vector<Box>& below = levels_[lv - 1];
+    const size_t ie = std::min(below.size(), (i + 1) * kFan), je = std::min(below.size(), (j + 1) * kFan);
+    for (size_t ci = i * kFan; ci < ie; ++ci) {
+      const Box wi = widened(below[ci], m);
+      for (size_t cj = i == j ? ci : j * kFan; cj < je; ++cj) {
+        if (lv == 1 && cj == ci) continue;  // a box with itself
+        if (meets(wi, below[cj])) pair_visit(lv - 1, ci, cj, m, f);
+      }
+    }
+  }
 
   static void grow(Box& u, const Box& b) {
     u.add(b.xmin, b.ymin);

@@ -4,6 +4,7 @@
 // at the full distance from the chain (and, for a closed chain, on the
 // wanted side); the pieces are then chained again in their original order.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -78,14 +79,30 @@ bool longer(const Elem& e, double lim) {
   return pk::elem_len(e) > lim;
 }
 
-pk::Box around(const pk::Box& b, double m) { return {b.xmin - m, b.ymin - m, b.xmax + m, b.ymax + m}; }
+// pk::dist(a, b) <= lim (lim >= 0). Bounds on the distance (its larger
+// component at least, the sum of its components at most) settle most cases
+// without working it out; their margin is far above rounding, so the answer
+// is the same.
+bool within(P2 a, P2 b, double lim) {
+  const double dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
+  if (std::isfinite(dx) && std::isfinite(dy)) {
+    if (std::max(dx, dy) > lim * (1 + 1e-9)) return false;
+    if (dx + dy < lim * (1 - 1e-9)) return true;
+  }
+  return pk::dist(a, b) <= lim;
+}
 
-// The chain's elements in a box tree, for the distance queries. The measures
-// of the arcs are worked out once: a question then costs one angle per arc
-// (the same numbers as pk::elem_near gives).
+// The chain's elements in a grid of cells at least as wide as a question (or
+// where that grid would grow too large, a box tree), for the distance
+// queries. Either way a question looks at exactly the elements whose boxes
+// meet its box. The measures of the arcs are worked out once: a question then
+// costs one angle per arc (the same numbers as pk::elem_near gives).
 class NearIndex {
  public:
-  explicit NearIndex(const std::vector<Elem>& es) : es_(es), tree_(elem_boxes(es)) {
+  // reach: how far the questions reach.
+  NearIndex(const std::vector<Elem>& es, double reach) : es_(es), boxes_(elem_boxes(es)) {
+    make_grid(reach + 1e-9 * std::max(1.0, reach));
+    if (cell_ == 0) tree_ = pk::BoxTree(boxes_);
     meas_.resize(es.size());
     for (size_t i = 0; i < es.size(); ++i) {
       if (es[i].arc)
@@ -106,20 +123,69 @@ class NearIndex {
     int best_i = -1;
     pk::Near best_n;
     const double r = reach + 1e-9 * std::max(1.0, reach);
-    tree_.each({p.x - r, p.y - r, p.x + r, p.y + r}, [&](int i) {
-      const pk::Near n = near(static_cast<size_t>(i), p);
+    const pk::Box q{p.x - r, p.y - r, p.x + r, p.y + r};
+    auto look = [&](int i) {
+      const size_t u = static_cast<size_t>(i);
+      pk::Near n;
+      if (!es_[u].arc) {
+        // A segment: its foot; where it stands plainly farther than the
+        // nearest so far, its distance is not worked out.
+        n.t = pk::elem_param(es_[u], p);
+        n.foot = pk::elem_at(es_[u], std::clamp(n.t, 0.0, 1.0));
+        const double dx = p.x - n.foot.x, dy = p.y - n.foot.y;
+        if (best > 1e-100 && best < 1e100 && dx * dx + dy * dy > best * best * (1 + 1e-9)) return false;
+        n.d = pk::dist(p, n.foot);
+      } else {
+        n = near(u, p);
+      }
       if (n.d < best || (n.d == best && i < best_i)) {
         best = n.d;
         best_i = i;
         best_n = n;
       }
       return best < below;
-    });
+    };
+    walk(q, look);
     if (best_i >= 0) {
       if (idx) *idx = best_i;
       if (nr) *nr = best_n;
     }
     return best;
+  }
+
+  // Whether an element lies nearer than below to any of the points pts[0]
+  // through pts[n - 1], looked for within reach of each (as nearest does):
+  // one walk for all of them.
+  bool any_nearer(const P2* pts, size_t n, double reach, double below) const {
+    const double r = reach + 1e-9 * std::max(1.0, reach);
+    pk::Box all, q[4];
+    n = std::min<size_t>(n, 4);
+    for (size_t k = 0; k < n; ++k) {
+      q[k] = {pts[k].x - r, pts[k].y - r, pts[k].x + r, pts[k].y + r};
+      all.add(q[k].xmin, q[k].ymin);
+      all.add(q[k].xmax, q[k].ymax);
+    }
+    const double lo = below * below * (1 - 1e-9), hi = below * below * (1 + 1e-9);
+    const bool squares = below > 1e-100 && below < 1e100;
+    return walk(all, [&](int i) {
+      const size_t u = static_cast<size_t>(i);
+      for (size_t k = 0; k < n; ++k) {
+        if (!meets(boxes_[u], q[k])) continue;
+        const P2 p = pts[k];
+        if (!es_[u].arc) {
+          // A segment: where the square of the distance settles it, its
+          // distance is not worked out.
+          const P2 foot = pk::elem_at(es_[u], std::clamp(pk::elem_param(es_[u], p), 0.0, 1.0));
+          const double dx = p.x - foot.x, dy = p.y - foot.y, sq = dx * dx + dy * dy;
+          if (squares && sq < lo) return true;
+          if (squares && sq > hi) continue;
+          if (pk::dist(p, foot) < below) return true;
+        } else if (near(u, p).d < below) {
+          return true;
+        }
+      }
+      return false;
+    });
   }
 
   // pk::elem_len and pk::elem_tangent of element i.
@@ -175,8 +241,100 @@ class NearIndex {
     return n;
   }
 
+  static bool meets(const pk::Box& a, const pk::Box& b) {
+    return !(a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax);
+  }
+  // Calls f(i) for every element whose box meets q, until f answers true;
+  // answers whether it stopped so.
+  template <class F>
+  bool walk(const pk::Box& q, F&& f) const {
+    if (cell_ == 0) return tree_.each(q, f);
+    const int x0 = cx(q.xmin), x1 = cx(q.xmax), y0 = cy(q.ymin), y1 = cy(q.ymax);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const size_t c = static_cast<size_t>(y) * nx_ + static_cast<size_t>(x);
+        for (size_t k = start_[c]; k < start_[c + 1]; ++k) {
+          const int i = ids_[k];
+          // An element is looked at in the first of its cells the question
+          // covers.
+          if ((x != x0 && x != first_[i].x) || (y != y0 && y != first_[i].y)) continue;
+          if (meets(boxes_[static_cast<size_t>(i)], q) && f(i)) return true;
+        }
+      }
+    return false;
+  }
+  int cx(double x) const { return cell_at(x, gx_, nx_); }
+  int cy(double y) const { return cell_at(y, gy_, ny_); }
+  int cell_at(double v, double g, size_t n) const {
+    const double c = std::floor((v - g) / cell_);
+    if (!(c >= 0)) return 0;  // before the grid, or not a number
+    return c >= static_cast<double>(n) ? static_cast<int>(n) - 1 : static_cast<int>(c);
+  }
+  // The grid, when its cells (at least 2r wide, so that a question meets at
+  // most 2 x 2 of them) and the entries of the elements in them stay within
+  // a few times the number of elements; else cell_ stays 0.
+  void make_grid(double r) {
+    const size_t n = boxes_.size();
+    if (n < kGridFrom || !(r > 0) || !std::isfinite(r)) return;
+    pk::Box all;
+    for (const pk::Box& b : boxes_) {
+      if (!(std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax)))
+        return;
+      all.add(b.xmin, b.ymin);
+      all.add(b.xmax, b.ymax);
+    }
+    const double w = all.xmax - all.xmin, h = all.ymax - all.ymin;
+    const double most = 4.0 * static_cast<double>(n) + 64;  // cells
+    double cell = 2 * r;
+    if ((w / cell + 1) * (h / cell + 1) > most) cell = std::max(cell, std::sqrt(w * h / most) * 1.5 + 1e-300);
+    while ((w / cell + 1) * (h / cell + 1) > most) cell *= 2;
+    if (!(cell > 0) || !std::isfinite(cell)) return;
+    cell_ = cell;
+    gx_ = all.xmin;
+    gy_ = all.ymin;
+    nx_ = static_cast<size_t>(std::floor(w / cell)) + 1;
+    ny_ = static_cast<size_t>(std::floor(h / cell)) + 1;
+    start_.assign(nx_ * ny_ + 1, 0);
+    first_.resize(n);
+    size_t total = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const pk::Box& b = boxes_[i];
+      const int x0 = cx(b.xmin), x1 = cx(b.xmax), y0 = cy(b.ymin), y1 = cy(b.ymax);
+      first_[i] = {x0, y0};
+      total += static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1);
+      if (total > 16 * n + 1024) {  // long elements over many cells: the tree
+        cell_ = 0;
+        start_.clear();
+        first_.clear();
+        return;
+      }
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) ++start_[static_cast<size_t>(y) * nx_ + static_cast<size_t>(x) + 1];
+    }
+    for (size_t c = 0; c + 1 < start_.size(); ++c) start_[c + 1] += start_[c];
+    ids_.resize(total);
+    std::vector<size_t> at(start_.begin(), start_.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+      const pk::Box& b = boxes_[i];
+      const int x1 = cx(b.xmax), y1 = cy(b.ymax);
+      for (int y = first_[i].y; y <= y1; ++y)
+        for (int x = first_[i].x; x <= x1; ++x)
+          ids_[at[static_cast<size_t>(y) * nx_ + static_cast<size_t>(x)]++] = static_cast<int>(i);
+    }
+  }
+
+  static constexpr size_t kGridFrom = 64;  // fewer elements: the tree costs less to make
+  struct Cell {
+    int x = 0, y = 0;
+  };
   const std::vector<Elem>& es_;
+  std::vector<pk::Box> boxes_;
   pk::BoxTree tree_;
+  double cell_ = 0, gx_ = 0, gy_ = 0;  // the grid: cell width and origin
+  size_t nx_ = 0, ny_ = 0;
+  std::vector<size_t> start_;  // each cell's entries in ids_
+  std::vector<int> ids_;
+  std::vector<Cell> first_;  // each element's first cell
   std::vector<ElemMeasures> meas_;
 };
 
@@ -218,16 +376,18 @@ struct Raw {
   std::vector<Elem> es;
   std::vector<char> join;   // an arc that joins two offsets round a vertex
   std::vector<char> force;  // kept whatever its distance
-  void add(const Elem& e, bool is_join, bool forced) {
+  std::vector<char> loose;  // laid in where two offsets missed each other
+  void add(const Elem& e, bool is_join, bool forced, bool is_loose = false) {
     es.push_back(e);
     join.push_back(is_join);
     force.push_back(forced);
+    loose.push_back(is_loose);
   }
   // The circle of radius d about v as two joining arcs turning the way s
   // says: from a to b, then from b to a.
-  void add_circle(double d, int s, P2 v, P2 a, P2 b) {
-    add(pk::make_arc(d, s, v.x, v.y, a.x, a.y, b.x, b.y), true, false);
-    add(pk::make_arc(d, s, v.x, v.y, b.x, b.y, a.x, a.y), true, false);
+  void add_circle(double d, int s, P2 v, P2 a, P2 b, bool is_loose = false) {
+    add(pk::make_arc(d, s, v.x, v.y, a.x, a.y, b.x, b.y), true, false, is_loose);
+    add(pk::make_arc(d, s, v.x, v.y, b.x, b.y, a.x, a.y), true, false, is_loose);
   }
 };
 
@@ -244,7 +404,7 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
               bool inverted, double prec) {
   const P2 a = pk::p1(*prev), b = pk::p0(*next);
   const double scale = std::max(1.0, d);
-  if (pk::dist(a, b) <= 1e-9 * scale) {
+  if (within(a, b, 1e-9 * scale)) {
     next->x0 = a.x;
     next->y0 = a.y;
     if (!inverted) return;
@@ -279,7 +439,7 @@ void add_join(Raw& raw, Elem* prev, Elem* next, P2 v, P2 t1, P2 t2, int s, doubl
   }
   // They do not cross (an arc bends away, or one offset is eaten up): both
   // ways round the vertex are offered.
-  raw.add_circle(d, s, v, a, b);
+  raw.add_circle(d, s, v, a, b, true);
 }
 
 // Two segments that meet (within snap) and go on in the same direction.
@@ -308,36 +468,74 @@ bool mergeable(const Elem& a, const Elem& b, double snap) {
   return lu > 0 && lv > 0 && c <= 1e-9 * lu * lv;
 }
 
+// The points a sharp corner runs through in place of the join arc e (with
+// its measures em): e's start, the meeting point of the tangents at its
+// ends (for a turn of more than 120 degrees the two points at the distance
+// along them, cut off square), and e's end. Answers how many points.
+size_t mitre_points(const Elem& e, const pk::Measures& em, double d, P2 pts[4]) {
+  const P2 a = pk::p0(e), b = pk::p1(e);
+  // The tangents at its ends, as pk::elem_tangent gives them.
+  const double a0 = em.a0, sweep = em.sweep, sg = e.dir < 0 ? -1.0 : 1.0;
+  auto tangent = [&](double t) {
+    const double an = a0 + t * sweep;
+    return P2{-std::sin(an) * sg, std::cos(an) * sg};
+  };
+  const P2 ta = tangent(0), tb = tangent(1);
+  const double sw = std::fabs(sweep);
+  size_t n = 0;
+  pts[n++] = a;
+  P2 m;
+  if (sw <= 2 * pk::kPi / 3 + 1e-12 && line_meet(a, ta, b, tb, &m)) {
+    pts[n++] = m;
+  } else {
+    pts[n++] = a + ta * d;
+    pts[n++] = b - tb * d;
+  }
+  pts[n++] = b;
+  return n;
+}
+
 // Sharp corners: every join arc of the result becomes the meeting point of
 // the tangents at its ends (a turn of more than 120 degrees is cut off
 // square at the distance). Where that point or its sides would come nearer
 // than the distance to the chain, or cross the result, the arc stays as
 // points on it instead.
-void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d, const NearIndex& grid,
-             double ftol, double snap) {
+// known: the measures of arcs worked out before (or null).
+void sharpen(std::vector<Elem>& es, std::vector<char>& jn, const std::vector<const pk::Measures*>& known,
+             bool closed, double d, const NearIndex& grid, double ftol, double snap) {
   std::vector<Elem> out;
   std::vector<char> outj;
   out.reserve(2 * es.size());
-  // The result's elements in a box tree, and the sides made as they come, for
-  // finding what a new side might cross. An element taken over as it stands
-  // is not added again: its copy in the result is found through it.
-  // The join arcs' angles are worked out once, for their boxes and their
-  // tangents.
+  // The result's elements in a box tree, for finding what a new side might
+  // cross. An element taken over as it stands is not added again: its copy
+  // in the result is found through it. The sides made for a join arc lie
+  // within its arc and its mitre points, so the tree holds each join arc in
+  // the box around both, and the sides made for it are found through it.
+  // The join arcs' angles and mitre points are worked out once.
   std::vector<pk::Measures> em(es.size());
-  std::vector<pk::Box> eb(es.size());
+  std::vector<pk::Box> eb(es.size()), xb;
+  std::vector<std::array<P2, 4>> mp(es.size());
+  std::vector<size_t> mn(es.size(), 0);
   for (size_t i = 0; i < es.size(); ++i) {
     if (jn[i] && es[i].arc) {
-      em[i] = pk::elem_measures(es[i]);
+      em[i] = known[i] ? *known[i] : pk::elem_measures(es[i]);
       eb[i] = elem_box(es[i], em[i]);
+      mn[i] = mitre_points(es[i], em[i], d, mp[i].data());
     } else {
       eb[i] = elem_box(es[i]);
     }
   }
-  const pk::BoxTree elems(eb);
-  pk::BoxTree sides;
+  xb = eb;
+  for (size_t i = 0; i < es.size(); ++i)
+    for (size_t k = 0; k < mn[i]; ++k) xb[i].add(mp[i][k].x, mp[i][k].y);
+  const pk::BoxTree elems(xb);
   const size_t none = static_cast<size_t>(-1);
+  std::vector<size_t> made_from(es.size(), none), made_to(es.size(), none);  // the sides made for a join arc
   std::vector<size_t> copy(es.size(), none);  // where an element stands in out
   const size_t base = es.size();
+  auto meets = [](const pk::Box& a, const pk::Box& b) {
+    return !(a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax);
+  };
   // Whether a new side from a to b would cross the result: the elements not
   // next to join i, and the sides already made (but the last, which it
   // continues).
@@ -354,16 +552,17 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
     };
     if (elems.each(bs, [&](int id) {
           const size_t k = static_cast<size_t>(id);
+          if (!meets(eb[k], bs)) return false;
           const bool own = k == skip || k + 1 == skip || k == skip + 1 ||
                            (closed && ((skip == 0 && k + 1 == base) || (k == 0 && skip + 1 == base)));
           if (own && (copy[k] == none || out_skipped(copy[k]))) return false;
           return hits(es[k]);
         }))
       return true;
-    return sides.each(bs, [&](int id) {
-      const size_t q = static_cast<size_t>(id);
-      return !out_skipped(q) && hits(out[q]);
-    });
+    // The sides made (asked only where a box is not finite).
+    for (size_t q = 0; q < out.size(); ++q)
+      if (outj[q] && meets(elem_box(out[q]), bs) && !out_skipped(q) && hits(out[q])) return true;
+    return false;
   };
   // The same for the sides from pts[0] through pts[n - 1] (the first of
   // them continues the result), all asked in one walk of each tree over the
@@ -372,9 +571,6 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
     return std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax);
   };
   const bool all_finite = std::all_of(eb.begin(), eb.end(), finite);
-  auto meets = [](const pk::Box& a, const pk::Box& b) {
-    return !(a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax);
-  };
   auto crosses_any = [&](const P2* pts, size_t n, size_t skip) {
     Elem sg[3];
     pk::Box bs[3], all;
@@ -400,31 +596,28 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
       pk::Hit h[2];
       return pk::elem_cross(s, o, 0, h) > 0;
     };
-    if (elems.each(all, [&](int id) {
-          const size_t k = static_cast<size_t>(id);
-          const bool own = k == skip || k + 1 == skip || k == skip + 1 ||
-                           (closed && ((skip == 0 && k + 1 == base) || (k == 0 && skip + 1 == base)));
-          for (size_t j = 0; j < ns; ++j) {
-            if (!meets(eb[k], bs[j])) continue;
-            if (own && (copy[k] == none || out_skipped(copy[k], j == 0))) continue;
-            if (hits(sg[j], es[k])) return true;
-          }
-          return false;
-        }))
-      return true;
-    return sides.each(all, [&](int id) {
-      const size_t q = static_cast<size_t>(id);
-      const pk::Box bq = elem_box(out[q]);
-      for (size_t j = 0; j < ns; ++j)
-        if (meets(bq, bs[j]) && !out_skipped(q, j == 0) && hits(sg[j], out[q])) return true;
+    return elems.each(all, [&](int id) {
+      const size_t k = static_cast<size_t>(id);
+      const bool own = k == skip || k + 1 == skip || k == skip + 1 ||
+                       (closed && ((skip == 0 && k + 1 == base) || (k == 0 && skip + 1 == base)));
+      for (size_t j = 0; j < ns; ++j) {
+        if (!meets(eb[k], bs[j])) continue;
+        if (own && (copy[k] == none || out_skipped(copy[k], j == 0))) continue;
+        if (hits(sg[j], es[k])) return true;
+      }
+      // The sides made for it, where it is a join arc done before.
+      for (size_t q = made_from[k]; made_to[k] != none && q < made_to[k]; ++q) {
+        const pk::Box bq = elem_box(out[q]);
+        for (size_t j = 0; j < ns; ++j)
+          if (meets(bq, bs[j]) && !out_skipped(q, j == 0) && hits(sg[j], out[q])) return true;
+      }
       return false;
     });
   };
   auto push_seg = [&](P2 a, P2 b) {
-    if (pk::dist(a, b) <= snap) return;
+    if (within(a, b, snap)) return;
     out.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
     outj.push_back(true);
-    sides.add(elem_box(out.back()), static_cast<int>(out.size() - 1));
   };
   for (size_t i = 0; i < es.size(); ++i) {
     const Elem& e = es[i];
@@ -435,48 +628,26 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
       continue;
     }
     const P2 a = pk::p0(e), b = pk::p1(e);
-    // The tangents at its ends, as pk::elem_tangent gives them.
-    const double a0 = em[i].a0, sweep = em[i].sweep, sg = e.dir < 0 ? -1.0 : 1.0;
-    auto tangent = [&](double t) {
-      const double an = a0 + t * sweep;
-      return P2{-std::sin(an) * sg, std::cos(an) * sg};
-    };
-    const P2 ta = tangent(0), tb = tangent(1);
-    const double sw = std::fabs(sweep);
-    P2 via[2];
-    size_t nv = 0;
-    P2 m;
-    if (sw <= 2 * pk::kPi / 3 + 1e-12 && line_meet(a, ta, b, tb, &m)) {
-      via[nv++] = m;
-    } else {
-      via[nv++] = a + ta * d;
-      via[nv++] = b - tb * d;
-    }
-    bool ok = true;
-    for (size_t k = 0; k < nv && ok; ++k)
-      if (grid.nearest(via[k], d, nullptr, nullptr, d - ftol) < d - ftol) ok = false;
-    P2 from = a;
+    const P2* pts = mp[i].data();
+    const size_t np = mn[i];
+    const double sw = std::fabs(em[i].sweep);
+    made_from[i] = out.size();
+    bool ok = !grid.any_nearer(pts + 1, np - 2, d, d - ftol);
+    if (ok) ok = !crosses_any(pts, np, i);
     if (ok) {
-      const P2 pts[4] = {a, via[0], nv > 1 ? via[1] : b, b};
-      ok = !crosses_any(pts, nv + 2, i);
-    }
-    if (ok) {
-      from = a;
-      for (size_t k = 0; k < nv; ++k) {
-        push_seg(from, via[k]);
-        from = via[k];
-      }
-      push_seg(from, b);
+      for (size_t k = 1; k < np; ++k) push_seg(pts[k - 1], pts[k]);
+      made_to[i] = out.size();
       continue;
     }
     const double tol = std::min(1e-3, 0.01 * d);
     const int steps = std::max(1, static_cast<int>(std::ceil(sw / (2 * std::acos(1 - tol / d)))));
-    from = a;
+    P2 from = a;
     for (int k = 1; k <= steps; ++k) {
       const P2 q = k == steps ? b : pk::elem_at(e, static_cast<double>(k) / steps);
       push_seg(from, q);
       from = q;
     }
+    made_to[i] = out.size();
   }
   // Sides that continue each other become one (a corner's side with the
   // offset it extends), also across the start of a closed result, which
@@ -509,9 +680,12 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, bool closed, double d
 // Offsets a chain; answers 0 or an error code, the result as pairs. prec is
 // how far the chain's coordinates may be off (0: exact): slight corners and
 // the pieces beside them are judged within it.
+// short_end: for an open chain, whether the result stops before the offset
+// of the chain's last element.
 int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, double prec,
-               std::vector<float>* result) {
+               std::vector<float>* result, bool* short_end = nullptr) {
   std::vector<Elem> es;
+  es.reserve(in.elems.size() + 1);
   for (const Elem& e : in.elems)
     if (longer(e, 1e-9)) es.push_back(e);
   if (es.empty()) return 1;
@@ -531,7 +705,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   }
 
   // The chain's elements for distance questions, and their measures.
-  const NearIndex grid(es);
+  const NearIndex grid(es, d);
 
   // Offset elements and the joins.
   std::vector<Elem> off(m);
@@ -555,10 +729,12 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   raw.es.reserve(3 * nl);
   raw.join.reserve(3 * nl);
   raw.force.reserve(3 * nl);
+  raw.loose.reserve(3 * nl);
   for (size_t k = 0; k < nl; ++k) {
     jr.es.clear();
     jr.join.clear();
     jr.force.clear();
+    jr.loose.clear();
     if (closed || k > 0) {
       const size_t i = live[k], j = live[(k + nl - 1) % nl];
       const P2 v = pk::p0(es[i]);
@@ -569,14 +745,15 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     raw.es.insert(raw.es.end(), jr.es.begin(), jr.es.end());
     raw.join.insert(raw.join.end(), jr.join.begin(), jr.join.end());
     raw.force.insert(raw.force.end(), jr.force.begin(), jr.force.end());
+    raw.loose.insert(raw.loose.end(), jr.loose.begin(), jr.loose.end());
   }
   raw.add(off[live[nl - 1]], false, false);
   const size_t nr = raw.es.size();
 
   // Cuts of the raw curve with itself, as (element, parameter).
   std::vector<std::pair<size_t, double>> found;
-  // Every pair whose boxes meet (within tol) is tried once, found through a
-  // box tree of the raw elements: each element with those after it.
+  // Every pair whose boxes meet (within tol) is tried once, found in one walk
+  // of a box tree of the raw elements against itself.
   std::vector<pk::Measures> measures(nr);
   std::vector<pk::Box> boxes(nr);
   for (size_t a = 0; a < nr; ++a) {
@@ -585,24 +762,21 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   }
   const pk::BoxTree raw_tree(boxes);
   const double tol = 1e-9 * std::max(1.0, d);
-  for (size_t a = 0; a < nr; ++a) {
-    raw_tree.each(around(boxes[a], tol), [&](int id) {
-      const size_t b = static_cast<size_t>(id);
-      pk::Hit h[2];
-      const int n = pk::elem_cross(raw.es[a], measures[a], raw.es[b], measures[b], tol, h);
-      for (int k = 0; k < n; ++k) {
-        const bool next_to = b == a + 1 || (closed && a == 0 && b == nr - 1);
-        if (next_to) {
-          const bool shared = (b == a + 1) ? (h[k].t1 > 1 - 1e-9 && h[k].t2 < 1e-9)
-                                           : (h[k].t1 < 1e-9 && h[k].t2 > 1 - 1e-9);
-          if (shared) continue;
-        }
-        found.emplace_back(a, std::clamp(h[k].t1, 0.0, 1.0));
-        found.emplace_back(b, std::clamp(h[k].t2, 0.0, 1.0));
+  raw_tree.pairs(tol, [&](int ia, int ib) {
+    const size_t a = static_cast<size_t>(ia), b = static_cast<size_t>(ib);
+    pk::Hit h[2];
+    const int n = pk::elem_cross(raw.es[a], measures[a], raw.es[b], measures[b], tol, h);
+    for (int k = 0; k < n; ++k) {
+      const bool next_to = b == a + 1 || (closed && a == 0 && b == nr - 1);
+      if (next_to) {
+        const bool shared = (b == a + 1) ? (h[k].t1 > 1 - 1e-9 && h[k].t2 < 1e-9)
+                                         : (h[k].t1 < 1e-9 && h[k].t2 > 1 - 1e-9);
+        if (shared) continue;
       }
-      return false;
-    }, a + 1);
-  }
+      found.emplace_back(a, std::clamp(h[k].t1, 0.0, 1.0));
+      found.emplace_back(b, std::clamp(h[k].t2, 0.0, 1.0));
+    }
+  });
 
   // Pieces, and the ones at the full distance on the wanted side.
   // Each element's cuts with its two ends, in order, side by side in one list.
@@ -625,10 +799,10 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     const size_t nc = first[i + 1] - first[i];
     std::sort(c, c + nc);
     const Elem& e = raw.es[i];
-    // An arc's measures once for all its pieces (pk::elem_len and
-    // pk::elem_at give the same).
-    const double r = e.arc ? pk::arc_r(e) : 0, a0 = e.arc ? pk::arc_a0(e) : 0, sw = e.arc ? pk::arc_sweep(e) : 0;
-    const double L = e.arc ? r * std::fabs(sw) : pk::elem_len(e);
+    // An arc's measures once for all its pieces, from the crossings
+    // (pk::elem_len and pk::elem_at give the same).
+    const double r = e.arc ? pk::arc_r(e) : 0, a0 = measures[i].a0, sw = measures[i].sweep;
+    const double L = measures[i].len;
     auto at = [&](double t) {
       if (!e.arc || t == 0 || (t == 1 && e.dir != 0)) return pk::elem_at(e, t);
       const double an = a0 + t * sw;
@@ -674,11 +848,21 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   };
   // Beside a bridge the offsets come nearer to the chain than the distance
   // by as much as the rounding of the coordinates: that much is let pass
-  // there, so that they still meet the bridge.
+  // there, so that they still meet the bridge. So it is on the circle laid
+  // in where two offsets missed each other, and beside it: where their
+  // crossing was lost in that rounding, they and the circle meet within it.
   auto by_bridge = [&](size_t k) {
-    const bool before = k + 1 < nr ? raw.force[k + 1] : closed && raw.force[0];
-    const bool after = k > 0 ? raw.force[k - 1] : closed && raw.force[nr - 1];
+    if (raw.loose[k]) return true;
+    const size_t nx = k + 1 < nr ? k + 1 : 0, pv = k > 0 ? k - 1 : nr - 1;
+    const bool before = (k + 1 < nr || closed) && (raw.force[nx] || raw.loose[nx]);
+    const bool after = (k > 0 || closed) && (raw.force[pv] || raw.loose[pv]);
     return before || after;
+  };
+  // An arc piece that is its whole raw arc.
+  auto left_whole = [&](const Piece& p) {
+    const Elem& re = raw.es[static_cast<size_t>(p.src)];
+    return p.e.arc && p.e.dir != 0 && p.e.x0 == re.x0 && p.e.y0 == re.y0 && p.e.x1 == re.x1 && p.e.y1 == re.y1 &&
+           p.e.cx == re.cx && p.e.cy == re.cy && p.e.r == re.r && p.e.dir == re.dir;
   };
   for (Piece& p : pieces) {
     if (raw.force[static_cast<size_t>(p.src)]) {
@@ -688,8 +872,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     // An arc left whole has its angles from the crossings.
     const Elem& re = raw.es[static_cast<size_t>(p.src)];
     P2 mid;
-    if (p.e.arc && p.e.dir != 0 && p.e.x0 == re.x0 && p.e.y0 == re.y0 && p.e.x1 == re.x1 && p.e.y1 == re.y1 &&
-        p.e.cx == re.cx && p.e.cy == re.cy && p.e.r == re.r && p.e.dir == re.dir) {
+    if (left_whole(p)) {
       const pk::Measures& ms = measures[static_cast<size_t>(p.src)];
       const double an = ms.a0 + 0.5 * ms.sweep, r = pk::arc_r(re);
       mid = {re.cx + r * std::cos(an), re.cy + r * std::sin(an)};
@@ -747,7 +930,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   auto next_of = [&](size_t cur) -> long {
     const P2 end = pk::p1(pieces[cur].e);
     if (cur + 1 < pieces.size() && pieces[cur + 1].keep && !pieces[cur + 1].used &&
-        pk::dist(pk::p0(pieces[cur + 1].e), end) <= snap)
+        within(pk::p0(pieces[cur + 1].e), end, snap))
       return static_cast<long>(cur + 1);
     if (!indexed) make_index();
     long exact = -1, near = -1;
@@ -782,6 +965,50 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     }
     return near;
   };
+  // Judged within the rounding of the coordinates (prec), a bridge or the
+  // pieces by a circle may leave a spur: a kept piece that leads nowhere,
+  // where chaining would stop. A closed result drops such spurs first.
+  if (closed && prec > 0) {
+    // The kept starts and ends by cell; a piece dropped sends the pieces
+    // that end at its start to be looked at again.
+    std::vector<Start> starts_at, ends_at;
+    for (size_t q = 0; q < pieces.size(); ++q)
+      if (pieces[q].keep) {
+        starts_at.push_back({cell_of(pieces[q].e.x0), cell_of(pieces[q].e.y0), q});
+        ends_at.push_back({cell_of(pieces[q].e.x1), cell_of(pieces[q].e.y1), q});
+      }
+    std::sort(starts_at.begin(), starts_at.end());
+    std::sort(ends_at.begin(), ends_at.end());
+    // Calls f(r) for the kept pieces r (other than q) in index whose point
+    // (start or end) lies within reach of p, until f answers true.
+    auto near_kept = [&](const std::vector<Start>& index, bool by_start, P2 p, size_t q, auto f) {
+      const long long ex = cell_of(p.x), ey = cell_of(p.y);
+      for (long long ix = ex - 1; ix <= ex + 1; ++ix)
+        for (long long iy = ey - 1; iy <= ey + 1; ++iy)
+          for (auto it = std::lower_bound(index.begin(), index.end(), Start{ix, iy, 0});
+               it != index.end() && it->cx == ix && it->cy == iy; ++it) {
+            const Piece& r = pieces[it->rank];
+            if (it->rank == q || !r.keep) continue;
+            if (pk::dist(by_start ? pk::p0(r.e) : pk::p1(r.e), p) <= reach && f(it->rank)) return;
+          }
+    };
+    std::vector<size_t> look;
+    for (size_t q = pieces.size(); q-- > 0;)
+      if (pieces[q].keep) look.push_back(q);
+    while (!look.empty()) {
+      const size_t q = look.back();
+      look.pop_back();
+      if (!pieces[q].keep) continue;
+      bool goes_on = false;
+      near_kept(starts_at, true, pk::p1(pieces[q].e), q, [&](size_t) { return goes_on = true; });
+      if (goes_on) continue;
+      pieces[q].keep = false;
+      near_kept(ends_at, false, pk::p0(pieces[q].e), q, [&](size_t r) {
+        look.push_back(r);
+        return false;
+      });
+    }
+  }
   std::vector<std::vector<size_t>> loops;
   for (size_t f = 0; f < pieces.size(); ++f) {
     if (!pieces[f].keep || pieces[f].used) continue;
@@ -790,13 +1017,13 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     size_t cur = f;
     bool shut = false;
     for (;;) {
-      if (closed && loop.size() > 1 && pk::dist(pk::p1(pieces[cur].e), pk::p0(pieces[f].e)) <= snap) {
+      if (closed && loop.size() > 1 && within(pk::p1(pieces[cur].e), pk::p0(pieces[f].e), snap)) {
         shut = true;
         break;
       }
       const long nx = next_of(cur);
       if (nx < 0) {
-        shut = closed && pk::dist(pk::p1(pieces[cur].e), pk::p0(pieces[f].e)) <= snap;
+        shut = closed && within(pk::p1(pieces[cur].e), pk::p0(pieces[f].e), snap);
         break;
       }
       pieces[static_cast<size_t>(nx)].used = true;
@@ -808,6 +1035,10 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     if (!closed) break;
   }
   if (loops.empty()) return kNothingLeft;
+  if (short_end) {
+    const Piece& last = pieces[loops[0].back()];
+    *short_end = !closed && static_cast<size_t>(last.src) != nr - 1;
+  }
   size_t pick = 0;
   if (closed) {
     // The largest of the loops (a single loop needs no measuring).
@@ -830,10 +1061,11 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
   // Pieces of one raw element that follow each other become one again.
   std::vector<Elem> outl;
   std::vector<char> outj;
+  std::vector<const pk::Measures*> outm;  // an arc's measures, where it is its whole raw arc
   outl.reserve(loops[pick].size());
   int last_src = -1;
   auto continues = [&](const Elem& a, const Elem& b) {
-    if (a.arc != b.arc || pk::dist(pk::p1(a), pk::p0(b)) > snap) return false;
+    if (a.arc != b.arc || !within(pk::p1(a), pk::p0(b), snap)) return false;
     if (!a.arc) {
       const P2 u = pk::p1(a) - pk::p0(a), v = pk::p1(b) - pk::p0(b);
       const double lu = pk::len(u), lv = pk::len(v);
@@ -847,10 +1079,11 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     // Pieces of one raw element join again; pieces of two elements join when
     // what stood between them was taken away and they continue each other.
     const bool neighbours = p.src == last_src + 1 || (last_src == static_cast<int>(nr) - 1 && p.src == 0);
-    if (!outl.empty() && (p.src == last_src ? pk::dist(pk::p1(outl.back()), pk::p0(p.e)) <= snap
+    if (!outl.empty() && (p.src == last_src ? within(pk::p1(outl.back()), pk::p0(p.e), snap)
                                             : (!neighbours && continues(outl.back(), p.e)))) {
       outl.back().x1 = p.e.x1;
       outl.back().y1 = p.e.y1;
+      outm.back() = nullptr;
       if (outl.back().arc && p.src == last_src && raw.es[p.src].dir == 0 &&
           pk::dist(pk::p0(outl.back()), pk::p1(outl.back())) <= snap)
         outl.back().dir = 0;  // a whole circle again
@@ -859,6 +1092,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     }
     outl.push_back(p.e);
     outj.push_back(raw.join[static_cast<size_t>(p.src)]);
+    outm.push_back(left_whole(p) ? &measures[static_cast<size_t>(p.src)] : nullptr);
     last_src = p.src;
   }
   // Crumbs of crossings that nearly coincide are dropped; their neighbours
@@ -873,29 +1107,37 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     // element is left.
     std::vector<Elem> kept;
     std::vector<char> keptj;
+    std::vector<const pk::Measures*> keptm;
     kept.reserve(outl.size());
     keptj.reserve(outl.size());
+    keptm.reserve(outl.size());
     const size_t total = outl.size();
     for (size_t k = 0; k < total; ++k) {
       const Elem& e = outl[k];
       const bool last = k + 1 == total;
-      if (kept.size() + (total - k) <= 1 || longer(e, crumb) || (e.arc && e.dir == 0)) {
+      // (An arc left whole has its length from the crossings.)
+      const bool long_enough = outm[k] ? outm[k]->len > crumb : longer(e, crumb);
+      if (kept.size() + (total - k) <= 1 || long_enough || (e.arc && e.dir == 0)) {
         kept.push_back(e);
         keptj.push_back(outj[k]);
+        keptm.push_back(outm[k]);
         continue;
       }
       if (!last) {
         outl[k + 1].x0 = e.x0;
         outl[k + 1].y0 = e.y0;
+        outm[k + 1] = nullptr;
       } else {
         kept.back().x1 = e.x1;
         kept.back().y1 = e.y1;
+        keptm.back() = nullptr;
       }
     }
     outl = std::move(kept);
     outj = std::move(keptj);
+    outm = std::move(keptm);
   }
-  if (!round) sharpen(outl, outj, closed, d, grid, ftol, snap);
+  if (!round) sharpen(outl, outj, outm, closed, d, grid, ftol, snap);
   if (closed) {  // close exactly on the start
     outl.back().x1 = outl.front().x0;
     outl.back().y1 = outl.front().y0;
@@ -904,6 +1146,14 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     double per = 0;
     for (const Elem& e : outl) per += pk::elem_len(e);
     if (a <= ftol * per) return kNothingLeft;
+    if (prec > 0) {
+      // Judged within the rounding, the result must still grow or shrink
+      // the region as asked; else it is a scrap of a chain that does not
+      // offset (one that crosses itself).
+      const double in_area = pk::chain_area(whole, nullptr);
+      const bool outward = (s > 0) == (in_area >= 0);
+      if (outward ? a < std::fabs(in_area) : a > std::fabs(in_area)) return kNothingLeft;
+    }
   }
   *result = pk::to_pairs(outl);
   return 0;
@@ -931,8 +1181,12 @@ int offset_arrays(const float* xs, const float* ys, int n, bool closed, int s, d
     // corners judged within the rounding of the coordinates (contours of
     // small arcs far from the origin), so that every contour that offsets
     // this way keeps its result.
-    int err = run_offset(c, closed, s, d, round, 0.0, &out);
-    if (err) {
+    // An open chain whose offset stops short of its last element is tried
+    // again the same way; the second result is taken where it does reach it
+    // (the first stopped where a crossing was lost in the rounding).
+    bool short_end = false;
+    int err = run_offset(c, closed, s, d, round, 0.0, &out, &short_end);
+    if (err || short_end) {
       double extent = 0;
       for (const Elem& e : c.elems) {
         extent = std::max({extent, std::fabs(e.x0), std::fabs(e.y0), std::fabs(e.x1), std::fabs(e.y1)});
@@ -941,7 +1195,8 @@ int offset_arrays(const float* xs, const float* ys, int n, bool closed, int s, d
       // A few units in the last place of the largest coordinate.
       const double prec = 4 * static_cast<double>(std::numeric_limits<float>::epsilon()) * extent;
       std::vector<float> again;
-      if (run_offset(c, closed, s, d, round, prec, &again) == 0) {
+      bool again_short = false;
+      if (run_offset(c, closed, s, d, round, prec, &again, &again_short) == 0 && (err || !again_short)) {
         out = std::move(again);
         err = 0;
       }

@@ -72,6 +72,49 @@ TEST(OffsetsFarOut, SmallArcsFarFromTheOriginShrink) {
   }
 }
 
+// Bumps whose inner half circles shrink to arcs of about 0.02 mm: at their
+// joints the offsets miss each other by the rounding of the coordinates, so
+// the circle about the joint is laid in, and a bridge may leave a spur of a
+// few micrometres. Judged within that rounding the contour still shrinks
+// as a whole.
+TEST(OffsetsFarOut, TinyArcsLeftByTheShrinkStillClose) {
+  const std::vector<float> in = bumps(300, 100, 700, 700);
+  const int n = int(in.size() / 2);
+  const double area = std::fabs(geo_clock(pkt::rp(in), n));
+  const double per = geo_lenst_p(in.data(), n);
+  for (float d : {0.49f, 0.5f, 0.51f}) {
+    const double want = area - d * per + pkt::kPi * d * d;
+    for (int code : {1, 2}) {
+      const Shrunk s = shrink(in, d, code);
+      ASSERT_EQ(s.err, 0) << "d " << d << " code " << code;
+      EXPECT_NEAR(s.area, want, 0.01 * d * per) << "d " << d << " code " << code;
+    }
+  }
+}
+
+// The same bumps as an open chain, offset to the inside: its offset runs
+// on to the chain's last element, as the offset of the closed chain does,
+// where the crossing of two offsets at a joint is lost in the rounding of
+// the coordinates.
+TEST(OffsetsFarOut, OpenChainOfSmallArcsRunsToItsEnd) {
+  const std::vector<float> in = bumps(500, 1500, 0, 0);
+  pkt::XY a(in);
+  for (int corner : {0, 1}) {
+    std::vector<float> len;
+    for (int closed : {0, 1}) {
+      int n = a.n(), on = 40 * n, err = -1, side = -1;
+      float d = 2;
+      std::vector<float> ox(static_cast<size_t>(on)), oy(static_cast<size_t>(on));
+      OFFSET(a.x.data(), a.y.data(), &n, &closed, &corner, &side, &d, ox.data(), oy.data(), &on, &err);
+      ASSERT_EQ(err, 0) << "corner " << corner << " closed " << closed;
+      std::vector<float> p;
+      for (int i = 0; i < on; ++i) p.insert(p.end(), {ox[size_t(i)], oy[size_t(i)]});
+      len.push_back(float(geo_lenst_p(p.data(), on)));
+    }
+    EXPECT_NEAR(len[0], len[1], 0.01 * len[1]) << "corner " << corner;
+  }
+}
+
 namespace {
 
 // Outlines a remnant search grows at plate coordinates (a few thousand):
