@@ -591,6 +591,56 @@ TEST_F(NestKeysTest, PaveOfTheDrivenPart) {
   EXPECT_NEAR(xs[2] - xs[1], p.along, 0.01);
 }
 
+// End Pave of a group placement: laid whole, or broken into its members,
+// each member paved with its own copies; the counts hold either way.
+TEST_F(NestKeysTest, EndPaveLaysAGroupPlacementWholeOrBroken) {
+  struct Row {
+    int group;  // pave dialog's group choice: 1 whole, 2 broken
+    int group_placements, placements, groups;
+  };
+  for (const Row r : {Row{1, 3, 3, 1}, Row{2, 0, 6, 0}}) {
+    SCOPED_TRACE(r.group);
+    TearDown();
+    SetUp();
+    float_b_to(240, 125);  // B beside A
+    ASSERT_EQ(command(nestmod::kCmdGroupInBox), 1);
+    click(90, 90);
+    click(280, 210);
+    ASSERT_EQ(group_placements(), 1);
+    ASSERT_EQ(ord_inq_ngrup(), 1);
+    ord_set_numpa(ua - 1, 3);
+    ord_set_numups(ua - 1, 2);
+    counts_hold("group");
+    static int choice;
+    choice = r.group;
+    nestmod::dialogs().pave = [](int* kind, int* priority, int* group) {
+      *kind = 1, *priority = 1, *group = choice;
+      return 1;
+    };
+    ASSERT_EQ(at(150, 150, nestmod::kCmdFloatPlaced), 1);
+    ASSERT_GE(ord_inq_ndrive(), 1);
+    ASSERT_EQ(at(150, 150, nestmod::kCmdPave), 1);
+    krn_input_move(900, 150);
+    EXPECT_EQ(nestmod::pave_view().limit, 2) << "two more of each member wait";
+    ASSERT_EQ(at(900, 150, nestmod::kCmdEndPave), 1);
+    EXPECT_EQ(ord_inq_ndrive(), 0);
+    EXPECT_EQ(group_placements(), r.group_placements);
+    EXPECT_EQ(ord_inq_nparts(), r.placements);
+    EXPECT_EQ(ord_inq_ngrup(), r.groups);
+    EXPECT_EQ(ord_numups(ua - 1), 0);
+    EXPECT_EQ(ord_numups(ub - 1), 0);
+    counts_hold("group pave");
+    // The copies stand one pitch apart along the row.
+    std::vector<float> xs;
+    for (int i = 0; i < ord_inq_nparts(); ++i)
+      if (ord_inq_locin(i) == (r.group == 2 ? ua : 0)) xs.push_back(ord_xin(i));
+    std::sort(xs.begin(), xs.end());
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_NEAR(xs[1] - xs[0], nestmod::pave_view().along, 0.01);
+    EXPECT_NEAR(xs[2] - xs[1], nestmod::pave_view().along, 0.01);
+  }
+}
+
 }  // namespace
 
 namespace {
