@@ -126,6 +126,9 @@ void prepare_exit();
 // The order combo box's choice: the current order is written and the chosen
 // one loaded.
 void order_combo_changed(int bar, int index, const wchar16* name);
+// Fills the order combo with the orders of the Orders folder and selects the
+// current order.
+void fill_order_combo();
 // A semi-automatic batch stop: leaving goes on to the Cut module.
 void set_semi_stop(int on);
 int semi_stop();
@@ -261,6 +264,9 @@ void journal_return(int id);
 // The text of a menu item: the command's text; Auto Priority shows the
 // priority of the waiting part at (x, y) after it.
 std::u16string popup_item_text(int id, float x, float y);
+// The message base of an item whose text names the mouse button its action
+// uses (0 for the others).
+int popup_text_base(int id);
 
 // ---------------------------------------------------------------- file, modify and value commands
 // File commands 400-413 of the module; ids without a command answer 0.

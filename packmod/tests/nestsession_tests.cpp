@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <tuple>
 #include <vector>
 
@@ -367,6 +369,62 @@ TEST_F(NestKeysTest, AutoPriorityItemShowsThePriority) {
   const std::u16string t = nestmod::popup_item_text(9096, (c->x0 + c->x1) / 2, (c->y0 + c->y1) / 2);
   ASSERT_GE(t.size(), 5u);
   EXPECT_EQ(t.substr(t.size() - 5), u"    4");
+}
+
+TEST_F(NestKeysTest, TheOrderComboListsEveryOrderAndSwitchesToTheChosenOne) {
+  const std::string dir = bk::path8(reinterpret_cast<const char16_t*>(get_global_path(VXF_ORDERS)));
+  std::error_code ec;
+  std::filesystem::copy_file(dir + "/NESTSESS.ORD", dir + "/ANOTHER.ORD",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  ASSERT_FALSE(ec);
+  std::filesystem::create_directory(dir + "/NOTANORDER.ORD", ec);
+  std::ofstream(dir + "/README.TXT") << "not an order";
+  nestmod::fill_order_combo();
+  GuiToolBar* ob = sessionMgr::GetToolBarById(9);
+  ASSERT_NE(ob, nullptr);
+  // Every order of the folder (other tests leave theirs), by name; nothing
+  // else.
+  const std::vector<std::u16string> list = ob->comboStrings();
+  EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+  auto at_ = [&](const std::u16string& n) { return int(std::find(list.begin(), list.end(), n) - list.begin()); };
+  ASSERT_LT(at_(u"ANOTHER"), int(list.size()));
+  ASSERT_LT(at_(u"NESTSESS"), int(list.size()));
+  EXPECT_EQ(at_(u"README"), int(list.size()));
+  EXPECT_EQ(at_(u"NOTANORDER"), int(list.size()));
+  EXPECT_EQ(ob->comboSelection(), at_(u"NESTSESS"));
+  // The chosen order is loaded and selected; the list stays whole.
+  nestmod::order_combo_changed(9, 0, reinterpret_cast<const wchar16*>(u"ANOTHER"));
+  wchar16 now[80] = {0};
+  krn_get_current_order_name(now);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(now)), u"ANOTHER");
+  EXPECT_EQ(ob->comboStrings(), list);
+  EXPECT_EQ(ob->comboSelection(), at_(u"ANOTHER"));
+  counts_hold("combo");
+}
+
+TEST_F(NestKeysTest, ItemsNameTheButtonTheirActionUses) {
+  struct Row {
+    int id, base;
+  };
+  const Row rows[] = {{nestmod::kCmdSlide, 99070},       {nestmod::kCmdRotate, 99072},
+                      {nestmod::kCmdStopRotation, 99074}, {nestmod::kCmdCopy, 99076},
+                      {nestmod::kCmdCornerStick, 99078},  {nestmod::kCmdEdgeHandle, 99080},
+                      {nestmod::kCmdEdgeStick, 99080},    {nestmod::kCmdEdgeWaiting, 99080},
+                      {nestmod::kCmdEndPave, 99082}};
+  const int pref = get_pref();
+  for (int p : {0, 1}) {
+    set_pref(p);
+    for (const Row& r : rows) {
+      const std::u16string t = nestmod::popup_item_text(r.id, 500, 300);
+      EXPECT_EQ(t, reinterpret_cast<const char16_t*>(GetVexoMessage(r.base + p))) << r.id;
+      EXPECT_NE(t.find(p ? u"middle" : u"left"), std::u16string::npos) << r.id;
+    }
+    // Other items keep their own text.
+    wchar16 own[256] = {0};
+    c_get_mess(nestmod::kCmdLocate, 255, own);
+    EXPECT_EQ(nestmod::popup_item_text(nestmod::kCmdLocate, 500, 300), reinterpret_cast<const char16_t*>(own));
+  }
+  set_pref(pref);
 }
 
 TEST_F(NestKeysTest, SetWithTwoHeadsTakesTheCopiesAlong) {
