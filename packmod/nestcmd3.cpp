@@ -154,7 +154,24 @@ void draw_preview(int mode) {
                         g_pave.rows, g_pave.limit, &set);
 }
 
+// The waiting counts of the driven part (or of a driven group's members)
+// shown as they stand.
+void show_driven_counts() {
+  const int d = driven_now();
+  if (!d) return;
+  const int u = ord_inq_locin(d - 1);
+  if (u >= 1) {
+    draw_waiting_part(u - 1, 1);
+    return;
+  }
+  const int g = ord_inq_locgin(d - 1);
+  if (g < 1 || g > ord_inq_ngrup()) return;
+  for (int m = 0; m < ord_inq_parts_numb_in_group(g - 1); ++m)
+    draw_waiting_part(ord_inq_up_part_from_group(g - 1, m) - 1, 1);
+}
+
 void end_pave_state() {
+  show_driven_counts();
   draw_preview(0);
   krn_update_screen();
   set_pave_mode(0);
@@ -178,7 +195,12 @@ int show_matrix(float x, float y) {
                     m.across == g_pave.across && g_pave.previews > 0;
   if (same) return 0;
   m.previews = g_pave.previews + 1;
+  // The waiting counts show what the new matrix would leave.
+  int shown = 1, oc = g_pave.previews > 0 ? g_pave.cols : 1, orr = g_pave.previews > 0 ? g_pave.rows : 1,
+      nc = m.cols, nr = m.rows, most = 0;
+  float unused = 0;
   g_pave = m;
+  ::PAVUP(&shown, &oc, &orr, &nc, &nr, &unused, &unused, &most);
   set_pave_mode(1);
   draw_preview(1);
   krn_update_screen();

@@ -28,6 +28,7 @@ struct WaitingCell {
   int part = 0;      // unique part from 1
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   int count = 0;     // remaining count
+  int group = 0;     // display group of its drawing
 };
 
 // Controller state (one per process, user-interface thread only).
@@ -51,6 +52,10 @@ void register_nest_module();
 int nest_enter();            // answers a module id to go to instead, or 0
 int nest_exit(int* next);    // writes the order; 0
 void nest_redraw();          // plate, placements, drive outline, waiting parts
+// Plate-selection display: while on, the redraw shows the plate outline (in
+// the temporary overlay) and the waiting parts, no placements.
+int get_plate_sel();
+void set_plate_sel(int on);
 void nest_status();          // status fields of the drive-values bar
 
 // Commands of the hand drive; each answers 1 when it changed something.
@@ -66,6 +71,10 @@ int run_to(float x, float y);
 int locate_driven();
 int return_driven();
 
+// Draws (flag 1, with count, or its remaining count when count < 0) or
+// erases (flag 0) waiting part u (from 0) in its cell, alone; 0 when it has
+// no cell.
+int draw_waiting_part(int u, int flag, int count = -1);
 // The waiting cells as last laid out (nest_redraw lays them out).
 const std::vector<WaitingCell>& waiting_cells();
 // The waiting part under a world point (unique part from 1), 0 none.

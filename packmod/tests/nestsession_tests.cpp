@@ -400,6 +400,50 @@ TEST_F(NestKeysTest, TheOrderComboListsEveryOrderAndSwitchesToTheChosenOne) {
   EXPECT_EQ(ob->comboStrings(), list);
   EXPECT_EQ(ob->comboSelection(), at_(u"ANOTHER"));
   counts_hold("combo");
+  for (const char* f : {"/README.TXT", "/NOTANORDER.ORD"}) std::filesystem::remove(dir + f, ec);
+}
+
+TEST_F(NestKeysTest, AWaitingPartIsErasedAndRedrawnAloneAndThePaveShowsItsCount) {
+  auto items_of = [](int group) {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += group > 0 && it.group == group;
+    return n;
+  };
+  const nestmod::WaitingCell* c = cell_of(ub);
+  ASSERT_NE(c, nullptr);
+  const int total = int(vk::items().size()), before = items_of(c->group);
+  ASSERT_GT(before, 0);
+  // Erase: only this part's drawing leaves the display list.
+  ASSERT_EQ(nestmod::draw_waiting_part(ub - 1, 0), 1);
+  EXPECT_EQ(int(vk::items().size()), total - before);
+  // Draw again with another count: the same items come back.
+  ASSERT_EQ(nestmod::draw_waiting_part(ub - 1, 1, 1), 1);
+  const nestmod::WaitingCell* c2 = nullptr;
+  for (const nestmod::WaitingCell& w : nestmod::waiting_cells())
+    if (w.part == ub) c2 = &w;
+  ASSERT_NE(c2, nullptr);
+  EXPECT_EQ(c2->count, 1);
+  EXPECT_EQ(items_of(c2->group), before);
+  EXPECT_EQ(int(vk::items().size()), total);
+  EXPECT_EQ(nestmod::draw_waiting_part(ord_inq_npart() + 3, 1), 0) << "no such part";
+  // A pave preview shows what the matrix would leave waiting; Undo Pave
+  // shows the count as it stands again.
+  nestmod::dialogs().pave = [](int* kind, int* priority, int* group) {
+    *kind = 1, *priority = 1, *group = 1;
+    return 1;
+  };
+  float_b(400, 100);
+  ASSERT_EQ(at(400, 100, nestmod::kCmdPave), 1);
+  krn_input_move(700, 100);
+  auto shown = [&] {
+    for (const nestmod::WaitingCell& w : nestmod::waiting_cells())
+      if (w.part == ub) return w.count;
+    return -1;
+  };
+  EXPECT_EQ(nestmod::pave_view().limit, 2);
+  EXPECT_EQ(shown(), 0) << "both waiting copies go into the matrix";
+  ASSERT_EQ(at(700, 100, nestmod::kCmdUndoPave), 1);
+  EXPECT_EQ(shown(), 2);
 }
 
 TEST_F(NestKeysTest, ItemsNameTheButtonTheirActionUses) {
@@ -831,6 +875,36 @@ TEST_F(NestKeysTest, ChangePlateAsksFirstWhenThePlateHoldsParts) {
   EXPECT_EQ(nestmod::last_message(), 2377);
   EXPECT_EQ(ord_inq_nesplt(), 1);
   counts_hold("change plate");
+}
+
+TEST_F(NestKeysTest, ThePlateStandsAloneWhileAPlateIsChosen) {
+  auto count = [](int overlay) {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.overlay == overlay;
+    return n;
+  };
+  GuiDllOnRefresh();
+  const int nest_items = count(0);
+  EXPECT_EQ(count(nestmod::kPaveOverlay), 0);
+  int during = -1, plate_items = -1, mode = -1;
+  nestmod::dialogs().plate_selection = [&](float*, float*, wchar16*, const wchar16*, float) {
+    mode = nestmod::get_plate_sel();
+    GuiDllOnRefresh();  // the screen is redrawn while the dialog is up
+    during = count(0);
+    plate_items = count(nestmod::kPaveOverlay);
+    return 1;
+  };
+  host.answer = 1;
+  ASSERT_EQ(command(nestmod::kCmdChangePlate), 1);
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(plate_items, 1) << "the plate outline alone";
+  EXPECT_GT(during, 0) << "the waiting parts stay";
+  EXPECT_LT(during, nest_items) << "no plate or placements of the nest";
+  // Afterwards the nest is drawn as before.
+  EXPECT_EQ(nestmod::get_plate_sel(), 0);
+  GuiDllOnRefresh();
+  EXPECT_EQ(count(0), nest_items);
+  EXPECT_EQ(count(nestmod::kPaveOverlay), 0);
 }
 
 TEST_F(NestKeysTest, DirectionalPaveWaitsForItsDirection) {
