@@ -275,7 +275,7 @@ bool mode2_fills(Run& r, int u, size_t p, int rows, float pitch, float* L, float
   ord_set_xpltlim(*L);
   ord_set_xpltend(*E);
   int setup = 3, heads = rows, quiet = 1;
-  float fixed = 1.0f, dist = rows > 1 ? pitch : 0;
+  float fixed = rows > 1 ? 1.0f : 0.0f, dist = rows > 1 ? pitch : 0;
   n_heads_setup(&setup, &heads, &fixed, &dist, &quiet);
   r.set_heads = rows;
   r.set_dist = dist;

@@ -577,7 +577,7 @@ TEST_F(OtoNest, HeadModeTakesThePavesRowsAsHeadsAndFillsWithSmallerParts) {
   // Type 2 with one head: the rows of the last pave become the order's heads
   // at its row pitch, and the squares filled beside it get a copy in every
   // head row. With a second paved part the first strip is filled again with
-  // one head before that part is paved.
+  // one head before that part is paved; no copy ever overlaps another.
   for (const bool second : {false, true}) {
     SCOPED_TRACE(second);
     TearDown();
@@ -590,7 +590,9 @@ TEST_F(OtoNest, HeadModeTakesThePavesRowsAsHeadsAndFillsWithSmallerParts) {
       ord_set_pprior(0, 1);
       part({square_pts(0, 0, 100, 45)}, 30);
     }
-    const int sq = part({square_pts(0, 0, 20, 20)}, 10);
+    // With two paves of other row pitches, the squares left to the last
+    // fill would get head copies on earlier copies: those are refused.
+    const int sq = part({square_pts(0, 0, 20, 20)}, second ? 20 : 10);
     run(2);
     check_layout(1000, 500, 10, 5);
     const packmod::OtoSummary& s = packmod::oto_last_summary();
@@ -620,3 +622,4 @@ TEST_F(OtoNest, HeadModeTakesThePavesRowsAsHeadsAndFillsWithSmallerParts) {
     }
   }
 }
+
