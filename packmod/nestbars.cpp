@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "basekit.h"
 #include "corekit.h"
@@ -57,14 +59,32 @@ int make_bars() {
   gui_hide_button(kBarOrder, 11526, 1);
   if (gui_exec_group(reinterpret_cast<const wchar16*>(u"Nest"), 0, kBarNest, "5069", 410, 412, 0, 0) == 0) return 0;
   gui_set_switching(kBarNest, 0);
-  // The order combo holds the current order.
-  gui_bar_ex_clear_combo(kBarOrder);
-  const std::u16string name = order_name();
-  if (!name.empty()) {
-    gui_bar_ex_add_combo_string(kBarOrder, w(name));
-    gui_bar_ex_set_combo_sel(w(name), kBarOrder);
-  }
+  fill_order_combo();
   return 1;
+}
+
+// The order combo lists the orders of the Orders folder by name (the
+// current one too, even before it is first written) and shows the current.
+void fill_order_combo() {
+  gui_bar_ex_clear_combo(kBarOrder);
+  std::vector<std::u16string> names;
+  const wchar16* dir = get_global_path(VXF_ORDERS);
+  std::error_code ec;
+  if (dir && *dir)
+    for (std::filesystem::directory_iterator it(bk::path8(reinterpret_cast<const char16_t*>(dir)), ec), end;
+         !ec && it != end; it.increment(ec)) {
+      std::error_code fe;
+      if (!it->is_regular_file(fe)) continue;
+      const std::string f = it->path().filename().string();
+      if (f.size() > 4 && (f.compare(f.size() - 4, 4, ".ORD") == 0 || f.compare(f.size() - 4, 4, ".ord") == 0))
+        names.push_back(bk::from_utf8(f.substr(0, f.size() - 4)));
+    }
+  const std::u16string name = order_name();
+  if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  for (const std::u16string& n : names) gui_bar_ex_add_combo_string(kBarOrder, w(n));
+  if (!name.empty()) gui_bar_ex_set_combo_sel(w(name), kBarOrder);
 }
 
 unsigned distance_background(float d, float reference) {
@@ -125,7 +145,7 @@ void order_combo_changed(int bar, int, const wchar16* chosen) {
   std::u16string buf = name;
   buf.resize(std::max<size_t>(buf.size() + 1, 80), u'\0');
   krn_reorder(reinterpret_cast<wchar16*>(buf.data()), 1, APP_NEST);
-  gui_bar_ex_set_combo_sel(w(name), kBarOrder);
+  fill_order_combo();
   nest_status();
   set_disp_changed(1);
 }

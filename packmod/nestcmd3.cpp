@@ -11,6 +11,7 @@
 #include "corekit.h"
 #include "module_ids.h"
 #include "nest_drive.h"
+#include "nest_groups.h"
 #include "nest_kernel.h"
 #include "nestmod.h"
 #include "order.h"
@@ -122,8 +123,16 @@ bool pave_matrix(float cx, float cy, PaveView* m) {
   m->cols = cols;
   m->rows = rows;
   const int u = ord_inq_locin(d - 1);
-  const int waiting = u >= 1 ? ord_numups(u - 1) : 0;
-  m->limit = packmod::pave::PAVUP(cols, rows, waiting, std::max(1, ord_inq_nesplt()), std::max(1, ord_inq_nesheds()));
+  if (u >= 1) {
+    m->limit =
+        packmod::pave::PAVUP(cols, rows, ord_numups(u - 1), std::max(1, ord_inq_nesplt()), std::max(1, ord_inq_nesheds()));
+  } else {
+    // A group: the copies its scarcest member still allows.
+    int quiet = 0, c0 = cols, r0 = rows, most = 0;
+    float unused = 0;
+    ::PAVUP(&quiet, &c0, &r0, &cols, &rows, &unused, &unused, &most);
+    m->limit = most;
+  }
   return true;
 }
 
@@ -145,7 +154,24 @@ void draw_preview(int mode) {
                         g_pave.rows, g_pave.limit, &set);
 }
 
+// The waiting counts of the driven part (or of a driven group's members)
+// shown as they stand.
+void show_driven_counts() {
+  const int d = driven_now();
+  if (!d) return;
+  const int u = ord_inq_locin(d - 1);
+  if (u >= 1) {
+    draw_waiting_part(u - 1, 1);
+    return;
+  }
+  const int g = ord_inq_locgin(d - 1);
+  if (g < 1 || g > ord_inq_ngrup()) return;
+  for (int m = 0; m < ord_inq_parts_numb_in_group(g - 1); ++m)
+    draw_waiting_part(ord_inq_up_part_from_group(g - 1, m) - 1, 1);
+}
+
 void end_pave_state() {
+  show_driven_counts();
   draw_preview(0);
   krn_update_screen();
   set_pave_mode(0);
@@ -169,7 +195,12 @@ int show_matrix(float x, float y) {
                     m.across == g_pave.across && g_pave.previews > 0;
   if (same) return 0;
   m.previews = g_pave.previews + 1;
+  // The waiting counts show what the new matrix would leave.
+  int shown = 1, oc = g_pave.previews > 0 ? g_pave.cols : 1, orr = g_pave.previews > 0 ? g_pave.rows : 1,
+      nc = m.cols, nr = m.rows, most = 0;
+  float unused = 0;
   g_pave = m;
+  ::PAVUP(&shown, &oc, &orr, &nc, &nr, &unused, &unused, &most);
   set_pave_mode(1);
   draw_preview(1);
   krn_update_screen();
@@ -421,20 +452,23 @@ int nest_pave_command(int id, float x, float y) {
     case kCmdEndPave: {
       if (!d || view().mode != Mode::Pave) return 0;
       const int u = ord_inq_locin(d - 1);
+      const int group = u < 1 ? ord_inq_locgin(d - 1) : 0;
       draw_preview(0);
       set_pave_mode(0);
-      if (u < 1 || g_pave.limit <= 0) {
-        // Nothing to lay (a group is laid through its members' pave, or no
-        // copies are left): the part stays driven.
+      if ((u < 1 && (group < 1 || group > ord_inq_ngrup())) || g_pave.limit <= 0) {
+        // Nothing to lay (no part or group, or no copies are left): the
+        // part stays driven.
         end_pave_state();
         return 0;
       }
+      // A group placement is laid whole (group mode 1) or broken into its
+      // members, each paved on its own (group mode 2).
       float pa = g_pave.along, pc = g_pave.across, s = g_pave.sin_t, c = g_pave.cos_t, st = 0, pcs = 0, e[4];
-      int cols = g_pave.cols, rows = g_pave.rows, gm = g_pave.group == 2 ? 1 : 0, limit = g_pave.limit, mode = 2,
-          straight = 1;
+      int cols = g_pave.cols, rows = g_pave.rows, gm = group > 0 ? (g_pave.group == 2 ? 2 : 1) : 0,
+          limit = g_pave.limit, mode = 2, straight = 1;
       const int p0 = ord_inq_nparts();
       PAVADD(&pa, &pc, &cols, &rows, &s, &c, &gm, &limit, &mode, &straight, &st, &pcs, &e[0], &e[1], &e[2], &e[3]);
-      int g = 0, a = p0, b = ord_inq_nparts(), minus = -1;
+      int g = group, a = p0, b = ord_inq_nparts(), minus = -1;
       NUMSUP(&g, &gm, &a, &b, &minus, pave_copy_counts());
       // The pave's first copy stands where the driven part stood and keeps
       // its booked copies: the driven placement goes.
@@ -442,6 +476,16 @@ int nest_pave_command(int id, float x, float y) {
       ord_set_kont(0);
       cut_linest(0, d - 1);
       packmod::placement_index().clear();
+      if (group > 0 && gm == 2) {
+        // A broken group goes with its last placement.
+        bool used = false;
+        for (int i = 0; i < ord_inq_nparts() && !used; ++i)
+          used = ord_inq_locin(i) <= 0 && ord_inq_locgin(i) == group;
+        if (!used) {
+          int gg = group;
+          DELGUP(&gg);
+        }
+      }
       ord_set_indrv(0, 0);
       view().mode = Mode::Idle;
       view().picked = 0;

@@ -139,6 +139,8 @@ void draw_head_rectangle() {
   cg_polygon(x, y, n, 0);
 }
 
+void draw_cell(WaitingCell& c);
+
 void draw_waiting() {
   cells().clear();
   float px0 = 0, py0 = 0, px1 = 0, py1 = 0;
@@ -160,39 +162,51 @@ void draw_waiting() {
     c.x1 = x0 + cell;
     c.y1 = py1 - float(k) * cell;
     c.y0 = c.y1 - cell;
+    draw_cell(c);
     cells().push_back(c);
-    // The part scaled into the upper part of its cell, the count below.
-    float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-    n_getpup_lim(u, 0, &bx0, &by0, &bx1, &by1, nullptr);
-    const float inner = cell * 0.7f, room = cell - 2 * text_h;
-    const float w = std::max(bx1 - bx0, 1e-3f), h = std::max(by1 - by0, 1e-3f);
-    const float s = std::min(inner / w, room * 0.85f / h);
-    const float dx = c.x0 + (cell - w * s) / 2 - bx0 * s;
-    const float dy = c.y0 + 1.6f * text_h + (room - h * s) / 2 - by0 * s;
-    set_color_ind(8);
-    set_line_type(2);
-    const float frame_x[5] = {c.x0, c.x1, c.x1, c.x0, c.x0}, frame_y[5] = {c.y0, c.y0, c.y1, c.y1, c.y0};
-    cg_polygon(frame_x, frame_y, 5, 0);
-    set_line_type(0);
-    for (int k2 = 0; k2 < contour_count(u); ++k2) {
-      Spare sp;
-      int n = 0;
-      ord_getpup_pol(u, k2, &sp.p, &n);
-      if (!sp.p || n < 2) continue;
-      const std::vector<RealPoint> t = transformed(sp.p, n, s, dx, dy);
-      set_color_ind(k2 == 0 ? (c.count > 0 ? 2 : 7) : 13);
-      cg_polygon_P(t.data(), int(t.size()), 0);
-    }
-    draw_waiting_items(u, s, dx, dy, c.count);
-    set_color_ind(c.count > 0 ? 3 : 8);
-    std::u16string label = part_name(u);
-    if (label.size() > 12) label.resize(12);
-    const std::string num = std::to_string(c.count);
-    label += u"  ";
-    label += std::u16string(num.begin(), num.end());
-    cg_draw_text(c.x0 + cell * 0.05f, c.y0 + text_h * 0.4f, text_h, reinterpret_cast<const wchar16*>(label.c_str()));
-    n_disnam(c.x0 + cell * 0.03f, c.y0 + text_h * 0.15f, c.x1 - cell * 0.03f, c.y0 + text_h * 1.55f);
   }
+}
+
+// One waiting part in its cell, in a display group of its own so that it
+// can be erased alone: the part scaled into the upper part of the cell, the
+// name and count below.
+void draw_cell(WaitingCell& c) {
+  const int u = c.part - 1;
+  const float cell = c.x1 - c.x0;
+  const float text_h = cell * 0.14f;
+  set_ovl(0);
+  c.group = cg_begin_group();
+  float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+  n_getpup_lim(u, 0, &bx0, &by0, &bx1, &by1, nullptr);
+  const float inner = cell * 0.7f, room = cell - 2 * text_h;
+  const float w = std::max(bx1 - bx0, 1e-3f), h = std::max(by1 - by0, 1e-3f);
+  const float s = std::min(inner / w, room * 0.85f / h);
+  const float dx = c.x0 + (cell - w * s) / 2 - bx0 * s;
+  const float dy = c.y0 + 1.6f * text_h + (room - h * s) / 2 - by0 * s;
+  set_color_ind(8);
+  set_line_type(2);
+  const float frame_x[5] = {c.x0, c.x1, c.x1, c.x0, c.x0}, frame_y[5] = {c.y0, c.y0, c.y1, c.y1, c.y0};
+  cg_polygon(frame_x, frame_y, 5, 0);
+  set_line_type(0);
+  for (int k2 = 0; k2 < contour_count(u); ++k2) {
+    Spare sp;
+    int n = 0;
+    ord_getpup_pol(u, k2, &sp.p, &n);
+    if (!sp.p || n < 2) continue;
+    const std::vector<RealPoint> t = transformed(sp.p, n, s, dx, dy);
+    set_color_ind(k2 == 0 ? (c.count > 0 ? 2 : 7) : 13);
+    cg_polygon_P(t.data(), int(t.size()), 0);
+  }
+  draw_waiting_items(u, s, dx, dy, c.count);
+  set_color_ind(c.count > 0 ? 3 : 8);
+  std::u16string label = part_name(u);
+  if (label.size() > 12) label.resize(12);
+  const std::string num = std::to_string(c.count);
+  label += u"  ";
+  label += std::u16string(num.begin(), num.end());
+  cg_draw_text(c.x0 + cell * 0.05f, c.y0 + text_h * 0.4f, text_h, reinterpret_cast<const wchar16*>(label.c_str()));
+  n_disnam(c.x0 + cell * 0.03f, c.y0 + text_h * 0.15f, c.x1 - cell * 0.03f, c.y0 + text_h * 1.55f);
+  cg_end_group();
 }
 
 // The size-name box of a waiting part: the frame its name and count stand in.
@@ -229,6 +243,50 @@ void draw_drive_outline() {
 
 const std::vector<WaitingCell>& waiting_cells() { return cells(); }
 
+int draw_waiting_part(int u, int flag, int count) {
+  if (automatic() || !ord_is_order() || u < 0 || u >= ord_inq_npart() || ord_if_part_dummy(u)) return 0;
+  for (WaitingCell& c : cells()) {
+    if (c.part != u + 1) continue;
+    // Erase: the cell's items leave the display list.
+    if (c.group > 0) cg_delete_group(c.group);
+    c.group = 0;
+    if (flag) {
+      c.count = count >= 0 ? count : ord_numups(u);
+      draw_cell(c);
+    }
+    krn_update_screen();
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+int g_plate_sel = 0;
+
+// While a plate is chosen the plate outline stands alone for the nest, in
+// the temporary overlay.
+void draw_plate_only() {
+  drw_clear_temp_geo(kPaveOverlay);
+  const int n = std::max(0, ord_inq_nplt());
+  if (n < 2) return;
+  std::vector<RealPoint> pts(size_t(n) + 1);
+  int got = 0;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ord_getoplP(pts.data(), &got, &x0, &y0, &x1, &y1);
+  if (got < 2 || got > n) return;
+  set_ovl(kPaveOverlay);
+  set_color_ind(7);
+  cg_polygon_P(pts.data(), got, 0);
+  set_ovl(0);
+}
+}  // namespace
+
+int get_plate_sel() { return g_plate_sel; }
+void set_plate_sel(int on) {
+  g_plate_sel = on ? 1 : 0;
+  if (!g_plate_sel) drw_clear_temp_geo(kPaveOverlay);
+}
+
 void nest_redraw() {
   if (automatic()) return;
   cg_erase_wind(0);
@@ -237,6 +295,11 @@ void nest_redraw() {
     return;
   }
   set_ovl(0);
+  if (g_plate_sel) {
+    draw_plate_only();
+    draw_waiting();
+    return;
+  }
   ord_draw_order();
   const int d = ord_inq_ndrive();
   if (d >= 1 && d <= ord_inq_nparts()) {

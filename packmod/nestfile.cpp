@@ -129,7 +129,12 @@ int nest_modify_command(int id) {
       if (ord_inq_nplt() > 0) answer = krn_cdf_question(7092, 4, 0);
       if (answer != 0) {
         const int plates = std::max(1, ord_inq_nesplt());
-        if (dialogs().plate_selection) dialogs().plate_selection(&w, &h, format, material, thickness);
+        if (dialogs().plate_selection) {
+          set_plate_sel(1);
+          set_disp_changed(1);
+          dialogs().plate_selection(&w, &h, format, material, thickness);
+          set_plate_sel(0);
+        }
         const int now = std::max(1, ord_inq_nesplt());
         if (now != plates) {
           // The waiting copies follow the new plate count, counted with one

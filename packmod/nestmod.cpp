@@ -2,6 +2,7 @@
 // drive-values status fields, the hand-drive commands and the session's
 // input handlers. The kernels' hooks are filled here with the core's calls.
 #include "nestmod.h"
+#include "pave_order.h"
 
 #include <cmath>
 #include <algorithm>
@@ -83,11 +84,19 @@ void fill_hooks() {
     const wchar16* t = GetVexoMessage(number);
     return krn_cd_question(t ? t : u"", 1, 1);
   };
-  h.redraw_waiting = [](int, int, int) { set_disp_changed(1); };
+  h.redraw_waiting = [](int u, int count, int) {
+    draw_waiting_part(u, 1, count);
+    set_disp_changed(1);
+  };
   h.redraw_placement = [](int) { set_disp_changed(1); };
   h.restore_drive_display = [] { set_disp_changed(1); };
   h.draw_drive = [](int, int) { set_disp_changed(1); };
   h.cursor_to = [](float x, float y) { krn_set_current_context_cursor_loc(x, y); };
+  // The pave's count display: the waiting part erased, then drawn with the
+  // count the pave would leave.
+  packmod::pave::pave_hooks().disnum = [](int u, int count, int, int, float, float, int draw) {
+    draw_waiting_part(u, draw, count);
+  };
   packmod::NestServiceHooks& s = packmod::nest_service_hooks();
   s.mark_changed = [] { changed(); };
   s.set_cursor_location = [](float x, float y) { krn_set_current_context_cursor_loc(x, y); };

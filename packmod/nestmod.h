@@ -28,6 +28,7 @@ struct WaitingCell {
   int part = 0;      // unique part from 1
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   int count = 0;     // remaining count
+  int group = 0;     // display group of its drawing
 };
 
 // Controller state (one per process, user-interface thread only).
@@ -51,6 +52,10 @@ void register_nest_module();
 int nest_enter();            // answers a module id to go to instead, or 0
 int nest_exit(int* next);    // writes the order; 0
 void nest_redraw();          // plate, placements, drive outline, waiting parts
+// Plate-selection display: while on, the redraw shows the plate outline (in
+// the temporary overlay) and the waiting parts, no placements.
+int get_plate_sel();
+void set_plate_sel(int on);
 void nest_status();          // status fields of the drive-values bar
 
 // Commands of the hand drive; each answers 1 when it changed something.
@@ -66,6 +71,10 @@ int run_to(float x, float y);
 int locate_driven();
 int return_driven();
 
+// Draws (flag 1, with count, or its remaining count when count < 0) or
+// erases (flag 0) waiting part u (from 0) in its cell, alone; 0 when it has
+// no cell.
+int draw_waiting_part(int u, int flag, int count = -1);
 // The waiting cells as last laid out (nest_redraw lays them out).
 const std::vector<WaitingCell>& waiting_cells();
 // The waiting part under a world point (unique part from 1), 0 none.
@@ -126,6 +135,9 @@ void prepare_exit();
 // The order combo box's choice: the current order is written and the chosen
 // one loaded.
 void order_combo_changed(int bar, int index, const wchar16* name);
+// Fills the order combo with the orders of the Orders folder and selects the
+// current order.
+void fill_order_combo();
 // A semi-automatic batch stop: leaving goes on to the Cut module.
 void set_semi_stop(int on);
 int semi_stop();
@@ -261,6 +273,9 @@ void journal_return(int id);
 // The text of a menu item: the command's text; Auto Priority shows the
 // priority of the waiting part at (x, y) after it.
 std::u16string popup_item_text(int id, float x, float y);
+// The message base of an item whose text names the mouse button its action
+// uses (0 for the others).
+int popup_text_base(int id);
 
 // ---------------------------------------------------------------- file, modify and value commands
 // File commands 400-413 of the module; ids without a command answer 0.

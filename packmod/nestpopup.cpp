@@ -65,10 +65,31 @@ std::vector<int> popup_items(int mode, float x, float y) {
   return {};
 }
 
+int popup_text_base(int id) {
+  // Items whose action runs with a mouse button name that button: message
+  // base + 0 (left button, the middle one pans) or + 1 (middle button).
+  switch (id) {
+    case kCmdSlide: return 99070;
+    case kCmdRotate: return 99072;
+    case 9021: return 99074;  // Stop Rotation
+    case kCmdCopy: return 99076;
+    case kCmdCornerStick: return 99078;
+    case kCmdEdgeHandle:
+    case kCmdEdgeStick:
+    case 9081: return 99080;  // Edge of a waiting part
+    case 9098: return 99082;  // End Pave
+    default: return 0;
+  }
+}
+
 std::u16string popup_item_text(int id, float x, float y) {
   wchar16 text[256] = {0};
   c_get_mess(id, 255, text);
   std::u16string t(reinterpret_cast<const char16_t*>(text));
+  if (const int base = popup_text_base(id)) {
+    const wchar16* m = GetVexoMessage(base + (get_pref() == 1 ? 1 : 0));
+    if (m && *m) t = reinterpret_cast<const char16_t*>(m);
+  }
   if (id == 9096) {
     const int u = ord_is_order() ? waiting_part_at(x, y) : 0;
     char num[32];

@@ -74,18 +74,34 @@ struct Run {
   bool paved = false;  // a pave was laid
   int pave_key = 0;    // a key that ended paving
   int min_cols = 0;    // paves of at most min_cols - 1 whole columns go to the fill
+  // Mode 2: the head configuration the last pave set in the order (0: none
+  // left set), kept after the run.
+  int set_heads = 0;
+  float set_dist = 0;
+};
+
+// The order's head set-up: count, distances and head strip limit.
+struct Heads {
+  int n = ord_inq_nesheds();
+  float hx = 0, hy = 0, ylim = ord_get_yhedlim();
+  Heads() { ord_inq_xynshead(&hx, &hy); }
+  void put() const {
+    ord_set_nesheds(n);
+    ord_set_xynshead(hx, hy);
+    ord_set_yhedlim(ylim);
+  }
 };
 
 // Everything a run changes in the order and the kernel state, put back on
 // every way out.
 struct Restore {
-  int heads = ord_inq_nesheds();
+  Heads heads;
   float offdrv = ord_get_offdrv();
   float sta = ord_get_xpltsta(), lim = ord_get_xpltlim(), end = ord_get_xpltend();
   float d = ord_get_offplt() - ord_get_offdrv();
   bool frame = false;
   ~Restore() {
-    ord_set_nesheds(heads);
+    heads.put();
     ord_set_offdrv(offdrv);
     ord_set_xpltsta(0);
     ord_set_xpltlim(0);
@@ -204,6 +220,7 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
 }
 
 float used_end();
+bool mode2_fills(Run& r, int u, size_t p, int rows, float pitch, float* L, float* E);
 
 // Paves every class-2 part of the run that has copies enough; what is left
 // of them falls to the fill passes.
@@ -235,8 +252,55 @@ size_t pave_run(Run& r, size_t s, float* L, float* E) {
     ord_set_drv(nullptr, nullptr, 0);
     *E = std::max(*E, used_end());
     ord_set_xpltsta(*E);
+    if (r.mode == 2 && res == 0 && rows >= 1 && pitch >= 0 && !r.stopped && !r.pave_key &&
+        mode2_fills(r, u, p, rows, pitch, L, E))
+      break;
   }
   return last;
+}
+
+// Mode 2 after the pave of part u at position p: the order takes the pave's
+// rows as its heads at the pave's row pitch, the strip is filled with parts
+// smaller than the paved one (head copies in every row), then, when more
+// paves follow, once more with one head and no part in another's hole.
+// True when the pave run ends here.
+bool mode2_fills(Run& r, int u, size_t p, int rows, float pitch, float* L, float* E) {
+  float W = 0;
+  {
+    float a, b, c, d;
+    ord_getplt_lim(&a, &b, &c, &d);
+    W = c - a;
+  }
+  ord_set_xpltsta(0);
+  ord_set_xpltlim(*L);
+  ord_set_xpltend(*E);
+  int setup = 3, heads = rows, quiet = 1;
+  float fixed = rows > 1 ? 1.0f : 0.0f, dist = rows > 1 ? pitch : 0;
+  n_heads_setup(&setup, &heads, &fixed, &dist, &quiet);
+  r.set_heads = rows;
+  r.set_dist = dist;
+  rebuild_frame(r.d);
+  const double limit = 0.99 * part_area(u);
+  fill_pass(r, false, 0, limit, r.tight, 0);
+  *E = std::max(*E, used_end());
+  if (r.stopped || p + 1 >= r.primary.size() || !later_class2(r, p)) return true;
+  // The next pave and the second fill work with one head.
+  int one = 1;
+  float zero = 0, zero2 = 0;
+  n_heads_setup(&setup, &one, &zero, &zero2, &quiet);
+  r.set_heads = 0;
+  ord_set_xpltsta(0);
+  ord_set_xpltlim(*L);
+  ord_set_xpltend(*E);
+  rebuild_frame(r.d);
+  fill_pass(r, false, 0, limit, r.tight, 1);
+  *E = std::max(*E, used_end());
+  *L = *E;
+  ord_set_xpltsta(*E);
+  ord_set_xpltlim(*E);
+  ord_set_xpltend(0);
+  rebuild_frame(r.d);
+  return r.stopped || r.pave_key || *E > 0.9f * W || g_list.count > 11;
 }
 
 float used_end() {
@@ -428,6 +492,11 @@ void engine(Run& r) {
       }
     }
     if (g_list.count > 1) g_list.compact();
+    // Mode 2 leaves the order with the heads of its last pave.
+    if (r.set_heads > 0) {
+      restore.heads = Heads{};
+      restore.heads.n = r.set_heads;
+    }
     if (r.mode != 4 && !r.stopped && !r.pave_key) {
       ord_set_xpltsta(0);
       ord_set_xpltlim(0);
@@ -444,6 +513,7 @@ void engine(Run& r) {
 // What a run adds to the order, so that a run can be taken back: the
 // placements after the first n and the waiting counts.
 struct Snapshot {
+  Heads heads;
   int nparts = ord_inq_nparts();
   int npaves = ord_inq_npaves();
   std::vector<int> waiting;
@@ -462,6 +532,7 @@ struct Snapshot {
     for (int i = ord_inq_nparts() - 1; i >= nparts; --i) cut_linest(0, i);
     for (size_t i = 0; i < waiting.size() && int(i) < ord_inq_npart(); ++i) ord_set_numups(int(i), waiting[i]);
     ord_set_npaves(npaves);
+    heads.put();
     placement_index().clear();
   }
 };

@@ -18,6 +18,7 @@
 #include "oto_nest.h"
 #include "oto_shared.h"
 #include "outlines.h"
+#include "pave_order.h"
 #include "planekit.h"
 #include "prefkit.h"
 
@@ -117,6 +118,40 @@ void oto_mark_placement(int i, int tight) {
 }  // namespace packmod
 
 using namespace packmod;
+
+namespace packmod {
+namespace {
+// Head copy j (from 0) clear of the plate's margin and of every other
+// placement, checked with its own outline grown by the part distance; the
+// drive outline is put back afterwards.
+bool head_copy_clear(int j) {
+  RealPoint* saved = nullptr;  // the order's own array: copied, never freed
+  const int ns = ord_get_drv(&saved);
+  std::vector<float> sx, sy;
+  for (int q = 0; saved && q < ns; ++q) sx.push_back(saved[q].x), sy.push_back(saved[q].y);
+  RealPoint* p = nullptr;
+  const int n = ord_getpin_up(j, 0, &p);
+  std::vector<float> x, y, gx, gy;
+  for (int i = 0; p && i < n; ++i) x.push_back(p[i].x), y.push_back(p[i].y);
+  utl_free(p);
+  // The fill sets copies exactly at the part distance, so do the first
+  // row's copies: the test allows a hair less.
+  const float d = ord_get_offdrv() - 0.02f;
+  bool ok = false;
+  if (d <= 0.01f) {
+    gx = x, gy = y;
+  } else if (x.size() < 3 || grow_contour(d, x, y, &gx, &gy) != 0) {
+    gx.clear();
+  }
+  if (gx.size() > 2) {
+    ord_set_drv(gx.data(), gy.data(), int(gx.size()));
+    ok = pave::pave_head_copy_free(j + 1);
+  }
+  ord_set_drv(sx.empty() ? nullptr : sx.data(), sy.empty() ? nullptr : sy.data(), int(sx.size()));
+  return ok;
+}
+}  // namespace
+}  // namespace packmod
 
 extern "C" {
 
@@ -422,6 +457,21 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
       int one = 1;
       ADDHED(&one);
       ord_set_ndrive(0);
+      // The other head rows need not hold what the first one holds (paves
+      // of other row pitches, earlier strips): a head copy that meets
+      // anything takes the whole set back. The spot stays marked, so it is
+      // not tried again.
+      bool clear = true;
+      for (int j = last + 1; j < ord_inq_nparts() && clear; ++j) clear = head_copy_clear(j);
+      if (!clear) {
+        for (int j = ord_inq_nparts() - 1; j >= last; --j) cut_linest(0, j);
+        placement_index().clear();
+        n_moreup(part, std::max(1, ord_inq_nesplt()), 0);
+        budget[kMirror[bo]] += HP;
+        --oto_counters().placed;
+        if (stop) break;
+        continue;
+      }
       for (int j = last + 1; j < ord_inq_nparts(); ++j) oto_mark_placement(j, 0);
     }
     if (oto_callbacks().progress) oto_callbacks().progress(int(oto_counters().placed), int(oto_counters().total));

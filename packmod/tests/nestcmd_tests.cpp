@@ -211,11 +211,16 @@ TEST_F(NestBarsTest, TheModuleBarsAndTheirHiddenButtons) {
   for (int id : {601, 609}) EXPECT_TRUE(sessionMgr::GetToolBarById(2)->button(id)->hidden) << id;
   for (int id : {11523, 11525, 11526}) EXPECT_TRUE(sessionMgr::GetToolBarById(9)->button(id)->hidden) << id;
   EXPECT_FALSE(sessionMgr::GetToolBarById(9)->button(11524)->hidden);
-  // The order combo shows the current order.
+  // The order combo lists the orders written so far and shows the current
+  // order.
   GuiToolBar* ob = sessionMgr::GetToolBarById(9);
   ASSERT_TRUE(ob->hasCombo());
-  ASSERT_EQ(ob->comboStrings().size(), 1u);
-  EXPECT_EQ(ob->comboSelection(), 0);
+  wchar16 cur[80] = {0};
+  krn_get_current_order_name(cur);
+  const std::vector<std::u16string>& list = ob->comboStrings();
+  const auto at = std::find(list.begin(), list.end(), std::u16string(reinterpret_cast<const char16_t*>(cur)));
+  ASSERT_NE(at, list.end());
+  EXPECT_EQ(ob->comboSelection(), int(at - list.begin()));
   int ids[8] = {0}, count = 0;
   sessionMgr::GetCurrSession()->curApp()->getAppBars(ids, &count);
   ASSERT_EQ(count, 5);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <tuple>
 #include <vector>
 
@@ -369,6 +371,106 @@ TEST_F(NestKeysTest, AutoPriorityItemShowsThePriority) {
   EXPECT_EQ(t.substr(t.size() - 5), u"    4");
 }
 
+TEST_F(NestKeysTest, TheOrderComboListsEveryOrderAndSwitchesToTheChosenOne) {
+  const std::string dir = bk::path8(reinterpret_cast<const char16_t*>(get_global_path(VXF_ORDERS)));
+  std::error_code ec;
+  std::filesystem::copy_file(dir + "/NESTSESS.ORD", dir + "/ANOTHER.ORD",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  ASSERT_FALSE(ec);
+  std::filesystem::create_directory(dir + "/NOTANORDER.ORD", ec);
+  std::ofstream(dir + "/README.TXT") << "not an order";
+  nestmod::fill_order_combo();
+  GuiToolBar* ob = sessionMgr::GetToolBarById(9);
+  ASSERT_NE(ob, nullptr);
+  // Every order of the folder (other tests leave theirs), by name; nothing
+  // else.
+  const std::vector<std::u16string> list = ob->comboStrings();
+  EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+  auto at_ = [&](const std::u16string& n) { return int(std::find(list.begin(), list.end(), n) - list.begin()); };
+  ASSERT_LT(at_(u"ANOTHER"), int(list.size()));
+  ASSERT_LT(at_(u"NESTSESS"), int(list.size()));
+  EXPECT_EQ(at_(u"README"), int(list.size()));
+  EXPECT_EQ(at_(u"NOTANORDER"), int(list.size()));
+  EXPECT_EQ(ob->comboSelection(), at_(u"NESTSESS"));
+  // The chosen order is loaded and selected; the list stays whole.
+  nestmod::order_combo_changed(9, 0, reinterpret_cast<const wchar16*>(u"ANOTHER"));
+  wchar16 now[80] = {0};
+  krn_get_current_order_name(now);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(now)), u"ANOTHER");
+  EXPECT_EQ(ob->comboStrings(), list);
+  EXPECT_EQ(ob->comboSelection(), at_(u"ANOTHER"));
+  counts_hold("combo");
+  for (const char* f : {"/README.TXT", "/NOTANORDER.ORD"}) std::filesystem::remove(dir + f, ec);
+}
+
+TEST_F(NestKeysTest, AWaitingPartIsErasedAndRedrawnAloneAndThePaveShowsItsCount) {
+  auto items_of = [](int group) {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += group > 0 && it.group == group;
+    return n;
+  };
+  const nestmod::WaitingCell* c = cell_of(ub);
+  ASSERT_NE(c, nullptr);
+  const int total = int(vk::items().size()), before = items_of(c->group);
+  ASSERT_GT(before, 0);
+  // Erase: only this part's drawing leaves the display list.
+  ASSERT_EQ(nestmod::draw_waiting_part(ub - 1, 0), 1);
+  EXPECT_EQ(int(vk::items().size()), total - before);
+  // Draw again with another count: the same items come back.
+  ASSERT_EQ(nestmod::draw_waiting_part(ub - 1, 1, 1), 1);
+  const nestmod::WaitingCell* c2 = nullptr;
+  for (const nestmod::WaitingCell& w : nestmod::waiting_cells())
+    if (w.part == ub) c2 = &w;
+  ASSERT_NE(c2, nullptr);
+  EXPECT_EQ(c2->count, 1);
+  EXPECT_EQ(items_of(c2->group), before);
+  EXPECT_EQ(int(vk::items().size()), total);
+  EXPECT_EQ(nestmod::draw_waiting_part(ord_inq_npart() + 3, 1), 0) << "no such part";
+  // A pave preview shows what the matrix would leave waiting; Undo Pave
+  // shows the count as it stands again.
+  nestmod::dialogs().pave = [](int* kind, int* priority, int* group) {
+    *kind = 1, *priority = 1, *group = 1;
+    return 1;
+  };
+  float_b(400, 100);
+  ASSERT_EQ(at(400, 100, nestmod::kCmdPave), 1);
+  krn_input_move(700, 100);
+  auto shown = [&] {
+    for (const nestmod::WaitingCell& w : nestmod::waiting_cells())
+      if (w.part == ub) return w.count;
+    return -1;
+  };
+  EXPECT_EQ(nestmod::pave_view().limit, 2);
+  EXPECT_EQ(shown(), 0) << "both waiting copies go into the matrix";
+  ASSERT_EQ(at(700, 100, nestmod::kCmdUndoPave), 1);
+  EXPECT_EQ(shown(), 2);
+}
+
+TEST_F(NestKeysTest, ItemsNameTheButtonTheirActionUses) {
+  struct Row {
+    int id, base;
+  };
+  const Row rows[] = {{nestmod::kCmdSlide, 99070},       {nestmod::kCmdRotate, 99072},
+                      {nestmod::kCmdStopRotation, 99074}, {nestmod::kCmdCopy, 99076},
+                      {nestmod::kCmdCornerStick, 99078},  {nestmod::kCmdEdgeHandle, 99080},
+                      {nestmod::kCmdEdgeStick, 99080},    {nestmod::kCmdEdgeWaiting, 99080},
+                      {nestmod::kCmdEndPave, 99082}};
+  const int pref = get_pref();
+  for (int p : {0, 1}) {
+    set_pref(p);
+    for (const Row& r : rows) {
+      const std::u16string t = nestmod::popup_item_text(r.id, 500, 300);
+      EXPECT_EQ(t, reinterpret_cast<const char16_t*>(GetVexoMessage(r.base + p))) << r.id;
+      EXPECT_NE(t.find(p ? u"middle" : u"left"), std::u16string::npos) << r.id;
+    }
+    // Other items keep their own text.
+    wchar16 own[256] = {0};
+    c_get_mess(nestmod::kCmdLocate, 255, own);
+    EXPECT_EQ(nestmod::popup_item_text(nestmod::kCmdLocate, 500, 300), reinterpret_cast<const char16_t*>(own));
+  }
+  set_pref(pref);
+}
+
 TEST_F(NestKeysTest, SetWithTwoHeadsTakesTheCopiesAlong) {
   ord_set_kodfrm(0);
   int kind = 3, heads = 2, draw = 0;
@@ -591,6 +693,56 @@ TEST_F(NestKeysTest, PaveOfTheDrivenPart) {
   EXPECT_NEAR(xs[2] - xs[1], p.along, 0.01);
 }
 
+// End Pave of a group placement: laid whole, or broken into its members,
+// each member paved with its own copies; the counts hold either way.
+TEST_F(NestKeysTest, EndPaveLaysAGroupPlacementWholeOrBroken) {
+  struct Row {
+    int group;  // pave dialog's group choice: 1 whole, 2 broken
+    int group_placements, placements, groups;
+  };
+  for (const Row r : {Row{1, 3, 3, 1}, Row{2, 0, 6, 0}}) {
+    SCOPED_TRACE(r.group);
+    TearDown();
+    SetUp();
+    float_b_to(240, 125);  // B beside A
+    ASSERT_EQ(command(nestmod::kCmdGroupInBox), 1);
+    click(90, 90);
+    click(280, 210);
+    ASSERT_EQ(group_placements(), 1);
+    ASSERT_EQ(ord_inq_ngrup(), 1);
+    ord_set_numpa(ua - 1, 3);
+    ord_set_numups(ua - 1, 2);
+    counts_hold("group");
+    static int choice;
+    choice = r.group;
+    nestmod::dialogs().pave = [](int* kind, int* priority, int* group) {
+      *kind = 1, *priority = 1, *group = choice;
+      return 1;
+    };
+    ASSERT_EQ(at(150, 150, nestmod::kCmdFloatPlaced), 1);
+    ASSERT_GE(ord_inq_ndrive(), 1);
+    ASSERT_EQ(at(150, 150, nestmod::kCmdPave), 1);
+    krn_input_move(900, 150);
+    EXPECT_EQ(nestmod::pave_view().limit, 2) << "two more of each member wait";
+    ASSERT_EQ(at(900, 150, nestmod::kCmdEndPave), 1);
+    EXPECT_EQ(ord_inq_ndrive(), 0);
+    EXPECT_EQ(group_placements(), r.group_placements);
+    EXPECT_EQ(ord_inq_nparts(), r.placements);
+    EXPECT_EQ(ord_inq_ngrup(), r.groups);
+    EXPECT_EQ(ord_numups(ua - 1), 0);
+    EXPECT_EQ(ord_numups(ub - 1), 0);
+    counts_hold("group pave");
+    // The copies stand one pitch apart along the row.
+    std::vector<float> xs;
+    for (int i = 0; i < ord_inq_nparts(); ++i)
+      if (ord_inq_locin(i) == (r.group == 2 ? ua : 0)) xs.push_back(ord_xin(i));
+    std::sort(xs.begin(), xs.end());
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_NEAR(xs[1] - xs[0], nestmod::pave_view().along, 0.01);
+    EXPECT_NEAR(xs[2] - xs[1], nestmod::pave_view().along, 0.01);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -723,6 +875,36 @@ TEST_F(NestKeysTest, ChangePlateAsksFirstWhenThePlateHoldsParts) {
   EXPECT_EQ(nestmod::last_message(), 2377);
   EXPECT_EQ(ord_inq_nesplt(), 1);
   counts_hold("change plate");
+}
+
+TEST_F(NestKeysTest, ThePlateStandsAloneWhileAPlateIsChosen) {
+  auto count = [](int overlay) {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.overlay == overlay;
+    return n;
+  };
+  GuiDllOnRefresh();
+  const int nest_items = count(0);
+  EXPECT_EQ(count(nestmod::kPaveOverlay), 0);
+  int during = -1, plate_items = -1, mode = -1;
+  nestmod::dialogs().plate_selection = [&](float*, float*, wchar16*, const wchar16*, float) {
+    mode = nestmod::get_plate_sel();
+    GuiDllOnRefresh();  // the screen is redrawn while the dialog is up
+    during = count(0);
+    plate_items = count(nestmod::kPaveOverlay);
+    return 1;
+  };
+  host.answer = 1;
+  ASSERT_EQ(command(nestmod::kCmdChangePlate), 1);
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(plate_items, 1) << "the plate outline alone";
+  EXPECT_GT(during, 0) << "the waiting parts stay";
+  EXPECT_LT(during, nest_items) << "no plate or placements of the nest";
+  // Afterwards the nest is drawn as before.
+  EXPECT_EQ(nestmod::get_plate_sel(), 0);
+  GuiDllOnRefresh();
+  EXPECT_EQ(count(0), nest_items);
+  EXPECT_EQ(count(nestmod::kPaveOverlay), 0);
 }
 
 TEST_F(NestKeysTest, DirectionalPaveWaitsForItsDirection) {

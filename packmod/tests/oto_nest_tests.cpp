@@ -572,3 +572,54 @@ TEST_F(OtoNest, ShortPavesAreLeftToTheFillWhenAsked) {
     check_layout(1000, 500, 10, 5);
   }
 }
+
+TEST_F(OtoNest, HeadModeTakesThePavesRowsAsHeadsAndFillsWithSmallerParts) {
+  // Type 2 with one head: the rows of the last pave become the order's heads
+  // at its row pitch, and the squares filled beside it get a copy in every
+  // head row. With a second paved part the first strip is filled again with
+  // one head before that part is paved; no copy ever overlaps another.
+  for (const bool second : {false, true}) {
+    SCOPED_TRACE(second);
+    TearDown();
+    SetUp();
+    order_plate(1000, 500, 10, 5);
+    part({square_pts(0, 0, 90, 40)}, 60);
+    if (second) {
+      // Paved second (lower priority) although larger: the fills between
+      // the paves leave it alone.
+      ord_set_pprior(0, 1);
+      part({square_pts(0, 0, 100, 45)}, 30);
+    }
+    // With two paves of other row pitches, the squares left to the last
+    // fill would get head copies on earlier copies: those are refused.
+    const int sq = part({square_pts(0, 0, 20, 20)}, second ? 20 : 10);
+    run(2);
+    check_layout(1000, 500, 10, 5);
+    const packmod::OtoSummary& s = packmod::oto_last_summary();
+    ASSERT_GE(s.pairs, 1);
+    const int heads = ord_inq_nesheds();
+    EXPECT_EQ(heads, s.heads[s.pairs - 1]);
+    EXPECT_GT(heads, 1);
+    float hx = 0, hy = 0;
+    ord_inq_xynshead(&hx, &hy);
+    EXPECT_EQ(hx, 1.0f);
+    EXPECT_NEAR(hy, s.dist[s.pairs - 1], 0.01f);
+    if (!second) {
+      // Every square but those of the top row has its head copy one pitch up.
+      int squares = 0, twins = 0;
+      for (int i = 0; i < ord_inq_nparts(); ++i) {
+        if (ord_inq_locin(i) != sq) continue;
+        ++squares;
+        for (int j = 0; j < ord_inq_nparts(); ++j)
+          if (ord_inq_locin(j) == sq && std::fabs(ord_xin(j) - ord_xin(i)) < 1e-3f &&
+              std::fabs(ord_yin(j) - ord_yin(i) - hy) < 1e-2f) {
+            ++twins;
+            break;
+          }
+      }
+      EXPECT_EQ(squares, 10);
+      EXPECT_EQ(twins, squares - squares / heads);
+    }
+  }
+}
+
