@@ -18,6 +18,7 @@
 #include "ordflat.h"
 #include "outlines.h"
 #include "pathmod.h"
+#include "pathmod_edit.h"
 #include "pathmod_internal.h"
 #include "planekit.h"
 #include "rapidavoid.h"
@@ -1293,7 +1294,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         }
       }
     }
-    if (searched && !blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
+    if (searched && !blocked && !it.failed && true) {
       auto_material_switch(it.contour);
       if (candidates.empty()) candidates = start_points(it, ref, std::max(1, o.max_starts), o.fine_search);
       // Kind-8 leads are tried turned too (the lead builder turns them by the
@@ -1655,18 +1656,40 @@ void plan_rapid_at(float x, float y) {
 }
 double plan_rapid_length() { return g_rapid; }
 int auto_duplicate_cut(int) { return 0; }
-int auto_remnant_blocks(float, float) { return 0; }
+int auto_remnant_blocks(float* x, float* y) {
+  float lx = 0, ly = 0;
+  cut_before_p(0, cut_inq_npct(), &lx, &ly);
+  int before = 0;
+  {
+    cutl::Reader rd;
+    for (const cutl::Element& e : rd.elements()) before += e.code == CC_PATH;
+  }
+  const int r = make_auto_remnant(&lx, &ly);
+  cut_before_p(0, cut_inq_npct(), &lx, &ly);
+  if (x) *x = lx;
+  if (y) *y = ly;
+  if (r < 0) return r;
+  int after = 0;
+  cutl::Reader rd;
+  for (const cutl::Element& e : rd.elements()) after += e.code == CC_PATH;
+  return after - before;
+}
 int auto_material_switch(int) { return cut_inq_INMAT(); }
 
 }  // namespace pathmod
 
 namespace {
 int (*g_auto_runner)(int*, int*) = nullptr;
+int g_auto_remnant = 0;
+int g_auto_remnant_result = 1;
 }
 
 extern "C" {
 
 void cut_set_auto_interactive_runner(int (*runner)(int* cut, int* failed)) { g_auto_runner = runner; }
+void cut_set_auto_remnant(int on) { g_auto_remnant = on ? 1 : 0; }
+int cut_inq_auto_remnant(void) { return g_auto_remnant; }
+int cut_inq_auto_remnant_result(void) { return g_auto_remnant_result; }
 
 int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
   // The Auto Cut command outside a batch run: the dialog road.
@@ -1687,7 +1710,15 @@ int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
   o.avoid_offset = 0;
   o.straight_moves = false;
   o.inner_only = false;
-  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  // With auto remnants on, a plate whose every part was cut has its
+  // remnant cut off; a plate with parts left keeps its rest for them.
+  g_auto_remnant_result = 1;
+  if (g_auto_remnant && s.failed == 0 && !s.stopped && !s.gave_up && s.contours > 0) {
+    float x = 0, y = 0;
+    s.remnant = pathmod::auto_remnant_blocks(&x, &y);
+    g_auto_remnant_result = s.remnant;
+  }
   if (parts) *parts = s.contours;
   if (a) *a = s.failed;
   if (b) *b = s.pierces;
