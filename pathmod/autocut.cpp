@@ -372,6 +372,30 @@ LeadPoints lead_points(int from) {
 
 float g_pierce_offset = 0;  // a pierce keeps this from every contour of its own part (0 off)
 
+// The test of a lead the duplicate cut maps onto placement `self` (from 0):
+// every point inside the leads' frame and out of every part's material.
+// 0 passed, 1 refused.
+int duplic_lead_test(const RealPoint* pts, int n, int self, int lead_in) {
+  (void)self;
+  const Plate* pl = g_plate;
+  if (!pl) return 0;
+  auto refused = [&](RealPoint q, bool on_contour) {
+    if (!pl->frame.has(q)) return true;
+    // The point where the lead meets its contour lies on the outline (a
+    // mapped copy only to within rounding).
+    if (on_contour) return false;
+    for (int p : pl->parts.at(q))
+      if (in_material(*pl, p, q)) return true;
+    return false;
+  };
+  const int end = lead_in ? n - 1 : 0;
+  for (int i = 0; i < n; ++i) {
+    if (refused(pts[i], i == end)) return 1;
+    if (i + 1 < n && refused({0.5f * (pts[i].x + pts[i + 1].x), 0.5f * (pts[i].y + pts[i + 1].y)}, false)) return 1;
+  }
+  return 0;
+}
+
 // self: the placement whose contours a pierce keeps the pierce offset from
 // (-1 none: a little hole's lead is the hole's own).
 int test_points(const Plate& pl, const LeadPoints& lp, int self) {
@@ -887,27 +911,6 @@ Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
   return sw;
 }
 
-// ---------------------------------------------------------------- duplicate cut
-// The point of placement dst's contour k that lies where s lies on
-// placement src's (same unique part): the same edge at the same fraction.
-bool map_start(int src, int dst, int k, RealPoint s, RealPoint* out) {
-  RealPoint *a = nullptr, *b = nullptr;
-  const int na = ord_getpin(src, k, &a), nb = ord_getpin(dst, k, &b);
-  bool ok = false;
-  if (a && b && na == nb && na >= 2) {
-    int seg = -1;
-    float t = 0, fx = 0, fy = 0;
-    geo_closst(&a[0].x, na, s.x, s.y, &seg, &t, &fx, &fy);
-    if (seg >= 0 && seg + 1 < nb) {
-      *out = {b[seg].x + t * (b[seg + 1].x - b[seg].x), b[seg].y + t * (b[seg + 1].y - b[seg].y)};
-      ok = true;
-    }
-  }
-  if (a) utl_free(a);
-  if (b) utl_free(b);
-  return ok;
-}
-
 // ---------------------------------------------------------------- rapid-avoid plan
 // The start points the sweep chose, part by part in its order: the part's
 // little holes, its inner contours and its outer contour.
@@ -971,10 +974,9 @@ AutoCutStats run(const AutoCutOptions& o) {
   const bool avoid = o.mode == 2, duplicate = o.mode == 1;
   set_pikfail_size(0);
   std::vector<PlanEntry> plan;
-  // Duplicate mode: per unique part the placement cut last, per placement
-  // the start points of its contours in the list.
+  // Duplicate mode: per unique part the placement cut last.
   std::unordered_map<int, int> dup_source;
-  std::unordered_map<int, std::vector<std::pair<int, RealPoint>>> dup_log;
+  std::unordered_map<int, std::vector<int>> dup_waiting;  // items left to the part's copy
   if (duplicate) {
     cutl::Reader rd;
     for (const cutl::Element& e : rd.elements()) {
@@ -982,9 +984,8 @@ AutoCutStats run(const AutoCutOptions& o) {
       const int p = e.heads[0].part - 1;
       if (p < 0 || p >= ord_inq_nparts()) continue;
       dup_source[ord_inq_locin(p)] = p;
-      if (e.code == CC_CONTOUR && e.heads[0].second >= 0 && e.path_begin >= 0 && e.path_end > e.path_begin)
-        dup_log[p].push_back({e.heads[0].second, rd.at(e.path_begin)});
     }
+    set_duplic_lead_test(duplic_lead_test);
   }
   // The leads' frame: the plate less its margin (plate offset - 0.25 -
   // pierce offset), never beyond the plate itself.
@@ -1116,7 +1117,6 @@ AutoCutStats run(const AutoCutOptions& o) {
     for (int i : grp.done) {
       Item& c = pl.items[size_t(i)];
       // A part taken back is no source for the duplicate cut.
-      dup_log.erase(c.part);
       auto f = dup_source.find(ord_inq_locin(c.part));
       if (f != dup_source.end() && f->second == c.part) dup_source.erase(f);
       c.done = false;
@@ -1236,7 +1236,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     if (!(sweep && it.contour == 0 && it.little < 0)) ref = torch;
     // Inner contours only: outer contours and holes that hold parts are
     // passed over (the part counts as done without them).
-    if (o.inner_only && it.little < 0 && (it.contour == 0 || it.holds) && !it.failed) {
+    if (o.inner_only && !duplicate && it.little < 0 && (it.contour == 0 || it.holds) && !it.failed) {
       it.done = true;
       if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
           !pl.items[size_t(it.holder)].copy)
@@ -1246,23 +1246,64 @@ AutoCutStats run(const AutoCutOptions& o) {
     // The start points to try: in duplicate mode the one the part's last
     // cut placement used, else the search's.
     std::vector<RealPoint> candidates;
-    bool tests = true;
+    const bool tests = true;
     const int unique = ord_inq_locin(it.part);
-    if (duplicate && it.little < 0) {
+    if (duplicate && !it.failed && !blocked) {
       auto f = dup_source.find(unique);
       if (f == dup_source.end() || f->second == it.part) {
         blocked = true;  // no placement of this part was cut: nothing to copy
         post("no cut placement of part " + std::to_string(it.part + 1) + " to copy");
+      } else if (it.contour != 0 || it.little >= 0) {
+        // Holes and little holes go with the copy of the whole part, when
+        // its outer contour comes up; what waits on them may go now.
+        it.done = true;
+        dup_waiting[it.part].push_back(next);
+        if (grp.id >= 0) grp.done.push_back(next);
+        if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
+            !pl.items[size_t(it.holder)].copy)
+          make_ready(it.holder);
+        continue;
       } else {
-        for (const auto& [k, p] : dup_log[f->second]) {
-          RealPoint m{0, 0};
-          if (k == it.contour && map_start(f->second, it.part, k, p, &m)) {
-            candidates = {m};
-            tests = false;
-            break;
-          }
+        const int from = cut_inq_npct();
+        const int r = auto_duplicate_cut(it.part, !o.inner_only);
+        if (r == 0) {
+          st.stopped = true;
+          break;
         }
+        if (r == 1) {
+          // The copied leads count for the leads placed after them.
+          const LeadPoints lp = lead_points(from);
+          for (const auto& sg : lp.segs) leads.add(sg.first, sg.second);
+          float x = torch.x, y = torch.y;
+          cut_before_p(0, cut_inq_npct(), &x, &y);
+          plan_rapid_at(x, y);
+          torch = {x, y};
+          auto& w = dup_waiting[it.part];
+          st.contours += int(w.size()) + 1;
+          st.duplicated += int(w.size()) + 1;
+          for (int i : w) st.order.push_back({pl.items[size_t(i)].part, pl.items[size_t(i)].contour});
+          st.order.push_back({it.part, 0});
+          w.clear();
+          dup_source[unique] = it.part;
+          it.done = true;
+          if (grp.id >= 0) grp.done.push_back(next);
+          queue_draw();
+          if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
+              !pl.items[size_t(it.holder)].copy)
+            make_ready(it.holder);
+          continue;
+        }
+        blocked = true;  // refused: the part is not cut
+        post("the cut of part " + std::to_string(it.part + 1) + " could not be copied");
       }
+      if (blocked)
+        for (int i : dup_waiting[it.part]) {
+          Item& c = pl.items[size_t(i)];
+          c.done = false;
+          c.failed = true;
+          st.failed++;
+        }
+      dup_waiting.erase(it.part);
     }
     // A part whose outer contour failed four times is not tried again.
     const bool outer = it.contour == 0 && it.little < 0;
@@ -1352,11 +1393,6 @@ AutoCutStats run(const AutoCutOptions& o) {
           else
             pe.inner.push_back(Planned{it.contour, s, lp.pierce, turn});
         }
-        if (duplicate && it.little < 0) {
-          dup_log[it.part].push_back({it.contour, s});
-          if (it.contour == 0) dup_source[unique] = it.part;
-          if (!tests) ++st.duplicated;
-        }
         break;
       }
       set_corner_flex(old_flex);
@@ -1373,7 +1409,6 @@ AutoCutStats run(const AutoCutOptions& o) {
       st.contours++;
       st.order.push_back({it.part, it.contour});
       queue_draw();
-      if (it.contour == 0) auto_duplicate_cut(it.part);
       if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
           !pl.items[size_t(it.holder)].copy)
         make_ready(it.holder);
@@ -1505,6 +1540,7 @@ AutoCutStats run(const AutoCutOptions& o) {
   set_heads_hint(false);
   set_auto_cut_flag(old_flag);
   g_plate = nullptr;
+  set_duplic_lead_test(nullptr);
   g_pierces = nullptr;
   g_leads = nullptr;
   post(st.stopped ? "automatic cutting stopped" : "automatic cutting done");
@@ -1655,7 +1691,59 @@ void plan_rapid_at(float x, float y) {
   g_rapid_any = true;
 }
 double plan_rapid_length() { return g_rapid; }
-int auto_duplicate_cut(int) { return 0; }
+int auto_duplicate_cut(int placement, bool complete) {
+  if (placement < 0 || placement >= ord_inq_nparts()) return -1;
+  if (ord_inq_kutnum(placement) != 0) return 1;
+  if (g_stop.load()) return 0;
+  const int unique = ord_inq_locin(placement);
+  const cutl::Reader rd;
+  const std::vector<cutl::Element> els = rd.elements();
+  // The source: the placement of the same part the list cut last.
+  int source = -1;
+  for (size_t k = els.size(); k-- > 0 && source < 0;) {
+    const cutl::Element& e = els[k];
+    if (e.begin < 8 || (e.code != CC_CONTOUR && e.code != CC_ITEM) || e.heads.empty()) continue;
+    const int p = e.heads[0].part - 1;
+    if (p >= 0 && p < ord_inq_nparts() && p != placement && ord_inq_locin(p) == unique) source = p;
+  }
+  if (source < 0) return -2;
+  float wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
+  ord_getopl_lim(&wx0, &wy0, &wx1, &wy1);
+  auto copy = [&](int first, int last) {
+    float lx = 0, ly = 0;
+    cut_before_p(0, cut_inq_npct(), &lx, &ly);
+    int target = placement + 1, error = 0;
+    cut_duplic(first, last, cut_inmat_before(0, first), &target, 0, wx0, wy0, wx1, wy1, lx, ly, &error);
+    return error;
+  };
+  // Each lead-in ... lead-out of the source's contours (its outer one only
+  // when complete parts are cut), and each of its stored paths, in list order.
+  for (size_t k = 0; k < els.size(); ++k) {
+    const cutl::Element& e = els[k];
+    if (e.begin < 8) continue;
+    int first = -1, last = -1;
+    if (e.code == CC_LEAD_IN && k + 1 < els.size() && els[k + 1].code == CC_CONTOUR) {
+      const cutl::Element& c = els[k + 1];
+      if (c.heads.empty() || c.heads[0].part - 1 != source || (!complete && c.heads[0].second == 0)) continue;
+      for (size_t j = k + 2; j < els.size() && last < 0; ++j) {
+        if (els[j].code == CC_LEAD_OUT) last = els[j].close >= 0 ? els[j].close : els[j].end - 1;
+        if (els[j].code == CC_LEAD_IN || els[j].code == CC_CONTOUR) break;
+      }
+      if (last < 0) continue;
+      first = e.begin;
+    } else if (e.code == CC_ITEM && !e.heads.empty() && e.heads[0].part - 1 == source) {
+      first = e.begin;
+      last = e.close >= 0 ? e.close : e.end - 1;
+    } else {
+      continue;
+    }
+    const int error = copy(first, last);
+    if (error < 0) return 0;
+    if (error > 0) return -1;
+    if (g_stop.load()) return 0;
+  }
+  return 1;
+}
 int auto_remnant_blocks(float* x, float* y) {
   float lx = 0, ly = 0;
   cut_before_p(0, cut_inq_npct(), &lx, &ly);

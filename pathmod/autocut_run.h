@@ -113,7 +113,17 @@ void plan_rapid_reset();
 void plan_rapid_record(float x, float y);  // a rapid move to (x, y)
 void plan_rapid_at(float x, float y);      // the torch is at (x, y) after a cut
 double plan_rapid_length();
-int auto_duplicate_cut(int placement);
+// Duplicate mode, one placement (from 0): the sections of the placement of
+// the same part the list cut last are copied onto it (contours with their
+// leads, the outer one only when complete parts are cut, and stored paths).
+// 1 cut (or cut already), 0 stopped, -1 a copy refused, -2 nothing to copy.
+int auto_duplicate_cut(int placement, bool complete = true);
+// The test the duplicate cut runs on each lead it maps onto another
+// placement outside interactive use: 0 passed, non-zero refused. Installed
+// by the automatic order for its duplicate runs.
+using DuplicLeadTest = int (*)(const RealPoint* pts, int n, int placement, int lead_in);
+void set_duplic_lead_test(DuplicLeadTest test);
+DuplicLeadTest duplic_lead_test_installed();
 // The remnant step after an automatic order that cut every part: the
 // remnant cut-off from the list's last point (x, y receive the point the
 // list ends at). Answers the separating-line blocks it added, or the

@@ -6,6 +6,7 @@
 
 #include "autocut_run.h"
 #include "corekit.h"
+#include "outlines.h"
 #include "cut_fixture.h"
 #include "pathmod_edit.h"
 #include "plates.h"
@@ -91,6 +92,65 @@ TEST_F(AutoFollow, BatchRunCutsTheRemnantOffOnceEveryPartIsCut) {
     cut_set_auto_remnant(0);
     automatic_cutting(1, &parts, &failed, &pierces, &stopped);
     EXPECT_EQ(cut_inq_npct(), n);
+  }
+}
+
+// Duplicate mode copies the records of the placement cut last onto each
+// other placement of its part: the same leads moved with the placement. A
+// copy whose lead-in would enter a neighbour is refused and the part left.
+TEST_F(AutoFollow, DuplicateModeCopiesTheFirstPlacementsCut) {
+  auto* d = new UPart;
+  d->setUPartName(u"D");
+  auto rc = [](float x0, float y0, float x1, float y1) {
+    return ordtest::contour({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+  };
+  d->addInternal(rc(0, 0, 100, 50), rc(0, 0, 100, 50));
+  d->addInternal(rc(10, 10, 30, 30), rc(10, 10, 30, 30));
+  add_part(d);
+  auto* n = new UPart;
+  n->setUPartName(u"N");
+  n->addInternal(rc(0, 0, 10, 10), rc(0, 0, 10, 10));
+  add_part(n);
+  place(1, 100, 100);
+  place(1, 300, 100);
+  place(1, 500, 100);
+  place(2, 545, 88);  // where the third placement's lead-in would go
+  const RealPoint pl[] = {{0, 0}, {800, 0}, {800, 300}, {0, 300}, {0, 0}};
+  ord_setopl_p(pl, 5);
+  int error = 0;
+  n_cutand(115, 30, 0, 1, 0, 0, 0, 0, &error);  // the hole
+  ASSERT_EQ(error, 0);
+  n_cutand(150, 99, 0, 0, 0, 0, 0, 0, &error);  // the outline, from below
+  ASSERT_EQ(error, 0);
+  const int from = cut_inq_npct();
+  const std::vector<ReadCut> source = read_cuts(8);
+  ASSERT_EQ(source.size(), 2u);
+  ASSERT_LT(source[1].in_pts.front().y, 100) << "the lead-in starts below the part";
+  pathmod::AutoCutOptions o;
+  o.mode = 1;
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  EXPECT_EQ(s.duplicated, 2);
+  EXPECT_EQ(ord_inq_kutnum(1), ord_inq_kutnum(0));
+  EXPECT_EQ(ord_inq_kutnum(2), 0) << "its lead-in would enter the neighbour";
+  EXPECT_EQ(ord_inq_kutnum(3), 0) << "nothing to copy";
+  const std::vector<ReadCut> copy = read_cuts(from);
+  ASSERT_EQ(copy.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(copy[k].section.heads[0].part, 2);
+    EXPECT_EQ(copy[k].section.heads[0].second, source[k].section.heads[0].second);
+    EXPECT_EQ(copy[k].in.lead_kind, source[k].in.lead_kind);
+    EXPECT_EQ(copy[k].out.lead_kind, source[k].out.lead_kind);
+    for (const auto& [a, b] : {std::pair{&copy[k].in_pts, &source[k].in_pts}, {&copy[k].path, &source[k].path},
+                               {&copy[k].out_pts, &source[k].out_pts}}) {
+      ASSERT_EQ(a->size(), b->size());
+      for (size_t i = 0; i < a->size(); ++i) {
+        if (vx_is_arc_marker((*b)[i].x)) continue;
+        if (i > 0 && vx_is_arc_marker((*b)[i - 1].x)) continue;  // radius and direction
+        EXPECT_NEAR((*a)[i].x, (*b)[i].x + 200, 1e-3);
+        EXPECT_NEAR((*a)[i].y, (*b)[i].y, 1e-3);
+      }
+    }
   }
 }
 
