@@ -66,6 +66,13 @@ class Grid {
     }
   }
   const std::vector<int>& at(RealPoint p) const { return cells_[size_t(cy(p.y)) * nx_ + cx(p.x)]; }
+  // Calls f for every item of the cells a box touches (an item may come more than once).
+  template <class F>
+  void each_in(const Box& b, F f) const {
+    for (int j = cy(b.y0); j <= cy(b.y1); ++j)
+      for (int i = cx(b.x0); i <= cx(b.x1); ++i)
+        for (int item : cells_[size_t(j) * nx_ + i]) f(item);
+  }
   // Nearest item by the caller's distance, searching rings of cells outward
   // from p; items are points (inserted with a zero box). -1 when none.
   template <class Dist>
@@ -331,6 +338,7 @@ struct LeadPoints {
   RealPoint pierce{0, 0}, end{0, 0};
   std::vector<cutl::HeadEntry> heads;  // the section's (part, contour) entries
   std::vector<std::pair<RealPoint, RealPoint>> segs;  // the leads' segments (arcs as chords)
+  std::vector<RealPoint> in_seq, out_seq;  // each lead's points in the order cut (arcs as chords)
   bool ok = false;
 };
 LeadPoints lead_points(int from) {
@@ -363,14 +371,45 @@ LeadPoints lead_points(int from) {
       lp.pts.push_back(v[i]);
       if (i + 1 < v.size()) lp.pts.push_back({0.5f * (v[i].x + v[i + 1].x), 0.5f * (v[i].y + v[i + 1].y)});
     }
-    if (e.code == CC_LEAD_IN) lp.pierce = v.front(), in = true;
-    if (e.code == CC_LEAD_OUT) lp.end = v.back(), out = true;
+    if (e.code == CC_LEAD_IN) lp.pierce = v.front(), in = true, lp.in_seq = v;
+    if (e.code == CC_LEAD_OUT) lp.end = v.back(), out = true, lp.out_seq = v;
   }
   lp.ok = in && out;
   return lp;
 }
 
 float g_pierce_offset = 0;  // a pierce keeps this from every contour of its own part (0 off)
+
+// True when segment a-b crosses segment c-d at a point farther than tol
+// from a and from b; touching it at an end and running along it do not count.
+bool seg_crosses(RealPoint a, RealPoint b, RealPoint c, RealPoint d, double tol) {
+  const double rx = double(b.x) - a.x, ry = double(b.y) - a.y, sx = double(d.x) - c.x, sy = double(d.y) - c.y;
+  const double len = std::hypot(rx, ry), sl = std::hypot(sx, sy);
+  const double den = rx * sy - ry * sx;
+  if (len < 1e-9 || sl < 1e-9 || std::fabs(den) < 1e-12 * len * sl) return false;
+  const double qx = double(c.x) - a.x, qy = double(c.y) - a.y;
+  const double t = (qx * sy - qy * sx) / den, u = (qx * ry - qy * rx) / den;
+  if (u < -1e-9 || u > 1 + 1e-9) return false;
+  const double e = tol / len;
+  return t > e && t < 1 - e;
+}
+
+// True when a lead segment crosses a contour of any placement near it.
+bool crosses_a_contour(const Plate& pl, RealPoint a, RealPoint b) {
+  Box sb;
+  sb.add(a), sb.add(b);
+  bool hit = false;
+  pl.parts.each_in(sb, [&](int p) {
+    if (hit || p < 0 || p >= int(pl.of_part.size())) return;
+    for (int i : pl.of_part[size_t(p)]) {
+      const Item& c = pl.items[size_t(i)];
+      if (c.little >= 0 || c.box.x1 < sb.x0 || c.box.x0 > sb.x1 || c.box.y1 < sb.y0 || c.box.y0 > sb.y1) continue;
+      for (size_t k = 0; k + 1 < c.poly.size() && !hit; ++k) hit = seg_crosses(a, b, c.poly[k], c.poly[k + 1], 1e-3);
+      if (hit) return;
+    }
+  });
+  return hit;
+}
 
 // The test of a lead the duplicate cut maps onto placement `self` (from 0):
 // every point inside the leads' frame and out of every part's material.
@@ -414,6 +453,21 @@ int test_points(const Plate& pl, const LeadPoints& lp, int self) {
   for (const RealPoint& q : lp.pts)
     for (int p : pl.parts.at(q))
       if (in_material(pl, p, q)) return 2;
+  // A lead segment may not cross a contour between the points looked at.
+  for (const auto& sg : lp.segs)
+    if (crosses_a_contour(pl, sg.first, sg.second)) return 2;
+  // Having left its own contour's clearance, a lead does not come back into it.
+  if (!lp.heads.empty() && self >= 0 && self < int(pl.of_part.size())) {
+    const int k = lp.heads[0].second;
+    for (int i : pl.of_part[size_t(self)]) {
+      const Item& c = pl.items[size_t(i)];
+      if (c.little >= 0 || c.contour != k || k < 0) continue;
+      const double d = std::max(0.1, double(g_lead_offset));
+      std::vector<RealPoint> in(lp.in_seq.rbegin(), lp.in_seq.rend());
+      if (!lead_leaves_contour_once(in, c.poly, d) || !lead_leaves_contour_once(lp.out_seq, c.poly, d)) return 6;
+      break;
+    }
+  }
   if (g_pierces && g_pierces->near(lp.pierce, g_clearance)) return 3;
   if (g_leads && g_lead_offset > 0)
     for (const RealPoint& q : lp.pts)
@@ -467,6 +521,55 @@ std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max, bo
       if (l <= 0.1 || (l >= 1 && l * f < 0.5) || (l < 1 && f < 0.4)) break;
       for (double t = f; t < 1 && c.size() < cap; t += 2 * f) c.push_back(at(i, t));
     }
+  return c;
+}
+
+// Start points of a contour that has arcs, on its real elements rather than
+// the nesting polygon: the straight elements nearest first (by their start
+// from ref) at their middles, then their quarters, then the arcs the same
+// way; with the fine search then finer fractions, straight elements first.
+// Empty for a contour without arcs.
+std::vector<RealPoint> element_starts(int part, int contour, RealPoint ref, bool fine) {
+  RealPoint* raw = nullptr;
+  const int n = ord_getpan(part, contour, &raw);
+  std::vector<Elem> els = raw && n >= 2 ? parse_path(raw, n) : std::vector<Elem>{};
+  if (raw) utl_free(raw);
+  bool arcs = false;
+  for (const Elem& e : els) arcs = arcs || e.arc;
+  if (!arcs) return {};
+  auto d2 = [&](RealPoint p) { return std::pow(double(p.x) - ref.x, 2) + std::pow(double(p.y) - ref.y, 2); };
+  std::vector<size_t> lines, bows;
+  for (size_t i = 0; i < els.size(); ++i) (els[i].arc ? bows : lines).push_back(i);
+  for (auto* v : {&lines, &bows})
+    std::stable_sort(v->begin(), v->end(), [&](size_t a, size_t b) { return d2(els[a].a) < d2(els[b].a); });
+  std::vector<RealPoint> c;
+  const size_t cap = std::min<size_t>(12 * els.size() + 10, 7884);
+  auto at = [&](size_t i, double t) {
+    const Elem& e = els[i];
+    if (!e.arc) return RealPoint{float(e.a.x + t * (e.b.x - e.a.x)), float(e.a.y + t * (e.b.y - e.a.y))};
+    Elem head, tail;
+    split_elem(e, t * elem_length(e), &head, &tail);
+    return head.b;
+  };
+  auto coarse = [&](const std::vector<size_t>& v) {
+    for (size_t i : v)
+      if (elem_length(els[i]) * 0.5 >= 0.5 && c.size() < cap) c.push_back(at(i, 0.5));
+    for (size_t i : v)
+      if (elem_length(els[i]) * 0.25 >= 0.5)
+        for (double t : {0.25, 0.75})
+          if (c.size() < cap) c.push_back(at(i, t));
+  };
+  coarse(lines);
+  coarse(bows);
+  if (!fine) return c;
+  for (double f = 0.125; f > 0.01 && c.size() < cap; f *= 0.5)
+    for (const auto* v : {&lines, &bows})
+      for (size_t i : *v) {
+        const double l = elem_length(els[i]);
+        if (l > 20) continue;
+        if (l <= 0.1 || (l >= 1 && l * f < 0.5) || (l < 1 && f < 0.4)) break;
+        for (double t = f; t < 1 && c.size() < cap; t += 2 * f) c.push_back(at(i, t));
+      }
   return c;
 }
 
@@ -1337,6 +1440,8 @@ AutoCutStats run(const AutoCutOptions& o) {
     }
     if (searched && !blocked && !it.failed && true) {
       auto_material_switch(it.contour);
+      // A contour with arcs is searched on its own lines and arcs.
+      if (candidates.empty() && it.little < 0) candidates = element_starts(it.part, it.contour, ref, o.fine_search);
       if (candidates.empty()) candidates = start_points(it, ref, std::max(1, o.max_starts), o.fine_search);
       // Kind-8 leads are tried turned too (the lead builder turns them by the
       // corner flex while cutting automatically).
@@ -1675,6 +1780,29 @@ AutoCutOptions options_from_list() {
   o.straight_moves = straight != 0;
   o.inner_only = internals != 0;
   return o;
+}
+
+bool lead_leaves_contour_once(const std::vector<RealPoint>& lead, const std::vector<RealPoint>& outline,
+                              double distance) {
+  if (lead.size() < 2 || outline.size() < 2) return true;
+  auto away = [&](RealPoint q) {
+    int seg = 0;
+    float t = 0, fx = 0, fy = 0;
+    return double(geo_closst(&outline[0].x, int(outline.size()), q.x, q.y, &seg, &t, &fx, &fy));
+  };
+  bool left = false;
+  for (size_t i = 0; i + 1 < lead.size(); ++i) {
+    const RealPoint a = lead[i], b = lead[i + 1];
+    const double len = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+    const int steps = std::clamp(int(std::ceil(len / (0.5 * distance))), 1, 64);
+    for (int s = 1; s <= steps; ++s) {
+      const double t = double(s) / steps;
+      const double d = away({float(a.x + t * (b.x - a.x)), float(a.y + t * (b.y - a.y))});
+      if (d >= distance) left = true;
+      else if (left && d < distance - 1e-3) return false;
+    }
+  }
+  return true;
 }
 
 void plan_rapid_reset() {

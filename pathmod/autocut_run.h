@@ -103,8 +103,15 @@ void hold_automatic_cutting(bool on);
 // earlier pierces, and (during a run) the leads the lead offset clear of the
 // leads placed before, and (with a pierce offset) the pierce that far from
 // every contour of its own part. 0 passed, 1 frame, 2 neighbour, 3 pierce,
-// 4 lead, 5 pierce too near its own part.
+// 4 lead, 5 pierce too near its own part, 6 back into its own contour's
+// clearance after leaving it. A lead segment crossing any contour counts as
+// a neighbour (2).
 int test_leads(int from, int self);
+// A lead, given from the point where it meets its contour, that has once
+// been `distance` or more away from the contour's outline does not come
+// back nearer than that (less 0.001): true when it keeps away.
+bool lead_leaves_contour_once(const std::vector<RealPoint>& lead, const std::vector<RealPoint>& outline,
+                              double distance);
 
 // Calls into other cutting steps: the rapid-move plan (recorded rapid by
 // rapid), the duplicate cut of one placement, the remnant cut-off after a

@@ -2,6 +2,7 @@
 // after a batch run that cut every part, duplicate mode copying a cut
 // placement's records, the start search on arcs, and the own-clearance lead
 // test.
+#include <cmath>
 #include <filesystem>
 
 #include "autocut_run.h"
@@ -152,6 +153,103 @@ TEST_F(AutoFollow, DuplicateModeCopiesTheFirstPlacementsCut) {
       }
     }
   }
+}
+
+// A circle is searched on its arcs: the start lies on the real circle at
+// the middle of the arc nearest the reference corner, not on the nesting
+// polygon. A circle none of whose starts serves fails with the bit of
+// arcs only.
+TEST_F(AutoFollow, CircleSearchedOnItsArcs) {
+  struct Case {
+    float lead;
+    float x0, y0, x1, y1;  // the plate
+    bool cut;
+  };
+  const Case cases[] = {{5, 0, 0, 300, 300, true}, {30, 98, 98, 142, 142, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lead);
+    TearDown();
+    SetUp();
+    CUTSETDSC d = dsc(2, {c.lead}, 1, {0});
+    ord_setExtern(&d);
+    auto* p = new UPart;
+    p->setUPartName(u"C");
+    auto* poly = new PartInternal;
+    for (int k = 0; k <= 8; ++k)
+      poly->AddXY(float(20 + 20 * std::cos(k * M_PI / 4)), float(20 + 20 * std::sin(k * M_PI / 4)));
+    p->addInternal(ordtest::contour({{40, 20}, {FLARC, 0}, {20, 1}, {20, 20}, {0, 20}, {FLARC, 0}, {20, 1}, {20, 20},
+                                     {40, 20}}),
+                   poly);
+    add_part(p);
+    place(1, 100, 100);
+    const RealPoint pl[] = {{c.x0, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}, {c.x0, c.y0}};
+    ord_setopl_p(pl, 5);
+    pathmod::AutoCutOptions o;
+    const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+    if (!c.cut) {
+      EXPECT_EQ(s.contours, 0);
+      EXPECT_NE(s.error_bits & 32, 0);
+      continue;
+    }
+    ASSERT_EQ(s.contours, 1);
+    const std::vector<ReadCut> cuts = read_cuts(8);
+    ASSERT_EQ(cuts.size(), 1u);
+    const RealPoint start = cuts[0].in_pts.back();
+    EXPECT_NEAR(std::hypot(start.x - 120, start.y - 120), 20, 1e-3) << "on the circle";
+    EXPECT_TRUE(near(start, {120, 140}, 1e-2)) << start.x << " " << start.y;
+  }
+}
+
+// The lead tests: a lead-in whose segment crosses a thin neighbour between
+// the points looked at is refused as entering a neighbour; the same lead
+// with the neighbour elsewhere passes. A lead that leaves its contour's
+// clearance and comes back into it is refused; one that runs along the
+// contour and then away passes.
+TEST_F(AutoFollow, LeadTestsCrossingAndOwnClearance) {
+  for (float strip_x : {145.f, 300.f}) {
+    SCOPED_TRACE(strip_x);
+    TearDown();
+    SetUp();
+    CUTSETDSC d = dsc(2, {30}, 1, {0});
+    ord_setExtern(&d);
+    auto rc = [](float x0, float y0, float x1, float y1) {
+      return ordtest::contour({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+    };
+    auto* a = new UPart;
+    a->setUPartName(u"A");
+    a->addInternal(rc(0, 0, 100, 50), rc(0, 0, 100, 50));
+    add_part(a);
+    auto* strip = new UPart;
+    strip->setUPartName(u"S");
+    strip->addInternal(rc(0, 0, 10, 2), rc(0, 0, 10, 2));
+    add_part(strip);
+    place(1, 100, 100);
+    place(2, strip_x, 76);  // across the lead-in from (150, 70) to (150, 100)
+    const RealPoint pl[] = {{0, 0}, {400, 0}, {400, 300}, {0, 300}, {0, 0}};
+    ord_setopl_p(pl, 5);
+    const int from = cut_inq_npct();
+    int error = 0;
+    n_cutand(150, 99, 0, 0, 0, 0, 0, 0, &error);
+    ASSERT_EQ(error, 0);
+    const std::vector<ReadCut> cuts = read_cuts(from);
+    ASSERT_EQ(cuts.size(), 1u);
+    ASSERT_TRUE(near(cuts[0].in_pts.front(), {150, 70}, 1e-3));
+    EXPECT_EQ(pathmod::test_leads(from, 0), strip_x < 200 ? 2 : 0);
+  }
+  const std::vector<RealPoint> outline = {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}};
+  struct Case {
+    const char* what;
+    std::vector<RealPoint> lead;  // from the contour outward
+    bool keeps_away;
+  };
+  const Case cases[] = {
+      {"straight away", {{50, 0}, {50, -30}}, true},
+      {"along the contour, then away", {{50, 0}, {60, 0}, {60, -30}}, true},
+      {"out and back to its own corner", {{50, 0}, {50, -30}, {105, -30}, {101, -1}}, false},
+      {"out and back along the side", {{100, 25}, {130, 25}, {130, 45}, {100.5f, 45}}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pathmod::lead_leaves_contour_once(c.lead, outline, 2), c.keeps_away) << c.what;
 }
 
 }  // namespace
