@@ -18,6 +18,7 @@
 #include "pathmod_dispatch.h"
 #include "pathmod_internal.h"
 #include "pieces.h"
+#include "sectionpick.h"
 #include "viewkit.h"
 
 namespace {
@@ -582,10 +583,19 @@ int section_pick(float x, float y, int* stage, double held[3]) {
   }
   *stage = 2;
   g_defining = 0;
+  // The six numbers of the two picks, for the task's processor.
+  g_pick_data.assign(held, held + 3);
+  g_pick_data.insert(g_pick_data.end(), d, d + 3);
   return 2;
 }
 
 void set_section_defining(int v) { g_defining = v; }
+
+std::vector<double> take_section_pick_data() {
+  std::vector<double> d;
+  d.swap(g_pick_data);
+  return d;
+}
 
 }  // namespace pathmod
 
