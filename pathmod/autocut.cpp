@@ -1401,10 +1401,13 @@ AutoCutStats run(const AutoCutOptions& o) {
       }
       if (blocked)
         for (int i : dup_waiting[it.part]) {
+          // Never cut: failed here, and not in the part's journal, which a
+          // roll-back would count down as cut.
           Item& c = pl.items[size_t(i)];
           c.done = false;
           c.failed = true;
           st.failed++;
+          grp.done.erase(std::remove(grp.done.begin(), grp.done.end(), i), grp.done.end());
         }
       dup_waiting.erase(it.part);
     }
@@ -1837,6 +1840,7 @@ int auto_duplicate_cut(int placement, bool complete) {
   if (source < 0) return -2;
   float wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
   ord_getopl_lim(&wx0, &wy0, &wx1, &wy1);
+  const int length = cut_inq_npct();
   auto copy = [&](int first, int last) {
     float lx = 0, ly = 0;
     cut_before_p(0, cut_inq_npct(), &lx, &ly);
@@ -1866,8 +1870,12 @@ int auto_duplicate_cut(int placement, bool complete) {
       continue;
     }
     const int error = copy(first, last);
-    if (error < 0) return 0;
-    if (error > 0) return -1;
+    if (error != 0) {
+      // The part is cut whole or not at all: its copies so far go back.
+      n_auto_uncomplete_backup(length, 0, 0, nullptr, nullptr);
+      if (length < cut_inq_npct()) cut_reloc_npct(length);
+      return error < 0 ? 0 : -1;
+    }
     if (g_stop.load()) return 0;
   }
   return 1;

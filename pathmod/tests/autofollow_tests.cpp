@@ -131,6 +131,8 @@ TEST_F(AutoFollow, DuplicateModeCopiesTheFirstPlacementsCut) {
   o.mode = 1;
   const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
   EXPECT_EQ(s.duplicated, 2);
+  EXPECT_EQ(s.contours, 2);
+  EXPECT_EQ(s.failed, 3) << "the refused copy's two contours and the neighbour";
   EXPECT_EQ(ord_inq_kutnum(1), ord_inq_kutnum(0));
   EXPECT_EQ(ord_inq_kutnum(2), 0) << "its lead-in would enter the neighbour";
   EXPECT_EQ(ord_inq_kutnum(3), 0) << "nothing to copy";
