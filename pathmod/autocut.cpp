@@ -18,6 +18,7 @@
 #include "ordflat.h"
 #include "outlines.h"
 #include "pathmod.h"
+#include "pathmod_edit.h"
 #include "pathmod_internal.h"
 #include "planekit.h"
 #include "rapidavoid.h"
@@ -65,6 +66,13 @@ class Grid {
     }
   }
   const std::vector<int>& at(RealPoint p) const { return cells_[size_t(cy(p.y)) * nx_ + cx(p.x)]; }
+  // Calls f for every item of the cells a box touches (an item may come more than once).
+  template <class F>
+  void each_in(const Box& b, F f) const {
+    for (int j = cy(b.y0); j <= cy(b.y1); ++j)
+      for (int i = cx(b.x0); i <= cx(b.x1); ++i)
+        for (int item : cells_[size_t(j) * nx_ + i]) f(item);
+  }
   // Nearest item by the caller's distance, searching rings of cells outward
   // from p; items are points (inserted with a zero box). -1 when none.
   template <class Dist>
@@ -330,6 +338,7 @@ struct LeadPoints {
   RealPoint pierce{0, 0}, end{0, 0};
   std::vector<cutl::HeadEntry> heads;  // the section's (part, contour) entries
   std::vector<std::pair<RealPoint, RealPoint>> segs;  // the leads' segments (arcs as chords)
+  std::vector<RealPoint> in_seq, out_seq;  // each lead's points in the order cut (arcs as chords)
   bool ok = false;
 };
 LeadPoints lead_points(int from) {
@@ -362,14 +371,69 @@ LeadPoints lead_points(int from) {
       lp.pts.push_back(v[i]);
       if (i + 1 < v.size()) lp.pts.push_back({0.5f * (v[i].x + v[i + 1].x), 0.5f * (v[i].y + v[i + 1].y)});
     }
-    if (e.code == CC_LEAD_IN) lp.pierce = v.front(), in = true;
-    if (e.code == CC_LEAD_OUT) lp.end = v.back(), out = true;
+    if (e.code == CC_LEAD_IN) lp.pierce = v.front(), in = true, lp.in_seq = v;
+    if (e.code == CC_LEAD_OUT) lp.end = v.back(), out = true, lp.out_seq = v;
   }
   lp.ok = in && out;
   return lp;
 }
 
 float g_pierce_offset = 0;  // a pierce keeps this from every contour of its own part (0 off)
+
+// True when segment a-b crosses segment c-d at a point farther than tol
+// from a and from b; touching it at an end and running along it do not count.
+bool seg_crosses(RealPoint a, RealPoint b, RealPoint c, RealPoint d, double tol) {
+  const double rx = double(b.x) - a.x, ry = double(b.y) - a.y, sx = double(d.x) - c.x, sy = double(d.y) - c.y;
+  const double len = std::hypot(rx, ry), sl = std::hypot(sx, sy);
+  const double den = rx * sy - ry * sx;
+  if (len < 1e-9 || sl < 1e-9 || std::fabs(den) < 1e-12 * len * sl) return false;
+  const double qx = double(c.x) - a.x, qy = double(c.y) - a.y;
+  const double t = (qx * sy - qy * sx) / den, u = (qx * ry - qy * rx) / den;
+  if (u < -1e-9 || u > 1 + 1e-9) return false;
+  const double e = tol / len;
+  return t > e && t < 1 - e;
+}
+
+// True when a lead segment crosses a contour of any placement near it.
+bool crosses_a_contour(const Plate& pl, RealPoint a, RealPoint b) {
+  Box sb;
+  sb.add(a), sb.add(b);
+  bool hit = false;
+  pl.parts.each_in(sb, [&](int p) {
+    if (hit || p < 0 || p >= int(pl.of_part.size())) return;
+    for (int i : pl.of_part[size_t(p)]) {
+      const Item& c = pl.items[size_t(i)];
+      if (c.little >= 0 || c.box.x1 < sb.x0 || c.box.x0 > sb.x1 || c.box.y1 < sb.y0 || c.box.y0 > sb.y1) continue;
+      for (size_t k = 0; k + 1 < c.poly.size() && !hit; ++k) hit = seg_crosses(a, b, c.poly[k], c.poly[k + 1], 1e-3);
+      if (hit) return;
+    }
+  });
+  return hit;
+}
+
+// The test of a lead the duplicate cut maps onto placement `self` (from 0):
+// every point inside the leads' frame and out of every part's material.
+// 0 passed, 1 refused.
+int duplic_lead_test(const RealPoint* pts, int n, int self, int lead_in) {
+  (void)self;
+  const Plate* pl = g_plate;
+  if (!pl) return 0;
+  auto refused = [&](RealPoint q, bool on_contour) {
+    if (!pl->frame.has(q)) return true;
+    // The point where the lead meets its contour lies on the outline (a
+    // mapped copy only to within rounding).
+    if (on_contour) return false;
+    for (int p : pl->parts.at(q))
+      if (in_material(*pl, p, q)) return true;
+    return false;
+  };
+  const int end = lead_in ? n - 1 : 0;
+  for (int i = 0; i < n; ++i) {
+    if (refused(pts[i], i == end)) return 1;
+    if (i + 1 < n && refused({0.5f * (pts[i].x + pts[i + 1].x), 0.5f * (pts[i].y + pts[i + 1].y)}, false)) return 1;
+  }
+  return 0;
+}
 
 // self: the placement whose contours a pierce keeps the pierce offset from
 // (-1 none: a little hole's lead is the hole's own).
@@ -389,6 +453,21 @@ int test_points(const Plate& pl, const LeadPoints& lp, int self) {
   for (const RealPoint& q : lp.pts)
     for (int p : pl.parts.at(q))
       if (in_material(pl, p, q)) return 2;
+  // A lead segment may not cross a contour between the points looked at.
+  for (const auto& sg : lp.segs)
+    if (crosses_a_contour(pl, sg.first, sg.second)) return 2;
+  // Having left its own contour's clearance, a lead does not come back into it.
+  if (!lp.heads.empty() && self >= 0 && self < int(pl.of_part.size())) {
+    const int k = lp.heads[0].second;
+    for (int i : pl.of_part[size_t(self)]) {
+      const Item& c = pl.items[size_t(i)];
+      if (c.little >= 0 || c.contour != k || k < 0) continue;
+      const double d = std::max(0.1, double(g_lead_offset));
+      std::vector<RealPoint> in(lp.in_seq.rbegin(), lp.in_seq.rend());
+      if (!lead_leaves_contour_once(in, c.poly, d) || !lead_leaves_contour_once(lp.out_seq, c.poly, d)) return 6;
+      break;
+    }
+  }
   if (g_pierces && g_pierces->near(lp.pierce, g_clearance)) return 3;
   if (g_leads && g_lead_offset > 0)
     for (const RealPoint& q : lp.pts)
@@ -442,6 +521,55 @@ std::vector<RealPoint> start_points(const Item& it, RealPoint torch, int max, bo
       if (l <= 0.1 || (l >= 1 && l * f < 0.5) || (l < 1 && f < 0.4)) break;
       for (double t = f; t < 1 && c.size() < cap; t += 2 * f) c.push_back(at(i, t));
     }
+  return c;
+}
+
+// Start points of a contour that has arcs, on its real elements rather than
+// the nesting polygon: the straight elements nearest first (by their start
+// from ref) at their middles, then their quarters, then the arcs the same
+// way; with the fine search then finer fractions, straight elements first.
+// Empty for a contour without arcs.
+std::vector<RealPoint> element_starts(int part, int contour, RealPoint ref, bool fine) {
+  RealPoint* raw = nullptr;
+  const int n = ord_getpan(part, contour, &raw);
+  std::vector<Elem> els = raw && n >= 2 ? parse_path(raw, n) : std::vector<Elem>{};
+  if (raw) utl_free(raw);
+  bool arcs = false;
+  for (const Elem& e : els) arcs = arcs || e.arc;
+  if (!arcs) return {};
+  auto d2 = [&](RealPoint p) { return std::pow(double(p.x) - ref.x, 2) + std::pow(double(p.y) - ref.y, 2); };
+  std::vector<size_t> lines, bows;
+  for (size_t i = 0; i < els.size(); ++i) (els[i].arc ? bows : lines).push_back(i);
+  for (auto* v : {&lines, &bows})
+    std::stable_sort(v->begin(), v->end(), [&](size_t a, size_t b) { return d2(els[a].a) < d2(els[b].a); });
+  std::vector<RealPoint> c;
+  const size_t cap = std::min<size_t>(12 * els.size() + 10, 7884);
+  auto at = [&](size_t i, double t) {
+    const Elem& e = els[i];
+    if (!e.arc) return RealPoint{float(e.a.x + t * (e.b.x - e.a.x)), float(e.a.y + t * (e.b.y - e.a.y))};
+    Elem head, tail;
+    split_elem(e, t * elem_length(e), &head, &tail);
+    return head.b;
+  };
+  auto coarse = [&](const std::vector<size_t>& v) {
+    for (size_t i : v)
+      if (elem_length(els[i]) * 0.5 >= 0.5 && c.size() < cap) c.push_back(at(i, 0.5));
+    for (size_t i : v)
+      if (elem_length(els[i]) * 0.25 >= 0.5)
+        for (double t : {0.25, 0.75})
+          if (c.size() < cap) c.push_back(at(i, t));
+  };
+  coarse(lines);
+  coarse(bows);
+  if (!fine) return c;
+  for (double f = 0.125; f > 0.01 && c.size() < cap; f *= 0.5)
+    for (const auto* v : {&lines, &bows})
+      for (size_t i : *v) {
+        const double l = elem_length(els[i]);
+        if (l > 20) continue;
+        if (l <= 0.1 || (l >= 1 && l * f < 0.5) || (l < 1 && f < 0.4)) break;
+        for (double t = f; t < 1 && c.size() < cap; t += 2 * f) c.push_back(at(i, t));
+      }
   return c;
 }
 
@@ -886,27 +1014,6 @@ Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
   return sw;
 }
 
-// ---------------------------------------------------------------- duplicate cut
-// The point of placement dst's contour k that lies where s lies on
-// placement src's (same unique part): the same edge at the same fraction.
-bool map_start(int src, int dst, int k, RealPoint s, RealPoint* out) {
-  RealPoint *a = nullptr, *b = nullptr;
-  const int na = ord_getpin(src, k, &a), nb = ord_getpin(dst, k, &b);
-  bool ok = false;
-  if (a && b && na == nb && na >= 2) {
-    int seg = -1;
-    float t = 0, fx = 0, fy = 0;
-    geo_closst(&a[0].x, na, s.x, s.y, &seg, &t, &fx, &fy);
-    if (seg >= 0 && seg + 1 < nb) {
-      *out = {b[seg].x + t * (b[seg + 1].x - b[seg].x), b[seg].y + t * (b[seg + 1].y - b[seg].y)};
-      ok = true;
-    }
-  }
-  if (a) utl_free(a);
-  if (b) utl_free(b);
-  return ok;
-}
-
 // ---------------------------------------------------------------- rapid-avoid plan
 // The start points the sweep chose, part by part in its order: the part's
 // little holes, its inner contours and its outer contour.
@@ -970,10 +1077,9 @@ AutoCutStats run(const AutoCutOptions& o) {
   const bool avoid = o.mode == 2, duplicate = o.mode == 1;
   set_pikfail_size(0);
   std::vector<PlanEntry> plan;
-  // Duplicate mode: per unique part the placement cut last, per placement
-  // the start points of its contours in the list.
+  // Duplicate mode: per unique part the placement cut last.
   std::unordered_map<int, int> dup_source;
-  std::unordered_map<int, std::vector<std::pair<int, RealPoint>>> dup_log;
+  std::unordered_map<int, std::vector<int>> dup_waiting;  // items left to the part's copy
   if (duplicate) {
     cutl::Reader rd;
     for (const cutl::Element& e : rd.elements()) {
@@ -981,9 +1087,8 @@ AutoCutStats run(const AutoCutOptions& o) {
       const int p = e.heads[0].part - 1;
       if (p < 0 || p >= ord_inq_nparts()) continue;
       dup_source[ord_inq_locin(p)] = p;
-      if (e.code == CC_CONTOUR && e.heads[0].second >= 0 && e.path_begin >= 0 && e.path_end > e.path_begin)
-        dup_log[p].push_back({e.heads[0].second, rd.at(e.path_begin)});
     }
+    set_duplic_lead_test(duplic_lead_test);
   }
   // The leads' frame: the plate less its margin (plate offset - 0.25 -
   // pierce offset), never beyond the plate itself.
@@ -1115,7 +1220,6 @@ AutoCutStats run(const AutoCutOptions& o) {
     for (int i : grp.done) {
       Item& c = pl.items[size_t(i)];
       // A part taken back is no source for the duplicate cut.
-      dup_log.erase(c.part);
       auto f = dup_source.find(ord_inq_locin(c.part));
       if (f != dup_source.end() && f->second == c.part) dup_source.erase(f);
       c.done = false;
@@ -1235,7 +1339,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     if (!(sweep && it.contour == 0 && it.little < 0)) ref = torch;
     // Inner contours only: outer contours and holes that hold parts are
     // passed over (the part counts as done without them).
-    if (o.inner_only && it.little < 0 && (it.contour == 0 || it.holds) && !it.failed) {
+    if (o.inner_only && !duplicate && it.little < 0 && (it.contour == 0 || it.holds) && !it.failed) {
       it.done = true;
       if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
           !pl.items[size_t(it.holder)].copy)
@@ -1245,23 +1349,67 @@ AutoCutStats run(const AutoCutOptions& o) {
     // The start points to try: in duplicate mode the one the part's last
     // cut placement used, else the search's.
     std::vector<RealPoint> candidates;
-    bool tests = true;
+    const bool tests = true;
     const int unique = ord_inq_locin(it.part);
-    if (duplicate && it.little < 0) {
+    if (duplicate && !it.failed && !blocked) {
       auto f = dup_source.find(unique);
       if (f == dup_source.end() || f->second == it.part) {
         blocked = true;  // no placement of this part was cut: nothing to copy
         post("no cut placement of part " + std::to_string(it.part + 1) + " to copy");
+      } else if (it.contour != 0 || it.little >= 0) {
+        // Holes and little holes go with the copy of the whole part, when
+        // its outer contour comes up; what waits on them may go now.
+        it.done = true;
+        dup_waiting[it.part].push_back(next);
+        if (grp.id >= 0) grp.done.push_back(next);
+        if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
+            !pl.items[size_t(it.holder)].copy)
+          make_ready(it.holder);
+        continue;
       } else {
-        for (const auto& [k, p] : dup_log[f->second]) {
-          RealPoint m{0, 0};
-          if (k == it.contour && map_start(f->second, it.part, k, p, &m)) {
-            candidates = {m};
-            tests = false;
-            break;
-          }
+        const int from = cut_inq_npct();
+        const int r = auto_duplicate_cut(it.part, !o.inner_only);
+        if (r == 0) {
+          st.stopped = true;
+          break;
         }
+        if (r == 1) {
+          // The copied leads count for the leads placed after them.
+          const LeadPoints lp = lead_points(from);
+          for (const auto& sg : lp.segs) leads.add(sg.first, sg.second);
+          float x = torch.x, y = torch.y;
+          cut_before_p(0, cut_inq_npct(), &x, &y);
+          plan_rapid_at(x, y);
+          torch = {x, y};
+          auto& w = dup_waiting[it.part];
+          st.contours += int(w.size()) + 1;
+          st.duplicated += int(w.size()) + 1;
+          for (int i : w) st.order.push_back({pl.items[size_t(i)].part, pl.items[size_t(i)].contour});
+          st.order.push_back({it.part, 0});
+          w.clear();
+          dup_source[unique] = it.part;
+          it.done = true;
+          if (grp.id >= 0) grp.done.push_back(next);
+          queue_draw();
+          if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
+              !pl.items[size_t(it.holder)].copy)
+            make_ready(it.holder);
+          continue;
+        }
+        blocked = true;  // refused: the part is not cut
+        post("the cut of part " + std::to_string(it.part + 1) + " could not be copied");
       }
+      if (blocked)
+        for (int i : dup_waiting[it.part]) {
+          // Never cut: failed here, and not in the part's journal, which a
+          // roll-back would count down as cut.
+          Item& c = pl.items[size_t(i)];
+          c.done = false;
+          c.failed = true;
+          st.failed++;
+          grp.done.erase(std::remove(grp.done.begin(), grp.done.end(), i), grp.done.end());
+        }
+      dup_waiting.erase(it.part);
     }
     // A part whose outer contour failed four times is not tried again.
     const bool outer = it.contour == 0 && it.little < 0;
@@ -1293,8 +1441,10 @@ AutoCutStats run(const AutoCutOptions& o) {
         }
       }
     }
-    if (searched && !blocked && !it.failed && auto_remnant_blocks(it.box.centre().x, it.box.centre().y) == 0) {
+    if (searched && !blocked && !it.failed && true) {
       auto_material_switch(it.contour);
+      // A contour with arcs is searched on its own lines and arcs.
+      if (candidates.empty() && it.little < 0) candidates = element_starts(it.part, it.contour, ref, o.fine_search);
       if (candidates.empty()) candidates = start_points(it, ref, std::max(1, o.max_starts), o.fine_search);
       // Kind-8 leads are tried turned too (the lead builder turns them by the
       // corner flex while cutting automatically).
@@ -1351,11 +1501,6 @@ AutoCutStats run(const AutoCutOptions& o) {
           else
             pe.inner.push_back(Planned{it.contour, s, lp.pierce, turn});
         }
-        if (duplicate && it.little < 0) {
-          dup_log[it.part].push_back({it.contour, s});
-          if (it.contour == 0) dup_source[unique] = it.part;
-          if (!tests) ++st.duplicated;
-        }
         break;
       }
       set_corner_flex(old_flex);
@@ -1372,7 +1517,6 @@ AutoCutStats run(const AutoCutOptions& o) {
       st.contours++;
       st.order.push_back({it.part, it.contour});
       queue_draw();
-      if (it.contour == 0) auto_duplicate_cut(it.part);
       if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
           !pl.items[size_t(it.holder)].copy)
         make_ready(it.holder);
@@ -1504,6 +1648,7 @@ AutoCutStats run(const AutoCutOptions& o) {
   set_heads_hint(false);
   set_auto_cut_flag(old_flag);
   g_plate = nullptr;
+  set_duplic_lead_test(nullptr);
   g_pierces = nullptr;
   g_leads = nullptr;
   post(st.stopped ? "automatic cutting stopped" : "automatic cutting done");
@@ -1640,6 +1785,29 @@ AutoCutOptions options_from_list() {
   return o;
 }
 
+bool lead_leaves_contour_once(const std::vector<RealPoint>& lead, const std::vector<RealPoint>& outline,
+                              double distance) {
+  if (lead.size() < 2 || outline.size() < 2) return true;
+  auto away = [&](RealPoint q) {
+    int seg = 0;
+    float t = 0, fx = 0, fy = 0;
+    return double(geo_closst(&outline[0].x, int(outline.size()), q.x, q.y, &seg, &t, &fx, &fy));
+  };
+  bool left = false;
+  for (size_t i = 0; i + 1 < lead.size(); ++i) {
+    const RealPoint a = lead[i], b = lead[i + 1];
+    const double len = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+    const int steps = std::clamp(int(std::ceil(len / (0.5 * distance))), 1, 64);
+    for (int s = 1; s <= steps; ++s) {
+      const double t = double(s) / steps;
+      const double d = away({float(a.x + t * (b.x - a.x)), float(a.y + t * (b.y - a.y))});
+      if (d >= distance) left = true;
+      else if (left && d < distance - 1e-3) return false;
+    }
+  }
+  return true;
+}
+
 void plan_rapid_reset() {
   g_rapid = 0;
   g_rapid_any = false;
@@ -1654,19 +1822,98 @@ void plan_rapid_at(float x, float y) {
   g_rapid_any = true;
 }
 double plan_rapid_length() { return g_rapid; }
-int auto_duplicate_cut(int) { return 0; }
-int auto_remnant_blocks(float, float) { return 0; }
+int auto_duplicate_cut(int placement, bool complete) {
+  if (placement < 0 || placement >= ord_inq_nparts()) return -1;
+  if (ord_inq_kutnum(placement) != 0) return 1;
+  if (g_stop.load()) return 0;
+  const int unique = ord_inq_locin(placement);
+  const cutl::Reader rd;
+  const std::vector<cutl::Element> els = rd.elements();
+  // The source: the placement of the same part the list cut last.
+  int source = -1;
+  for (size_t k = els.size(); k-- > 0 && source < 0;) {
+    const cutl::Element& e = els[k];
+    if (e.begin < 8 || (e.code != CC_CONTOUR && e.code != CC_ITEM) || e.heads.empty()) continue;
+    const int p = e.heads[0].part - 1;
+    if (p >= 0 && p < ord_inq_nparts() && p != placement && ord_inq_locin(p) == unique) source = p;
+  }
+  if (source < 0) return -2;
+  float wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
+  ord_getopl_lim(&wx0, &wy0, &wx1, &wy1);
+  const int length = cut_inq_npct();
+  auto copy = [&](int first, int last) {
+    float lx = 0, ly = 0;
+    cut_before_p(0, cut_inq_npct(), &lx, &ly);
+    int target = placement + 1, error = 0;
+    cut_duplic(first, last, cut_inmat_before(0, first), &target, 0, wx0, wy0, wx1, wy1, lx, ly, &error);
+    return error;
+  };
+  // Each lead-in ... lead-out of the source's contours (its outer one only
+  // when complete parts are cut), and each of its stored paths, in list order.
+  for (size_t k = 0; k < els.size(); ++k) {
+    const cutl::Element& e = els[k];
+    if (e.begin < 8) continue;
+    int first = -1, last = -1;
+    if (e.code == CC_LEAD_IN && k + 1 < els.size() && els[k + 1].code == CC_CONTOUR) {
+      const cutl::Element& c = els[k + 1];
+      if (c.heads.empty() || c.heads[0].part - 1 != source || (!complete && c.heads[0].second == 0)) continue;
+      for (size_t j = k + 2; j < els.size() && last < 0; ++j) {
+        if (els[j].code == CC_LEAD_OUT) last = els[j].close >= 0 ? els[j].close : els[j].end - 1;
+        if (els[j].code == CC_LEAD_IN || els[j].code == CC_CONTOUR) break;
+      }
+      if (last < 0) continue;
+      first = e.begin;
+    } else if (e.code == CC_ITEM && !e.heads.empty() && e.heads[0].part - 1 == source) {
+      first = e.begin;
+      last = e.close >= 0 ? e.close : e.end - 1;
+    } else {
+      continue;
+    }
+    const int error = copy(first, last);
+    if (error != 0) {
+      // The part is cut whole or not at all: its copies so far go back.
+      n_auto_uncomplete_backup(length, 0, 0, nullptr, nullptr);
+      if (length < cut_inq_npct()) cut_reloc_npct(length);
+      return error < 0 ? 0 : -1;
+    }
+    if (g_stop.load()) return 0;
+  }
+  return 1;
+}
+int auto_remnant_blocks(float* x, float* y) {
+  float lx = 0, ly = 0;
+  cut_before_p(0, cut_inq_npct(), &lx, &ly);
+  int before = 0;
+  {
+    cutl::Reader rd;
+    for (const cutl::Element& e : rd.elements()) before += e.code == CC_PATH;
+  }
+  const int r = make_auto_remnant(&lx, &ly);
+  cut_before_p(0, cut_inq_npct(), &lx, &ly);
+  if (x) *x = lx;
+  if (y) *y = ly;
+  if (r < 0) return r;
+  int after = 0;
+  cutl::Reader rd;
+  for (const cutl::Element& e : rd.elements()) after += e.code == CC_PATH;
+  return after - before;
+}
 int auto_material_switch(int) { return cut_inq_INMAT(); }
 
 }  // namespace pathmod
 
 namespace {
 int (*g_auto_runner)(int*, int*) = nullptr;
+int g_auto_remnant = 0;
+int g_auto_remnant_result = 1;
 }
 
 extern "C" {
 
 void cut_set_auto_interactive_runner(int (*runner)(int* cut, int* failed)) { g_auto_runner = runner; }
+void cut_set_auto_remnant(int on) { g_auto_remnant = on ? 1 : 0; }
+int cut_inq_auto_remnant(void) { return g_auto_remnant; }
+int cut_inq_auto_remnant_result(void) { return g_auto_remnant_result; }
 
 int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
   // The Auto Cut command outside a batch run: the dialog road.
@@ -1687,7 +1934,15 @@ int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
   o.avoid_offset = 0;
   o.straight_moves = false;
   o.inner_only = false;
-  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  // With auto remnants on, a plate whose every part was cut has its
+  // remnant cut off; a plate with parts left keeps its rest for them.
+  g_auto_remnant_result = 1;
+  if (g_auto_remnant && s.failed == 0 && !s.stopped && !s.gave_up && s.contours > 0) {
+    float x = 0, y = 0;
+    s.remnant = pathmod::auto_remnant_blocks(&x, &y);
+    g_auto_remnant_result = s.remnant;
+  }
   if (parts) *parts = s.contours;
   if (a) *a = s.failed;
   if (b) *b = s.pierces;

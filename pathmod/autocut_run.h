@@ -22,6 +22,7 @@ struct AutoCutStats {
   bool gave_up = false;  // stopped after 4 contours found no start point
   int paths = 0;         // stored cut paths written
   int lines = 0;         // the order's separating cut lines written (plain mode)
+  int remnant = 1;       // the remnant step: separating blocks added (>= 0), a negative answer, 1 not run
   int rolled_back = 0;   // contours cut and taken back with a part that failed
   std::vector<std::pair<int, int>> order;  // (placement from 0, contour) in cutting order
   // Rapid-avoid mode: moves that went round cut contours, and moves left
@@ -102,18 +103,39 @@ void hold_automatic_cutting(bool on);
 // earlier pierces, and (during a run) the leads the lead offset clear of the
 // leads placed before, and (with a pierce offset) the pierce that far from
 // every contour of its own part. 0 passed, 1 frame, 2 neighbour, 3 pierce,
-// 4 lead, 5 pierce too near its own part.
+// 4 lead, 5 pierce too near its own part, 6 back into its own contour's
+// clearance after leaving it. A lead segment crossing any contour counts as
+// a neighbour (2).
 int test_leads(int from, int self);
+// A lead, given from the point where it meets its contour, that has once
+// been `distance` or more away from the contour's outline does not come
+// back nearer than that (less 0.001): true when it keeps away.
+bool lead_leaves_contour_once(const std::vector<RealPoint>& lead, const std::vector<RealPoint>& outline,
+                              double distance);
 
-// Minimal calls into later cutting steps: the rapid-move plan (recorded
-// rapid by rapid), the duplicate cut (none), remnant tests (no remnant) and
-// the material switch (the mode stays).
+// Calls into other cutting steps: the rapid-move plan (recorded rapid by
+// rapid), the duplicate cut of one placement, the remnant cut-off after a
+// run and the material switch (the mode stays).
 void plan_rapid_reset();
 void plan_rapid_record(float x, float y);  // a rapid move to (x, y)
 void plan_rapid_at(float x, float y);      // the torch is at (x, y) after a cut
 double plan_rapid_length();
-int auto_duplicate_cut(int placement);
-int auto_remnant_blocks(float x, float y);
+// Duplicate mode, one placement (from 0): the sections of the placement of
+// the same part the list cut last are copied onto it (contours with their
+// leads, the outer one only when complete parts are cut, and stored paths).
+// 1 cut (or cut already), 0 stopped, -1 a copy refused, -2 nothing to copy.
+int auto_duplicate_cut(int placement, bool complete = true);
+// The test the duplicate cut runs on each lead it maps onto another
+// placement outside interactive use: 0 passed, non-zero refused. Installed
+// by the automatic order for its duplicate runs.
+using DuplicLeadTest = int (*)(const RealPoint* pts, int n, int placement, int lead_in);
+void set_duplic_lead_test(DuplicLeadTest test);
+DuplicLeadTest duplic_lead_test_installed();
+// The remnant step after an automatic order that cut every part: the
+// remnant cut-off from the list's last point (x, y receive the point the
+// list ends at). Answers the separating-line blocks it added, or the
+// cut-off's negative answer when no remnant was kept.
+int auto_remnant_blocks(float* x, float* y);
 int auto_material_switch(int contour);
 
 }  // namespace pathmod
@@ -169,4 +191,12 @@ int cut_auto_end_questions(int failed, int gave_up, int error_bits);
 // report flag of 0 (the Auto Cut command) outside a batch run goes through
 // it; the runner answers 0 done, 1 failures, 2 cancelled, -1 refused.
 void cut_set_auto_interactive_runner(int (*runner)(int* cut, int* failed));
+
+// ---------------------------------------------------------------- remnant after the batch road
+// The batch run's "auto remnants" switch: when on, the batch road of
+// automatic_cutting cuts the remnant off after a run that cut every part.
+void cut_set_auto_remnant(int on);
+int cut_inq_auto_remnant(void);
+// The figure of the last batch-road remnant step (AutoCutStats::remnant).
+int cut_inq_auto_remnant_result(void);
 VX_END_C

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "autocut.h"
+#include "autocut_run.h"
 #include "basekit.h"
 #include "corekit.h"
 #include "cutlist.h"
@@ -17,6 +18,7 @@
 #include "pathmod_dispatch.h"
 #include "pathmod_internal.h"
 #include "pieces.h"
+#include "sectionpick.h"
 #include "viewkit.h"
 
 namespace {
@@ -141,6 +143,23 @@ int check_section(const cutl::Reader& r, const std::vector<cutl::Element>& els, 
         if (e.heads.empty()) return 1;
         const int q = image_of(f, source_part(e));
         if (q < 0 || n_tstto(q + 1, e.item) == 1) return 1;
+        break;
+      }
+      case CC_LEAD_IN:
+      case CC_LEAD_OUT: {
+        // Outside interactive use (the automatic order) the mapped lead
+        // must pass the order's lead test on the target.
+        const pathmod::DuplicLeadTest test = pathmod::duplic_lead_test_installed();
+        if (interactive || !test || e.path_begin < 0) break;
+        std::vector<RealPoint> pts;
+        for (int i = e.path_begin; i < e.path_end && i < r.size(); ++i) {
+          if (vx_is_arc_marker(r.at(i).x)) {
+            i += 2;  // (radius, direction) and centre; the end follows
+            continue;
+          }
+          pts.push_back(f.point(r.at(i)));
+        }
+        if (!pts.empty() && test(pts.data(), int(pts.size()), -1, e.code == CC_LEAD_IN) != 0) return 2;
         break;
       }
       case CC_HEAD:
@@ -309,12 +328,19 @@ bool copy_section(const cutl::Reader& r, const std::vector<cutl::Element>& els, 
   return true;
 }
 
+pathmod::DuplicLeadTest g_lead_test = nullptr;
+
 // Pick data of the section and duplicate picks: three numbers a pick
 // (separate-sequence flag, record, part number).
 std::vector<double> g_pick_data;
 int g_defining = 0;  // 1 while a new duplicate section is picked
 
 }  // namespace
+
+namespace pathmod {
+void set_duplic_lead_test(DuplicLeadTest test) { g_lead_test = test; }
+DuplicLeadTest duplic_lead_test_installed() { return g_lead_test; }
+}  // namespace pathmod
 
 extern "C" {
 
@@ -557,10 +583,19 @@ int section_pick(float x, float y, int* stage, double held[3]) {
   }
   *stage = 2;
   g_defining = 0;
+  // The six numbers of the two picks, for the task's processor.
+  g_pick_data.assign(held, held + 3);
+  g_pick_data.insert(g_pick_data.end(), d, d + 3);
   return 2;
 }
 
 void set_section_defining(int v) { g_defining = v; }
+
+std::vector<double> take_section_pick_data() {
+  std::vector<double> d;
+  d.swap(g_pick_data);
+  return d;
+}
 
 }  // namespace pathmod
 

@@ -1,0 +1,93 @@
+// Delete Section by two picks through the shell's input road: the cuts from
+// the first picked part to the second are deleted; picks in the wrong order
+// delete nothing.
+#include "basekit.h"
+#include "corekit.h"
+#include "cut_fixture.h"
+#include "order.h"
+#include "pathmod_dispatch.h"
+#include "pathmod_edit.h"
+#include "sectionpick.h"
+#include "testsupport.h"
+#include "viewkit.h"
+
+using namespace cuttest2;
+
+namespace {
+
+class DeleteSectionPicks : public CutTest {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    vxtest::host().answers.clear();
+    const RealPoint frame[] = {{-20, -20}, {700, -20}, {700, 200}, {-20, 200}, {-20, -20}};
+    getCurOrder()->setFrameP(5, frame);
+    cg_resize(800, 600);
+    cg_set_window(-20, -20, 720, 220);
+    Cut();
+    ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
+    ASSERT_EQ(krn_app_start(APP_CUT), 1);
+    cut_set_click_mode(100);
+    set_end_cut_dro(1);
+    const CUTSETDSC d = dsc(2, {5}, 1, {0});
+    ord_setExtern(&d);
+    ord_setIntern(&d);
+    ord_setExtra(&d);  // the module entered with the Extra switch on
+    for (int k = 0; k < 3; ++k) {
+      add_part(nesttest::plate_part());
+      place(k + 1, 200.0f * k, 0);  // A, B, C
+    }
+    for (int k = 0; k < 3; ++k) {
+      int error = -1;
+      n_cutand(50 + 200.0f * k, -1, k, 0, 0, 0, 0, 0, &error);
+      ASSERT_EQ(error, 0);
+    }
+  }
+  void TearDown() override {
+    vxtest::host().answers.clear();
+    krn_leave_app(APP_START);
+    CutTest::TearDown();
+  }
+  static void click(float x, float y) {
+    krn_input_button(1, 1, x, y);
+    krn_input_button(0, 1, x, y);
+  }
+  static std::vector<int> parts_cut() {
+    cutl::Reader r;
+    std::vector<int> v;
+    for (const auto& e : r.elements())
+      if (e.code == CC_CONTOUR && !e.heads.empty()) v.push_back(e.heads[0].part);
+    return v;
+  }
+};
+
+TEST_F(DeleteSectionPicks, FromTheFirstPickedCutToTheSecond) {
+  struct Case {
+    const char* what;
+    float first_x, second_x;
+    std::vector<int> left;
+  };
+  const Case cases[] = {
+      {"B to C", 250, 450, {1}},
+      {"A to B", 50, 250, {3}},
+      {"one cut: B to B", 250, 260, {1, 3}},
+      {"C before B: refused", 450, 250, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(parts_cut(), (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(cut_delete_section_start(), 1);
+    vxtest::host().answers = {1};
+    click(c.first_x, 0);
+    click(c.second_x, 0);
+    EXPECT_EQ(parts_cut(), c.left);
+    for (int p : {1, 2, 3}) {
+      const bool kept = std::find(c.left.begin(), c.left.end(), p) != c.left.end();
+      EXPECT_EQ(ord_inq_kutnum(p - 1) > 0, kept) << p;
+    }
+  }
+}
+
+}  // namespace
