@@ -236,7 +236,7 @@ NestDialogs& dialogs() {
     n.plate_selection = [](float* w, float* h, wchar16* f, const wchar16* m, float t) {
       return GetPlateSelDlg ? GetPlateSelDlg(w, h, f, m, t) : 0;
     };
-    n.print = [] { return 0; };
+    n.print = [] { return GetPrintDlg(); };
     return n;
   }();
   return d;

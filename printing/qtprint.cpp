@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "basekit.h"
+#include "prefkit.h"
+#include "corekit.h"
 #include "viewkit.h"
 
 namespace prn {
@@ -197,8 +199,29 @@ PrinterChoice choose_printer(bool portrait, bool dialog) {
 }
 
 namespace {
+// The choice made in the printer dialog; the following prints that ask no
+// dialog go there.
+PrinterChoice g_chosen;
+
+PrinterChoice choose_or_chosen(bool portrait, bool dialog) {
+  if (!dialog && g_chosen.ok) {
+    PrinterChoice c = g_chosen;
+    c.portrait = portrait;
+    return c;
+  }
+  return choose_printer(portrait, dialog);
+}
+
+int printer_dialog() {
+  PrinterChoice c = choose_printer(get_UserInt(34) >= 1, true);
+  if (!c.ok) return 0;
+  g_chosen = c;
+  return 1;
+}
+
 const bool g_installed = [] {
-  if (!printer_chooser()) set_printer_chooser(choose_printer);
+  if (!printer_chooser()) set_printer_chooser(choose_or_chosen);
+  krn_set_print_dialog(printer_dialog);
   if (!sheet_printer()) set_sheet_printer(print_with_qprinter);
   return true;
 }();

@@ -334,6 +334,14 @@ int krn_get_nest_summary(int* ints, float* floats);
 // Divides the plate among the heads: the number of heads and the distance.
 void DIVHED(int* heads, float* distance);
 
+// ---------------------------------------------------------------- printer dialog
+// The print library registers its printer dialog: it chooses the printer (or
+// the file) that the next prints go to. GetPrintDlg answers 1 when one was
+// chosen, 0 when cancelled or without a print library.
+typedef int (*KrnPrintDialog)(void);
+void krn_set_print_dialog(KrnPrintDialog dialog);
+int GetPrintDlg(void);
+
 // ---------------------------------------------------------------- shell services of the core
 // Resource selection around a module's entry (nothing to do here).
 void krn_set_resource_handle(void);

@@ -16,6 +16,7 @@ struct Hooks {
   float summary_floats[32] = {};
   int auto_run = 0;
   bool timer = false;
+  KrnPrintDialog print_dialog = nullptr;
 };
 
 Hooks& hooks() {
@@ -191,3 +192,11 @@ int krn::PendingModule::appEnter(int) {
   bk::ui_host().message(1, text + u" " + name_);
   return APP_START;
 }
+
+extern "C" {
+
+void krn_set_print_dialog(KrnPrintDialog dialog) { hooks().print_dialog = dialog; }
+
+int GetPrintDlg(void) { return hooks().print_dialog ? (hooks().print_dialog() ? 1 : 0) : 0; }
+
+}  // extern "C"

@@ -280,3 +280,19 @@ TEST(LangFile, ProgramButtonTexts) {
   EXPECT_EQ(krn_get_app_tooltip(424242, buf), 0);
   EXPECT_EQ(buf[0], 0);
 }
+
+TEST_F(Core, PrinterDialogAnswersThroughThePrintLibrary) {
+  krn_set_print_dialog(nullptr);
+  EXPECT_EQ(GetPrintDlg(), 0) << "no print library: nothing chosen";
+  static int asked = 0;
+  static int answer = 0;
+  krn_set_print_dialog([] {
+    ++asked;
+    return answer;
+  });
+  EXPECT_EQ(GetPrintDlg(), 0) << "cancelled";
+  answer = 7;
+  EXPECT_EQ(GetPrintDlg(), 1) << "chosen";
+  EXPECT_EQ(asked, 2);
+  krn_set_print_dialog(nullptr);
+}
