@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
@@ -221,6 +222,8 @@ VexoDlg* CurrentLessonDialog() { return live(JournApiGetCurrentDlg()); }
 void JournalLater(int ms, int token) {
   QTimer::singleShot(ms < 0 ? 0 : ms, qApp, [token] { JournApiPlayStep(token); });
 }
+
+void JournalPointer(float x, float y) { QCursor::setPos(QPoint(qRound(x), qRound(y))); }
 
 QTableWidget* FindPaneListCtrl(int id) {
   if (VexoDlg* d = CurrentLessonDialog()) {

@@ -12,6 +12,7 @@
 #include "cutlist.h"
 #include "lessonui.h"
 #include "mainfrm.h"
+#include "menus.h"
 #include "ncpost.h"
 #include "ordflat.h"
 #include "ordsummary.h"
@@ -410,6 +411,7 @@ int GetWidgetPlayPoint(const JournWidgetEvent* ev, float* point) {
     point[1] = float(p.y());
     return 1;
   }
+  if (type == "Command") return mbm_get_menu_play_point(ev->id, ev->w1, point);
   if (type == "Toolbar") {
     GuiToolBar* bar = sessionMgr::GetToolBarById(ev->owner);
     if (!bar || !bar->holds(ev->id)) return 0;

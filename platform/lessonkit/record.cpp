@@ -26,6 +26,7 @@ void* g_prev_dialog = nullptr;
 int (*g_known)(int) = nullptr;
 void (*g_later)(int, int) = nullptr;
 bool g_immediate = false;
+void (*g_pointer)(float, float) = nullptr;
 int g_token = 0;  // the paced playback that scheduled steps belong to
 
 void keep(std::string line) {
@@ -122,8 +123,9 @@ bool play_event(const lk::JournEvent& e) {
     // event itself.
     if (auto point = hook<int (*)(const JournWidgetEvent*, float*)>(15)) {
       float at[2] = {0, 0};
-      point(&w, at);
+      const int found = point(&w, at);
       if (g_mode != 1 && g_mode != 3) return false;
+      if (found == 1 && g_pointer && g_later && !g_immediate) g_pointer(at[0], at[1]);
     }
     auto play = hook<int (*)(const JournWidgetEvent*, int*)>(14);
     int result = 0;
@@ -436,6 +438,7 @@ void JournApiSetTimer(void (*later)(int, int)) { g_later = later; }
 void JournApiPlayStep(int token) { play_step(token); }
 void JournApiSetImmediate(int on) { g_immediate = on != 0; }
 int JournApiGetImmediate(void) { return g_immediate ? 1 : 0; }
+void JournApiSetPointer(void (*move)(float, float)) { g_pointer = move; }
 
 void JournApiSetCommandCheck(int (*known)(int)) { g_known = known; }
 const char* JournApiLastError(void) { return g_error.c_str(); }

@@ -303,3 +303,50 @@ TEST_F(JournalTest, PacedPlaybackWaitsAsTheSettingsSay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program finds command 2107 on screen at (2107, 7), nothing else.
+int point_of(const JournWidgetEvent* e, float* at) {
+  if (e->id != 2107) return 0;
+  at[0] = 2107;
+  at[1] = 7;
+  return 1;
+}
+std::vector<std::pair<float, float>> g_pointer_at;
+void pointer(float x, float y) { g_pointer_at.push_back({x, y}); }
+
+TEST_F(JournalTest, PacedPlaybackMovesThePointerToWidgetsFound) {
+  auto h = [](auto f) { return reinterpret_cast<JournHook>(f); };
+  JournApiRegister(nullptr, h(&on_start), h(&on_end), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, h(&button), nullptr, h(&key), h(&play_widget), h(&point_of), nullptr, nullptr, nullptr,
+                   nullptr);
+  Workspace ws;
+  ws.file = path("w.ord");
+  g_ws = &ws;
+  std::u16string jrn = path("Pointer.jrn");
+  JournApiRecordJurnal(jrn.c_str());
+  live_command("Command", 0, 500);
+  live_command("Command", 0, 2107);
+  JournApiReset();
+  ws.trace.clear();
+  JournApiSetPointer(&pointer);
+  g_pointer_at.clear();
+  g_due.clear();
+  JournApiSetTimer(&fake_later);
+  JournPlaySettings s{0, 0, 1, 7};
+  ASSERT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  for (size_t i = 0; i < g_due.size() && i < 10; ++i) JournApiPlayStep(g_due[i].second);
+  EXPECT_EQ(ws.trace, (std::vector<std::string>{"cmd 500", "cmd 2107"})) << "a widget without a point still plays";
+  EXPECT_EQ(g_pointer_at, (std::vector<std::pair<float, float>>{{2107.f, 7.f}}));
+  // Immediate playback (tests, batch) leaves the pointer alone.
+  g_pointer_at.clear();
+  JournApiSetImmediate(1);
+  EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  EXPECT_TRUE(g_pointer_at.empty());
+  JournApiSetImmediate(0);
+  JournApiSetTimer(nullptr);
+  JournApiSetPointer(nullptr);
+}
+
+}  // namespace
