@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <cstdio>
 
 #include "basekit.h"
@@ -323,6 +324,8 @@ int PlayWidgetEvent(const JournWidgetEvent* ev, int* result) {
       JournalErrorStop(bk::format("Unknown command id=%d :(", ev->id));
       return 0;
     }
+    // Menus the pointer opened on the way to the command close first.
+    if (CMainFrame* f = GetMainFrame()) vx_close_menu_bar(qobject_cast<QMenuBar*>(f->menuWidget()));
     CommandEvent c;
     c.type = type;
     c.bar_id = ev->owner;

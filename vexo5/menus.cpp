@@ -188,6 +188,32 @@ int vx_menu_play_point(QMenuBar* bar, int id, float point[2]) {
   return 0;
 }
 
+bool vx_open_menu_to(QMenuBar* bar, int id) {
+  if (!bar) return false;
+  for (QAction* top : bar->actions()) {
+    if (!top->isVisible() || !top->menu()) continue;
+    std::vector<QAction*> path{top};
+    QAction* entry = find_entry(top->menu(), id, path);
+    if (!entry) continue;
+    bar->setActiveAction(top);
+    QMenu* menu = top->menu();
+    for (size_t i = 1; i < path.size(); ++i) {
+      menu->setActiveAction(path[i]);
+      menu = path[i]->menu();
+    }
+    menu->setActiveAction(entry);
+    return true;
+  }
+  return false;
+}
+
+void vx_close_menu_bar(QMenuBar* bar) {
+  if (!bar) return;
+  for (QAction* top : bar->actions())
+    if (QMenu* m = top->menu(); m && m->isVisible()) m->hide();
+  bar->setActiveAction(nullptr);
+}
+
 int mbm_get_menu_play_point(int id, int /*position*/, float point[2]) {
   CMainFrame* f = GetMainFrame();
   return f ? vx_menu_play_point(qobject_cast<QMenuBar*>(f->menuWidget()), id, point) : 0;

@@ -22,3 +22,8 @@ class QMenuBar;
 int vx_menu_play_point(QMenuBar* bar, int id, float point[2]);
 // The same on the frame's menu bar.
 int mbm_get_menu_play_point(int id, int position, float point[2]);
+// Lesson playback shows the way to a command: the menus leading to its entry
+// open and the entry is highlighted (false when no shown entry runs it);
+// vx_close_menu_bar closes whatever menu of the bar is open.
+bool vx_open_menu_to(QMenuBar* bar, int id);
+void vx_close_menu_bar(QMenuBar* bar);

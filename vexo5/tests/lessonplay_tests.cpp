@@ -449,3 +449,54 @@ TEST_F(LessonPlay, CommandPlayPointLiesOnItsMenuEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paced playback of a menu command shows the way: the pointer goes to the
+// entry, its menu opens with the entry highlighted, and only then the
+// command runs and the menu closes.
+TEST_F(LessonPlay, PacedMenuCommandOpensItsMenuFirst) {
+  CMainFrame* f = test_frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  f->show();
+  QApplication::processEvents();
+  JournWidgetEvent order = event("Command", 0, APP_ORDER, u"-", -1);
+  float pt[2] = {0, 0};
+  ASSERT_EQ(GetWidgetPlayPoint(&order, pt), 1);
+
+  std::string dir = vxtest::workspace() + "/lessonplay";
+  QDir().mkpath(QString::fromStdString(dir));
+  std::u16string path = bk::from_utf8(dir + "/Menu.jrn");
+  lk::Journal j;
+  j.events = {{"Widget", "Command", {0, APP_ORDER, -1}, {u"-", u"-"}, 0, 0}};
+  ASSERT_TRUE(lk::write_journal(path, j));
+  JournApiSetImmediate(0);
+  JournPlaySettings s{0, 0, 1, 1};
+  ASSERT_EQ(JournApiPlayJurnal(path.c_str(), &s), 1);
+  QElapsedTimer t;
+  t.start();
+  bool seen_open = false;
+  while (get_module() != APP_ORDER && t.elapsed() < 5000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The lesson's start puts the Start module's menu up anew: the bar of
+    // the moment.
+    auto* bar = qobject_cast<QMenuBar*>(f->menuWidget());
+    QAction* module = bar ? menu_title(bar, u"Module") : nullptr;
+    if (module && module->menu()->isVisible() && get_module() == APP_START) {
+      seen_open = true;
+      QAction* active = module->menu()->activeAction();
+      EXPECT_TRUE(active && active->data().toInt() == APP_ORDER);
+      EXPECT_EQ(QCursor::pos(), QPoint(int(pt[0]), int(pt[1])));
+    }
+  }
+  EXPECT_TRUE(seen_open) << "the menu was open before the command ran";
+  EXPECT_EQ(get_module(), APP_ORDER);
+  auto* now = qobject_cast<QMenuBar*>(f->menuWidget());
+  for (QAction* a : now->actions()) EXPECT_FALSE(a->menu() && a->menu()->isVisible()) << "no menu left open";
+  JournApiReset();
+  JournApiSetImmediate(1);
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  EXPECT_TRUE(vxtest::host().shown.empty()) << vxtest::u8(last_message());
+}
+
+}  // namespace

@@ -314,7 +314,7 @@ int point_of(const JournWidgetEvent* e, float* at) {
   return 1;
 }
 std::vector<std::pair<float, float>> g_pointer_at;
-void pointer(float x, float y) { g_pointer_at.push_back({x, y}); }
+void pointer(const JournWidgetEvent*, float x, float y) { g_pointer_at.push_back({x, y}); }
 
 TEST_F(JournalTest, PacedPlaybackMovesThePointerToWidgetsFound) {
   auto h = [](auto f) { return reinterpret_cast<JournHook>(f); };
@@ -336,9 +336,18 @@ TEST_F(JournalTest, PacedPlaybackMovesThePointerToWidgetsFound) {
   JournApiSetTimer(&fake_later);
   JournPlaySettings s{0, 0, 1, 7};
   ASSERT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
-  for (size_t i = 0; i < g_due.size() && i < 10; ++i) JournApiPlayStep(g_due[i].second);
+  for (size_t i = 0; i < g_due.size() && i < 10; ++i) {
+    JournApiPlayStep(g_due[i].second);
+    if (i == 1) {
+      EXPECT_EQ(ws.trace, (std::vector<std::string>{"cmd 500"})) << "the pointer comes first, then the widget";
+      EXPECT_EQ(g_pointer_at.size(), 1u);
+    }
+  }
   EXPECT_EQ(ws.trace, (std::vector<std::string>{"cmd 500", "cmd 2107"})) << "a widget without a point still plays";
   EXPECT_EQ(g_pointer_at, (std::vector<std::pair<float, float>>{{2107.f, 7.f}}));
+  std::vector<int> waits;
+  for (auto [ms, token] : g_due) waits.push_back(ms);
+  EXPECT_EQ(waits, (std::vector<int>{60, 60, 60, lk::kLessonEndPause})) << "the pointer rests one action pause";
   // Immediate playback (tests, batch) leaves the pointer alone.
   g_pointer_at.clear();
   JournApiSetImmediate(1);
