@@ -307,7 +307,13 @@ TEST_F(JournalTest, PacedPlaybackWaitsAsTheSettingsSay) {
 namespace {
 
 // The program finds command 2107 on screen at (2107, 7), nothing else.
+bool g_missing_500 = false;  // the program cannot find command 500: it stops the lesson
 int point_of(const JournWidgetEvent* e, float* at) {
+  if (g_missing_500 && e->id == 500) {
+    JournApiReset();
+    JournApiUserExit();
+    return 0;
+  }
   if (e->id != 2107) return 0;
   at[0] = 2107;
   at[1] = 7;
@@ -348,6 +354,17 @@ TEST_F(JournalTest, PacedPlaybackMovesThePointerToWidgetsFound) {
   std::vector<int> waits;
   for (auto [ms, token] : g_due) waits.push_back(ms);
   EXPECT_EQ(waits, (std::vector<int>{60, 60, 60, lk::kLessonEndPause})) << "the pointer rests one action pause";
+  // A widget the program cannot find while pointing ends the lesson there:
+  // nothing plays, no step is due any more.
+  g_missing_500 = true;
+  g_due.clear();
+  ws.trace.clear();
+  ASSERT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  for (size_t i = 0; i < g_due.size() && i < 10; ++i) JournApiPlayStep(g_due[i].second);
+  EXPECT_TRUE(ws.trace.empty());
+  EXPECT_EQ(g_due.size(), 1u);
+  EXPECT_EQ(JournApiGetMode(), 0);
+  g_missing_500 = false;
   // Immediate playback (tests, batch) leaves the pointer alone.
   g_pointer_at.clear();
   JournApiSetImmediate(1);
