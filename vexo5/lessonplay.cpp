@@ -4,7 +4,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,6 +21,7 @@
 #include "lessons.h"
 #include "listlistview.h"
 #include "mainfrm.h"
+#include "menus.h"
 #include "tlviewview.h"
 #include "vexodlg.h"
 
@@ -220,6 +223,15 @@ VexoDlg* CurrentLessonDialog() { return live(JournApiGetCurrentDlg()); }
 
 void JournalLater(int ms, int token) {
   QTimer::singleShot(ms < 0 ? 0 : ms, qApp, [token] { JournApiPlayStep(token); });
+}
+
+void JournalPointer(const JournWidgetEvent* ev, float x, float y) {
+  QCursor::setPos(QPoint(qRound(x), qRound(y)));
+  // A menu command: its menus open on the way to the entry, as a user
+  // opens them; the command closes them when it plays.
+  CMainFrame* f = GetMainFrame();
+  if (f && ev && ev->type && std::string(ev->type) == "Command")
+    vx_open_menu_to(qobject_cast<QMenuBar*>(f->menuWidget()), ev->id);
 }
 
 QTableWidget* FindPaneListCtrl(int id) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <cstdio>
 
 #include "basekit.h"
@@ -12,6 +13,7 @@
 #include "cutlist.h"
 #include "lessonui.h"
 #include "mainfrm.h"
+#include "menus.h"
 #include "ncpost.h"
 #include "ordflat.h"
 #include "ordsummary.h"
@@ -322,6 +324,8 @@ int PlayWidgetEvent(const JournWidgetEvent* ev, int* result) {
       JournalErrorStop(bk::format("Unknown command id=%d :(", ev->id));
       return 0;
     }
+    // Menus the pointer opened on the way to the command close first.
+    if (CMainFrame* f = GetMainFrame()) vx_close_menu_bar(qobject_cast<QMenuBar*>(f->menuWidget()));
     CommandEvent c;
     c.type = type;
     c.bar_id = ev->owner;
@@ -410,6 +414,7 @@ int GetWidgetPlayPoint(const JournWidgetEvent* ev, float* point) {
     point[1] = float(p.y());
     return 1;
   }
+  if (type == "Command") return mbm_get_menu_play_point(ev->id, ev->w1, point);
   if (type == "Toolbar") {
     GuiToolBar* bar = sessionMgr::GetToolBarById(ev->owner);
     if (!bar || !bar->holds(ev->id)) return 0;

@@ -48,6 +48,9 @@ void WatchLessonDialogs();
 VexoDlg* CurrentLessonDialog();
 // The engine's pace timer: JournApiPlayStep (token) after ms milliseconds.
 void JournalLater(int ms, int token);
+// The engine's pointer: the mouse pointer moves to a widget's play point
+// (a menu command's menus open on the way).
+void JournalPointer(const JournWidgetEvent* ev, float x, float y);
 // The list control of a list id: in a current dialog its control of that id
 // (none: a message and null), else the side pane's list at (row = id &
 // 0xFFFF, column = id >> 16).

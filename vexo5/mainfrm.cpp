@@ -99,6 +99,7 @@ bool CMainFrame::OnCreate() {
   }
   // 6.
   RegisterJournalHooks();
+  JournApiSetPointer(&JournalPointer);
   lu::install_qt_runners();
   // 7.
   int32_t ids[VX_MODULE_COUNT];

@@ -2,6 +2,11 @@
 // from the menu language file, section "$$MENU <menu id>" (see MENU_EN.VXO).
 #include "menus.h"
 
+#include <QMenu>
+#include <QMenuBar>
+#include <vector>
+
+#include "mainfrm.h"
 #include "module_ids.h"
 #include "vexomenu.h"
 
@@ -125,4 +130,91 @@ void vx_register_menus() {
                                 {E::Item, 4003, u"Rename"},
                                 {E::Item, 4004, u"Properties"},
                                 {E::End, 0, nullptr}});
+}
+
+// ---------------------------------------------------------------- play points of menu entries
+
+namespace {
+
+// The entry of the command in the menu (depth first, shown entries only);
+// `path` receives the sub-menu entries leading to it, outermost first.
+QAction* find_entry(QMenu* menu, int id, std::vector<QAction*>& path) {
+  for (QAction* a : menu->actions()) {
+    if (!a->isVisible() || a->isSeparator()) continue;
+    if (QMenu* sub = a->menu()) {
+      path.push_back(a);
+      if (QAction* hit = find_entry(sub, id, path)) return hit;
+      path.pop_back();
+    } else if (a->data().toInt() == id) {
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int vx_menu_play_point(QMenuBar* bar, int id, float point[2]) {
+  if (!bar || !point) return 0;
+  for (QAction* top : bar->actions()) {
+    if (!top->isVisible() || top->isSeparator()) continue;
+    const QRect title = bar->actionGeometry(top);
+    if (!top->menu()) {
+      if (top->data().toInt() != id || title.isEmpty()) continue;
+      const QPoint p = bar->mapToGlobal(title.center());
+      point[0] = float(p.x());
+      point[1] = float(p.y());
+      return 1;
+    }
+    std::vector<QAction*> path{top};
+    QAction* entry = find_entry(top->menu(), id, path);
+    if (!entry || title.isEmpty()) continue;
+    // The pull-down opens below the title; each sub-menu to the right of
+    // the entry that opens it, level with that entry.
+    QPoint origin = bar->mapToGlobal(title.bottomLeft() + QPoint(0, 1));
+    QMenu* menu = top->menu();
+    for (size_t i = 1; i < path.size(); ++i) {
+      const QRect r = menu->actionGeometry(path[i]);
+      origin += QPoint(r.right() + 1, r.top());
+      menu = path[i]->menu();
+    }
+    const QRect r = menu->actionGeometry(entry);
+    if (r.isEmpty()) continue;
+    const QPoint p = origin + r.center();
+    point[0] = float(p.x());
+    point[1] = float(p.y());
+    return 1;
+  }
+  return 0;
+}
+
+bool vx_open_menu_to(QMenuBar* bar, int id) {
+  if (!bar) return false;
+  for (QAction* top : bar->actions()) {
+    if (!top->isVisible() || !top->menu()) continue;
+    std::vector<QAction*> path{top};
+    QAction* entry = find_entry(top->menu(), id, path);
+    if (!entry) continue;
+    bar->setActiveAction(top);
+    QMenu* menu = top->menu();
+    for (size_t i = 1; i < path.size(); ++i) {
+      menu->setActiveAction(path[i]);
+      menu = path[i]->menu();
+    }
+    menu->setActiveAction(entry);
+    return true;
+  }
+  return false;
+}
+
+void vx_close_menu_bar(QMenuBar* bar) {
+  if (!bar) return;
+  for (QAction* top : bar->actions())
+    if (QMenu* m = top->menu(); m && m->isVisible()) m->hide();
+  bar->setActiveAction(nullptr);
+}
+
+int mbm_get_menu_play_point(int id, int /*position*/, float point[2]) {
+  CMainFrame* f = GetMainFrame();
+  return f ? vx_menu_play_point(qobject_cast<QMenuBar*>(f->menuWidget()), id, point) : 0;
 }

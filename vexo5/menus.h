@@ -12,3 +12,18 @@ void vx_register_menus();
 #include <string>
 // The name of a module id as the Module menu shows it ("" for other ids).
 std::u16string vx_module_name(int id);
+
+// Lesson playback: the screen point of a command's entry in a menu bar. A
+// top-level entry answers its title on the bar; an entry of a pull-down menu
+// answers where it lies once its menu (and the menus above it) opens below
+// its title, a sub-menu to the right of its parent entry. 1 with the point,
+// 0 when no shown entry of the bar runs the command (point untouched).
+class QMenuBar;
+int vx_menu_play_point(QMenuBar* bar, int id, float point[2]);
+// The same on the frame's menu bar.
+int mbm_get_menu_play_point(int id, int position, float point[2]);
+// Lesson playback shows the way to a command: the menus leading to its entry
+// open and the entry is highlighted (false when no shown entry runs it);
+// vx_close_menu_bar closes whatever menu of the bar is open.
+bool vx_open_menu_to(QMenuBar* bar, int id);
+void vx_close_menu_bar(QMenuBar* bar);

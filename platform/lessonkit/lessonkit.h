@@ -123,6 +123,11 @@ void JournApiSetTimer(void (*later)(int ms, int token));
 void JournApiPlayStep(int token);
 void JournApiSetImmediate(int on);
 int JournApiGetImmediate(void);
+// In paced playback the pointer is moved to each widget's play point (when
+// the program finds one) and rests there one action pause before the widget
+// plays, so the user sees where the lesson works; move (event, x, y) takes
+// screen coordinates.
+void JournApiSetPointer(void (*move)(const JournWidgetEvent* ev, float x, float y));
 
 // ---------------------------------------------------------------- working files of lessons
 // Copies the working files of a new user lesson into its folder: the user's

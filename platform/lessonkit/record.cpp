@@ -26,6 +26,8 @@ void* g_prev_dialog = nullptr;
 int (*g_known)(int) = nullptr;
 void (*g_later)(int, int) = nullptr;
 bool g_immediate = false;
+void (*g_pointer)(const JournWidgetEvent*, float, float) = nullptr;
+size_t g_pointed = size_t(-1);  // the event the pointer was moved to last
 int g_token = 0;  // the paced playback that scheduled steps belong to
 
 void keep(std::string line) {
@@ -154,6 +156,27 @@ bool play_event(const lk::JournEvent& e) {
   return g_mode == 1 || g_mode == 3;
 }
 
+// Moves the pointer to where the program finds the widget of a widget
+// event; false when it finds none (or the event is not to be played).
+bool point_to(const lk::JournEvent& e) {
+  auto point = hook<int (*)(const JournWidgetEvent*, float*)>(15);
+  if (!point) return false;
+  if (is_command(e)) {
+    long long id = e.i(1);
+    if (id < 0 || id > 0x7FFFFFFF || !g_known || !g_known(int(id))) return false;  // refused when it plays
+  }
+  std::u16string title = e.t(0), text = e.t(1), t1 = e.t(2), t2 = e.t(3);
+  std::string type = e.type;
+  auto clamp = [](long long v) { return int(v < -0x7FFFFFFF ? -0x7FFFFFFF : v > 0x7FFFFFFF ? 0x7FFFFFFF : v); };
+  JournWidgetEvent w{type.c_str(), clamp(e.i(0)), title.c_str(), clamp(e.i(1)), text.c_str(), clamp(e.i(2)),
+                     clamp(e.i(3)), long(e.i(4)), clamp(e.i(5)), t1.c_str(), t2.c_str(), clamp(e.i(6)),
+                     clamp(e.i(7)), e.x, e.y};
+  float at[2] = {0, 0};
+  if (point(&w, at) != 1 || g_mode != 1) return false;
+  g_pointer(&w, at[0], at[1]);
+  return true;
+}
+
 bool paced() { return g_later && !g_immediate; }
 
 // With explanations on, an explanation is shown on the message line.
@@ -177,6 +200,7 @@ void schedule_next() {
 void run_playback() {
   if (paced()) {
     g_mode = 1;
+    g_pointed = size_t(-1);
     ++g_token;  // steps of an earlier chain are dropped
     schedule_next();
     return;
@@ -204,6 +228,23 @@ void play_step(int token) {
     ++g_token;
     lesson_done();
     return;
+  }
+  // A widget the program finds on screen gets the pointer first; it rests
+  // there one action pause before the widget plays.
+  if (g_pointer && g_pointed != g_pos && g_journal.events[g_pos].kind == "Widget") {
+    g_pointed = g_pos;
+    if (point_to(g_journal.events[g_pos])) {
+      if (g_mode != 1) {
+        ++g_token;
+        return;
+      }
+      g_later(lk::play_delay(g_journal.events[g_pos], g_settings), g_token);
+      return;
+    }
+    if (g_mode != 1) {
+      ++g_token;
+      return;
+    }
   }
   const lk::JournEvent e = g_journal.events[g_pos++];
   if (e.kind == "Explain") show_explanation(e);
@@ -436,6 +477,7 @@ void JournApiSetTimer(void (*later)(int, int)) { g_later = later; }
 void JournApiPlayStep(int token) { play_step(token); }
 void JournApiSetImmediate(int on) { g_immediate = on != 0; }
 int JournApiGetImmediate(void) { return g_immediate ? 1 : 0; }
+void JournApiSetPointer(void (*move)(const JournWidgetEvent*, float, float)) { g_pointer = move; }
 
 void JournApiSetCommandCheck(int (*known)(int)) { g_known = known; }
 const char* JournApiLastError(void) { return g_error.c_str(); }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -378,6 +380,123 @@ TEST_F(LessonPlay, ToolbarPlayPointLiesOnItsButton) {
   JournWidgetEvent no_bar = event("Toolbar", 4711, APP_CUT, u"-", 0);
   EXPECT_EQ(GetWidgetPlayPoint(&no_bar, pt), 0);
   EXPECT_TRUE(vxtest::host().shown.empty()) << "a play point stops nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The menu bar entry (its pull-down's action) that leads to a command.
+QAction* menu_title(QMenuBar* bar, const char16_t* title) {
+  for (QAction* a : bar->actions())
+    if (a->text() == QString::fromStdU16String(title)) return a;
+  return nullptr;
+}
+
+// A command's play point is where its entry lies once the user opens its
+// menu (and sub-menu) on the real frame's menu bar.
+TEST_F(LessonPlay, CommandPlayPointLiesOnItsMenuEntry) {
+  CMainFrame* f = test_frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  f->show();
+  QApplication::processEvents();
+  auto* bar = qobject_cast<QMenuBar*>(f->menuWidget());
+  ASSERT_NE(bar, nullptr);
+
+  struct Case {
+    int id;
+    const char16_t* title;
+    const char16_t* sub;  // sub-menu entry on the way, or null
+  };
+  for (const Case& c : {Case{APP_ORDER, u"Module", nullptr}, Case{APP_DIRECTIONS, u"Module", nullptr},
+                        Case{2101, u"File", nullptr}, Case{11257, u"Preferences", u"Background color"},
+                        Case{1202, u"Preferences", u"Mouse Buttons"}}) {
+    SCOPED_TRACE(c.id);
+    JournWidgetEvent e = event("Command", 0, c.id, u"-", -1);
+    float pt[2] = {-1, -1};
+    ASSERT_EQ(GetWidgetPlayPoint(&e, pt), 1);
+    const QPoint at{int(pt[0]), int(pt[1])};
+    // Open the menus as a user does and ask which entry lies under the point.
+    QAction* top = menu_title(bar, c.title);
+    ASSERT_NE(top, nullptr);
+    bar->setActiveAction(top);
+    QApplication::processEvents();
+    QMenu* menu = top->menu();
+    ASSERT_TRUE(menu->isVisible());
+    if (c.sub) {
+      QAction* via = nullptr;
+      for (QAction* a : menu->actions())
+        if (a->text() == QString::fromStdU16String(c.sub)) via = a;
+      ASSERT_NE(via, nullptr);
+      menu->setActiveAction(via);
+      QApplication::processEvents();
+      menu = via->menu();
+      ASSERT_TRUE(menu->isVisible());
+    }
+    QAction* under = menu->actionAt(menu->mapFromGlobal(at));
+    ASSERT_NE(under, nullptr) << at.x() << " " << at.y();
+    EXPECT_EQ(under->data().toInt(), c.id);
+    top->menu()->hide();
+    bar->setActiveAction(nullptr);
+    QApplication::processEvents();
+  }
+  // A command on no menu (a key, a bar button only) has no menu point.
+  JournWidgetEvent none = event("Command", 0, 4711, u"-", -1);
+  float pt[2] = {-1, -1};
+  EXPECT_EQ(GetWidgetPlayPoint(&none, pt), 0);
+  EXPECT_EQ(pt[0], -1);
+  EXPECT_TRUE(vxtest::host().shown.empty()) << "a play point stops nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// Paced playback of a menu command shows the way: the pointer goes to the
+// entry, its menu opens with the entry highlighted, and only then the
+// command runs and the menu closes.
+TEST_F(LessonPlay, PacedMenuCommandOpensItsMenuFirst) {
+  CMainFrame* f = test_frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  f->show();
+  QApplication::processEvents();
+  JournWidgetEvent order = event("Command", 0, APP_ORDER, u"-", -1);
+  float pt[2] = {0, 0};
+  ASSERT_EQ(GetWidgetPlayPoint(&order, pt), 1);
+
+  std::string dir = vxtest::workspace() + "/lessonplay";
+  QDir().mkpath(QString::fromStdString(dir));
+  std::u16string path = bk::from_utf8(dir + "/Menu.jrn");
+  lk::Journal j;
+  j.events = {{"Widget", "Command", {0, APP_ORDER, -1}, {u"-", u"-"}, 0, 0}};
+  ASSERT_TRUE(lk::write_journal(path, j));
+  JournApiSetImmediate(0);
+  JournPlaySettings s{0, 0, 1, 1};
+  ASSERT_EQ(JournApiPlayJurnal(path.c_str(), &s), 1);
+  QElapsedTimer t;
+  t.start();
+  bool seen_open = false;
+  while (get_module() != APP_ORDER && t.elapsed() < 5000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The lesson's start puts the Start module's menu up anew: the bar of
+    // the moment.
+    auto* bar = qobject_cast<QMenuBar*>(f->menuWidget());
+    QAction* module = bar ? menu_title(bar, u"Module") : nullptr;
+    if (module && module->menu()->isVisible() && get_module() == APP_START) {
+      seen_open = true;
+      QAction* active = module->menu()->activeAction();
+      EXPECT_TRUE(active && active->data().toInt() == APP_ORDER);
+      EXPECT_EQ(QCursor::pos(), QPoint(int(pt[0]), int(pt[1])));
+    }
+  }
+  EXPECT_TRUE(seen_open) << "the menu was open before the command ran";
+  EXPECT_EQ(get_module(), APP_ORDER);
+  auto* now = qobject_cast<QMenuBar*>(f->menuWidget());
+  for (QAction* a : now->actions()) EXPECT_FALSE(a->menu() && a->menu()->isVisible()) << "no menu left open";
+  JournApiReset();
+  JournApiSetImmediate(1);
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  EXPECT_TRUE(vxtest::host().shown.empty()) << vxtest::u8(last_message());
 }
 
 }  // namespace

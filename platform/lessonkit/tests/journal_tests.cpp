@@ -303,3 +303,76 @@ TEST_F(JournalTest, PacedPlaybackWaitsAsTheSettingsSay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program finds command 2107 on screen at (2107, 7), nothing else.
+bool g_missing_500 = false;  // the program cannot find command 500: it stops the lesson
+int point_of(const JournWidgetEvent* e, float* at) {
+  if (g_missing_500 && e->id == 500) {
+    JournApiReset();
+    JournApiUserExit();
+    return 0;
+  }
+  if (e->id != 2107) return 0;
+  at[0] = 2107;
+  at[1] = 7;
+  return 1;
+}
+std::vector<std::pair<float, float>> g_pointer_at;
+void pointer(const JournWidgetEvent*, float x, float y) { g_pointer_at.push_back({x, y}); }
+
+TEST_F(JournalTest, PacedPlaybackMovesThePointerToWidgetsFound) {
+  auto h = [](auto f) { return reinterpret_cast<JournHook>(f); };
+  JournApiRegister(nullptr, h(&on_start), h(&on_end), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, h(&button), nullptr, h(&key), h(&play_widget), h(&point_of), nullptr, nullptr, nullptr,
+                   nullptr);
+  Workspace ws;
+  ws.file = path("w.ord");
+  g_ws = &ws;
+  std::u16string jrn = path("Pointer.jrn");
+  JournApiRecordJurnal(jrn.c_str());
+  live_command("Command", 0, 500);
+  live_command("Command", 0, 2107);
+  JournApiReset();
+  ws.trace.clear();
+  JournApiSetPointer(&pointer);
+  g_pointer_at.clear();
+  g_due.clear();
+  JournApiSetTimer(&fake_later);
+  JournPlaySettings s{0, 0, 1, 7};
+  ASSERT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  for (size_t i = 0; i < g_due.size() && i < 10; ++i) {
+    JournApiPlayStep(g_due[i].second);
+    if (i == 1) {
+      EXPECT_EQ(ws.trace, (std::vector<std::string>{"cmd 500"})) << "the pointer comes first, then the widget";
+      EXPECT_EQ(g_pointer_at.size(), 1u);
+    }
+  }
+  EXPECT_EQ(ws.trace, (std::vector<std::string>{"cmd 500", "cmd 2107"})) << "a widget without a point still plays";
+  EXPECT_EQ(g_pointer_at, (std::vector<std::pair<float, float>>{{2107.f, 7.f}}));
+  std::vector<int> waits;
+  for (auto [ms, token] : g_due) waits.push_back(ms);
+  EXPECT_EQ(waits, (std::vector<int>{60, 60, 60, lk::kLessonEndPause})) << "the pointer rests one action pause";
+  // A widget the program cannot find while pointing ends the lesson there:
+  // nothing plays, no step is due any more.
+  g_missing_500 = true;
+  g_due.clear();
+  ws.trace.clear();
+  ASSERT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  for (size_t i = 0; i < g_due.size() && i < 10; ++i) JournApiPlayStep(g_due[i].second);
+  EXPECT_TRUE(ws.trace.empty());
+  EXPECT_EQ(g_due.size(), 1u);
+  EXPECT_EQ(JournApiGetMode(), 0);
+  g_missing_500 = false;
+  // Immediate playback (tests, batch) leaves the pointer alone.
+  g_pointer_at.clear();
+  JournApiSetImmediate(1);
+  EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  EXPECT_TRUE(g_pointer_at.empty());
+  JournApiSetImmediate(0);
+  JournApiSetTimer(nullptr);
+  JournApiSetPointer(nullptr);
+}
+
+}  // namespace
