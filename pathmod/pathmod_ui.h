@@ -37,6 +37,11 @@ int cut_indicate_undo(guiAction* action);
 // 1 once after the right button's press took back an unfinished contour
 // (its release then opens no menu).
 int cut_indicate_took_right(void);
+// A pick the dispatcher handed back to the cut mode's own task (modes 2, 4
+// and 5) while the indicate task ran: kept for the button's release, where
+// the mode's task starts outside the indicate task's pick. 1 when one was
+// waiting (and is taken).
+int cut_indicate_take_handback(int* mode, float* x, float* y);
 // Takes back an unfinished contour and arms the task again.
 void cut_indicate_restart(guiAction* action);
 // 1 when the contour's lead-in or lead-out is indicated by the user (kinds
@@ -53,6 +58,13 @@ int cut_group_polygon_cb(guiAction* action);
 // ---------------------------------------------------------------- rearm
 // Re-arms the pick of the cut mode (the service the module registers).
 void cut_rearm_mode(void);
+// The task of the cut mode in force after a cut-mode command (id 9131 to
+// 9137 or 9144 to 9150): click mode 100 for modes 1, 3 and 7, the duplicate
+// task for 4, the chain for 5 (click mode 107), the two-pick task for 2 and 6.
+void cut_mode_action(int id);
+// Auto Cut (9114): the automatic cutting's dialog road, then the module's
+// state after it.
+int cut_auto_cut_command(int id);
 
 // ---------------------------------------------------------------- dialogs
 // The dialogs' library registers how each dialog of the module runs; the
