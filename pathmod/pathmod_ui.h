@@ -139,3 +139,11 @@ int cut_pick_stored_path(float x, float y, float tol);
 // more heads), 0 nothing there (or no remnant cut-off in the program).
 int cut_pick_separating(float x, float y);
 VX_END_C
+
+namespace pathmod {
+// Modify Part Cut on an outline cut by a couple cut (couplemodify.cpp): the
+// couple is taken back for both parts and cut again from the pick in its
+// place of the order; refused (-1) with the list as it was when it cannot
+// be cut again. 0 when the picked contour is not cut by a couple cut.
+int modify_couple_cut(float x, float y);
+}  // namespace pathmod
