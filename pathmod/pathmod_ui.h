@@ -6,6 +6,10 @@
 #include "vexo_types.h"
 
 #ifdef __cplusplus
+#include <vector>
+#endif
+
+#ifdef __cplusplus
 class guiTask;
 class guiAction;
 #else
@@ -140,10 +144,26 @@ int cut_pick_stored_path(float x, float y, float tol);
 int cut_pick_separating(float x, float y);
 VX_END_C
 
+#ifdef __cplusplus
 namespace pathmod {
 // Modify Part Cut on an outline cut by a couple cut (couplemodify.cpp): the
 // couple is taken back for both parts and cut again from the pick in its
 // place of the order; refused (-1) with the list as it was when it cannot
 // be cut again. 0 when the picked contour is not cut by a couple cut.
 int modify_couple_cut(float x, float y);
+
+// A couple cut's two pieces (couple.cpp): the first outline round from the
+// common point (an end of the common edge) back to it; the second from the common point to the
+// end (its last vertex, or on to the first outline's last vertex when that
+// lies nearer the common point: d1 - d2 <= 0). d1, d2: the distances of the
+// outlines' last vertices from the common point.
+struct CouplePieces {
+  std::vector<RealPoint> first, second;
+  RealPoint common{0, 0};
+  double d1 = 0, d2 = 0;
+  size_t last2 = 0;  // the second outline's last vertex in `second`
+};
+// Placements from 0; 0, or the message of the refusal (11155).
+int couple_pieces(int p1, int p2, float x, float y, CouplePieces* out);
 }  // namespace pathmod
+#endif
