@@ -379,6 +379,17 @@ void CutMouseUp(float x, float y, int button) {
     cut_rotate_mid(x, y);
     return;
   }
+  if (button == 1) {
+    // The cut modes' own tasks (two-point, duplicate, chain, controlled)
+    // write the list under their picks: what they wrote is shown.
+    static int drawn = -1;
+    const int m = cut_get_Inout_mode(), n = cut_inq_npct();
+    if ((m == 2 || m == 4 || m == 5 || m == 6) && n != drawn) {
+      drawn = n;
+      cut_rfs();
+      krn_update_screen();
+    }
+  }
   int mode = 0;
   float hx = 0, hy = 0;
   if (button == 1 && cut_indicate_take_handback(&mode, &hx, &hy)) {
