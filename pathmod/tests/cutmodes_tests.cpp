@@ -194,3 +194,22 @@ TEST_F(CutModes, LeavingTheModuleLeavesNoOpenLeadIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CutModes, AutoCutCommandCutsThePlateAndRearmsTheClicks) {
+  // A two-point first pick waiting: the automatic cut does not run under it.
+  command(9132);
+  click(20, 0.5f);
+  ASSERT_EQ(cut_two_pick_running(), 1);
+  vxtest::host().answers = {0, 0};
+  command(9114);
+  EXPECT_GT(ord_inq_kutnum(0), 0);
+  EXPECT_GT(ord_inq_kutnum(1), 0);
+  EXPECT_EQ(vxtest::host().answers.size(), 2u) << "nothing failed: no question";
+  EXPECT_EQ(get_click_mode(), 100);
+  EXPECT_EQ(cut_two_pick_running(), 0);
+  vxtest::host().answers.clear();
+}
+
+}  // namespace
