@@ -1,7 +1,8 @@
 // Couple (common-line) cut: two parts whose outer contours touch along an
-// edge are cut in one section, the common edge once. The torch runs round the
-// first outline from one end of the common edge to the other, round the
-// second outline back, and last along the common edge.
+// edge are cut in one section, the common edge once. From the end of the
+// common edge nearer the pick the torch runs round the first outline back to
+// it (the common edge is cut on the way back), round the second outline, and
+// ends at the nearer of the two outlines' last vertices on the common line.
 //
 // Overlap test of the controlled cut: a piece of path that would run again
 // along a section already cut (contour, common or separate path sections).
@@ -19,6 +20,7 @@
 #include "pathmod.h"
 #include "pathmod_internal.h"
 #include "pathmod_dispatch.h"
+#include "pathmod_ui.h"
 #include "planekit.h"
 
 namespace {
@@ -53,39 +55,54 @@ double dist_seg(RealPoint p, RealPoint a, RealPoint b, double* t) {
 
 bool same(RealPoint a, RealPoint b, float tol = 1e-3f) { return std::hypot(a.x - b.x, a.y - b.y) <= tol; }
 
-// Walks a closed outline (last point = first) from point `from` on segment
-// sf forward to point `to` on segment st; appends the points after `from`.
-void walk(const std::vector<RealPoint>& o, int sf, RealPoint from, int st, RealPoint to, std::vector<RealPoint>& out) {
+// An outline walked once round from P (on it): P, every vertex, P again;
+// reversed when asked.
+std::vector<RealPoint> round_from(std::vector<RealPoint> o, RealPoint p, bool reverse) {
+  if (reverse) std::reverse(o.begin(), o.end());
   const int m = int(o.size()) - 1;
-  int s = sf;
-  RealPoint cur = from;
-  for (int guard = 0; guard <= m + 1; ++guard) {
-    if (s == st) {
-      // `to` ahead of cur on this segment?
-      double tc = 0, tt = 0;
-      dist_seg(cur, o[size_t(s)], o[size_t(s + 1)], &tc);
-      dist_seg(to, o[size_t(s)], o[size_t(s + 1)], &tt);
-      if (tt >= tc - 1e-9 && !(guard == 0 && same(cur, to) && false)) {
-        if (!same(out.empty() ? from : out.back(), to)) out.push_back(to);
-        return;
-      }
-    }
-    const RealPoint nx = o[size_t(s + 1)];
-    if (!same(out.empty() ? from : out.back(), nx)) out.push_back(nx);
-    cur = nx;
-    s = (s + 1) % m;
+  int s = -1;
+  double best = 1e30;
+  for (int i = 0; i < m; ++i) {
+    double t = 0;
+    const double d = dist_seg(p, o[size_t(i)], o[size_t(i + 1)], &t);
+    // P at a segment's end belongs to the next segment.
+    if (t < 1 - 1e-6 && d < best) best = d, s = i;
   }
+  if (s < 0) return {};
+  std::vector<RealPoint> out{p};
+  for (int k = 1; k <= m; ++k) {
+    const RealPoint v = o[size_t((s + k) % m)];
+    if (!same(out.back(), v)) out.push_back(v);
+  }
+  if (!same(out.back(), p)) out.push_back(p);
+  return out;
+}
+
+// The outline from P round, leaving P away from the common edge (which runs
+// from P towards `other`).
+std::vector<RealPoint> leaving(const std::vector<RealPoint>& o, RealPoint p, RealPoint other) {
+  const double ux = other.x - p.x, uy = other.y - p.y, ul = std::hypot(ux, uy);
+  for (bool rev : {false, true}) {
+    std::vector<RealPoint> t = round_from(o, p, rev);
+    if (t.size() < 4) continue;
+    const double vx = t[1].x - p.x, vy = t[1].y - p.y, vl = std::hypot(vx, vy);
+    if (ul <= 0 || vl <= 0) continue;
+    // Along the common edge: the other way round.
+    if ((ux * vx + uy * vy) / (ul * vl) > 1 - 1e-6) continue;
+    return t;
+  }
+  return {};
 }
 
 }  // namespace
 
 namespace pathmod {
 
-int couple_path(int p1, int p2, float x, float y, std::vector<RealPoint>* path) {
+int couple_pieces(int p1, int p2, float x, float y, CouplePieces* out) {
   const auto o1 = outer_outline(p1), o2 = outer_outline(p2);
   if (o1.empty() || o2.empty()) return 11155;
   // The common edge: the segment of o1 nearest the pick against a collinear
-  // segment of o2 within the touch tolerance.
+  // segment of o2 within the touch tolerance; A and B its ends.
   int s1 = -1;
   double best = 1e30;
   for (int i = 0; i + 1 < int(o1.size()); ++i) {
@@ -96,33 +113,56 @@ int couple_path(int p1, int p2, float x, float y, std::vector<RealPoint>* path) 
   const RealPoint a = o1[size_t(s1)], b = o1[size_t(s1 + 1)];
   const double len = std::hypot(b.x - a.x, b.y - a.y);
   if (len <= 0) return 11155;
-  int s2 = -1;
   double lo = 0, hi = 0;
+  bool found = false;
   for (int j = 0; j + 1 < int(o2.size()); ++j) {
     const RealPoint c = o2[size_t(j)], d = o2[size_t(j + 1)];
-    double tc = 0, td = 0;
-    if (dist_seg(c, a, b, &tc) > kTouch && (tc > 0 && tc < 1)) continue;
-    // both ends on a's line within the tolerance
-    auto off = [&](RealPoint p) {
-      return std::fabs((double(b.x) - a.x) * (p.y - a.y) - (double(b.y) - a.y) * (p.x - a.x)) / len;
+    auto off = [&](RealPoint q) {
+      return std::fabs((double(b.x) - a.x) * (q.y - a.y) - (double(b.y) - a.y) * (q.x - a.x)) / len;
     };
     if (off(c) > kTouch || off(d) > kTouch) continue;
-    auto par = [&](RealPoint p) { return ((p.x - a.x) * (double(b.x) - a.x) + (p.y - a.y) * (double(b.y) - a.y)) / (len * len); };
-    tc = par(c), td = par(d);
+    auto par = [&](RealPoint q) { return ((q.x - a.x) * (double(b.x) - a.x) + (q.y - a.y) * (double(b.y) - a.y)) / (len * len); };
+    const double tc = par(c), td = par(d);
     const double l = std::max(0.0, std::min(tc, td)), h = std::min(1.0, std::max(tc, td));
-    if (h - l > 1e-6 && h - l > hi - lo) lo = l, hi = h, s2 = j;
+    if (h - l > 1e-6 && h - l > hi - lo) lo = l, hi = h, found = true;
   }
-  if (s2 < 0) return 11155;
+  if (!found) return 11155;
   const RealPoint A{float(a.x + lo * (b.x - a.x)), float(a.y + lo * (b.y - a.y))};
   const RealPoint B{float(a.x + hi * (b.x - a.x)), float(a.y + hi * (b.y - a.y))};
-  // o1 runs A -> B on the common edge, o2 (also counter-clockwise) B -> A.
-  std::vector<RealPoint> p{B};
-  walk(o1, s1, B, s1, A, p);  // round the first part back to A
-  walk(o2, s2, A, s2, B, p);  // round the second part back to B
-  p.push_back(A);             // the common edge last
-  *path = std::move(p);
+  // The cut starts at the end of the common edge nearer the pick (B when
+  // both are as near), where a lead-in can come from outside both parts.
+  const bool at_a = std::hypot(x - A.x, y - A.y) < std::hypot(x - B.x, y - B.y) - 1e-3;
+  const RealPoint p = at_a ? A : B, other = at_a ? B : A;
+  // Both outlines run round from it away from the common edge, so they
+  // come back to it along the common edge.
+  const std::vector<RealPoint> t1 = leaving(o1, p, other), t2 = leaving(o2, p, other);
+  if (t1.size() < 4 || t2.size() < 4) return 11155;
+  // Each outline's last vertex before it comes back; the first part's way
+  // round cuts the common edge, and the cut ends at the last vertex nearer
+  // the common point.
+  const RealPoint v1 = t1[t1.size() - 2], v2 = t2[t2.size() - 2];
+  out->d1 = std::hypot(v1.x - p.x, v1.y - p.y);
+  out->d2 = std::hypot(v2.x - p.x, v2.y - p.y);
+  out->first = t1;
+  out->second.assign(t2.begin(), t2.end() - 1);
+  out->last2 = out->second.size() - 1;
+  if (out->d1 - out->d2 <= 0 && !same(v1, v2)) out->second.push_back(v1);
+  out->common = p;
   return 0;
 }
+
+int couple_path(int p1, int p2, float x, float y, std::vector<RealPoint>* path) {
+  CouplePieces c;
+  if (const int m = couple_pieces(p1, p2, x, y, &c)) return m;
+  std::vector<RealPoint> v = c.first;
+  v.insert(v.end(), c.second.begin() + 1, c.second.end());
+  *path = std::move(v);
+  return 0;
+}
+
+}  // namespace pathmod
+
+namespace pathmod {
 
 }  // namespace pathmod
 
@@ -182,28 +222,34 @@ std::vector<RealPoint> with_corners(const std::vector<RealPoint>& piece, int typ
   return out;
 }
 
-// The couple path with corner loops round each part (the common edge, last,
-// keeps its ends): B, round the first part to A, round the second to B, A.
-std::vector<RealPoint> couple_corners(const std::vector<RealPoint>& path) {
+// The couple path with corner loops round each part. The pieces' ends (the
+// common point, the end point) get none; the last vertex of an outline is
+// held out too when the other part runs on past it (closer than the part
+// offset), as a loop there would cut into the other part.
+std::vector<RealPoint> couple_corners(const pathmod::CouplePieces& c, double* first_way) {
   int type = 0;
   float angle = 0, edge = 0;
   GetCornerCutParam(&type, &angle, &edge);
-  const size_t n = path.size();
-  if (type == 0 || !(angle > 1) || !(edge > 0) || n < 4) return path;
-  const RealPoint a = path.back();
-  size_t k = 0;
-  for (size_t i = 1; i + 1 < n; ++i)
-    if (std::hypot(path[i].x - a.x, path[i].y - a.y) < 1e-3f) {
-      k = i;
-      break;
-    }
-  if (k == 0) return path;
-  std::vector<RealPoint> first(path.begin(), path.begin() + long(k) + 1);
-  std::vector<RealPoint> second(path.begin() + long(k), path.end() - 1);
-  std::vector<RealPoint> out = with_corners(first, type, angle, edge);
-  const std::vector<RealPoint> s2 = with_corners(second, type, angle, edge);
-  out.insert(out.end(), s2.begin() + 1, s2.end());
-  out.push_back(a);
+  const bool loops = type != 0 && angle > 1 && edge > 0;
+  // With no part offset a loop at a vertex the other part runs on past
+  // would still cut into it: the touch tolerance is the least.
+  const double offset = std::max(double(ord_get_offplm()), double(kTouch));
+  auto corners = [&](const std::vector<RealPoint>& piece, size_t hold) {
+    if (!loops) return piece;
+    if (hold == 0 || hold + 1 >= piece.size()) return with_corners(piece, type, angle, edge);
+    std::vector<RealPoint> a = with_corners({piece.begin(), piece.begin() + long(hold) + 1}, type, angle, edge);
+    const std::vector<RealPoint> b = with_corners({piece.begin() + long(hold), piece.end()}, type, angle, edge);
+    a.insert(a.end(), b.begin() + 1, b.end());
+    return a;
+  };
+  std::vector<RealPoint> out = corners(c.first, c.d1 - c.d2 < offset ? c.first.size() - 2 : 0);
+  // The first part's way round, up to its last vertex (the common edge
+  // after it is no place for a start gap).
+  if (first_way) *first_way = geo_lenst_p(&out[0].x, int(out.size())) - c.d1;
+  // The second outline's last vertex: before the end point when the cut
+  // ends on the first outline's last vertex.
+  const std::vector<RealPoint> second = corners(c.second, c.d2 - c.d1 < offset ? c.last2 : 0);
+  out.insert(out.end(), second.begin() + 1, second.end());
   return out;
 }
 
@@ -240,8 +286,8 @@ int couple_begin(float x, float y) {
     cd_message(1, 11151);
     return -1;
   }
-  std::vector<RealPoint> path;
-  if (const int m = pathmod::couple_path(p1 - 1, p2 - 1, x, y, &path)) {
+  pathmod::CouplePieces pieces;
+  if (const int m = pathmod::couple_pieces(p1 - 1, p2 - 1, x, y, &pieces)) {
     cd_message(1, m);
     return -1;
   }
@@ -270,17 +316,12 @@ int couple_begin(float x, float y) {
   std::vector<RealPoint> o1 = outer_outline(p1 - 1);
   c.size = pathmod::contour_size(o1.data(), int(o1.size()));
   // Corner loops round each part, then the start gap of corner-gap leads.
-  path = couple_corners(path);
+  double first_way = 0;
+  std::vector<RealPoint> path = couple_corners(pieces, &first_way);
   cut_inq_cutinout_type(1, 0, APP_CUT);
   if (cut_is_corner_gap(1)) {
     const float len = std::fabs(cut_get_cutin(c.kin == 17 ? 2 : 1, c.size));
-    // The gap stays on the first part's way round (up to the common edge's
-    // other end).
-    double first_way = 0;
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-      if (i > 0 && std::hypot(path[i].x - path.back().x, path[i].y - path.back().y) < 1e-3f) break;
-      if (!vx_is_arc_marker(path[i + 1].x)) first_way += std::hypot(path[i + 1].x - path[i].x, path[i + 1].y - path[i].y);
-    }
+    // The gap stays on the first part's way round.
     if (len > 0 && (len >= first_way || !trim_start(path, len))) {
       cd_message(1, 11177);
       return -1;

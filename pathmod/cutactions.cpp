@@ -29,6 +29,12 @@ bool interactive_kind(int k) { return k == 7 || k == 8 || k == 9 || k == 13; }
 int class_of(int contour) { return contour < 0 ? 3 : contour == 0 ? 1 : 2; }
 
 bool g_right_taken = false;  // the right button's press took back a contour
+struct Handback {
+  bool waiting = false;
+  int mode = 0;
+  float x = 0, y = 0;
+};
+Handback g_handback;  // a pick for the cut mode's own task, started on release
 
 // ---------------------------------------------------------------- the indicate action (kind 32)
 class IndicateAction : public guiAction {
@@ -223,6 +229,15 @@ int cut_indicate_took_right(void) {
   return taken ? 1 : 0;
 }
 
+int cut_indicate_take_handback(int* mode, float* x, float* y) {
+  if (!g_handback.waiting) return 0;
+  g_handback.waiting = false;
+  if (mode) *mode = g_handback.mode;
+  if (x) *x = g_handback.x;
+  if (y) *y = g_handback.y;
+  return 1;
+}
+
 int cut_indicate_stage(guiAction* action) {
   IndicateAction* a = as_indicate(action);
   return a ? a->stage : 0;
@@ -257,6 +272,12 @@ int cut_indicate_cb(guiAction* action, float x, float y) {
         return 0;
       }
       a->mode = cut_get_Inout_mode();
+      if (a->mode == 2 || a->mode == 4 || a->mode == 5) {
+        // The mode's own task takes this pick; it replaces this task, so it
+        // starts on the button's release, not under this pick.
+        g_handback = {true, a->mode, x, y};
+        return 0;
+      }
       if (a->mode != 1 && a->mode != 3 && a->mode != 7) return 0;
       int contour = 0;
       float dist = 0, fx = x, fy = y;
@@ -411,10 +432,11 @@ void cut_rearm_mode(void) {
     case 5:
       return;
     case 2:
-    case 4:
     case 6:
-      // Their tasks take the picks through the dispatcher's hand-back.
-      cut_set_click_mode(100);
+      cut_two_pick_start();
+      return;
+    case 4:
+      cut_duplicate_start();
       return;
     default:
       cut_set_click_mode(100);

@@ -6,12 +6,14 @@
 #include "basekit.h"
 #include "corekit.h"
 #include "cutlist.h"
+#include "orddefaults.h"
 #include "ordflat.h"
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
 #include "pathmod_ui.h"
+#include "pieces.h"
 #include "viewkit.h"
 
 namespace {
@@ -160,7 +162,7 @@ int params_init_actions(int id) {
       return 1;
     }
     cut_set_Inout_mode(mode);  // a refused mode shows 11178 and keeps the old one
-    cut_set_click_mode(100);
+    cut_mode_action(id);
     return 1;
   }
   if (id == 9138 || id == 9139 || id == 9151 || id == 9152) {
@@ -185,6 +187,56 @@ int params_init_actions(int id) {
   }
   if (id == 9157) return cut_heads_command(1);
   return 0;
+}
+
+void cut_mode_action(int id) {
+  if (!pathmod::screen_shown()) return;
+  // The tasks of the mode left end first (a waiting first pick goes back).
+  cut_two_pick_end();
+  switch (cut_get_Inout_mode()) {
+    case 2:
+      cut_two_pick_start();
+      break;
+    case 4:
+      cut_duplicate_start();
+      break;
+    case 5:
+      cut_set_click_mode(107);
+      cut_chain_start();
+      break;
+    case 6:
+      if (cut_mode_allowed(6, -1)) {
+        cut_two_pick_start();
+      } else {
+        krn_cd_message(1, 11178);
+        cut_set_click_mode(100);
+      }
+      break;
+    default:
+      cut_set_click_mode(100);
+  }
+  gui_set_current_fun_id(id);
+}
+
+int cut_auto_cut_command(int id) {
+  if (get_end_cut_dro() == 0) {
+    reset_cut_draw();
+    return 1;
+  }
+  // A half-made piece does not stay under the automatic cut.
+  cut_two_pick_end();
+  if (inserting()) cut_insert_end(0, 0, 3);
+  gui_set_current_fun_id(id);
+  int result = 0, a = 0, b = 0, failures = 0;
+  // Outside a batch run this is the dialog road: the dialog, the run, and
+  // at its end the run's own questions (99124 among them), asked once there.
+  automatic_cutting(0, &result, &a, &b, &failures);
+  gui_message(u"");
+  ord_set_macrun(0);
+  set_order_changed(1);
+  cut_set_click_mode(100);
+  cut_rfs();
+  return 1;
 }
 
 int cut_order_init_actions(int id) {
@@ -214,6 +266,8 @@ void cut_bind_commands(void) {
   for (int id = 9201; id <= 9212; ++id) mbm_add_item_to_table(id, cut_pref_init_actions);
   mbm_add_item_to_table(9046, cut_order_init_actions);
   mbm_add_item_to_table(9113, cut_auto_remnant_command);
+  mbm_add_item_to_table(9114, cut_auto_cut_command);
+  mbm_add_item_to_table(9041, [](int) { return CutDefineSection(); });
   // Display Order of the order toolbar (the modules that show that toolbar
   // bind its commands on entry).
   mbm_add_item_to_table(11525, cut_order_init_actions);

@@ -69,6 +69,8 @@ int cut_pick_contour(float x, float y, int* record, int* part, int* kind) {
   } else if (click == 101) {
     return cut_delete_section_at(x, y) > 0 ? 1 : -1;
   } else if (click == 105) {
+    // A couple cut belongs to two parts: both are cut again together.
+    if (const int r = pathmod::modify_couple_cut(x, y)) return r;
     return cut_modify_part_pick(x, y);
   } else if (click != 100) {
     return 0;  // the other click modes' tasks take the pick

@@ -20,6 +20,7 @@
 #include "pathmod_internal.h"
 #include "pathmod_dispatch.h"
 #include "pathmod_ui.h"
+#include "pieces.h"
 #include "planekit.h"
 #include "prefkit.h"
 #include "viewkit.h"
@@ -221,6 +222,10 @@ int CutExit(int* next) {
   // Insert Section ends before the parts are recounted and the order written,
   // so that the written list holds the re-inserted records.
   end_insert_if_active();
+  // No piece is left half made: a two-point first pick, a contour whose
+  // lead the operator was pointing at, a controlled-cut start.
+  cut_two_pick_end();
+  if (guiAction* a = cut_indicate_action(); a && cut_indicate_stage(a) >= 3) cut_indicate_restart(a);
   if (cut_controlled_active()) cut_controlled_undo();
   int differences = 0;
   n_cutnum(APP_CUT, &differences, 0);
@@ -337,6 +342,19 @@ void CutMouseDown(float x, float y, int button) {
     cut_display_order_stop();
     return;
   }
+  if (button == 1 && !get_auto_cut_flag()) {
+    // The mode's task ended (a chain cut, a cancelled pick): it is armed
+    // again and this pick is its first.
+    guiTask* t = act_get_app_task();
+    if (t && !t->running()) {
+      cut_rearm_mode();
+      if (t->running() && t->onButton(x, y, 1)) {
+        cut_rfs();
+        krn_update_screen();
+        return;
+      }
+    }
+  }
   if (button == 1 && (get_click_mode() >= 100 && get_click_mode() <= 102) && !get_auto_cut_flag()) {
     int record = 0, part = 0, kind = 0;
     if (cut_pick_contour(x, y, &record, &part, &kind) > 0) {
@@ -359,6 +377,27 @@ void CutMouseUp(float x, float y, int button) {
   }
   if (button == 4) {
     cut_rotate_mid(x, y);
+    return;
+  }
+  if (button == 1) {
+    // The cut modes' own tasks (two-point, duplicate, chain, controlled)
+    // write the list under their picks: what they wrote is shown.
+    static int drawn = -1;
+    const int m = cut_get_Inout_mode(), n = cut_inq_npct();
+    if ((m == 2 || m == 4 || m == 5 || m == 6) && n != drawn) {
+      drawn = n;
+      cut_rfs();
+      krn_update_screen();
+    }
+  }
+  int mode = 0;
+  float hx = 0, hy = 0;
+  if (button == 1 && cut_indicate_take_handback(&mode, &hx, &hy)) {
+    // The pick the indicate task handed to the cut mode's own task.
+    if (cut_mode_task_pick(mode, hx, hy) > 0) {
+      cut_rfs();
+      krn_update_screen();
+    }
     return;
   }
   if (button == 1 || button == 2) ViewMouseUp(x, y, button);
@@ -399,6 +438,8 @@ int get_cur_mode(void) { return 9; }
 int get_click_mode(void) { return g.click; }
 void cut_set_click_mode(int mode) {
   g.click = (mode >= 100 && mode <= 108) ? mode : 100;
+  // A two-point piece waiting for its end goes back with its task.
+  if (cut_two_pick_running()) cut_two_pick_end();
   // Cutting, Insert Section and Modify Part Cut pick through the indicate task.
   if (g.click == 100 || g.click == 102 || g.click == 105) cut_start_indicate();
 }
@@ -412,6 +453,8 @@ void cut_set_Inout_mode(int mode) {
   // A controlled-cut start left waiting goes with its mode (and the material
   // mode it switched).
   if (mode != 6 && cut_controlled_active()) cut_controlled_undo();
+  // The two-pick task ends with its mode (its waiting first pick taken back).
+  if (mode != g.inout && cut_two_pick_running()) cut_two_pick_end();
   g.inout = mode;
   cut_xinout(mode);
   if (mode != 7) cut_reset_stich();

@@ -6,6 +6,10 @@
 #include "vexo_types.h"
 
 #ifdef __cplusplus
+#include <vector>
+#endif
+
+#ifdef __cplusplus
 class guiTask;
 class guiAction;
 #else
@@ -37,6 +41,11 @@ int cut_indicate_undo(guiAction* action);
 // 1 once after the right button's press took back an unfinished contour
 // (its release then opens no menu).
 int cut_indicate_took_right(void);
+// A pick the dispatcher handed back to the cut mode's own task (modes 2, 4
+// and 5) while the indicate task ran: kept for the button's release, where
+// the mode's task starts outside the indicate task's pick. 1 when one was
+// waiting (and is taken).
+int cut_indicate_take_handback(int* mode, float* x, float* y);
 // Takes back an unfinished contour and arms the task again.
 void cut_indicate_restart(guiAction* action);
 // 1 when the contour's lead-in or lead-out is indicated by the user (kinds
@@ -53,6 +62,13 @@ int cut_group_polygon_cb(guiAction* action);
 // ---------------------------------------------------------------- rearm
 // Re-arms the pick of the cut mode (the service the module registers).
 void cut_rearm_mode(void);
+// The task of the cut mode in force after a cut-mode command (id 9131 to
+// 9137 or 9144 to 9150): click mode 100 for modes 1, 3 and 7, the duplicate
+// task for 4, the chain for 5 (click mode 107), the two-pick task for 2 and 6.
+void cut_mode_action(int id);
+// Auto Cut (9114): the automatic cutting's dialog road, then the module's
+// state after it.
+int cut_auto_cut_command(int id);
 
 // ---------------------------------------------------------------- dialogs
 // The dialogs' library registers how each dialog of the module runs; the
@@ -127,3 +143,27 @@ int cut_pick_stored_path(float x, float y, float tol);
 // more heads), 0 nothing there (or no remnant cut-off in the program).
 int cut_pick_separating(float x, float y);
 VX_END_C
+
+#ifdef __cplusplus
+namespace pathmod {
+// Modify Part Cut on an outline cut by a couple cut (couplemodify.cpp): the
+// couple is taken back for both parts and cut again from the pick in its
+// place of the order; refused (-1) with the list as it was when it cannot
+// be cut again. 0 when the picked contour is not cut by a couple cut.
+int modify_couple_cut(float x, float y);
+
+// A couple cut's two pieces (couple.cpp): the first outline round from the
+// common point (an end of the common edge) back to it; the second from the common point to the
+// end (its last vertex, or on to the first outline's last vertex when that
+// lies nearer the common point: d1 - d2 <= 0). d1, d2: the distances of the
+// outlines' last vertices from the common point.
+struct CouplePieces {
+  std::vector<RealPoint> first, second;
+  RealPoint common{0, 0};
+  double d1 = 0, d2 = 0;
+  size_t last2 = 0;  // the second outline's last vertex in `second`
+};
+// Placements from 0; 0, or the message of the refusal (11155).
+int couple_pieces(int p1, int p2, float x, float y, CouplePieces* out);
+}  // namespace pathmod
+#endif

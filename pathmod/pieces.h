@@ -49,6 +49,8 @@ int cut_user_lead(int in, int contour, float x, float y, float dx, float dy, flo
 void cut_two_pick_start(void);
 int cut_pick_task(KrnProcessor processor, int first_kind, long first_message, int second_kind, long second_message);
 void cut_two_pick_end(void);
+// 1 while the two-pick task is the running task.
+int cut_two_pick_running(void);
 // The task's pick data (four numbers a pick: point and direction).
 int cut_two_pick_data(const double** data);
 // A pick that the dispatcher handed back in cut mode 2, 4 or 5 while no

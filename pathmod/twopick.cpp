@@ -271,6 +271,11 @@ void cut_two_pick_end(void) {
   if (task && task->running() && dynamic_cast<FirstPick*>(task->action(0))) act_cancel_task();
 }
 
+int cut_two_pick_running(void) {
+  guiTask* task = act_get_app_task();
+  return task && task->running() && dynamic_cast<FirstPick*>(task->action(0)) ? 1 : 0;
+}
+
 int cut_two_pick_data(const double** data) {
   if (data) *data = g_data.data();
   return int(g_data.size());

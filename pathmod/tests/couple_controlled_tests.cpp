@@ -77,7 +77,9 @@ constexpr RealPoint kA{100, 0}, kB{100, 50};
 
 TEST_F(TwoRectangles, CoupleGapsByHand) {
   // Both outlines (300 each) less the common edge (50) once: 550. The pick
-  // on the common edge starts the cut at B; it ends at A after the common edge.
+  // on the common edge starts the cut at B; round the first part and back
+  // along the common edge to B, round the second part to A, where both
+  // outlines' last vertices meet (d1 = d2).
   struct Row {
     const char* name;
     CUTSETDSC d;
@@ -98,10 +100,10 @@ TEST_F(TwoRectangles, CoupleGapsByHand) {
     ASSERT_EQ(c.sections, 1);
     EXPECT_NEAR(length(c.path), 550 - r.start_gap - r.end_gap, 1e-2);
     // The start lies the start gap from B round the first part, the end the
-    // end gap short of A on the common edge.
+    // end gap short of A on the second part's last edge.
     EXPECT_NEAR(std::hypot(c.path.front().x - kB.x, c.path.front().y - kB.y), r.start_gap, 1e-3);
-    EXPECT_NEAR(c.path.back().x, 100, 1e-3);
-    EXPECT_NEAR(c.path.back().y, r.end_gap, 1e-3);
+    EXPECT_NEAR(c.path.back().x, 100 + r.end_gap, 1e-3);
+    EXPECT_NEAR(c.path.back().y, 0, 1e-3);
     ASSERT_FALSE(c.in.empty());
     EXPECT_TRUE(near(c.in.back(), c.path.front())) << "the lead-in meets the start";
     EXPECT_EQ(ord_inq_kutnum(0), 1);

@@ -1,0 +1,215 @@
+// The cut modes with tasks of their own, driven as the operator does: the
+// mode commands and clicks through the shell's input road start and feed the
+// mode's task; a mode change and leaving the module end it without leaving a
+// piece half made.
+#include <cmath>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "cut_fixture.h"
+#include "order.h"
+#include "pathmod_dispatch.h"
+#include "pathmod_ui.h"
+#include "pieces.h"
+#include "testsupport.h"
+#include "viewkit.h"
+
+using namespace cuttest2;
+
+namespace {
+
+std::vector<uint64_t> list_records() {
+  std::vector<uint64_t> v;
+  for (int i = 0; i < cut_inq_npct(); ++i) v.push_back(cut_xyct(i));
+  return v;
+}
+
+class CutModes : public CutTest {
+ protected:
+  void SetUp() override {
+    CutTest::SetUp();
+    const RealPoint frame[] = {{-20, -20}, {400, -20}, {400, 200}, {-20, 200}, {-20, -20}};
+    getCurOrder()->setFrameP(5, frame);
+    cg_resize(800, 600);
+    cg_set_window(-20, -20, 420, 220);
+    Cut();
+    ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
+    ASSERT_EQ(krn_app_start(APP_CUT), 1);
+    set_end_cut_dro(1);
+    SetCornerCutParam(0, 0, 0);
+    add_part(nesttest::plate_part());
+    place(1, 0, 0);
+    place(1, 150, 0);
+    const CUTSETDSC d = dsc(2, {5}, 1, {0});
+    ord_setExtern(&d);
+    ord_setIntern(&d);
+    ord_setExtra(&d);
+    cut_set_continuation_gap(0);
+    command(9131);
+  }
+  void TearDown() override {
+    if (!left_) krn_leave_app(APP_START);
+    CutTest::TearDown();
+  }
+  static void click(float x, float y, int button = 1) {
+    ASSERT_EQ(krn_input_button(1, button, x, y), 1);
+    krn_input_button(0, button, x, y);
+  }
+  // A command as the menu runs it (the module's command table).
+  static void command(int id) { ASSERT_EQ(gui_exec_msg(id), 1) << id; }
+  static std::string running() {
+    guiTask* t = act_get_app_task();
+    if (!t || !t->running() || !t->current()) return "";
+    return t->current()->name();
+  }
+  bool left_ = false;
+};
+
+TEST_F(CutModes, TwoPointModeCommandAndClicksCutAPiece) {
+  const int from = cut_inq_npct();
+  command(9132);
+  EXPECT_EQ(cut_get_Inout_mode(), 2);
+  EXPECT_EQ(cut_two_pick_running(), 1);
+  click(20, 0.5f);
+  click(99.5f, 25);
+  ASSERT_EQ(read_cuts(from).size(), 1u);
+  EXPECT_EQ(cut_two_pick_running(), 1) << "the picks start again";
+  // A first pick, then another mode: the open lead-in goes back.
+  const auto before = list_records();
+  click(170, 0.5f);
+  ASSERT_GT(cut_inq_npct(), int(before.size()));
+  command(9131);
+  EXPECT_EQ(list_records(), before);
+  EXPECT_EQ(cut_two_pick_running(), 0);
+  EXPECT_EQ(running(), "INDICATE_POINT");
+}
+
+TEST_F(CutModes, APickHandedBackByTheIndicateTaskStartsTheModesTask) {
+  // Mode 2 set while the indicate task is armed (as after Delete Section):
+  // the click becomes the two-pick task's first pick.
+  cut_set_Inout_mode(2);
+  cut_set_click_mode(100);
+  ASSERT_EQ(running(), "INDICATE_POINT");
+  const int from = cut_inq_npct();
+  click(20, 0.5f);
+  EXPECT_EQ(cut_two_pick_running(), 1);
+  EXPECT_GT(cut_inq_npct(), from) << "the lead-in of the first pick";
+  click(99.5f, 25);
+  EXPECT_EQ(read_cuts(from).size(), 1u);
+}
+
+TEST_F(CutModes, RearmStartsTheTaskOfTheMode) {
+  struct Row {
+    int mode;
+    const char* task;
+  } rows[] = {{2, "SECTION_PT"}, {1, "INDICATE_POINT"}, {6, "SECTION_PT"}, {3, "INDICATE_POINT"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.mode);
+    cut_set_Inout_mode(r.mode);
+    cut_rearm_mode();
+    EXPECT_EQ(running(), r.task);
+  }
+  // Chain mode: the rearm leaves the task as it is.
+  cut_set_Inout_mode(1);
+  cut_rearm_mode();
+  cut_set_Inout_mode(5);
+  cut_rearm_mode();
+  EXPECT_EQ(running(), "INDICATE_POINT");
+  // While a Modify command is current nothing is rearmed.
+  cut_set_Inout_mode(2);
+  gui_set_current_fun_id(9172);
+  cut_rearm_mode();
+  EXPECT_EQ(running(), "INDICATE_POINT");
+  gui_set_current_fun_id(0);
+}
+
+TEST_F(CutModes, DuplicateModeCopiesThroughClicks) {
+  // Cut the first placement, define its section, then duplicate by a click.
+  click(50, 0.5f);
+  ASSERT_EQ(ord_inq_kutnum(0), 1);
+  int flag = 0, first = 0, last = 0;
+  float feeds[10];
+  ASSERT_EQ(cut_section_bounds(9, 9, &flag, &first, &last, feeds), 0);
+  cut_set_Locd1(first);
+  cut_set_Locd2(last);
+  cut_set_Ledup(flag);
+  command(9134);
+  EXPECT_EQ(cut_get_Inout_mode(), 4);
+  EXPECT_EQ(running(), "DUPLICATE_PT");
+  const int end = cut_inq_npct();
+  click(200, 0.5f);
+  EXPECT_EQ(cut_inq_npct() - end, last + 1 - first);
+  EXPECT_EQ(ord_inq_kutnum(1), 1);
+  // Without a section the duplicate task starts with the section's definition.
+  command(9131);
+  cut_set_Locd1(0);
+  cut_set_Locd2(0);
+  command(9134);
+  EXPECT_EQ(running(), "DEF_SECTION");
+  // Define Duplicate of the menu is bound too.
+  command(9131);
+  command(9041);
+  EXPECT_EQ(running(), "DEF_SECTION");
+}
+
+TEST_F(CutModes, ChainModeCommandAndClicksCutTheChain) {
+  const int from = cut_inq_npct();
+  command(9135);
+  EXPECT_EQ(get_click_mode(), 107);
+  EXPECT_EQ(running(), "RUBBER_POLYGON");
+  click(50, 0.5f);
+  click(200, 0.5f);
+  click(250, 100, 3);  // the right button ends the chain
+  EXPECT_GT(cut_inq_npct(), from);
+  EXPECT_GT(ord_inq_kutnum(0), 0);
+  EXPECT_GT(ord_inq_kutnum(1), 0);
+  EXPECT_EQ(cut_get_Inout_mode(), 1) << "a chain goes back to cut mode 1";
+  // The next click rearms the usual task and is its pick (a free point).
+  const int n = cut_inq_npct();
+  click(300, 150);
+  EXPECT_GT(cut_inq_npct(), n);
+  EXPECT_EQ(running(), "INDICATE_POINT");
+}
+
+TEST_F(CutModes, ControlledModeFirstPickGoesBackOnAModeChange) {
+  const auto before = list_records();
+  command(9136);
+  EXPECT_EQ(cut_get_Inout_mode(), 6);
+  EXPECT_EQ(cut_two_pick_running(), 1);
+  click(0.2f, 0.2f);
+  EXPECT_EQ(cut_controlled_active(), 1);
+  command(9131);
+  EXPECT_EQ(cut_controlled_active(), 0);
+  EXPECT_EQ(list_records(), before);
+}
+
+TEST_F(CutModes, LeavingTheModuleLeavesNoOpenLeadIn) {
+  const auto before = list_records();
+  command(9132);
+  click(20, 0.5f);
+  ASSERT_GT(cut_inq_npct(), int(before.size()));
+  krn_leave_app(APP_START);
+  left_ = true;
+  EXPECT_EQ(list_records(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutModes, AutoCutCommandCutsThePlateAndRearmsTheClicks) {
+  // A two-point first pick waiting: the automatic cut does not run under it.
+  command(9132);
+  click(20, 0.5f);
+  ASSERT_EQ(cut_two_pick_running(), 1);
+  vxtest::host().answers = {0, 0};
+  command(9114);
+  EXPECT_GT(ord_inq_kutnum(0), 0);
+  EXPECT_GT(ord_inq_kutnum(1), 0);
+  EXPECT_EQ(vxtest::host().answers.size(), 2u) << "nothing failed: no question";
+  EXPECT_EQ(get_click_mode(), 100);
+  EXPECT_EQ(cut_two_pick_running(), 0);
+  vxtest::host().answers.clear();
+}
+
+}  // namespace
