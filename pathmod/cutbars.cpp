@@ -13,6 +13,7 @@
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
 #include "pathmod_ui.h"
+#include "sectionpick.h"
 #include "pieces.h"
 #include "viewkit.h"
 
@@ -95,8 +96,14 @@ int cut_modify_init_actions(int id) {
       cut_rfs();
       return 1;
     case 9172:
-      cut_set_click_mode(few ? 100 : 101);
-      if (!few) set_order_changed(1);
+      if (few) {
+        cut_set_click_mode(100);
+        cut_rearm_mode();
+        return 1;
+      }
+      // Click mode 101 and the two-point section pick of the range to delete.
+      cut_set_click_mode(101);
+      if (cut_delete_section_start()) set_order_changed(1);
       return 1;
     case 9173:
       if (inserting()) {

@@ -476,7 +476,8 @@ TEST_F(Commands, DeleteSectionTakesOneContourCutOut) {
   EXPECT_NE(run(9172), 0);
   EXPECT_EQ(get_click_mode(), 101);
   vxtest::host().answers = {1};  // yes to "delete?"
-  click(50, 1);  // the outline's cut goes
+  click(50, 1);  // the range's first and last cut: the outline's
+  click(55, 1);
   EXPECT_EQ(cut_inq_npct(), one);
   EXPECT_EQ(ord_inq_kutnum(0), 1);
   const auto cuts = read_cuts(8);
@@ -486,6 +487,7 @@ TEST_F(Commands, DeleteSectionTakesOneContourCutOut) {
   run(9172);
   const int n = cut_inq_npct();
   click(50, 1);  // nothing of it left: the list stays
+  click(55, 1);
   EXPECT_EQ(cut_inq_npct(), n);
 }
 
