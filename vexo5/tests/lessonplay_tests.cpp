@@ -48,10 +48,7 @@ class LessonPlay : public ::testing::Test {
     saved = side_panes();
     list = new CListListView;
     list->SetID(1, 2);
-    QTableWidget* l = list->getListCtrl();
-    l->setColumnCount(1);
-    l->setRowCount(3);
-    for (int r = 0; r < 3; ++r) l->setItem(r, 0, new QTableWidgetItem(QString("ITEM%1").arg(r)));
+    fill_items();
     tree = new CTLViewView;
     auto* top = new QTreeWidgetItem(tree->tree(), QStringList{"MOD1"});
     new QTreeWidgetItem(top, QStringList{"P1"});
@@ -67,6 +64,12 @@ class LessonPlay : public ::testing::Test {
     side_panes() = saved;
     delete list;
     delete tree;
+  }
+  void fill_items() {
+    QTableWidget* l = list->getListCtrl();
+    l->setColumnCount(1);
+    l->setRowCount(3);
+    for (int r = 0; r < 3; ++r) l->setItem(r, 0, new QTableWidgetItem(QString("ITEM%1").arg(r)));
   }
   void open_dialog() {
     dlg = new VexoDlg(4242);
@@ -153,7 +156,9 @@ TEST_F(LessonPlay, ListAndTreeEventsSelectTheRecordedRows) {
   // A list click while recording is a ListCtrl event that plays back.
   std::u16string jrn = bk::from_utf8(vxtest::workspace() + "/lessonplay_rec.jrn");
   ASSERT_EQ(JournApiRecordJurnal(jrn.c_str()), 1);
-  side_panes().right = list;  // the start of a recording refills the frame's panes
+  // The start of a recording enters Start, which refills the side panes.
+  side_panes().right = list;
+  fill_items();
   list->OnItemSelected(list->getListCtrl(), 0);
   emit tree->tree()->itemClicked(tree->tree()->topLevelItem(0)->child(0), 0);
   const lk::Journal& rec = lk::current_journal();

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTableWidget>
 #include <QMenuBar>
 #include <QToolBar>
 #include <string>
 
 #include "corekit.h"
 #include "lessonkit.h"
+#include "listlistview.h"
 #include "mainfrm.h"
 #include "ordflat.h"
 #include "shell.h"
@@ -214,4 +216,14 @@ TEST(Switch, JournalSwapsTheSessionsHandlers) {
   set_move(module_move);
   EXPECT_EQ(get_move(), module_move);
   EXPECT_EQ(get_down(), sessionMgr::GetCurrSession()->GetHandler(KRN_H_DOWN));
+}
+
+TEST(Switch, StartShowsTheModelsAndOrdersAgainWhenComeBackTo) {
+  CMainFrame* f = frame();
+  ASSERT_EQ(SwitchModule(APP_GEOMETRY), 1);
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  // The side lists carry their headings (model / order, parts, date) again,
+  // not the empty lists the shell's layout leaves on later entries.
+  EXPECT_EQ(f->leftList()->getListCtrl()->columnCount(), 3);
+  EXPECT_EQ(f->rightList()->getListCtrl()->columnCount(), 3);
 }

@@ -2,6 +2,7 @@
 // picture, or the loaded order or model, which the user can zoom and pan.
 #include "launchmod.h"
 
+#include "basekit.h"
 #include "corekit.h"
 
 namespace {
@@ -13,6 +14,14 @@ void on_move(float x, float y) { ViewMouseMove(x, y); }
 void on_key(float x, float y, int k) { ViewMouseChar(x, y, k); }
 void on_wheel(float x, float y, int d) { ViewMouseWheel(x, y, d); }
 
+// The shell's pane service 106: kind 1 the models on the left, 0 the orders
+// on the right.
+void fill_side_lists() {
+  auto fill = reinterpret_cast<int (*)(int*)>(utl_get_cb_item(106));
+  if (!fill) return;
+  for (int kind : {1, 0}) fill(&kind);
+}
+
 class StartModule : public AppModule {
  public:
   StartModule() { krn_add_app_cb(APP_START, [] { changeCurApp(&instance()); }); }
@@ -22,6 +31,10 @@ class StartModule : public AppModule {
     gui_start_dialog(u"", id, on_move, on_down, on_up, nullptr, on_key, on_wheel);
     appFunctionInit(id);
     appArrange();
+    // The shell fills the side lists itself only on the program's first
+    // entry; coming back from another module they are filled here, so the
+    // models and orders made meanwhile show.
+    if (krn_get_last_application_id() != 0) fill_side_lists();
     return 0;
   }
   void appArrange() override {}
