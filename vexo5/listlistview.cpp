@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -150,10 +151,14 @@ void CListListView::fillFiles(int folder, const char* ext, int kind, const std::
   setColumns(list_, cols);
   std::vector<QStringList> rows;
   const QDir dir(QString::fromStdU16String(get_global_path(folder)));
+  // The files as they are named on disk: the extension's case may differ.
+  QHash<QString, QString> on_disk;
+  for (const QFileInfo& fi : dir.entryInfoList(QDir::Files))
+    if (fi.suffix().compare(QLatin1String(ext), Qt::CaseInsensitive) == 0) on_disk.insert(fi.completeBaseName(), fi.fileName());
   SharedLockKept lock;
   for (const QString& name : folder_file_names(folder, ext)) {
     QString count = QStringLiteral("  0");
-    const QString file = name + QLatin1Char('.') + QLatin1String(ext);
+    const QString file = on_disk.value(name, name + QLatin1Char('.') + QLatin1String(ext));
     if (kind == PANE_MODELS) {
       VexoModel m;
       if (partkit::read_file(bk::global_name(to16(file), VXF_MODELS), m) == MOD_READ)

@@ -184,6 +184,15 @@ TEST_F(Panes, DeletingAModelEntryTakesTheWholeNameOnly) {
   EXPECT_EQ(left.selectedRow(), -1);
 }
 
+TEST_F(Panes, FilesWithUpperCaseExtensionsShowTheirCountAndDate) {
+  write_model(u"UP.MOD", {u"P", u"Q", u"R"});
+  left.FillListModels();
+  ASSERT_EQ(left.rowCount(), 1);
+  EXPECT_EQ(left.cell(0, 0), QStringLiteral("UP"));
+  EXPECT_EQ(left.cell(0, 1), QStringLiteral("  3"));
+  EXPECT_FALSE(left.cell(0, 2).isEmpty()) << "the file's date";
+}
+
 TEST_F(Panes, ListSelectionByNameAndRow) {
   write_model(u"M1.mod", {u"P"});
   write_model(u"M2.mod", {u"P"});
