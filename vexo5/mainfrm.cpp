@@ -407,6 +407,7 @@ void CMainFrame::rebuild_bars() {
     } else {
       removeToolBar(it->second);
       it->second->deleteLater();
+      bar_made_.erase(it->first);
       it = bars_.erase(it);
     }
   }
@@ -417,6 +418,7 @@ void CMainFrame::rebuild_bars() {
       tb = new QToolBar(QString::fromStdU16String(b->GetBarTitle()), this);
       tb->setObjectName(QStringLiteral("bar%1").arg(bid));
       addToolBar(Qt::TopToolBarArea, tb);
+      bar_made_[bid] = ++bars_made_;
     }
     tb->clear();
     if (b->hasCombo()) {
@@ -470,6 +472,21 @@ void CMainFrame::rebuild_bars() {
       }
     }
   }
+  // The module's own bars stand on a row below the module selector, so
+  // that the selector does not fold them away: one break before the first
+  // of them on the row.
+  QToolBar* first = nullptr;
+  long first_made = 0;
+  for (const auto& [bid, tb] : bars_) {
+    if (bid == kModuleBar) continue;
+    if (toolBarBreak(tb)) removeToolBarBreak(tb);
+    const long made = bar_made_[bid];
+    if (!first || made < first_made) {
+      first = tb;
+      first_made = made;
+    }
+  }
+  if (first) insertToolBarBreak(first);
 }
 
 bool CMainFrame::runCommand(int id) { return doCommand(unsigned(id), nullptr, 0); }

@@ -114,6 +114,9 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
   int last_message_id_ = 0;
   bool wait_cursor_ = false;
   std::map<int, QToolBar*> bars_;
+  // The order the bars were made in, which is their order on the bar rows.
+  std::map<int, long> bar_made_;
+  long bars_made_ = 0;
   QMenu* popup_ = nullptr;  // the pop-up menu being shown
   bool bars_pending_ = false;
 };
