@@ -10,6 +10,7 @@
 #include "autocut_run.h"
 #include "basekit.h"
 #include "corekit.h"
+#include "cutentry.h"
 #include "cutlist.h"
 #include "module_ids.h"
 #include "ordflat.h"
@@ -508,9 +509,9 @@ int resolve_pick(float x, float y, double out[3]) {
   float tol = 0;
   cg_get_udist(10, &tol);
   if (!(tol > 0)) tol = 1;
-  int index = 0, contour = 0;
+  int index = 0, contour = 0, macro = 0;
   float mx = x, my = y;
-  if (n_lookma(0, &mx, &my, &index, &contour, tol) > 0) return 0;
+  if (cut_lookma(&mx, &my, &index, &macro, &contour) > 0) return 0;
   if (n_loccto(x, y, &index, tol) > 0) return 0;
   float dist = 1e30f, fx = x, fy = y;
   const int part = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
