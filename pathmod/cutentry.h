@@ -36,3 +36,19 @@ int if_duplic_auto(int lead_in, int start, int part, float x0, float y0, float a
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The stop mark at (x, y): a point mark of ten pixels.
+void cut_mesmar(float x, float y);
+
+// The macro symbol at (x, y) and at each head copy (heads, the heads below
+// the master, their distance along y): a circle of six pixels with the
+// macro's number beside it. The last three values are not used.
+void cut_display_macro(float x, float y, int number, int heads, int below, float distance, int a, int b, long c);
+
+#ifdef __cplusplus
+}
+#endif

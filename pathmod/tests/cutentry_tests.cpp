@@ -118,4 +118,35 @@ TEST_F(CutEntry, DuplicateLeadMappedReversedAndTested) {
   EXPECT_EQ(g_seen_part, 2);
 }
 
+
+TEST_F(CutEntry, StopMarkAndMacroSymbolDrawnWhereTheyGo) {
+  auto count = [](vk::Kind kind, float x, float y) {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) {
+      if (it.kind != kind) continue;
+      if (kind == vk::Kind::Point && it.x == x && it.y == y) ++n;
+      if (kind == vk::Kind::Path && !it.segs.empty() && it.segs[0].arc && it.segs[0].cx == x && it.segs[0].cy == y) ++n;
+    }
+    return n;
+  };
+  const int marks = count(vk::Kind::Point, 40, 60);
+  vxtest::host().keyins = {u"wait"};
+  cut_stop_install(1);
+  EXPECT_EQ(count(vk::Kind::Point, 40, 60), marks + 1) << "the stop mark at the list's last point";
+  vxtest::host().keyins = {u"wait"};
+  cut_stop_install(0);
+  EXPECT_EQ(count(vk::Kind::Point, 40, 60), marks + 1) << "no mark asked for";
+  vxtest::host().keyins.clear();
+  // A macro with three heads, one below the master, 300 apart.
+  const float ys[] = {100, 400, 700, 1000};
+  int before[4];
+  for (int k = 0; k < 4; ++k) before[k] = count(vk::Kind::Path, 500, ys[k]);
+  cut_display_macro(500, 400, 3, 3, 1, 300, 0, 0, 2108);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(count(vk::Kind::Path, 500, ys[k]), before[k] + (k < 3 ? 1 : 0)) << ys[k];
+  // A macro written away from parts shows its symbol at its position.
+  const int at = count(vk::Kind::Path, 800, 200);
+  macro_exe(2, 0, 0, 800, 200);
+  EXPECT_EQ(count(vk::Kind::Path, 800, 200), at + 1);
+}
+
 }  // namespace
