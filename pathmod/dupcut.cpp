@@ -630,13 +630,7 @@ class SectionAction : public guiAction {
   // After the first point a rubber line follows the cursor.
   void move(float x, float y) override {
     if (stage_ != 1) return;
-    const int ovl = inq_ovl(), col = inq_color_indx();
-    drw_clear_temp_geo(13);
-    set_ovl(13);
-    set_color_ind(12);
-    cg_line(point.x, point.y, x, y);
-    set_ovl(ovl);
-    set_color_ind(col);
+    RubberLineMouseMove(x, y, point.x, point.y, 1);
   }
 
  private:
