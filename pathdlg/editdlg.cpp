@@ -176,7 +176,7 @@ namespace pathdlg_edit {
 int run_remnant();
 int run_save_remnant();
 // Start Point form (startpointdlg.cpp).
-int run_start_point(int* result, float* x, float* y);
+int GetStartPointDlg(int* result, float* x, float* y);
 }  // namespace pathdlg_edit
 
 extern "C" void cut_install_edit_dialogs(void) {
@@ -186,7 +186,7 @@ extern "C" void cut_install_edit_dialogs(void) {
   d.macro_pars = run_macro_pars;
   d.remnant = pathdlg_edit::run_remnant;
   d.save_remnant = pathdlg_edit::run_save_remnant;
-  d.start_point = pathdlg_edit::run_start_point;
+  d.start_point = pathdlg_edit::GetStartPointDlg;
   cut_set_edit_dialogs(&d);
 }
 

@@ -111,7 +111,7 @@ class StartPointDlg : public VexoDlg {
 namespace pathdlg_edit {
 
 // 1 OK with *result 0 or 1 (pick) or 2 (the typed point in *x, *y); 0 Cancel.
-int run_start_point(int* result, float* x, float* y) {
+int GetStartPointDlg(int* result, float* x, float* y) {
   StartPointDlg d(x ? *x : 0, y ? *y : 0);
   save_screen(0);
   const int r = d.DoModal();

@@ -10,6 +10,7 @@
 #include "autocut_run.h"
 #include "basekit.h"
 #include "corekit.h"
+#include "cutentry.h"
 #include "cutlist.h"
 #include "module_ids.h"
 #include "ordflat.h"
@@ -508,9 +509,9 @@ int resolve_pick(float x, float y, double out[3]) {
   float tol = 0;
   cg_get_udist(10, &tol);
   if (!(tol > 0)) tol = 1;
-  int index = 0, contour = 0;
+  int index = 0, contour = 0, macro = 0;
   float mx = x, my = y;
-  if (n_lookma(0, &mx, &my, &index, &contour, tol) > 0) return 0;
+  if (cut_lookma(&mx, &my, &index, &macro, &contour) > 0) return 0;
   if (n_loccto(x, y, &index, tol) > 0) return 0;
   float dist = 1e30f, fx = x, fy = y;
   const int part = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
@@ -629,13 +630,7 @@ class SectionAction : public guiAction {
   // After the first point a rubber line follows the cursor.
   void move(float x, float y) override {
     if (stage_ != 1) return;
-    const int ovl = inq_ovl(), col = inq_color_indx();
-    drw_clear_temp_geo(13);
-    set_ovl(13);
-    set_color_ind(12);
-    cg_line(point.x, point.y, x, y);
-    set_ovl(ovl);
-    set_color_ind(col);
+    RubberLineMouseMove(x, y, point.x, point.y, 1);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include "autocut.h"
 #include "basekit.h"
 #include "corekit.h"
+#include "cutentry.h"
 #include "cutlist.h"
 #include "ncpost.h"
 #include "orddefaults.h"
@@ -176,7 +177,7 @@ void cut_stop_command(void) {
 void cut_stop_install(int mark) {
   float x = 0, y = 0;
   cut_before_p(0, cut_inq_npct(), &x, &y);
-  (void)mark;  // the mark is the stop's symbol in the path drawing
+  if (mark == 1) cut_mesmar(x, y);
   const auto recs = pathmod::stop_text_records(ask_text(11070).value_or(u""), u"OK");
   cut_listxy(CUT23, CC_TEXT);
   cut_listxy(x, y);
@@ -415,6 +416,7 @@ void macro_exe(int number, int part, int contour, float x, float y) {
   }
   cut_listxy(CUT23, CC_MACRO_END);
   cut_drostp(start, CC_MACRO);
+  cut_display_macro(x, y, number, heads, below, distance, 0, 0, 2108);
   cut_set_last(x, y);
 }
 

@@ -8,6 +8,7 @@
 #include "autocut.h"
 #include "basekit.h"
 #include "corekit.h"
+#include "cutentry.h"
 #include "cutlist.h"
 #include "leads.h"
 #include "module_ids.h"
@@ -35,15 +36,7 @@ void clear_rubber() {
 }
 
 // A rubber line from the origin to the cursor.
-void rubber_line(RealPoint from, float x, float y) {
-  const int ovl = inq_ovl(), col = inq_color_indx();
-  drw_clear_temp_geo(kRubberOverlay);
-  set_ovl(kRubberOverlay);
-  set_color_ind(12);
-  cg_line(from.x, from.y, x, y);
-  set_ovl(ovl);
-  set_color_ind(col);
-}
+void rubber_line(RealPoint from, float x, float y) { RubberLineMouseMove(x, y, from.x, from.y, 1); }
 
 int lead_kind(int contour, int in) {
   int dir = 0, kin = 0, kout = 0;

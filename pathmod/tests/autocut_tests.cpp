@@ -9,6 +9,7 @@
 
 #include "autocut_run.h"
 #include "cut_fixture.h"
+#include "cutentry.h"
 #include "outlines.h"
 
 using namespace cuttest2;
@@ -522,6 +523,30 @@ TEST_F(AutoCut, LeadsThatWouldLeaveTheFrameOrEnterANeighbourMoveTheStart) {
   const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
   EXPECT_EQ(s.failed, 0);
   check(read_back(from), 3);
+}
+
+TEST_F(AutoCut, OneRunFromAPointAdvancesItToTheListsEnd) {
+  nested();
+  const int from = cut_inq_npct();
+  int parts = 0, failed = -1, pierces = 0, stopped = -1;
+  ASSERT_EQ(automatic_cutting(1, &parts, &failed, &pierces, &stopped), 0);
+  const auto whole = records(from);
+  cut_undone(from, nullptr, nullptr);
+  float x = 0, y = 0;
+  cut_before_p(0, cut_inq_npct(), &x, &y);
+  int visual = 5, errors = -1, bits = -1;
+  EXPECT_EQ(otocut(&x, &y, &visual, &errors, &bits), 0);
+  EXPECT_EQ(records(from), whole) << "the same list as the batch road";
+  float lx = 0, ly = 0;
+  cut_before_p(0, cut_inq_npct(), &lx, &ly);
+  EXPECT_EQ(x, lx);
+  EXPECT_EQ(y, ly);
+  EXPECT_EQ(visual, -1) << "no visual search asked for";
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(bits, 0);
+  // Nothing left: a second run cuts nothing and fails nothing.
+  EXPECT_EQ(otocut(&x, &y, &visual, &errors, &bits), 0);
+  EXPECT_EQ(records(from), whole);
 }
 
 }  // namespace
