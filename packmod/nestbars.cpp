@@ -53,7 +53,7 @@ int make_bars() {
   }
   gui_hide_button(kBarView, 601, 1);
   gui_hide_button(kBarView, 609, 1);
-  if (gui_toolbar_ex(101002, 2370, kBarOrder, "5046", 11521, 11527, 0, order_combo_changed) == 0) return 0;
+  if (gui_toolbar_ex(101002, 2370, kBarOrder, "5046", 11521, 11527, 0, NestOrderComboChanged) == 0) return 0;
   gui_hide_button(kBarOrder, 11523, 1);
   gui_hide_button(kBarOrder, 11525, 1);
   gui_hide_button(kBarOrder, 11526, 1);
@@ -91,7 +91,7 @@ unsigned distance_background(float d, float reference) {
   return std::fabs(d - reference) > 0.001f && d < reference ? kBelowReference : kButtonFace;
 }
 
-void prepare_exit() {
+void NestPrepareToExit() {
   const int d = ord_inq_ndrive();
   if (d >= 1 && d <= ord_inq_nparts()) {
     if (view().picked) {
@@ -123,7 +123,7 @@ void prepare_exit() {
   if (!grouped) ord_delete_AllGroups();
 }
 
-void order_combo_changed(int bar, int, const wchar16* chosen) {
+void NestOrderComboChanged(int bar, int, const wchar16* chosen) {
   if (bar != kBarOrder || !chosen || !ord_is_order()) return;
   std::u16string name;
   for (int i = 0; i < 80 && chosen[i]; ++i) name.push_back(char16_t(chosen[i]));
@@ -134,7 +134,7 @@ void order_combo_changed(int bar, int, const wchar16* chosen) {
     gui_bar_ex_set_combo_sel(w(order_name()), kBarOrder);
     return;
   }
-  prepare_exit();
+  NestPrepareToExit();
   set_order_changed(1);
   if (wrorder(0, APP_NEST) == WRORDER_NOT_WRITTEN) {
     // The order could not be written: it stays loaded and changed.
@@ -146,7 +146,7 @@ void order_combo_changed(int bar, int, const wchar16* chosen) {
   buf.resize(std::max<size_t>(buf.size() + 1, 80), u'\0');
   krn_reorder(reinterpret_cast<wchar16*>(buf.data()), 1, APP_NEST);
   fill_order_combo();
-  nest_status();
+  NestFunctionInit();
   set_disp_changed(1);
 }
 

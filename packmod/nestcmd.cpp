@@ -45,7 +45,7 @@ void contact_off() {
 void done() {
   set_order_changed(1);
   set_disp_changed(1);
-  nest_status();
+  NestFunctionInit();
   krn_update_screen();
 }
 
@@ -283,19 +283,19 @@ int nest_command(int id) {
     case kCmdSetTurn:
       if (view().mode == Mode::Rotate) {
         view().mode = Mode::Contact;
-        if (locate_driven()) return 1;
+        if (NestSetDown()) return 1;
         view().mode = Mode::Rotate;
         return 0;
       }
-      return locate_driven();
-    case kCmdLocate: return locate_driven();
+      return NestSetDown();
+    case kCmdLocate: return NestSetDown();
     case kCmdEdgeHandle: return take_handle(2, x, y);
     case kCmdCornerHandle: return take_handle(3, x, y);
     case kCmdEdgeStick: return stick(2, x, y);
     case kCmdCornerStick: return stick(3, x, y);
     case kCmdReturn:
       journal_return(id);
-      return driven_now() ? return_driven() : return_at(x, y);
+      return driven_now() ? NestAbandonDrive() : return_at(x, y);
     case kCmdVector: return run_to(x, y);
     case kCmdSlide: return slide_or_swing(0, x, y);
     case kCmdSwing: return slide_or_swing(1, x, y);

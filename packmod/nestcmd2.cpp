@@ -37,7 +37,7 @@ void end_command() {
 
 // A driven part goes back before a command that changes the whole nest.
 void abandon_drive() {
-  if (ord_inq_ndrive() != 0) return_driven();
+  if (ord_inq_ndrive() != 0) NestAbandonDrive();
 }
 
 bool order_has_cut_parts() {
@@ -48,7 +48,7 @@ bool order_has_cut_parts() {
 
 }  // namespace
 
-void nest_auto_nest() {
+void NestAutoNest() {
   wchar16 text[64] = {0};
   int w[6] = {0};
   autoinf(text, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]);
@@ -112,7 +112,7 @@ void nest_auto_nest() {
   EndWait();
 }
 
-int nest_file_command(int id) {
+int NestFileCommand(int id) {
   if (id != kCmdSaveWork) {
     abandon_drive();
     setupGui(id);
@@ -122,22 +122,22 @@ int nest_file_command(int id) {
     case kCmdCancelWork: {
       // The order comes back as it was last written.
       if (!ord_is_order()) return 1;
-      prepare_exit();
+      NestPrepareToExit();
       wchar16 name[80] = {0};
       krn_get_current_order_name(name);
       if (!name[0]) return 1;
       order_free();
       krn_reorder(name, 1, APP_NEST);
-      nest_status();
+      NestFunctionInit();
       set_disp_changed(1);
       return 1;
     }
     case kCmdAuto:
       if (!ord_is_order()) return 1;
-      nest_auto_nest();
+      NestAutoNest();
       set_order_changed(1);
       set_disp_changed(1);
-      nest_status();
+      NestFunctionInit();
       end_command();
       return 1;
     case kCmdUpdate: {
@@ -156,7 +156,7 @@ int nest_file_command(int id) {
           krn_get_current_order_name(name);
           n_renest(reinterpret_cast<const char16_t*>(name));
           set_order_changed(1);
-          nest_status();
+          NestFunctionInit();
         }
         EndWait();
       }
@@ -201,7 +201,7 @@ int nest_value_command(int id) {
       set_disp_changed(1);
     }
   }
-  nest_status();
+  NestFunctionInit();
   end_command();
   return 1;
 }
@@ -209,7 +209,7 @@ int nest_value_command(int id) {
 void bind_file_commands() {
   mbm_add_item_to_table(kCmdPlates, [](int c) { return nest_value_command(c); });
   for (int id : {kCmdSaveWork, kCmdCancelWork, kCmdAuto, kCmdUpdate, kCmdUtilization})
-    mbm_add_item_to_table(id, [](int c) { return nest_file_command(c); });
+    mbm_add_item_to_table(id, [](int c) { return NestFileCommand(c); });
 }
 
 }  // namespace nestmod

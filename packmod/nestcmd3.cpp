@@ -42,7 +42,7 @@ int driven_now() {
 void touched() {
   set_order_changed(1);
   set_disp_changed(1);
-  nest_status();
+  NestFunctionInit();
   krn_update_screen();
 }
 
@@ -280,7 +280,7 @@ int rotate_start() {
   return 1;
 }
 
-int rotate_follow(float x, float y) {
+int NestRotateMove(float x, float y) {
   const int d = driven_now();
   if (!d || view().mode != Mode::Rotate) return 0;
   const float mx = ord_xin(d - 1) - view().grab_dx, my = ord_yin(d - 1) - view().grab_dy;
@@ -317,7 +317,7 @@ int rotate_follow(float x, float y) {
 }
 
 // ---------------------------------------------------------------- part at the cursor
-int nest_part_command(int id, float x, float y) {
+int NestPartCommand(int id, float x, float y) {
   if (!ord_is_order()) return 0;
   const int w = waiting_part_at(x, y);
   if (!w) {
@@ -376,7 +376,7 @@ bool contact_point(float* x, float* y) {
   return true;
 }
 
-int start_pave(int kind, int priority, int group) {
+int NestStartPave(int kind, int group, int priority) {
   const int d = driven_now();
   if (!d) {
     say_message(2385);
@@ -504,7 +504,7 @@ void bind_part_pave_commands() {
       float x = 0, y = 0;
       krn_get_current_context_cursor_loc(&x, &y);
       clear_message();
-      nest_part_command(c, x, y);
+      NestPartCommand(c, x, y);
       return 1;
     });
   for (int id : {kCmdPaveHit, kCmdHitUndo, kCmdPaveMatrix, kCmdEndPave, kCmdUndoPave, kCmdVerticalSpace,

@@ -262,6 +262,8 @@ int draw_waiting_part(int u, int flag, int count) {
 
 namespace {
 int g_plate_sel = 0;
+// Set for one redraw while the driven part is erased.
+int g_driven_hidden = 0;
 
 // While a plate is chosen the plate outline stands alone for the nest, in
 // the temporary overlay.
@@ -287,7 +289,7 @@ void set_plate_sel(int on) {
   if (!g_plate_sel) drw_clear_temp_geo(kPaveOverlay);
 }
 
-void nest_redraw() {
+void NestRedrawNest() {
   if (automatic()) return;
   cg_erase_wind(0);
   if (!ord_is_order()) {
@@ -302,7 +304,7 @@ void nest_redraw() {
   }
   ord_draw_order();
   const int d = ord_inq_ndrive();
-  if (d >= 1 && d <= ord_inq_nparts()) {
+  if (!g_driven_hidden && d >= 1 && d <= ord_inq_nparts()) {
     // The driven part in its own colour over the plain drawing.
     Spare sp;
     const int n = ord_getpin(d - 1, 0, &sp.p);
@@ -320,6 +322,16 @@ void nest_redraw() {
   draw_waiting();
   redraw_pave_preview();
   redraw_gather_chain();
+}
+
+// Draws (*a = 1) or erases (*a = 0) the driven part: the nest is drawn again
+// with or without it; an erased part shows again on the next redraw.
+int F_NEST_DRODRV(int* a, int* b) {
+  (void)b;
+  g_driven_hidden = (a && *a == 0) ? 1 : 0;
+  NestRedrawNest();
+  g_driven_hidden = 0;
+  return 0;
 }
 
 }  // namespace nestmod

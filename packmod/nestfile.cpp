@@ -34,7 +34,7 @@ void end_command() {
 }
 
 void abandon_drive() {
-  if (ord_inq_ndrive() != 0) return_driven();
+  if (ord_inq_ndrive() != 0) NestAbandonDrive();
   if (get_pave_mode()) {
     int set = 0;
     pave_preview(0, 0, 0, 0, 0, nullptr, nullptr, 0, 0, 0, 0, &set);
@@ -99,7 +99,7 @@ int file_command(int id) {
     return 1;
   }
   if (id == kCmdSaveWork || id == kCmdCancelWork || (id >= kCmdAuto && id <= kCmdUtilization))
-    return nest_file_command(id);
+    return NestFileCommand(id);
   return 0;  // the other File commands are not the module's
 }
 
@@ -107,7 +107,7 @@ int file_command(int id) {
 
 void bind_all_file_commands() {
   for (int id = kFirstFile; id <= kLastFile; ++id) mbm_add_item_to_table(id, file_command);
-  for (int id = kCmdChangePlate; id <= kCmdReturnBar; ++id) mbm_add_item_to_table(id, nest_modify_command);
+  for (int id = kCmdChangePlate; id <= kCmdReturnBar; ++id) mbm_add_item_to_table(id, NestModifyCommand);
   for (int id : {kCmdOffset, kCmdMargin, kCmdHeads}) mbm_add_item_to_table(id, nest_value_command2);
 }
 
@@ -115,7 +115,7 @@ void unbind_file_commands() {
   for (int id = kFirstFile; id <= kLastFile; ++id) mbm_add_item_to_table(id, file_init_actions);
 }
 
-int nest_modify_command(int id) {
+int NestModifyCommand(int id) {
   abandon_drive_for_modify(id);
   switch (id) {
     case kCmdChangePlate: {
@@ -148,7 +148,7 @@ int nest_modify_command(int id) {
         drw_clear_temp_geo(kPaveOverlay);
         set_order_changed(1);
         set_disp_changed(1);
-        nest_status();
+        NestFunctionInit();
       }
       end_command();
       return 1;
@@ -176,7 +176,7 @@ int nest_modify_command(int id) {
         end_command();
         return 0;
       }
-      const int started = start_pave(kind, priority, group);
+      const int started = NestStartPave(kind, group, priority);
       set_order_changed(1);
       set_disp_changed(1);
       return started;
@@ -214,7 +214,7 @@ int nest_value_command2(int id) {
       };
       char16_t shown[64] = {0};
       if (n_keyin_part_distance(shown, 64) != 0) set_order_changed(1);
-      nest_status();
+      NestFunctionInit();
       break;
     }
     case kCmdMargin: {
@@ -275,7 +275,7 @@ int nest_value_command2(int id) {
       ord_set_xynshead(fixed, h > 1 ? distance : 0);
       set_order_changed(1);
       set_disp_changed(1);
-      nest_status();
+      NestFunctionInit();
       break;
     }
     default: break;

@@ -76,10 +76,12 @@ class GatherAction : public guiAction {
   ~GatherAction() override {
     if (g_gather == this) g_gather = nullptr;
   }
-  int pick(float x, float y, int button) override {
+  int pick(float x, float y, int button) override { return NestGatherDoAction(x, y, button); }
+  // A left click: the record under the chain's rules.
+  int NestGatherDoAction(float x, float y, int button) {
     if (button != 1) return 0;
     point = {x, y};
-    const GatherRecord r = gather_record_at(x, y);
+    const GatherRecord r = NestGatherPick(x, y);
     if (r.placement < 0) return 0;
     if (r.placement > 0) {
       const int i = r.placement - 1;
@@ -114,11 +116,12 @@ class GatherAction : public guiAction {
     return 0;
   }
   int key(int k) override {
-    if (k == 26) undo();
+    if (k == 26) NestGatherUndo();
     return 0;
   }
+  void move(float x, float y) override { NestGroupRubberMove(x, y); }
   // The rubber line from the last outline point to the cursor.
-  void move(float x, float y) override {
+  void NestGroupRubberMove(float x, float y) {
     if (records.empty()) return;
     draw_chain(records);
     set_ovl(kPaveOverlay);
@@ -128,12 +131,14 @@ class GatherAction : public guiAction {
     set_line_type(0);
     set_ovl(0);
   }
-  void restart() override {
+  void restart() override { NestGatherEnd(); }
+  // The records go and the chain's lines with them.
+  void NestGatherEnd() {
     records.clear();
     drw_clear_temp_geo(kPaveOverlay);
     setState(0);
   }
-  void undo() {
+  void NestGatherUndo() {
     if (!records.empty()) records.pop_back();
     if (records.empty()) setState(0);
     draw_chain(records);
@@ -183,18 +188,19 @@ bool heads_accept(const std::vector<RealPoint>& outline) {
   return ok != 0;
 }
 
-int gather_done(guiTask*) {
+int NestGatherDone(guiTask*) {
   std::vector<GatherRecord> records;
   if (g_gather) records = g_gather->records;
   if (records.size() >= 2) {
-    const int r = build_gathered_group(records);
+    int r = 0;
+    NestBuildGatheredGroup(records, &r);
     if (r > 0) set_order_changed(1);
   }
   if (g_gather) g_gather->records.clear();
   end_subfunction();
   clear_key_command();
   set_disp_changed(1);
-  nest_status();
+  NestFunctionInit();
   return 0;
 }
 
@@ -224,7 +230,7 @@ void break_group_at(float x, float y) {
   }
 }
 
-int break_group_done(guiTask* t) {
+int NestBreakGroup(guiTask* t) {
   guiAction* a = act_get_action_by_index(t, 0);
   break_group_at(act_get_result_real(a, 0), act_get_result_real(a, 1));
   end_subfunction();
@@ -235,7 +241,7 @@ int break_group_done(guiTask* t) {
 }
 
 guiAction* start(int id, const char* name, int kind, long prompt, KrnProcessor processor) {
-  if (ord_inq_ndrive() != 0) return_driven();
+  if (ord_inq_ndrive() != 0) NestAbandonDrive();
   setupGuiSubfun(id);
   guiTask* t = act_get_app_task();
   if (!t) return nullptr;
@@ -264,10 +270,10 @@ void redraw_gather_chain() {
 }
 
 void gather_undo() {
-  if (g_gather && act_get_cur_action_state() == kGatherActionKind) g_gather->undo();
+  if (g_gather && act_get_cur_action_state() == kGatherActionKind) g_gather->NestGatherUndo();
 }
 
-GatherRecord gather_record_at(float x, float y) {
+GatherRecord NestGatherPick(float x, float y) {
   GatherRecord r;
   r.px = x;
   r.py = y;
@@ -348,7 +354,8 @@ bool outline_crosses(const std::vector<RealPoint>& p) {
   return false;
 }
 
-int build_gathered_group(const std::vector<GatherRecord>& records_in) {
+namespace {
+int gathered_group(const std::vector<GatherRecord>& records_in) {
   std::vector<GatherRecord> rec = records_in;
   const int np = ord_inq_nparts();
   // A host part and an empty point: the host and the parts in its holes.
@@ -467,6 +474,13 @@ int build_gathered_group(const std::vector<GatherRecord>& records_in) {
   add_head_copies(g + 1, outline);
   return ord_inq_nparts();
 }
+}  // namespace
+
+int NestBuildGatheredGroup(const std::vector<GatherRecord>& records, int* placement) {
+  const int r = gathered_group(records);
+  if (placement) *placement = r;
+  return r;
+}
 
 int nest_group_command2(int id) {
   if (id != kCmdGather && id != kCmdBreakGroupCmd) return 0;
@@ -487,9 +501,9 @@ int nest_group_command2(int id) {
   }
   if (id == kCmdGather) {
     clear_message();
-    return start(id, "RUBBER_POLYGON", kGatherActionKind, 99501, gather_done) ? 1 : 0;
+    return start(id, "RUBBER_POLYGON", kGatherActionKind, 99501, NestGatherDone) ? 1 : 0;
   }
-  return start(id, "INDICATE_GROUP", KRN_ACT_POINT, 99563, break_group_done) ? 1 : 0;
+  return start(id, "INDICATE_GROUP", KRN_ACT_POINT, 99563, NestBreakGroup) ? 1 : 0;
 }
 
 // The automatic group modes outline the collected placements (list from 1,

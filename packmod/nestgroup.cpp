@@ -22,8 +22,11 @@ namespace {
 
 constexpr int kNestModuleId = APP_NEST;
 
+// The end of a box or polygon pick: its rubber lines (layer 12) go.
+void NestRubberEnd(guiAction*) { drw_clear_temp_geo(kPaveOverlay); }
+
 void end_subfunction() {
-  drw_clear_temp_geo(kPaveOverlay);
+  NestRubberEnd(nullptr);
   setupGuiSubfun(0);
 }
 
@@ -71,14 +74,14 @@ void return_outline(std::vector<float>& x, std::vector<float>& y) {
   RETBOX(&a, &b, x.data(), y.data(), &n);
 }
 
-int return_in_box(guiTask* t) {
+int NestReturnInBox(guiTask* t) {
   std::vector<float> x, y;
   if (box_outline(first_action(t), &x, &y)) return_outline(x, y);
   end_subfunction();
   return 0;
 }
 
-int return_in_polygon(guiTask* t) {
+int NestReturnInPolygon(guiTask* t) {
   std::vector<float> x, y;
   if (polygon_outline(first_action(t), &x, &y)) return_outline(x, y);
   end_subfunction();
@@ -90,7 +93,7 @@ void picked_point(guiTask* t, float* x, float* y) {
   *y = act_get_result_real(first_action(t), 1);
 }
 
-int return_same(guiTask* t) {
+int NestReturnSame(guiTask* t) {
   float x, y;
   picked_point(t, &x, &y);
   RETSAM(&x, &y);
@@ -98,7 +101,7 @@ int return_same(guiTask* t) {
   return 0;
 }
 
-int return_part(guiTask* t) {
+int NestReturnPart(guiTask* t) {
   float x, y;
   picked_point(t, &x, &y);
   // The placement under the point (the kernel's own pick skips points above
@@ -111,7 +114,7 @@ int return_part(guiTask* t) {
   return 0;
 }
 
-int return_in_pave(guiTask* t) {
+int NestReturnInPave(guiTask* t) {
   float x, y;
   picked_point(t, &x, &y);
   RETPAV(&x, &y);
@@ -119,7 +122,7 @@ int return_in_pave(guiTask* t) {
   return 0;
 }
 
-int break_same(guiTask* t) {
+int NestBreakSame(guiTask* t) {
   float x, y;
   picked_point(t, &x, &y);
   BRKSAM(&x, &y);
@@ -142,7 +145,7 @@ void group_outline(int mode, std::vector<float>& x, std::vector<float>& y) {
   }
 }
 
-int group_by_box(guiTask* t) {
+int NestGroupByBox(guiTask* t) {
   guiAction* a = first_action(t);
   std::vector<float> x, y;
   if (box_outline(a, &x, &y)) group_outline(act_get_result_int(a, 0), x, y);
@@ -150,7 +153,7 @@ int group_by_box(guiTask* t) {
   return 0;
 }
 
-int group_by_polygon(guiTask* t) {
+int NestGroupByPolygon(guiTask* t) {
   guiAction* a = first_action(t);
   std::vector<float> x, y;
   if (polygon_outline(a, &x, &y)) group_outline(act_get_result_int(a, 0), x, y);
@@ -160,7 +163,7 @@ int group_by_polygon(guiTask* t) {
 
 // Common start: the drive is abandoned and the task gets one pick.
 guiAction* start_pick(int id, const char* name, int kind, long prompt, KrnProcessor processor) {
-  if (ord_inq_ndrive() != 0) return_driven();
+  if (ord_inq_ndrive() != 0) NestAbandonDrive();
   setupGuiSubfun(id);
   guiTask* t = act_get_app_task();
   if (!t) return nullptr;
@@ -213,8 +216,8 @@ int nest_group_command(int id) {
         return 1;
       }
       const bool poly = id == kCmdAutoGroupByPoly;
-      guiAction* a = poly ? start_pick(id, "RUBBER_POLYGON", KRN_ACT_POLYGON, 99521, group_by_polygon)
-                          : start_pick(id, "RUBBER_BOX", KRN_ACT_BOX, 99520, group_by_box);
+      guiAction* a = poly ? start_pick(id, "RUBBER_POLYGON", KRN_ACT_POLYGON, 99521, NestGroupByPolygon)
+                          : start_pick(id, "RUBBER_BOX", KRN_ACT_BOX, 99520, NestGroupByBox);
       if (a) act_set_result_int(a, 0, id == kCmdGroupInBox ? 1 : poly ? 3 : 2);
       return start_task(a);
     }
@@ -224,7 +227,7 @@ int nest_group_command(int id) {
         end_subfunction();
         return 1;
       }
-      return start_task(start_pick(id, "INDICATE_GROUP", KRN_ACT_POINT, 99563, break_same));
+      return start_task(start_pick(id, "INDICATE_GROUP", KRN_ACT_POINT, 99563, NestBreakSame));
     default: return 0;
   }
 }
@@ -232,23 +235,23 @@ int nest_group_command(int id) {
 int nest_return_command(int id) {
   switch (id) {
     case kCmdReturnAll:
-      if (ord_inq_ndrive() != 0) return_driven();
+      if (ord_inq_ndrive() != 0) NestAbandonDrive();
       RETALL();
       set_order_changed(1);
       set_disp_changed(1);
       end_subfunction();
       return 1;
-    case kCmdReturnInBox: return start_task(start_pick(id, "RUBBER_BOX", KRN_ACT_BOX, 99520, return_in_box));
+    case kCmdReturnInBox: return start_task(start_pick(id, "RUBBER_BOX", KRN_ACT_BOX, 99520, NestReturnInBox));
     case kCmdReturnInPolygon:
-      return start_task(start_pick(id, "RUBBER_POLYGON", KRN_ACT_POLYGON, 99521, return_in_polygon));
-    case kCmdReturnSame: return start_task(start_pick(id, "INDICATE_PART", KRN_ACT_POINT, 99563, return_same));
-    case kCmdReturnInPave: return start_task(start_pick(id, "INDICATE_PART", KRN_ACT_POINT, 99563, return_in_pave));
-    case kCmdReturnPart: return start_task(start_pick(id, "INDICATE_PART", KRN_ACT_POINT, 99563, return_part));
+      return start_task(start_pick(id, "RUBBER_POLYGON", KRN_ACT_POLYGON, 99521, NestReturnInPolygon));
+    case kCmdReturnSame: return start_task(start_pick(id, "INDICATE_PART", KRN_ACT_POINT, 99563, NestReturnSame));
+    case kCmdReturnInPave: return start_task(start_pick(id, "INDICATE_PART", KRN_ACT_POINT, 99563, NestReturnInPave));
+    case kCmdReturnPart: return start_task(start_pick(id, "INDICATE_PART", KRN_ACT_POINT, 99563, NestReturnPart));
     default: return 0;
   }
 }
 
-int nest_popup_group_command(int id) {
+int NestPopupGroupCommand(int id) {
   if (ord_inq_ndrive() >= 1) {
     say_message(2392);
     return 1;
@@ -272,7 +275,7 @@ int nest_popup_group_command(int id) {
 
 void bind_group_commands() {
   for (int id : {kCmdBreakGroup, kCmdBreakSamePopup})
-    mbm_add_item_to_table(id, [](int c) { return nest_popup_group_command(c); });
+    mbm_add_item_to_table(id, [](int c) { return NestPopupGroupCommand(c); });
   for (int id : {kCmdBreakAll, kCmdGroupInBox, kCmdAutoGroupByPoly, kCmdAutoGroupByBox, kCmdBreakSame})
     mbm_add_item_to_table(id, [](int c) { return nest_group_command(c); });
   for (int id : {kCmdReturnAll, kCmdReturnInBox, kCmdReturnInPolygon, kCmdReturnSame, kCmdReturnInPave,

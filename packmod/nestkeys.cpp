@@ -71,7 +71,7 @@ void journal_return(int id) {
                             reinterpret_cast<const wchar16*>(u16("return", &d)), 0, 0, 0, 0);
 }
 
-int nest_key_command(int id, float x, float y) {
+int NestKeyCommand(int id, float x, float y) {
   g_key_command = 1;
   set_order_changed(1);
   set_disp_changed(1);
@@ -81,20 +81,19 @@ int nest_key_command(int id, float x, float y) {
     // The cursor is the pick: the placement under it goes back.
     int r = 0, refused = 0;
     int n = ord_pikdn(APP_NEST, x, y, &r);
-    if (ord_inq_ndrive() != 0) return_driven();
+    if (ord_inq_ndrive() != 0) NestAbandonDrive();
     if (n >= 1 && n <= ord_inq_nparts()) {
       BACKUP(&n, &x, &y, &refused);
       if (refused) say_message(2387);
       done = refused ? 0 : 1;
     }
     g_key_command = 0;
-    nest_status();
+    NestFunctionInit();
   } else if (id == kCmdPartAttributes) {
-    done = nest_part_command(id, x, y);
+    done = NestPartCommand(id, x, y);
     g_key_command = 0;
   } else {
-    done = nest_group_command2(id);
-    if (!done) done = nest_group_command(id);
+    done = NestGroupCommand(id, x, y);
   }
   // Only a command that acts at once takes the cursor as its pick; one that
   // waits for picks gets them from the user.
@@ -128,12 +127,12 @@ bool nest_key_taken(float x, float y, int key) {
         gui_exec_msg(kCmdEnterAngle);
       }
       return true;
-    case 'b': case 'B': changed(1); nest_key_command(kCmdBreakGroupCmd, x, y); return true;
-    case 'g': case 'G': changed(1); nest_key_command(kCmdGather, x, y); return true;
-    case 'i': case 'I': changed(1); nest_key_command(kCmdGroupInBox, x, y); return true;
-    case 'n': case 'N': changed(1); nest_key_command(kCmdReturnPart, x, y); return true;
-    case 'o': case 'O': changed(1); nest_key_command(kCmdAutoGroupByPoly, x, y); return true;
-    case 'u': case 'U': changed(1); nest_key_command(kCmdAutoGroupByBox, x, y); return true;
+    case 'b': case 'B': changed(1); NestKeyCommand(kCmdBreakGroupCmd, x, y); return true;
+    case 'g': case 'G': changed(1); NestKeyCommand(kCmdGather, x, y); return true;
+    case 'i': case 'I': changed(1); NestKeyCommand(kCmdGroupInBox, x, y); return true;
+    case 'n': case 'N': changed(1); NestKeyCommand(kCmdReturnPart, x, y); return true;
+    case 'o': case 'O': changed(1); NestKeyCommand(kCmdAutoGroupByPoly, x, y); return true;
+    case 'u': case 'U': changed(1); NestKeyCommand(kCmdAutoGroupByBox, x, y); return true;
     case 'h': case 'H':
       if (pave_shown()) {
         changed(2);
@@ -150,7 +149,7 @@ bool nest_key_taken(float x, float y, int key) {
       if (pave_shown())
         gui_exec_msg(kCmdVerticalSpace);
       else
-        nest_key_command(kCmdPartAttributes, x, y);
+        NestKeyCommand(kCmdPartAttributes, x, y);
       return true;
     case 'w': case 'W':
       set_order_changed(1);
@@ -163,7 +162,6 @@ bool nest_key_taken(float x, float y, int key) {
   }
 }
 
-void nest_key(float x, float y, int key) { on_key(x, y, key); }
 
 std::vector<int> task_popup_items(int state) {
   std::vector<int> items;
@@ -175,7 +173,7 @@ std::vector<int> task_popup_items(int state) {
 }
 
 // The menu while a pick runs: shown at (x, y), the choice runs as a command.
-int nest_task_popup(float x, float y) {
+int NestTaskPopup(float x, float y) {
   const int s = act_get_cur_action_state();
   if (s < 0 || gui_get_current_subfun_id() == 0) return 0;
   if (JournApiGetMode() == 1 || JournApiGetMode() == 3) last_click(&x, &y);

@@ -63,7 +63,7 @@ int driven() {
 void changed() {
   set_order_changed(1);
   set_disp_changed(1);
-  nest_status();
+  NestFunctionInit();
   krn_update_screen();
 }
 
@@ -215,7 +215,7 @@ void hold_driven() {
   if (driven()) view().mode = Mode::Contact;
 }
 
-int follow(float x, float y) {
+int NestFloatMove(float x, float y) {
   const int d = driven();
   if (!d || view().mode != Mode::Follow) return 0;
   ord_set_xin(d - 1, x + view().grab_dx, y + view().grab_dy);
@@ -309,7 +309,7 @@ int run_to(float x, float y) {
   return 1;
 }
 
-int locate_driven() {
+int NestSetDown() {
   const int d = driven();
   if (!d) return 0;
   if (ord_inq_nesheds() > 1) {
@@ -336,7 +336,7 @@ int locate_driven() {
   return 1;
 }
 
-int return_driven() {
+int NestAbandonDrive() {
   if (!driven()) return 0;
   BAKDRV();
   end_drive();
@@ -351,17 +351,22 @@ int waiting_part_at(float x, float y) {
 }
 
 // ---------------------------------------------------------------- input
-void on_move(float x, float y) {
+// While a directional pave waits for its direction the part stays put.
+void NestNoMove(float, float) {}
+
+void NestMouseMove(float x, float y) {
   if (view().mode == Mode::Rotate)
-    rotate_follow(x, y);
+    NestRotateMove(x, y);
   else if (view().mode == Mode::Pave)
     pave_follow(x, y);
+  else if (view().mode == Mode::PaveDir)
+    NestNoMove(x, y);
   else
-    follow(x, y);
+    NestFloatMove(x, y);
   curs_nest(x, y);
 }
 
-void on_down(float x, float y, int button) {
+void NestMouseDown(float x, float y, int button) {
   g_last_message = 0;
   note_click(x, y, button);
   const Mode m = view().mode;
@@ -372,10 +377,10 @@ void on_down(float x, float y, int button) {
     krn_set_current_context_cursor_loc(x, y);
     if (button == 3) {
       curs_nest(x, y);
-      nest_popup(x, y);
+      NestPopup(x, y);
     } else if (m == Mode::Rotate && button == 1) {
       view().mode = Mode::Contact;
-      if (!locate_driven()) view().mode = Mode::Rotate;
+      if (!NestSetDown()) view().mode = Mode::Rotate;
     } else if (m == Mode::PaveDir) {
       nest_pave_command(button == 1 ? kCmdPaveHit : kCmdHitUndo, x, y);
     } else if (m == Mode::Pave) {
@@ -387,15 +392,15 @@ void on_down(float x, float y, int button) {
     // With a part driven the right button gives it back; otherwise it opens
     // the menu of the cursor mode.
     if (ord_inq_ndrive() != 0) {
-      return_driven();
+      NestAbandonDrive();
     } else {
-      nest_popup(x, y);
+      NestPopup(x, y);
     }
     return;
   }
   if (button != 1) return;
   if (driven()) {
-    locate_driven();
+    NestSetDown();
     return;
   }
   const int u = waiting_part_at(x, y);
@@ -403,7 +408,7 @@ void on_down(float x, float y, int button) {
   else pick_placed(x, y);
 }
 
-void on_key(float x, float y, int key) {
+void NestKey(float x, float y, int key) {
   g_last_message = 0;
   // Digits and every key during an automatic nesting wait for checkKey;
   // the module's letters follow the key table.
@@ -417,7 +422,7 @@ void on_key(float x, float y, int key) {
       if (view().mode == Mode::Follow && driven()) view().mode = Mode::Aim;
       else run_to(x, y);
       break;
-    case 'l': case 'L': locate_driven(); break;
+    case 'l': case 'L': NestSetDown(); break;
     case 's': case 'S':
     case 'w': case 'W':
     case 'c': case 'C':
@@ -425,13 +430,13 @@ void on_key(float x, float y, int key) {
       krn_set_current_context_cursor_loc(x, y);
       nest_command(key == 's' || key == 'S' ? kCmdSlide : key == 'w' || key == 'W' ? kCmdSwing : kCmdCopy);
       break;
-    case 27: return_driven(); break;
+    case 27: NestAbandonDrive(); break;
     default: break;
   }
 }
 
 // ---------------------------------------------------------------- status
-void nest_status() {
+void NestFunctionInit() {
   if (ord_is_order() && ord_inq_kodfrm() != 0 && ord_inq_nesheds() > 1) {
     // A plate given by its outline is nested with one head.
     ord_set_nesheds(1);
@@ -459,7 +464,7 @@ void nest_status() {
 }
 
 // ---------------------------------------------------------------- entry and exit
-int nest_enter() {
+int app_nest() {
   fill_hooks();
   view() = NestView{};
   if (!ord_is_order()) {
@@ -493,28 +498,28 @@ int nest_enter() {
     wchar16 text[64] = {0};
     int w[6] = {0};
     if (autoinf(text, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]) != 0) {
-      nest_auto_nest();
+      NestAutoNest();
       int next = APP_AUTORD;
-      nest_exit(&next);
+      NestExit(&next);
     }
     return 0;
   }
   clear_gui_buttons();
   if (!make_bars()) std::fprintf(stderr, "Nest: a bar could not be made\n");
-  gui_start_dialog(u"Nest", APP_NEST, on_move, on_down, nullptr, nullptr, on_key, nullptr);
+  gui_start_dialog(u"Nest", APP_NEST, NestMouseMove, NestMouseDown, nullptr, nullptr, NestKey, nullptr);
   if (!sessionMgr::GetDialogBarById(kDriveBar)) {
     if (gui_exec_group(u"Drive values", 1, kDriveBar, "5077", 0, 0, 0, 0) == 0)
       std::fprintf(stderr, "Nest: the drive-values bar could not be made\n");
     for (int pos = 0; pos < 4; ++pos) gui_bar_ex_add_static(kDriveBar, pos, 60, 0);
   }
-  nest_status();
+  NestFunctionInit();
   if (semi_stop()) say(17491);  // a semi-automatic batch stop
   set_disp_changed(1);
   return 0;
 }
 
-int nest_exit(int* next) {
-  prepare_exit();
+int NestExit(int* next) {
+  NestPrepareToExit();
   view().entered = 0;
   // The order is written on leaving; a failed write is reported and the
   // order stays marked changed in memory.
@@ -536,7 +541,7 @@ int nest_exit(int* next) {
 }
 
 // ---------------------------------------------------------------- arrangement
-int nest_arrange() {
+int NestArrangeScreen() {
   // Without an order, or with a plate that cannot be nested, nothing is shown.
   if (!ord_is_order() || ord_inq_kodfrm() < 0 || ord_inq_nplt() == 0) {
     if (!automatic()) cg_erase_wind(13);
@@ -547,10 +552,17 @@ int nest_arrange() {
   set_display_order(1);
   if (!automatic()) {
     float box[4] = {0, 0, 0, 0};
-    nest_redraw();
+    NestRedrawNest();
     if (cg_group_box(0, box)) cg_align(box, 0.05f);
   }
   return 0;
+}
+
+// The whole nest fitted to the window.
+void NestFullScreen() {
+  float box[4] = {0, 0, 0, 0};
+  NestRedrawNest();
+  if (cg_group_box(0, box)) cg_align(box, 0.05f);
 }
 
 // ---------------------------------------------------------------- module object
@@ -558,23 +570,24 @@ namespace {
 
 class NestModule : public AppModule {
  public:
-  int appEnter(int) override { return nest_enter(); }
-  void appArrange() override { nest_arrange(); }
-  void fullScreen() override {
-    float box[4] = {0, 0, 0, 0};
-    nest_redraw();
-    if (cg_group_box(0, box)) cg_align(box, 0.05f);
-  }
-  void appFunctionInit(int) override { nest_status(); }
+  int appEnter(int) override { return app_nest(); }
+  void appArrange() override { NestArrangeScreen(); }
+  void fullScreen() override { NestFullScreen(); }
+  void appFunctionInit(int) override { NestFunctionInit(); }
   int appExit(int* next) override {
     save_screen(-1);
-    return nest_exit(next);
+    return NestExit(next);
   }
-  void appRefresh() override { nest_redraw(); }
+  void appRefresh() override { NestRedrawNest(); }
+  int appFunction(void* a, void* b) override {
+    return F_NEST_DRODRV(static_cast<int*>(a), static_cast<int*>(b));
+  }
   int checkKey() override { return check_key_nest(); }
   guiAction* act_add_action(guiTask* task, const char* name, int kind, long prompt, int a, int b, int c,
                             int d) override {
-    if (kind == kGatherActionKind) return make_gather_action(task, name, prompt);
+    return NestAddAction(task, name, kind, prompt, a, b, c, d);
+  }
+  guiAction* coreAction(guiTask* task, const char* name, int kind, long prompt, int a, int b, int c, int d) {
     return AppModule::act_add_action(task, name, kind, prompt, a, b, c, d);
   }
   void setRC() override { set_RC("packmod"); }
@@ -602,6 +615,13 @@ const bool g_registered = [] {
 }();
 
 }  // namespace
+
+// The module's own pick action (the gather, kind 25); the core makes the
+// others.
+guiAction* NestAddAction(guiTask* task, const char* name, int kind, long prompt, int a, int b, int c, int d) {
+  if (kind == kGatherActionKind) return make_gather_action(task, name, prompt);
+  return module().coreAction(task, name, kind, prompt, a, b, c, d);
+}
 
 void register_nest_module() {
   (void)g_registered;

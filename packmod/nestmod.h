@@ -49,41 +49,46 @@ NestView& view();
 void register_nest_module();
 
 // Module steps (the module object calls these).
-int nest_enter();            // answers a module id to go to instead, or 0
-int nest_exit(int* next);    // writes the order; 0
-void nest_redraw();          // plate, placements, drive outline, waiting parts
+int app_nest();            // answers a module id to go to instead, or 0
+int NestExit(int* next);    // writes the order; 0
+void NestRedrawNest();          // plate, placements, drive outline, waiting parts
+void NestFullScreen();       // the nest drawn again and fitted to the window
+// Draws (*a = 1) or erases (*a = 0) the driven part; b is not used.
+int F_NEST_DRODRV(int* a, int* b);
 // Plate-selection display: while on, the redraw shows the plate outline (in
 // the temporary overlay) and the waiting parts, no placements.
 int get_plate_sel();
 void set_plate_sel(int on);
-void nest_status();          // status fields of the drive-values bar
+void NestFunctionInit();          // status fields of the drive-values bar
 
 // Commands of the hand drive; each answers 1 when it changed something.
 int pick_waiting(int part, float x, float y);  // unique part from 1, cursor
 // A placed part under the cursor becomes the driven part and follows it.
 int pick_placed(float x, float y);
-int follow(float x, float y);
+int NestFloatMove(float x, float y);
 int turn_quarter();
 // Turns the driven part by t radians about its middle (grain rules apply).
 int turn_by(float t);
 int mirror_driven();
 int run_to(float x, float y);
-int locate_driven();
-int return_driven();
+int NestSetDown();
+int NestAbandonDrive();
 
 // Draws (flag 1, with count, or its remaining count when count < 0) or
 // erases (flag 0) waiting part u (from 0) in its cell, alone; 0 when it has
 // no cell.
 int draw_waiting_part(int u, int flag, int count = -1);
-// The waiting cells as last laid out (nest_redraw lays them out).
+// The waiting cells as last laid out (NestRedrawNest lays them out).
 const std::vector<WaitingCell>& waiting_cells();
 // The waiting part under a world point (unique part from 1), 0 none.
 int waiting_part_at(float x, float y);
 
 // Input handlers installed in the session.
-void on_move(float x, float y);
-void on_down(float x, float y, int button);
-void on_key(float x, float y, int key);
+void NestMouseMove(float x, float y);
+// The move handler that moves nothing (a directional pave waiting).
+void NestNoMove(float x, float y);
+void NestMouseDown(float x, float y, int button);
+void NestKey(float x, float y, int key);
 
 // Last message number given by the module or its kernels (tests).
 long last_message();
@@ -131,10 +136,10 @@ unsigned distance_background(float d, float reference);
 // Before the module is left or the order changes: a driven part goes back
 // (a picked copy to the waiting parts, a moved one to its pose), and the
 // order's groups are dropped when no placement belongs to one.
-void prepare_exit();
+void NestPrepareToExit();
 // The order combo box's choice: the current order is written and the chosen
 // one loaded.
-void order_combo_changed(int bar, int index, const wchar16* name);
+void NestOrderComboChanged(int bar, int index, const wchar16* name);
 // Fills the order combo with the orders of the Orders folder and selects the
 // current order.
 void fill_order_combo();
@@ -165,9 +170,9 @@ constexpr int kCmdSaveWork = 401, kCmdCancelWork = 402, kCmdAuto = 410, kCmdUpda
 // The automatic nesting entry of the Auto command and of a batch run: the
 // batch runs its head passes and hands the summary to the core; an
 // interactive run nests with the order's heads.
-void nest_auto_nest();
+void NestAutoNest();
 // Save work, Auto, Update and Utilization: 1 handled, 0 not.
-int nest_file_command(int id);
+int NestFileCommand(int id);
 // Binds those commands in the command table (done at entry), with Plates.
 void bind_file_commands();
 // Plates: the plates to nest keyed in; the waiting copies follow the change.
@@ -191,10 +196,10 @@ constexpr int kCmdBreakGroup = 9100, kCmdBreakSamePopup = 9101;
 // empty for a mode without a menu.
 std::vector<int> popup_items(int mode, float x, float y);
 // Break Group / Break Same Groups at the menu's cursor point.
-int nest_popup_group_command(int id);
+int NestPopupGroupCommand(int id);
 // Shows the menu of the current cursor mode at (x, y); answers the chosen
 // command id (0 none).
-int nest_popup(float x, float y);
+int NestPopup(float x, float y);
 
 // ---------------------------------------------------------------- cursor modes, rotation, part and pave commands
 constexpr int kCmdFloatWaiting = 9071, kCmdEdgeWaiting = 9081, kCmdCornerWaiting = 9076, kCmdFloatHandle = 9072,
@@ -209,14 +214,14 @@ int curs_nest(float x, float y);
 // cursor until it is set or the rotation stops (Stop Rotation: it follows
 // the cursor again). Refused with 2400 where the grain forbids turning.
 int rotate_start();
-int rotate_follow(float x, float y);
+int NestRotateMove(float x, float y);
 // Attributes, delete and priority of the part at the cursor (placed or
 // waiting): 1 done, 0 refused.
-int nest_part_command(int id, float x, float y);
+int NestPartCommand(int id, float x, float y);
 // The pave of the driven part: started after the Pave dialog with its
 // choices (kind 1 horizontal and vertical, 2 directional; priority 1
 // horizontal first, 2 vertical first; group 2 breaks a group placement).
-int start_pave(int kind, int priority, int group);
+int NestStartPave(int kind, int group, int priority);
 // Matrix, End Pave, Undo Pave, Hit/Undo of a directional pave, spacings.
 int nest_pave_command(int id, float x, float y);
 // The preview follows the cursor: 1 when the matrix changed.
@@ -250,12 +255,9 @@ struct NestDialogs {
 NestDialogs& dialogs();
 
 // ---------------------------------------------------------------- keys, pending key, task menu, journal
-// The key of the module's key table at (x, y) (also the digits and any key
-// while automatic nesting runs, which become the pending key).
-void nest_key(float x, float y, int key);
 // A command started from a key or a menu item at (x, y): group and return
 // commands take that point as their pick.
-int nest_key_command(int id, float x, float y);
+int NestKeyCommand(int id, float x, float y);
 int key_command_flag();
 // The items of the menu while a pick task runs (action state s): Undo, and
 // End Polygon while a polygon is entered.
@@ -267,7 +269,7 @@ void note_click(float x, float y, int button);
 // The key table: true when it took the key.
 bool nest_key_taken(float x, float y, int key);
 void clear_key_command();
-int nest_task_popup(float x, float y);
+int NestTaskPopup(float x, float y);
 void bind_module_commands();
 void journal_return(int id);
 // The text of a menu item: the command's text; Auto Priority shows the
@@ -282,13 +284,15 @@ int popup_text_base(int id);
 // Leaving the module hands 400-413 back to the core's file commands.
 void bind_all_file_commands();
 void unbind_file_commands();
-int nest_modify_command(int id);
+int NestModifyCommand(int id);
 constexpr int kCmdPrint = 403, kCmdOffset = 451, kCmdMargin = 453, kCmdHeads = 457;
 int nest_value_command2(int id);
+// Plates, Offset, Margin and Heads.
+int NestValueCommand(int id);
 // The module's arrangement of the screen: -1 without an order or with a
 // plate that cannot be nested (nothing drawn); else the reference part
 // distance is raised to 0.02 at least and the nest drawn and fitted.
-int nest_arrange();
+int NestArrangeScreen();
 
 // ---------------------------------------------------------------- group commands II
 constexpr int kCmdGather = 10671, kCmdBreakGroupCmd = 10672;
@@ -306,17 +310,24 @@ struct GatherRecord {
 // The module's own pick action of the gather (made by the module object for
 // kind 25).
 guiAction* make_gather_action(guiTask* task, const char* name, long prompt);
+// The module object's action factory: the gather for kind 25, the core's
+// actions for the others.
+guiAction* NestAddAction(guiTask* task, const char* name, int kind, long prompt, int a, int b, int c, int d);
 const std::vector<GatherRecord>* gather_records();
 // Builds the group of the gathered chain: answers the new group placement
 // (from 1), 0 when nothing was made (a message says why).
-int build_gathered_group(const std::vector<GatherRecord>& records);
+// *placement (when given) gets the same.
+int NestBuildGatheredGroup(const std::vector<GatherRecord>& records, int* placement = nullptr);
 // The outline of a chain of records (closed), before any checks.
 std::vector<RealPoint> gathered_outline(const std::vector<GatherRecord>& records);
 // True when the closed outline (last point = first) crosses itself.
 bool outline_crosses(const std::vector<RealPoint>& p);
 // A record for a pick at (x, y): nearest outline point of the placement.
-GatherRecord gather_record_at(float x, float y);
+GatherRecord NestGatherPick(float x, float y);
 int nest_group_command2(int id);
+// Group commands (both sets) and return commands started at (x, y).
+int NestGroupCommand(int id, float x, float y);
+int NestReturnCommandSet(int id, float x, float y);
 // Ctrl+Z of a running gather: the last record goes.
 void gather_undo();
 // The automatic group modes: the k collected placements (list from 1) are

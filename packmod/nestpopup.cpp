@@ -99,8 +99,8 @@ std::u16string popup_item_text(int id, float x, float y) {
   return t;
 }
 
-int nest_popup(float x, float y) {
-  if (act_get_cur_action_state() >= 0) return nest_task_popup(x, y);  // a pick runs: its own menu
+int NestPopup(float x, float y) {
+  if (act_get_cur_action_state() >= 0) return NestTaskPopup(x, y);  // a pick runs: its own menu
   const std::vector<int> items = popup_items(n_get_kurmod(), x, y);
   if (items.empty()) return 0;
   const int menu = mbm_create_menu();

@@ -104,6 +104,10 @@ void SETDRV(int* mode, int* result, int* report);
 // ---- returns and remaining counts
 void BACKUP(int* n, float* x, float* y, int* refused);
 void BACKIT(int* n, int* give_back, int* refused);
+// By-value bodies of BACKUP and BACKIT: answer 1 when the placement is
+// kept (a cut single part, a group from 1000 on), else 0.
+int NestReturnPlacement(int n, float x, float y);
+int NestRemovePlacement(int n, int give_back);
 void BAKDRV(void);
 void RETALL(void);
 void RETBOX(int* a, int* b, float* x, float* y, int* n);

@@ -149,22 +149,15 @@ void RETGUP(int* n, int* give_back) {
   if (!shared) ord_deleteGroup(g);
 }
 
-void BACKIT(int* n, int* give_back, int* refused) {
-  if (refused) *refused = 0;
-  if (!n) return;
+int NestRemovePlacement(int placement, int give_back) {
+  const int* n = &placement;
   const int i = *n - 1;
-  if (i < 0 || i >= ord_inq_nparts()) return;
-  if (ord_if_npart_dummy(i)) return;
+  if (i < 0 || i >= ord_inq_nparts()) return 0;
+  if (ord_if_npart_dummy(i)) return 0;
   const bool group = is_group(i);
-  if (!group && ord_inq_kutnum(i) >= 1) {
-    if (refused) *refused = 1;
-    return;
-  }
+  if (!group && ord_inq_kutnum(i) >= 1) return 1;
   // Group numbers from 1000 on are kept; the caller learns it as a refusal.
-  if (group && ord_inq_locgin(i) >= 1000) {
-    if (refused) *refused = 1;
-    return;
-  }
+  if (group && ord_inq_locgin(i) >= 1000) return 1;
   const int drv = ord_inq_ndrive();
   const bool contact_part = ord_inq_nsolid() == *n;
   auto& h = hooks();
@@ -185,7 +178,7 @@ void BACKIT(int* n, int* give_back, int* refused) {
     n_set_kurmod(kCurNestArea);
     if (h.draw_drive) h.draw_drive(1, 1);
   }
-  const int g = give_back ? *give_back : 0;
+  const int g = give_back;
   if (group) {
     int nn = *n, gg = g;
     RETGUP(&nn, &gg);
@@ -194,33 +187,45 @@ void BACKIT(int* n, int* give_back, int* refused) {
     cut_linest(0, i);
   }
   if (contact_part && h.draw_drive) h.draw_drive(1, 1);
+  return 0;
+}
+
+void BACKIT(int* n, int* give_back, int* refused) {
+  if (refused) *refused = 0;
+  if (!n) return;
+  const int r = NestRemovePlacement(*n, give_back ? *give_back : 0);
+  if (refused) *refused = r;
+}
+
+int NestReturnPlacement(int n, float x, float y) {
+  const int np = ord_inq_nparts();
+  if (np <= 0) return 0;
+  int p = n;
+  if (p > 0) {
+    if (p > np) return 0;
+  } else {
+    if (!(y < ord_get_yuplim())) return 0;
+    int r = 0;
+    p = ord_pikdn(kNestModule, x, y, &r);
+    if (p < 1) return 0;
+  }
+  if (ord_if_npart_dummy(p - 1)) return 0;
+  const int h = ord_inq_nesheds();
+  if (h >= 2 && p != ord_inq_ndrive()) {
+    std::vector<int> list(size_t(h), 0);
+    if (!head_copies(p - 1, list.data(), h)) return 0;
+    int k = h;
+    DELHED(&p, list.data(), &k);
+  }
+  return NestRemovePlacement(p, 1);
 }
 
 void BACKUP(int* n, float* x, float* y, int* refused) {
   if (refused) *refused = 0;
   if (!n) return;
-  const int np = ord_inq_nparts();
-  if (np <= 0) return;
-  int p = *n;
-  if (p > 0) {
-    if (p > np) return;
-  } else {
-    if (!x || !y || !(*y < ord_get_yuplim())) return;
-    int r = 0;
-    p = ord_pikdn(kNestModule, *x, *y, &r);
-    if (p < 1) return;
-  }
-  if (ord_if_npart_dummy(p - 1)) return;
-  const int h = ord_inq_nesheds();
-  if (h >= 2 && p != ord_inq_ndrive()) {
-    std::vector<int> list(size_t(h), 0);
-    if (!head_copies(p - 1, list.data(), h)) return;
-    int k = h;
-    DELHED(&p, list.data(), &k);
-  }
-  int give = 1, ref = 0;
-  BACKIT(&p, &give, &ref);
-  if (refused) *refused = ref;
+  if (*n <= 0 && (!x || !y)) return;
+  const int r = NestReturnPlacement(*n, x ? *x : 0.0f, y ? *y : 0.0f);
+  if (refused) *refused = r;
 }
 
 void BAKDRV(void) {

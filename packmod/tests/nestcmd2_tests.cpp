@@ -199,7 +199,7 @@ TEST_F(NestGroupReturnTest, PopupOverAGroupOffersTheBreakCommandsAndRunsTheChoic
     return nestmod::kCmdReturn;
   });
   n_set_kurmod(31);
-  EXPECT_EQ(nestmod::nest_popup(320, 120), nestmod::kCmdReturn);
+  EXPECT_EQ(nestmod::NestPopup(320, 120), nestmod::kCmdReturn);
   krn::set_popup_chooser(nullptr);
   EXPECT_EQ(seen, (std::vector<int>{nestmod::kCmdReturn, 0})) << "the item and a separator";
   EXPECT_EQ(ord_inq_nparts(), 1);

@@ -245,11 +245,11 @@ TEST_F(NestBarsTest, LeavingDropsGroupsOnlyWhenNoPlacementIsGrouped) {
   ASSERT_NE(ord_ugu(1), nullptr);
   ord_set_locgin(0, 1);
   int next = APP_START;
-  nestmod::nest_exit(&next);
+  nestmod::NestExit(&next);
   EXPECT_NE(ord_ugu(1), nullptr) << "one grouped placement keeps the groups";
   ord_set_locgin(0, 0);
   next = APP_START;
-  nestmod::nest_exit(&next);
+  nestmod::NestExit(&next);
   EXPECT_EQ(ord_ugu(1), nullptr);
 }
 
@@ -257,22 +257,22 @@ TEST_F(NestBarsTest, ExitsOfTheSemiAutomaticStopAndOfTheProgramEnd) {
   pick(ub, 400, 350);
   nestmod::set_semi_stop(1);
   int next = APP_ORDER;
-  EXPECT_EQ(nestmod::nest_exit(&next), 1);
+  EXPECT_EQ(nestmod::NestExit(&next), 1);
   EXPECT_EQ(next, APP_CUT) << "a semi-automatic stop goes on to Cut";
   EXPECT_EQ(ord_inq_ndrive(), 0);
   counts_hold();
   nestmod::set_semi_stop(0);
   next = 0;
-  EXPECT_EQ(nestmod::nest_exit(&next), 0);
+  EXPECT_EQ(nestmod::NestExit(&next), 0);
   EXPECT_EQ(next, 0) << "the program end keeps its 0";
   next = APP_ORDER;
-  EXPECT_EQ(nestmod::nest_exit(&next), 0);
+  EXPECT_EQ(nestmod::NestExit(&next), 0);
   EXPECT_EQ(next, -1);
 }
 
 TEST_F(NestBarsTest, ComboChoiceOfAnUnknownOrderChangesNothing) {
   pick(ub, 400, 350);
-  nestmod::order_combo_changed(9, 0, reinterpret_cast<const wchar16*>(u"OTHER"));
+  nestmod::NestOrderComboChanged(9, 0, reinterpret_cast<const wchar16*>(u"OTHER"));
   EXPECT_EQ(ord_inq_ndrive(), ord_inq_nparts()) << "the order stays, the drive too";
   EXPECT_EQ(sessionMgr::GetToolBarById(9)->comboSelection(), 0);
 }

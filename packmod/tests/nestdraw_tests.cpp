@@ -49,7 +49,7 @@ TEST_F(NestDrawTest, WaitingPartShowsPathsAndTextsOnlyWhileCopiesWait) {
   for (const Case c : {Case{2, true}, Case{0, false}}) {
     ord_set_numups(u - 1, c.waiting);
     vk::reset();
-    nestmod::nest_redraw();
+    nestmod::NestRedrawNest();
     EXPECT_EQ(count(vk::Kind::Path, 26) >= 1, c.paths) << c.waiting;  // the cut path
     EXPECT_EQ(has_text(u"T1"), c.paths) << c.waiting;
     // Colour 4: the mark path while copies wait, the little hole always.
@@ -60,12 +60,12 @@ TEST_F(NestDrawTest, WaitingPartShowsPathsAndTextsOnlyWhileCopiesWait) {
 TEST_F(NestDrawTest, StripLinesWithSeveralHeads) {
   ord_set_numups(u - 1, 2);
   vk::reset();
-  nestmod::nest_redraw();
+  nestmod::NestRedrawNest();
   const int single = count(vk::Kind::Path, 13) + count(vk::Kind::Path, 14);
   ord_set_nesheds(3);
   ord_set_xynshead(0, 100);
   vk::reset();
-  nestmod::nest_redraw();
+  nestmod::NestRedrawNest();
   EXPECT_EQ(count(vk::Kind::Path, 13) + count(vk::Kind::Path, 14) - single, 2) << "one line between each two strips";
 }
 
@@ -82,12 +82,12 @@ TEST_F(NestDrawTest, HeadRectangleWithOneHeadStrip) {
     return n;
   };
   vk::reset();
-  nestmod::nest_redraw();
+  nestmod::NestRedrawNest();
   const int before = rectangles();
   ord_set_nesheds(-1);
   ord_set_xynshead(2, 0);
   vk::reset();
-  nestmod::nest_redraw();
+  nestmod::NestRedrawNest();
   EXPECT_EQ(rectangles() - before, 1);
 }
 

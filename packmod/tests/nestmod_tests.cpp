@@ -80,7 +80,7 @@ TEST_F(NestModuleTest, PickMoveTurnMirrorRunLocateAndLeaveWritesTheOrder) {
   krn_input_key(150, 160, 't');
   krn_input_move(700, 300);
   int next = APP_START;
-  nestmod::nest_exit(&next);
+  nestmod::NestExit(&next);
   EXPECT_EQ(ord_inq_ndrive(), 0);
   EXPECT_NEAR(ord_xin(0), 100, 1e-3);
   EXPECT_NEAR(ord_yin(0), 110, 1e-3);
@@ -197,7 +197,7 @@ TEST_F(NestModuleTest, AutomaticRunDrawsNothingAndLeavingWritesTheOrder) {
   enter();
   EXPECT_TRUE(vk::items().empty());
   ASSERT_EQ(nestmod::pick_waiting(ub, 600, 300), 1);
-  ASSERT_EQ(nestmod::locate_driven(), 1);
+  ASSERT_EQ(nestmod::NestSetDown(), 1);
   krn_leave_app(APP_START);
   krn_set_auto_run(0);
   order_free();
@@ -217,16 +217,16 @@ namespace {
 TEST_F(NestModuleTest, FailedWriteOnLeavingIsReportedAndNothingIsLost) {
   enter();
   ASSERT_EQ(nestmod::pick_waiting(ub, 600, 300), 1);
-  ASSERT_EQ(nestmod::locate_driven(), 1);
+  ASSERT_EQ(nestmod::NestSetDown(), 1);
   bk_set_write_fault(0);
   int next = APP_START;
-  EXPECT_EQ(nestmod::nest_exit(&next), 0);
+  EXPECT_EQ(nestmod::NestExit(&next), 0);
   bk_set_write_fault(-1);
   EXPECT_EQ(nestmod::last_message(), 198);
   EXPECT_NE(get_order_changed(), 0);
   EXPECT_EQ(ord_inq_nparts(), 2) << "still in memory";
   // Written at the next try.
-  nestmod::nest_exit(&next);
+  nestmod::NestExit(&next);
   order_free();
   std::u16string name = u"NEST1";
   name.resize(80, 0);

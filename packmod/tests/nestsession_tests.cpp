@@ -347,7 +347,7 @@ TEST_F(NestKeysTest, PicksOverTheWaitingPartsAreJournalled) {
   krn_input_move(x, y);
   krn_input_button(1, 1, x, y);
   krn_input_button(0, 1, x, y);
-  nestmod::return_driven();
+  nestmod::NestAbandonDrive();
   const auto& ev = lk::current_journal().events;
   ASSERT_GE(ev.size(), before + 1);
   const lk::JournEvent& e = ev[before];
@@ -393,7 +393,7 @@ TEST_F(NestKeysTest, TheOrderComboListsEveryOrderAndSwitchesToTheChosenOne) {
   EXPECT_EQ(at_(u"NOTANORDER"), int(list.size()));
   EXPECT_EQ(ob->comboSelection(), at_(u"NESTSESS"));
   // The chosen order is loaded and selected; the list stays whole.
-  nestmod::order_combo_changed(9, 0, reinterpret_cast<const wchar16*>(u"ANOTHER"));
+  nestmod::NestOrderComboChanged(9, 0, reinterpret_cast<const wchar16*>(u"ANOTHER"));
   wchar16 now[80] = {0};
   krn_get_current_order_name(now);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(now)), u"ANOTHER");
@@ -524,7 +524,7 @@ TEST_F(NestKeysTest, AnOutlinePlateIsNestedWithOneHead) {
   ord_set_kodfrm(1);
   ord_set_nesheds(3);
   ord_set_xynshead(0, 120);
-  nestmod::nest_status();
+  nestmod::NestFunctionInit();
   EXPECT_EQ(ord_inq_nesheds(), 1);
   float fx = -1, fy = -1;
   ord_inq_xynshead(&fx, &fy);
@@ -928,7 +928,7 @@ TEST_F(NestKeysTest, DirectionalPaveWaitsForItsDirection) {
   EXPECT_EQ(get_pave_mode(), 0);
   EXPECT_EQ(ord_inq_ndrive(), d);
   // Edge of a waiting part: picked and hung on its edge handle at once.
-  nestmod::return_driven();
+  nestmod::NestAbandonDrive();
   const nestmod::WaitingCell* c = cell_of(ub);
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(at((c->x0 + c->x1) / 2, (c->y0 + c->y1) / 2, nestmod::kCmdEdgeWaiting), 1);
@@ -939,11 +939,11 @@ TEST_F(NestKeysTest, DirectionalPaveWaitsForItsDirection) {
 TEST_F(NestKeysTest, ArrangingTheScreenRaisesTheReferenceDistance) {
   for (auto [given, kept] : {std::pair{0.01f, 0.02f}, {0.03f, 0.03f}}) {
     ord_set_offplm(given);
-    EXPECT_EQ(nestmod::nest_arrange(), 0);
+    EXPECT_EQ(nestmod::NestArrangeScreen(), 0);
     EXPECT_FLOAT_EQ(ord_get_offplm(), kept);
   }
   ord_set_kodfrm(-1);
-  EXPECT_EQ(nestmod::nest_arrange(), -1) << "a plate form that cannot be nested";
+  EXPECT_EQ(nestmod::NestArrangeScreen(), -1) << "a plate form that cannot be nested";
 }
 
 TEST_F(NestKeysTest, MarginInInches) {
