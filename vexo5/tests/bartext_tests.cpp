@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corekit.h"
@@ -59,4 +60,12 @@ TEST(BarTexts, NameAndTipLines) {
   EXPECT_EQ(CommandText(9172), u"Delete Section");
   EXPECT_EQ(CommandText(410), u"Auto");
   EXPECT_EQ(CommandText(12345), u"-");
+}
+
+TEST(BarTexts, NcAndPrintCommandsAreNamed) {
+  krn::reload_menu_texts();
+  // NC; Print's File and Part groups; the order print bar.
+  const std::vector<std::pair<int, int>> ranges = {{10601, 10604}, {12001, 12006}, {12016, 12023}, {12053, 12060}};
+  for (auto [first, last] : ranges)
+    for (int id = first; id <= last; ++id) EXPECT_NE(CommandText(id), u"-") << id;
 }
