@@ -204,7 +204,7 @@ int TutorSelect::new_lesson(std::u16string name, std::u16string explanation) {
 
 int TutorSelect::new_lesson_dialog() {
   std::u16string name, explanation;
-  auto run = [&] { return runners().new_lesson ? runners().new_lesson(name, explanation) : 2; };
+  auto run = [&] { return tutor_new_dialog(name, explanation); };
   if (run() != 1) return 0;
   name = trim(name);
   if (name.empty()) return 0;
@@ -223,7 +223,7 @@ int TutorSelect::rename_lesson_dialog() {
   int at = one_checked();
   if (at < 0) return 0;
   std::u16string text = rows_[size_t(at)].name;
-  if (!runners().enter_string || runners().enter_string(0, text) != 1) return 0;
+  if (enter_string_dialog(0, text) != 1) return 0;
   return rename_lesson(text);
 }
 
@@ -231,7 +231,7 @@ int TutorSelect::explain_lesson_dialog() {
   int at = one_checked();
   if (at < 0) return 0;
   std::u16string text = rows_[size_t(at)].explanation;
-  if (!runners().enter_string || runners().enter_string(1, text) != 1) return 0;
+  if (enter_string_dialog(1, text) != 1) return 0;
   return explain_lesson(text);
 }
 
