@@ -7,6 +7,7 @@ int g_step = 0, g_expl = 1, g_action = 5, g_move = 5;
 }
 
 int JCfg_start(std::u16string& dir, std::u16string& name, const std::u16string&, JournalPlayModes*) {
+  lu::ResourceScope rc;
   int code = tutor_select_dialog();
   if (code == 2) return 0;
   std::vector<std::u16string> names;
@@ -26,6 +27,7 @@ int JCfg_start(std::u16string& dir, std::u16string& name, const std::u16string&,
 }
 
 int JCfg_record_escape(std::u16string& text, const std::u16string&) {
+  lu::ResourceScope rc;
   std::u16string t;
   int code = tutor_station_dialog(t);
   if (code == 1049 && !t.empty()) {
@@ -40,6 +42,7 @@ int JCfg_record_escape(std::u16string& text, const std::u16string&) {
 }
 
 int JCfg_play_escape(const std::u16string&, JournalPlayModes* modes, const std::u16string&, int new_lesson) {
+  lu::ResourceScope rc;
   JournalPlayModes m = modes ? *modes : JournalPlayModes{1, 0, 5, 5};
   if (new_lesson) {
     setNewTutor(1);

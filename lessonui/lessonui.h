@@ -136,4 +136,17 @@ struct Runners {
 Runners& runners();
 void install_qt_runners();
 
+// Selects this library's resources (basekit set_RC) while it lives and
+// restores the selection it found.
+class ResourceScope {
+ public:
+  ResourceScope();
+  ~ResourceScope();
+  ResourceScope(const ResourceScope&) = delete;
+  ResourceScope& operator=(const ResourceScope&) = delete;
+
+ private:
+  std::string saved_;
+};
+
 }  // namespace lu

@@ -1,7 +1,11 @@
 // The dialog runners copy a dialog's texts back only when it ends with OK,
-// and the selection runner hands over what the selection dialog left.
+// the selection runner hands over what the selection dialog left, and every
+// dialog runs on the library's resources.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "basekit.h"
 #include "lessonui.h"
 
 namespace {
@@ -54,6 +58,25 @@ TEST(LessonRunners, SelectedListIsWhatTheSelectionLeft) {
   EXPECT_EQ(names, (std::vector<std::u16string>{u"Cut", u"Nest"}));
   EXPECT_EQ(all, 1);
   lu::selection() = lu::Selection{};
+}
+
+TEST(LessonRunners, DialogsRunOnTheLibrarysResources) {
+  SavedRunners keep;
+  set_RC("vexo5");
+  std::string seen;
+  lu::runners().station = [&](std::u16string&) {
+    seen = get_RC();
+    return 2;
+  };
+  lu::runners().enter_string = [&](int, std::u16string&) {
+    seen += std::string("+") + get_RC();
+    return 2;
+  };
+  std::u16string text;
+  EXPECT_EQ(JCfg_record_escape(text, u""), 4);
+  EXPECT_EQ(enter_string_dialog(0, text), 2);
+  EXPECT_EQ(seen, "lessonui+lessonui");
+  EXPECT_STREQ(get_RC(), "vexo5") << "the caller's resources come back";
 }
 
 }  // namespace
