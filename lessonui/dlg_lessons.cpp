@@ -188,7 +188,7 @@ class CTutorSelectDlg : public VexoDlg {
 
  private:
   void show_list(int user) {
-    sel_.show_list(user);
+    sel_.tutor_list_read(user);
     (user ? usr_ : sys_)->setChecked(true);
     new_->setEnabled(user == 1);
     fill();

@@ -83,8 +83,14 @@ Selection& selection();
 class TutorSelect {
  public:
   TutorSelect();
-  // Shows the system (0) or user (1) list.
-  void show_list(int user);
+  // Shows the system (0) or user (1) list (the user list is first rebuilt
+  // from the user lesson folder).
+  void tutor_list_read(int user);
+  // Reads the names of the system list, in its order.
+  void tutor_system_names_read();
+  // Writes the rows shown to the user list file; false when it cannot be
+  // written.
+  bool tutor_list_write();
   int user() const { return user_; }
   std::vector<LessonRow>& rows() { return rows_; }
   bool repeat = false;
