@@ -133,9 +133,9 @@ class NewDlg : public VexoDlg {
   QLineEdit *name_, *expl_;
 };
 
-class SelectDlg : public VexoDlg {
+class CTutorSelectDlg : public VexoDlg {
  public:
-  explicit SelectDlg(TutorSelect& sel) : VexoDlg(155), sel_(sel) {
+  explicit CTutorSelectDlg(TutorSelect& sel) : VexoDlg(155), sel_(sel) {
     setWindowTitle(msg(221, "Tutor"));
     auto* l = new QVBoxLayout(this);
     auto* radios = new QHBoxLayout;
@@ -188,7 +188,7 @@ class SelectDlg : public VexoDlg {
 
  private:
   void show_list(int user) {
-    sel_.show_list(user);
+    sel_.tutor_list_read(user);
     (user ? usr_ : sys_)->setChecked(true);
     new_->setEnabled(user == 1);
     fill();
@@ -275,7 +275,7 @@ void install_qt_runners() {
     return res == IDOK && !text.empty() ? 1049 : 2;
   };
   r.select = [](TutorSelect& sel) {
-    SelectDlg d(sel);
+    CTutorSelectDlg d(sel);
     int res = d.exec();
     return res == 1036 || res == 1032 ? res : d.code == 1036 || d.code == 1032 ? d.code : 2;
   };

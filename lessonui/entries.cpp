@@ -6,17 +6,19 @@ namespace {
 int g_step = 0, g_expl = 1, g_action = 5, g_move = 5;
 }
 
-int JCfg_start(std::u16string& dir, std::u16string& name, const std::u16string&, JournPlaySettings*) {
-  lu::TutorSelect dlg;
-  int code = lu::runners().select ? lu::runners().select(dlg) : 2;
+int JCfg_start(std::u16string& dir, std::u16string& name, const std::u16string&, JournalPlayModes*) {
+  lu::ResourceScope rc;
+  int code = tutor_select_dialog();
   if (code == 2) return 0;
-  lu::Selection& s = lu::selection();
-  if (s.names.empty()) return 0;
+  std::vector<std::u16string> names;
+  int all = 0;
+  int repeat = tutor_selected_list(names, all);
+  if (names.empty()) return 0;
   std::vector<const wchar16*> list;
-  for (const auto& n : s.names) list.push_back(n.c_str());
-  JournApiSetArrayTutors(list.data(), int(list.size()), s.repeat, s.all);
-  name = s.names[0] + u".jrn";
-  dir = (get_u_tut() ? std::u16string(get_user_tutor_dir()) : std::u16string(get_tutor_dir())) + u"/" + s.names[0];
+  for (const auto& n : names) list.push_back(n.c_str());
+  JournApiSetArrayTutors(list.data(), int(list.size()), repeat, all);
+  name = names[0] + u".jrn";
+  dir = (get_u_tut() ? std::u16string(get_user_tutor_dir()) : std::u16string(get_tutor_dir())) + u"/" + names[0];
   if (code == 1032) {
     JournApiResetUserData();
     return 1;
@@ -25,8 +27,9 @@ int JCfg_start(std::u16string& dir, std::u16string& name, const std::u16string&,
 }
 
 int JCfg_record_escape(std::u16string& text, const std::u16string&) {
+  lu::ResourceScope rc;
   std::u16string t;
-  int code = lu::runners().station ? lu::runners().station(t) : 4;
+  int code = tutor_station_dialog(t);
   if (code == 1049 && !t.empty()) {
     text = t;
     return 9;
@@ -38,8 +41,9 @@ int JCfg_record_escape(std::u16string& text, const std::u16string&) {
   return 4;
 }
 
-int JCfg_play_escape(const std::u16string&, JournPlaySettings* modes, const std::u16string&, int new_lesson) {
-  JournPlaySettings m = modes ? *modes : JournPlaySettings{1, 0, 5, 5};
+int JCfg_play_escape(const std::u16string&, JournalPlayModes* modes, const std::u16string&, int new_lesson) {
+  lu::ResourceScope rc;
+  JournalPlayModes m = modes ? *modes : JournalPlayModes{1, 0, 5, 5};
   if (new_lesson) {
     setNewTutor(1);
     int a = lu::runners().question ? lu::runners().question(103125) : 7;
@@ -57,7 +61,7 @@ int JCfg_play_escape(const std::u16string&, JournPlaySettings* modes, const std:
   g_expl = m.explanations;
   g_action = m.action_speed;
   g_move = m.move_speed;
-  int code = lu::runners().mode ? lu::runners().mode(g_step, g_expl, g_action, g_move) : 1;
+  int code = tutor_mode_dialog(g_step, g_expl, g_action, g_move);
   if (code == 1050) return 5;
   m.explanations = g_expl;
   m.step = g_step;

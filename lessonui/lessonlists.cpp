@@ -113,21 +113,25 @@ int rebuild_user_list() {
 
 TutorSelect::TutorSelect() {
   selection().all = 0;
-  show_list(0);
+  tutor_list_read(0);
+  tutor_system_names_read();
+}
+
+void TutorSelect::tutor_system_names_read() {
+  system_names_.clear();
   BkFile* f = FileOpenText(system_list_path().c_str(), 0);
-  if (f) {
-    bk::FileCloser closer{f};
-    std::u16string line;
-    while (bk::get_line(f, line) && system_names_.size() < 10000) {
-      LessonRow r;
-      if (parse_list_line(line, r)) system_names_.push_back(r.name);
-    }
+  if (!f) return;
+  bk::FileCloser closer{f};
+  std::u16string line;
+  while (bk::get_line(f, line) && system_names_.size() < 10000) {
+    LessonRow r;
+    if (parse_list_line(line, r)) system_names_.push_back(r.name);
   }
 }
 
 std::u16string TutorSelect::folder() const { return user_ ? get_user_tutor_dir() : get_tutor_dir(); }
 
-void TutorSelect::show_list(int user) {
+void TutorSelect::tutor_list_read(int user) {
   user_ = user ? 1 : 0;
   set_u_tut(user_);
   rows_.clear();
@@ -150,8 +154,10 @@ int TutorSelect::one_checked() const {
   return at;
 }
 
+bool TutorSelect::tutor_list_write() { return write_list(user_list_path(), rows_); }
+
 bool TutorSelect::store_selection() {
-  if (user_ && !write_list(user_list_path(), rows_)) return false;
+  if (user_ && !tutor_list_write()) return false;
   Selection& s = selection();
   s.names.clear();
   size_t checked = 0;
@@ -178,7 +184,7 @@ int TutorSelect::new_lesson(std::u16string name, std::u16string explanation) {
   name = cut_lesson_name(name, get_country());
   if (!lk::plain_name(name)) return 0;
   std::u16string dir = get_user_tutor_dir();
-  if (user_ == 0) show_list(1);
+  if (user_ == 0) tutor_list_read(1);
   std::u16string d = join(dir, name);
   if (QFileInfo::exists(qs(d))) {
     auto it = std::find_if(rows_.begin(), rows_.end(), [&](const LessonRow& r) { return r.name == name; });
@@ -204,7 +210,7 @@ int TutorSelect::new_lesson(std::u16string name, std::u16string explanation) {
 
 int TutorSelect::new_lesson_dialog() {
   std::u16string name, explanation;
-  auto run = [&] { return runners().new_lesson ? runners().new_lesson(name, explanation) : 2; };
+  auto run = [&] { return tutor_new_dialog(name, explanation); };
   if (run() != 1) return 0;
   name = trim(name);
   if (name.empty()) return 0;
@@ -223,7 +229,7 @@ int TutorSelect::rename_lesson_dialog() {
   int at = one_checked();
   if (at < 0) return 0;
   std::u16string text = rows_[size_t(at)].name;
-  if (!runners().enter_string || runners().enter_string(0, text) != 1) return 0;
+  if (enter_string_dialog(0, text) != 1) return 0;
   return rename_lesson(text);
 }
 
@@ -231,7 +237,7 @@ int TutorSelect::explain_lesson_dialog() {
   int at = one_checked();
   if (at < 0) return 0;
   std::u16string text = rows_[size_t(at)].explanation;
-  if (!runners().enter_string || runners().enter_string(1, text) != 1) return 0;
+  if (enter_string_dialog(1, text) != 1) return 0;
   return explain_lesson(text);
 }
 

@@ -10,14 +10,30 @@
 
 // Starts a lesson: 0 nothing to do, 1 record the selected lesson, 2 play the
 // selected lessons. dir and name get the first lesson's folder and journal.
-int JCfg_start(std::u16string& dir, std::u16string& name, const std::u16string& tag, JournPlaySettings* modes);
+int JCfg_start(std::u16string& dir, std::u16string& name, const std::u16string& tag, JournalPlayModes* modes);
 // The user interrupted a recording: 9 an explanation was entered (in text),
 // 5 end the lesson, 4 go on recording.
 int JCfg_record_escape(std::u16string& text, const std::u16string& tags);
 // The user interrupted a playback: 8 record the current lesson anew from
 // here, 5 stop, 4 go on playing.
-int JCfg_play_escape(const std::u16string& tag, JournPlaySettings* modes, const std::u16string& tags,
+int JCfg_play_escape(const std::u16string& tag, JournalPlayModes* modes, const std::u16string& tags,
                      int new_lesson);
+
+// The dialog runners; each answers the dialog's end code.
+// The lesson selection (1036 run the selected lessons, 1032 record the one
+// checked lesson, 2 cancelled); the selection stays behind.
+int tutor_select_dialog(void);
+// The selection the lesson selection left: its names, whether every row was
+// checked; answers the repeat flag.
+int tutor_selected_list(std::vector<std::u16string>& names, int& all);
+// The play modes (in and out): 1 continue, 1050 quit (nothing written back).
+int tutor_mode_dialog(int& step, int& explanations, int& action_word, int& move_word);
+// The station text (out): 1049 with a text, 1050 end the lesson, else cancel.
+int tutor_station_dialog(std::u16string& text);
+// A new lesson's name and explanation (in, and out on OK = 1).
+int tutor_new_dialog(std::u16string& name, std::u16string& explanation);
+// A text of a kind (0 lesson name, 1 explanation), in and out on OK = 1.
+int enter_string_dialog(int kind, std::u16string& text);
 
 namespace lu {
 
@@ -67,8 +83,14 @@ Selection& selection();
 class TutorSelect {
  public:
   TutorSelect();
-  // Shows the system (0) or user (1) list.
-  void show_list(int user);
+  // Shows the system (0) or user (1) list (the user list is first rebuilt
+  // from the user lesson folder).
+  void tutor_list_read(int user);
+  // Reads the names of the system list, in its order.
+  void tutor_system_names_read();
+  // Writes the rows shown to the user list file; false when it cannot be
+  // written.
+  bool tutor_list_write();
   int user() const { return user_; }
   std::vector<LessonRow>& rows() { return rows_; }
   bool repeat = false;
@@ -119,5 +141,18 @@ struct Runners {
 };
 Runners& runners();
 void install_qt_runners();
+
+// Selects this library's resources (basekit set_RC) while it lives and
+// restores the selection it found.
+class ResourceScope {
+ public:
+  ResourceScope();
+  ~ResourceScope();
+  ResourceScope(const ResourceScope&) = delete;
+  ResourceScope& operator=(const ResourceScope&) = delete;
+
+ private:
+  std::string saved_;
+};
 
 }  // namespace lu

@@ -11,6 +11,7 @@
 #include "basekit.h"
 #include "corekit.h"
 #include "cutlist.h"
+#include "datafree.h"
 #include "lessonui.h"
 #include "mainfrm.h"
 #include "menus.h"
@@ -47,6 +48,7 @@ void to_start() {
 // The information, user, post-processor and macro data are read again when
 // next needed.
 void free_core_data() {
+  info_free();
   user_free();
   post_free();
   macro_free();
@@ -121,6 +123,8 @@ int OnJournalStart(const wchar16* lesson, int command) {
 }
 
 int OnJournalEnd(void) {
+  export_reset();
+  import_reset();
   to_start();
   if (!*getJournFileName()) return 0;
   free_core_data();
@@ -146,7 +150,7 @@ int PlayJournal(void) {
   setJournFilePath(dir.c_str());
   std::u16string full = join(dir, name);
   JournApiSetJournFilePath(full.c_str());
-  JournPlaySettings s;
+  JournalPlayModes s;
   getJournPlayMode(&s);
   if (JournApiGetMode() != 2) JournApiPlayJurnal(full.c_str(), &s);
   return 1;
@@ -166,7 +170,7 @@ int OnJournalTagEscape(const wchar16* tags) {
 
 int PlayJournalDialog(int new_lesson) {
   mbm_delete_last_menu();
-  JournPlaySettings s;
+  JournalPlayModes s;
   getJournPlayMode(&s);
   std::u16string tags = JournApiGetTagList(new_lesson);
   int r = JCfg_play_escape(u"", &s, tags, new_lesson);
@@ -200,7 +204,7 @@ int PlayJournalDialog(int new_lesson) {
 
 int StartJournalDialog(void) {
   std::u16string dir = getJournFilePath(), name = getJournFileName();
-  JournPlaySettings s;
+  JournalPlayModes s;
   getJournPlayMode(&s);
   int r = JCfg_start(dir, name, u"", &s);
   if (dir.empty() || name.empty() || r == 0) return 0;

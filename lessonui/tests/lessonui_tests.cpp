@@ -94,7 +94,7 @@ TEST_F(LessonUi, ListsSkipMissingLessonsAndUnsafeNames) {
   make_lesson(user, u"Bend");
   write_utf16(user + u"/notes.txt", u"x");
   lu::TutorSelect sel;
-  sel.show_list(1);
+  sel.tutor_list_read(1);
   ASSERT_EQ(sel.rows().size(), 1u);
   EXPECT_EQ(sel.rows()[0].name, u"Bend");
   // Run selected with every row checked sets the all-selected flag.
@@ -108,7 +108,7 @@ TEST_F(LessonUi, ListsSkipMissingLessonsAndUnsafeNames) {
   sel.rows()[0].explanation = u"Bending, mine";
   ASSERT_TRUE(sel.store_selection());
   make_lesson(user, u"Cut");
-  sel.show_list(1);
+  sel.tutor_list_read(1);
   ASSERT_EQ(sel.rows().size(), 2u);
   EXPECT_EQ(sel.rows()[0].explanation, u"Bending, mine");
   EXPECT_EQ(sel.rows()[1].name, u"Cut");
@@ -117,7 +117,7 @@ TEST_F(LessonUi, ListsSkipMissingLessonsAndUnsafeNames) {
 
 TEST_F(LessonUi, NewRenameRestartAndDelete) {
   lu::TutorSelect sel;
-  sel.show_list(1);
+  sel.tutor_list_read(1);
   EXPECT_EQ(sel.new_lesson(u"my lesson", u"first"), 1032);
   EXPECT_EQ(messages, std::vector<long>{103105});
   ASSERT_EQ(sel.rows().size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(LessonUi, EntriesAnswerAsTheDialogsEnd) {
   EXPECT_EQ(JCfg_start(dir, name, u"", &m), 0);
   EXPECT_EQ(dir, u"keep");
   lu::runners().select = [](lu::TutorSelect& s) {
-    s.show_list(1);
+    s.tutor_list_read(1);
     return s.new_lesson(u"Cut1", u"");
   };
   EXPECT_EQ(JCfg_start(dir, name, u"", &m), 1);
@@ -209,7 +209,7 @@ TEST_F(LessonUi, EntriesAnswerAsTheDialogsEnd) {
 
 TEST_F(LessonUi, NewRenameAndExplanationRunTheirDialogs) {
   lu::TutorSelect sel;
-  sel.show_list(1);
+  sel.tutor_list_read(1);
   std::vector<std::u16string> offered;
   lu::runners().new_lesson = [&](std::u16string& name, std::u16string& explanation) {
     offered.push_back(name);

@@ -5,7 +5,7 @@
 #include "lessonkit.h"
 
 namespace {
-JournPlaySettings g_modes{1, 0, 5, 5};
+JournalPlayModes g_modes{1, 0, 5, 5};
 std::u16string g_jpath, g_jname, g_tdir, g_udir, g_conf;
 int g_user = 0;
 int g_new = 0;
@@ -28,10 +28,10 @@ bool plain_name(std::u16string_view name) {
 
 extern "C" {
 
-void getJournPlayMode(JournPlaySettings* out) {
+void getJournPlayMode(JournalPlayModes* out) {
   if (out) *out = g_modes;
 }
-void setJournPlayMode(const JournPlaySettings* in) {
+void setJournPlayMode(const JournalPlayModes* in) {
   if (in) g_modes = *in;
 }
 const wchar16* getJournFilePath(void) { return g_jpath.c_str(); }

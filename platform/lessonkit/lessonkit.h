@@ -63,10 +63,13 @@ typedef struct JournWidgetEvent {
   double x, y;
 } JournWidgetEvent;
 
-// Play settings: explanations on, step by step on, action speed, move speed.
-typedef struct JournPlaySettings {
+// Play settings: explanations on, step by step on, action word and move word
+// (each 10 - the speed chosen, speeds 1..9).
+typedef struct JournalPlayModes {
   int explanations, step, action_speed, move_speed;
-} JournPlaySettings;
+} JournalPlayModes;
+// The earlier name, kept for existing callers.
+typedef JournalPlayModes JournPlaySettings;
 
 // Starts recording into the journal file at path (mode 2); the file is
 // written when the recording ends (JournApiReset).
@@ -81,12 +84,12 @@ const wchar16* JournApiGetJournFilePath(void);
 int JournApiFillJournalTagsContainer(const wchar16* path);
 // The tags read last, one per line (an empty text when there are none).
 const wchar16* JournApiGetTagList(int flag);
-void JournApiPlaySetMode(const JournPlaySettings* settings, int from, int to, const wchar16* tags, int flag);
+void JournApiPlaySetMode(const JournalPlayModes* settings, int from, int to, const wchar16* tags, int flag);
 // Plays the journal at path from its start, or goes on where a paused
 // playback of the same journal stopped. Playback pauses (mode 3) at each
 // explanation in step mode. Answers 1 while it goes on or has ended as
 // recorded, 0 when the journal was refused or stopped by an error.
-int JournApiPlayJurnal(const wchar16* path, const JournPlaySettings* settings);
+int JournApiPlayJurnal(const wchar16* path, const JournalPlayModes* settings);
 // The user ends the lesson: the program's end hook runs.
 void JournApiUserExit(void);
 // Turns a paused playback into a recording to path that keeps what was
@@ -142,8 +145,8 @@ int rebuild_lang_explanations(const wchar16* folder);
 // ---------------------------------------------------------------- lesson folders and settings
 // Play settings and the current journal's folder and file name, kept between
 // dialogs.
-void getJournPlayMode(JournPlaySettings* out);
-void setJournPlayMode(const JournPlaySettings* in);
+void getJournPlayMode(JournalPlayModes* out);
+void setJournPlayMode(const JournalPlayModes* in);
 const wchar16* getJournFilePath(void);
 const wchar16* getJournFileName(void);
 void setJournFilePath(const wchar16* path);
@@ -188,7 +191,7 @@ bool plain_name(std::u16string_view name);
 struct JournEvent;
 // Milliseconds playback waits before an event with the play settings;
 // words outside 0..9 count as 9.
-int play_delay(const JournEvent& e, const JournPlaySettings& s);
+int play_delay(const JournEvent& e, const JournalPlayModes& s);
 constexpr int kLessonEndPause = 1000;
 // The folder (VXF_*) of a lesson data file ("Macros.vxx" -> VXF_POST); -1
 // when it is not one of them.

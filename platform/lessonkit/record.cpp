@@ -16,7 +16,7 @@ lk::Journal g_journal;
 std::u16string g_path;
 std::u16string g_tag_text;
 std::string g_error;
-JournPlaySettings g_settings{1, 0, 5, 5};
+JournalPlayModes g_settings{1, 0, 5, 5};
 size_t g_pos = 0;  // next event of a playback
 bool g_playing_now = false;
 std::vector<std::u16string> g_tutors;
@@ -261,7 +261,7 @@ void play_step(int token) {
 }  // namespace
 
 namespace lk {
-int play_delay(const JournEvent& e, const JournPlaySettings& s) {
+int play_delay(const JournEvent& e, const JournalPlayModes& s) {
   auto word = [](int w) { return w < 0 || w > 9 ? 9 : w; };
   if (e.kind == "Move") return 4 * word(s.move_speed);
   if (e.kind == "Widget" || e.kind == "Button" || e.kind == "Key" || e.kind == "Char") return 60 * word(s.action_speed);
@@ -393,11 +393,11 @@ int JournApiFillJournalTagsContainer(const wchar16* path) {
 
 const wchar16* JournApiGetTagList(int) { return g_tag_text.c_str(); }
 
-void JournApiPlaySetMode(const JournPlaySettings* settings, int, int, const wchar16*, int) {
+void JournApiPlaySetMode(const JournalPlayModes* settings, int, int, const wchar16*, int) {
   if (settings) g_settings = *settings;
 }
 
-int JournApiPlayJurnal(const wchar16* path, const JournPlaySettings* settings) {
+int JournApiPlayJurnal(const wchar16* path, const JournalPlayModes* settings) {
   if (settings) g_settings = *settings;
   std::u16string p = u16(path);
   if (g_mode == 3 && p == g_path) {

@@ -224,7 +224,7 @@ TEST(Lesson, StartDialogPlaysTheSelectedLessonAfterThePlayDialog) {
   std::u16string user = get_user_tutor_dir();
   put(user + u"/Play1/Play1.jrn", "VEXO-JOURNAL 1\nExplain - 0 1 first 0 0\n");
   lu::runners().select = [](lu::TutorSelect& sel) {
-    sel.show_list(1);
+    sel.tutor_list_read(1);
     for (auto& r : sel.rows()) r.checked = r.name == u"Play1";
     return sel.run_selected();
   };
