@@ -21,3 +21,25 @@ int NestReturnCommandSet(int id, float x, float y) {
 }
 
 }  // namespace nestmod
+
+// By-reference entries of the nest drawing for the kernels' callers.
+extern "C" {
+
+void DROPUP(int* u, float* scale, int* colour, int* draw) {
+  (void)scale;
+  (void)colour;
+  if (u && *u >= 1) nestmod::draw_waiting_part(*u - 1, draw ? *draw : 1);
+}
+
+void NESDRO(void) { nestmod::NestRedrawNest(); }
+
+void DISNUM(int* count, int* side_count, int* side, float* x, float* y, int* draw) {
+  (void)side_count;
+  (void)side;
+  if (!count || !x || !y || !draw) return;
+  // The count belongs to the waiting part whose cell holds (x, y).
+  const int u = nestmod::waiting_part_at(*x, *y);
+  if (u > 0) nestmod::draw_waiting_part(u - 1, *draw, *count);
+}
+
+}  // extern "C"

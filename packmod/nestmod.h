@@ -338,3 +338,12 @@ void bind_group_commands2();
 }  // namespace nestmod
 
 extern "C" void Nest(void);
+
+// By-reference entries of the nest drawing: DROPUP draws (draw 1) or erases
+// (0) waiting part u (from 1); NESDRO redraws the nest; DISNUM shows the
+// count of the waiting part whose cell holds (x, y).
+extern "C" {
+void DROPUP(int* u, float* scale, int* colour, int* draw);
+void NESDRO(void);
+void DISNUM(int* count, int* side_count, int* side, float* x, float* y, int* draw);
+}

@@ -426,6 +426,25 @@ TEST_F(NestKeysTest, AWaitingPartIsErasedAndRedrawnAloneAndThePaveShowsItsCount)
   EXPECT_EQ(items_of(c2->group), before);
   EXPECT_EQ(int(vk::items().size()), total);
   EXPECT_EQ(nestmod::draw_waiting_part(ord_inq_npart() + 3, 1), 0) << "no such part";
+  // The by-reference entries reach the same drawing: a count shown at a
+  // point of the part's cell, the part erased and drawn by its number.
+  {
+    int count = 3, side_count = 0, side = 0, draw = 1, u = ub, zero = 0;
+    float x = (c2->x0 + c2->x1) / 2, y = (c2->y0 + c2->y1) / 2, scale = 1;
+    DISNUM(&count, &side_count, &side, &x, &y, &draw);
+    auto count_now = [&] {
+      for (const nestmod::WaitingCell& w : nestmod::waiting_cells())
+        if (w.part == ub) return w.count;
+      return -1;
+    };
+    EXPECT_EQ(count_now(), 3);
+    DROPUP(&u, &scale, &zero, &zero);
+    EXPECT_EQ(int(vk::items().size()), total - before);
+    DROPUP(&u, &scale, &zero, &draw);
+    EXPECT_EQ(int(vk::items().size()), total);
+    NESDRO();
+    EXPECT_EQ(count_now(), ord_numups(ub - 1)) << "the redraw shows the count as it stands";
+  }
   // A pave preview shows what the matrix would leave waiting; Undo Pave
   // shows the count as it stands again.
   nestmod::dialogs().pave = [](int* kind, int* priority, int* group) {
