@@ -155,6 +155,20 @@ TEST_F(Names, PuttingTheInsertionBackSetsTheMaterialMode) {
   EXPECT_EQ(cut_get_Inmat_mode(), 0);
 }
 
+TEST_F(Names, InsertionPointIsMarkedWhileInsertingAndAfterARedraw) {
+  float x = 0, y = 0;
+  EXPECT_EQ(cut_insmar_at(&x, &y), 0);
+  cut_set_insert_state(1, 5, 6, 7, 8, 0, 0);
+  ASSERT_EQ(cut_insmar_at(&x, &y), 1);
+  EXPECT_TRUE(near({x, y}, {5, 6})) << "at the insertion's start";
+  cut_rfs();
+  EXPECT_EQ(cut_insmar_at(&x, &y), 1);
+  cut_set_insert_state(0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(cut_insmar_at(&x, &y), 0);
+  cut_rfs();
+  EXPECT_EQ(cut_insmar_at(&x, &y), 0);
+}
+
 TEST_F(Names, DisplayOrderInOneRunEndsWithFlagTwo) {
   int speed = 9;
   set_end_cut_dro(1);
