@@ -13,6 +13,7 @@
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
 #include "pathmod_internal.h"
+#include "pathmod_names.h"
 #include "corekit.h"
 #include "planekit.h"
 #include "viewkit.h"
@@ -74,15 +75,13 @@ std::vector<RealPoint> vertices(int part, int contour, int* orientation) {
   return v;
 }
 
-// Nearest vertex within tol, -1 when none.
+// Index of the nearest vertex within tol, -1 when none.
 int snap(const std::vector<RealPoint>& v, float x, float y, float tol) {
-  int best = -1;
-  double d = tol;
-  for (size_t i = 0; i < v.size(); ++i) {
-    const double e = std::hypot(v[i].x - x, v[i].y - y);
-    if (e <= d) d = e, best = int(i);
-  }
-  return best;
+  float sx = x, sy = y;
+  if (v.empty() || cut_snap_vertex(v.data(), int(v.size()), &sx, &sy, 0, 0, tol) != 0) return -1;
+  for (size_t i = v.size(); i-- > 0;)
+    if (v[i].x == sx && v[i].y == sy) return int(i);
+  return -1;
 }
 
 float snap_tol() {

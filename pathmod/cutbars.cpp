@@ -12,6 +12,7 @@
 #include "pathmod_dispatch.h"
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
+#include "pathmod_names.h"
 #include "pathmod_ui.h"
 #include "sectionpick.h"
 #include "pieces.h"
@@ -154,8 +155,10 @@ int cut_modify_init_actions(int id) {
   }
 }
 
-int params_init_actions(int id) {
+int cut_params_apply(int id, int apply, int value) {
+  (void)value;
   if ((id >= 9131 && id <= 9137) || (id >= 9144 && id <= 9150)) {
+    if (!apply) return 2;  // the mode stays; only its action is shown
     int mode = id <= 9137 ? id - 9130 : id - 9143;
     if (id >= 9144 && pathmod::screen_shown()) {
       // The mode toolbar opens the Modes dialog when the dialogs' library has
@@ -169,12 +172,12 @@ int params_init_actions(int id) {
       return 1;
     }
     cut_set_Inout_mode(mode);  // a refused mode shows 11178 and keeps the old one
-    cut_mode_action(id);
-    return 1;
+    return 2;
   }
   if (id == 9138 || id == 9139 || id == 9151 || id == 9152) {
     // Menu and toolbar alike: the module's mode and a record in the list, so
     // the screen, the module and the list agree.
+    if (!apply) return 1;
     const int mode = id == 9139 || id == 9151 ? 1 : 0;
     if (mode != cut_get_Inmat_mode() || id >= 9151) {
       cut_set_Inmat_mode(mode);
@@ -183,17 +186,29 @@ int params_init_actions(int id) {
     return 1;
   }
   if (id >= 9153 && id <= 9156) {
+    if (!apply) return 1;
     // The toolbar's corner buttons open the Corner Cutting dialog; Cancel
     // keeps the corner mode.
     if (cut_corner_dialog() != 1) gui_set_button_pressed(15, id, 0);
     return 1;
   }
   if (id >= 9140 && id <= 9143) {
+    if (!apply) return 1;
     cut_set_Icorner_mode(id - 9140);
     return 1;
   }
-  if (id == 9157) return cut_heads_command(1);
+  if (id == 9157) return cut_heads_command(apply);
   return 0;
+}
+
+int params_init_actions(int id) {
+  const int r = cut_params_apply(id, 1, 0);
+  if (r == 2) cut_mode_action(id);
+  return r != 0 ? 1 : 0;
+}
+
+void cut_params_show(int id, int value) {
+  if (cut_params_apply(id, 0, value) != 0) cut_mode_action(id);
 }
 
 void cut_mode_action(int id) {

@@ -3,6 +3,7 @@
 #include "cutlist.h"
 #include "module_ids.h"
 #include "orddraw.h"
+#include "corekit.h"
 #include "pathmod.h"
 #include "pathmod_internal.h"
 #include "pathmod_ui.h"
@@ -31,6 +32,8 @@ int point_is_correct_for_heads(int part, int contour, float x, float y, int head
 void cut_rfs(void) {
   ord_draw_order();  // plate, parts and the path over them
   cut_draw_hole_marks();
+  float sx = 0, sy = 0;
+  if (cut_get_insert_state(&sx, &sy, nullptr, nullptr, nullptr, nullptr)) cut_insmar(1, sx, sy);
 }
 void cut_drostp(int from, int code) {
   (void)from;

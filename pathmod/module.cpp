@@ -497,6 +497,7 @@ void cut_set_insert_state(int active, float sx, float sy, float ex, float ey, in
   g.ins_w1 = w1;
   g.ins_w2 = w2;
   cut_set_KUTPAR(active ? 2 : 1);
+  cut_insmar(active ? 1 : 0, sx, sy);
 }
 int cut_get_insert_state(float* sx, float* sy, float* ex, float* ey, int* w1, int* w2) {
   if (sx) *sx = g.ins_sx;

@@ -16,6 +16,7 @@
 #include "pathmod.h"
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
+#include "pathmod_names.h"
 #include "pathmod_ui.h"
 
 
@@ -27,10 +28,12 @@ void renumber() {
   n_cutnum(APP_CUT, &d, 0);
 }
 
-// Appends stored cut path `item` (from 1) of placement `part` (from 1) as an
-// item section, reversed when asked (paths with arcs keep their direction);
-// answers 1 written, 0 when the path has fewer than two points.
-int run_stored_path(int part, int item, int reversed) {
+}  // namespace
+
+extern "C" {
+
+int n_runto(int part, int item, int reversed, int draw_mode, float* x, float* y) {
+  (void)draw_mode;  // the path is drawn with the rest of the list
   const int u = ord_inq_locin(part - 1);
   if (u <= 0) return 0;
   const GEOITEM* g = ord_get_UPart_geoitem(u - 1, item - 1);
@@ -55,12 +58,10 @@ int run_stored_path(int part, int item, int reversed) {
   for (const RealPoint& p : pts) cut_listxy(p.x, p.y);
   cut_listxy(CUT23, float(CC_ITEM_END));
   cut_set_last(pts.back().x, pts.back().y);
+  if (x) *x = pts.back().x;
+  if (y) *y = pts.back().y;
   return 1;
 }
-
-}  // namespace
-
-extern "C" {
 
 int cut_pick_stored_path(float x, float y, float tol) {
   int part = 0, item = 0, end = 0, n = 0;
@@ -74,7 +75,8 @@ int cut_pick_stored_path(float x, float y, float tol) {
     cd_message(1, 11151);
     return -1;
   }
-  if (!run_stored_path(part, item, end)) return -1;
+  float ex = 0, ey = 0;
+  if (!n_runto(part, item, end, 0, &ex, &ey)) return -1;
   renumber();
   ord_set_macrun(0);
   set_order_changed(1);

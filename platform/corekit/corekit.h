@@ -422,6 +422,14 @@ void mbm_delete_last_menu(void);
 // While a lesson plays a menu choice: 1 when the menu took the command.
 int mbm_play_menu(int id, int position);
 
+// ---------------------------------------------------------------- insertion mark
+// The point where cuts are inserted into the cutting list, marked in its own
+// overlay of the drawing: on 1 marks (x, y) (a mark shown before moves
+// there), on 0 removes the mark.
+void cut_insmar(int on, float x, float y);
+// 1 with the marked point while a mark is shown, else 0.
+int cut_insmar_at(float* x, float* y);
+
 VX_END_C
 
 #ifdef __cplusplus
