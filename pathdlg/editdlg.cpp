@@ -11,7 +11,9 @@
 
 #include "corekit.h"
 #include "ncpost.h"
+#include "pathdlg.h"
 #include "pathmod_edit.h"
+#include "pathmod_ui.h"
 #include "vexodlg.h"
 
 namespace {
@@ -193,6 +195,13 @@ extern "C" void cut_install_edit_dialogs(void) {
 namespace {
 const bool g_installed = [] {
   cut_install_edit_dialogs();
+  // The module's appDlgs runs every dialog once by its resource id.
+  cut_register_dialog(5187, [] { return run_macro_pars(0); });
+  cut_register_dialog(5185, [] { return pathdlg_edit::run_save_remnant(); });
+  cut_register_dialog(5126, [] { return run_macro(); });
+  cut_register_dialog(5127, [] { return pathdlg_edit::run_remnant(); });
+  cut_register_dialog(5184, [] { return cut_run_stitch_dialog(); });
+  cut_register_dialog(5125, [] { return run_stop(); });
   return true;
 }();
 }  // namespace

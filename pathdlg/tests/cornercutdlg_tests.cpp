@@ -82,9 +82,9 @@ TEST_F(CornerDialog, InchesAreConvertedToMillimetres) {
 
 TEST_F(CornerDialog, EveryDialogOfTheModuleRunsOnce) {
   vxw::DialogScript::setAutomatic(true);
-  EXPECT_EQ(cut_run_all_dialogs(), 4) << "Automatic cutting, Corner Cutting, Heads, Modes";
+  EXPECT_EQ(cut_run_all_dialogs(), 10) << "every dialog of the module";
   vxw::DialogScript::setAutomatic(false);
-  EXPECT_EQ(cut_run_dialog(5187), -1) << "a dialog this library does not have";
+  EXPECT_EQ(cut_run_dialog(5999), -1) << "a dialog this library does not have";
 }
 
 }  // namespace
