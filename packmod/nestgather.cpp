@@ -241,19 +241,8 @@ int NestBreakGroup(guiTask* t) {
 }
 
 guiAction* start(int id, const char* name, int kind, long prompt, KrnProcessor processor) {
-  if (ord_inq_ndrive() != 0) NestAbandonDrive();
-  setupGuiSubfun(id);
-  guiTask* t = act_get_app_task();
-  if (!t) return nullptr;
-  if (act_get_cur_action_state() >= 0) act_cancel_task();
-  act_clear_task(t);
-  set_order_changed(1);
-  set_disp_changed(1);
-  guiAction* a = kind == KRN_ACT_POINT ? act_add_action(t, name, kind, prompt, 2301, 2047, 1, 0)
-                                       : act_add_action(t, name, kind, prompt, 0, 0, 1, 1);
-  if (!a) return nullptr;
-  act_set_processor_cb(t, processor);
-  doAppStart();
+  guiAction* a = start_pick(id, name, kind, prompt, processor);
+  if (a) doAppStart();
   return a;
 }
 

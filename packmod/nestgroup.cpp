@@ -161,6 +161,15 @@ int NestGroupByPolygon(guiTask* t) {
   return 0;
 }
 
+
+int start_task(guiAction* a) {
+  if (!a) return 0;
+  doAppStart();
+  return 1;
+}
+
+}  // namespace
+
 // Common start: the drive is abandoned and the task gets one pick.
 guiAction* start_pick(int id, const char* name, int kind, long prompt, KrnProcessor processor) {
   if (ord_inq_ndrive() != 0) NestAbandonDrive();
@@ -177,14 +186,6 @@ guiAction* start_pick(int id, const char* name, int kind, long prompt, KrnProces
   act_set_processor_cb(t, processor);
   return a;
 }
-
-int start_task(guiAction* a) {
-  if (!a) return 0;
-  doAppStart();
-  return 1;
-}
-
-}  // namespace
 
 int nest_group_command(int id) {
   switch (id) {

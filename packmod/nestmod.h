@@ -82,6 +82,9 @@ int draw_waiting_part(int u, int flag, int count = -1);
 const std::vector<WaitingCell>& waiting_cells();
 // The waiting part under a world point (unique part from 1), 0 none.
 int waiting_part_at(float x, float y);
+// A pick task of one action for a group or return command: the drive is
+// abandoned, the task cleared and given the action and its processor.
+guiAction* start_pick(int id, const char* name, int kind, long prompt, KrnProcessor processor);
 
 // Input handlers installed in the session.
 void NestMouseMove(float x, float y);
