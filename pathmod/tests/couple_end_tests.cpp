@@ -70,11 +70,10 @@ TEST_F(CoupleEnd, EndsAtTheNearerLastVertexAndCutsEverythingOnce) {
     float h1, y1, h2, y2;
     RealPoint end;           // where the cut ends
     RealPoint looped, held;  // a corner with its loop, a vertex without
-    bool cut;                // cut through the module (lead-in fits)
   } rows[] = {
-      {"equal", 50, 0, 50, 0, {100, 0}, {200, 0}, {100, 0}, true},
-      {"second runs on below: ends on the first's last vertex", 50, 0, 80, -30, {100, 0}, {200, -30}, {100, 0}, true},
-      {"first runs on below: ends on the second's last vertex", 80, -30, 50, 0, {100, 0}, {100, -30}, {100, 0}, false},
+      {"equal", 50, 0, 50, 0, {100, 0}, {200, 0}, {100, 0}},
+      {"second runs on below: ends on the first's last vertex", 50, 0, 80, -30, {100, 0}, {200, -30}, {100, 0}},
+      {"first runs on below: ends on the second's last vertex", 80, -30, 50, 0, {100, 0}, {100, -30}, {100, 0}},
   };
   int row = 0;
   for (const Row& r : rows) {
@@ -89,8 +88,10 @@ TEST_F(CoupleEnd, EndsAtTheNearerLastVertexAndCutsEverythingOnce) {
     ord_setExtern(&d);
     ord_setIntern(&d);
     ord_setExtra(&d);
-    const int u1 = add_part(rect_part(100, r.h1, u"A" + tag));
-    const int u2 = add_part(rect_part(100, r.h2, u"B" + tag));
+    // A part's radius reaches its far corner from the insertion point (as
+    // nesting sets it): the point searches skip a part it does not reach.
+    const int u1 = add_part(rect_part(100, r.h1, u"A" + tag), std::hypot(100.0f, r.h1));
+    const int u2 = add_part(rect_part(100, r.h2, u"B" + tag), std::hypot(100.0f, r.h2));
     place(u1, 0, r.y1);
     place(u2, 100, r.y2);
     SetCornerCutParam(0, 0, 0);
@@ -104,7 +105,6 @@ TEST_F(CoupleEnd, EndsAtTheNearerLastVertexAndCutsEverythingOnce) {
     joined.insert(joined.end(), cp.second.begin() + 1, cp.second.end());
     const double perimeters = 2 * (100 + r.h1) + 2 * (100 + r.h2);
     EXPECT_NEAR(geo_lenst_p(&joined[0].x, int(joined.size())), perimeters - 50, 1e-2) << "nothing run twice";
-    if (!r.cut) continue;
     ASSERT_EQ(cut_couple(99.8f, 40), 1);
     std::vector<RealPoint> path = common_path();
     ASSERT_GE(path.size(), 6u);
