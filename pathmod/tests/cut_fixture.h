@@ -6,14 +6,44 @@
 #include <cmath>
 #include <vector>
 
+#include "basekit.h"
+#include "corekit.h"
 #include "leads.h"
 #include "module_ids.h"
 #include "nest_fixture.h"
+#include "order.h"
 #include "pathmod.h"
+#include "pathmod_dispatch.h"
 #include "pathmod_internal.h"
 #include "planekit.h"
+#include "testsupport.h"
+#include "viewkit.h"
 
 namespace cuttest2 {
+
+// How many times the message of this number was shown (its text, or
+// "Message N" where the message file has none).
+inline int times_shown(long number) {
+  const wchar16* t = GetVexoMessage(number);
+  std::u16string want = *t ? std::u16string(t) : std::u16string();
+  if (want.empty())
+    for (char c : "Message " + std::to_string(number)) want.push_back(char16_t(c));
+  int n = 0;
+  for (const auto& m : vxtest::host().shown) n += m.text == want;
+  return n;
+}
+
+// The order's plate framed from (-20, -20) to (400, 200), seen at about 1.9
+// pixels a millimetre, and the Cut module entered on it.
+inline void enter_framed_cut_module() {
+  const RealPoint frame[] = {{-20, -20}, {400, -20}, {400, 200}, {-20, 200}, {-20, -20}};
+  getCurOrder()->setFrameP(5, frame);
+  cg_resize(800, 600);
+  cg_set_window(-20, -20, 420, 220);
+  Cut();
+  ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
+  ASSERT_EQ(krn_app_start(APP_CUT), 1);
+}
 
 // Lead descriptor of kinds and values.
 inline CUTSETDSC dsc(int kin, std::initializer_list<float> pin, int kout, std::initializer_list<float> pout,

@@ -13,27 +13,12 @@ using namespace cuttest2;
 
 namespace {
 
-int messages(long number) {
-  const wchar16* t = GetVexoMessage(number);
-  std::u16string want = *t ? std::u16string(t) : std::u16string();
-  if (want.empty())
-    for (char c : "Message " + std::to_string(number)) want.push_back(char16_t(c));
-  int n = 0;
-  for (const auto& m : vxtest::host().shown) n += m.text == want;
-  return n;
-}
 
 class Dispatch : public CutTest {
  protected:
   void SetUp() override {
     CutTest::SetUp();
-    const RealPoint frame[] = {{-20, -20}, {400, -20}, {400, 200}, {-20, 200}, {-20, -20}};
-    getCurOrder()->setFrameP(5, frame);
-    cg_resize(800, 600);
-    cg_set_window(-20, -20, 420, 220);  // about 1.9 pixels a millimetre
-    Cut();
-    ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
-    ASSERT_EQ(krn_app_start(APP_CUT), 1);
+    ASSERT_NO_FATAL_FAILURE(enter_framed_cut_module());
     cut_set_click_mode(100);
     set_end_cut_dro(1);
     const CUTSETDSC d = dsc(2, {5}, 1, {0});
@@ -77,7 +62,7 @@ TEST_F(Dispatch, CutModeOnePicksCutEachContourOnceInOrder) {
   const int n = cut_inq_npct();
   click(50, 1);
   EXPECT_EQ(cut_inq_npct(), n);
-  EXPECT_EQ(messages(11151), 1);
+  EXPECT_EQ(times_shown(11151), 1);
   EXPECT_EQ(ord_inq_kutnum(0), 2);
 }
 
@@ -121,7 +106,7 @@ TEST_F(Dispatch, FreePointsOnThePlateOnlyAndNotTwice) {
   for (int k = 1; k <= 4; ++k) {
     click(500, 100);
     EXPECT_EQ(cut_inq_npct(), n + 1);
-    EXPECT_EQ(messages(11135), k);
+    EXPECT_EQ(times_shown(11135), k);
     EXPECT_EQ(cut_get_free_refusals(), k);
   }
   click(210, 100);  // back on the plate: appended, the count starts again
@@ -172,7 +157,7 @@ TEST_F(Couple, TwoPartsSharingAnEdgeOneCommonSection) {
   const int n = cut_inq_npct();
   click(100.2f, 25);
   EXPECT_EQ(cut_inq_npct(), n);
-  EXPECT_GE(messages(11151), 1);
+  EXPECT_GE(times_shown(11151), 1);
 }
 
 TEST_F(Couple, RefusalsAnswerFailureAndLeaveTheList) {
@@ -195,7 +180,7 @@ TEST_F(Couple, RefusalsAnswerFailureAndLeaveTheList) {
     const int n = cut_inq_npct();
     EXPECT_EQ(cut_couple(c.x, c.y), -1);
     EXPECT_EQ(cut_inq_npct(), n);
-    EXPECT_EQ(messages(c.message), 1);
+    EXPECT_EQ(times_shown(c.message), 1);
     EXPECT_EQ(ord_inq_kutnum(0), 0);
   }
   // Second part already cut.
@@ -209,7 +194,7 @@ TEST_F(Couple, RefusalsAnswerFailureAndLeaveTheList) {
   const int n = cut_inq_npct();
   EXPECT_EQ(cut_couple(99.8f, 25), -1);
   EXPECT_EQ(cut_inq_npct(), n);
-  EXPECT_EQ(messages(11151), 1);
+  EXPECT_EQ(times_shown(11151), 1);
   EXPECT_EQ(ord_inq_kutnum(0), 0);
 }
 
@@ -337,7 +322,7 @@ TEST_F(InsertSection, NoRapidThereIsRefused) {
   const int n = cut_inq_npct();
   int rec = 0, part = 0, kind = 0;
   EXPECT_EQ(cut_pick_contour(300, 150, &rec, &part, &kind), -1);
-  EXPECT_EQ(messages(11169), 1);
+  EXPECT_EQ(times_shown(11169), 1);
   EXPECT_EQ(cut_inq_npct(), n);
   EXPECT_NE(cut_inq_KUTPAR(), 2);
 }
@@ -372,9 +357,9 @@ TEST_F(Commands, ModesMaterialAndInsertSectionThroughTheCommandTable) {
   click((a.x + b.x) / 2, (a.y + b.y) / 2);
   ASSERT_EQ(cut_inq_KUTPAR(), 2);
   run(9172);
-  EXPECT_EQ(messages(11163), 1);
+  EXPECT_EQ(times_shown(11163), 1);
   run(9133);
-  EXPECT_EQ(messages(11179), 1);
+  EXPECT_EQ(times_shown(11179), 1);
   EXPECT_EQ(cut_get_Inout_mode(), 1);
   click(20, 9);
   EXPECT_NE(run(9046), 0);  // End Insert
@@ -450,7 +435,7 @@ TEST_F(Controlled, PiecesBetweenSnappedVerticesNeverTwiceAlongOneEdge) {
   const int n = cut_inq_npct();
   EXPECT_EQ(cut_pick_contour(99, 1, &rec, &part, &kind), 1);
   EXPECT_EQ(cut_pick_contour(99, 45, &rec, &part, &kind), -1);
-  EXPECT_EQ(messages(11151), 1);
+  EXPECT_EQ(times_shown(11151), 1);
   EXPECT_EQ(cut_controlled_active(), 1);
   cut_controlled_undo();
   EXPECT_EQ(cut_inq_npct(), n);

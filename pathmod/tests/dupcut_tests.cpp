@@ -15,15 +15,6 @@ using nesttest::rec;
 
 namespace {
 
-int shown(long number) {
-  const wchar16* t = GetVexoMessage(number);
-  std::u16string want = *t ? std::u16string(t) : std::u16string();
-  if (want.empty())
-    for (char c : "Message " + std::to_string(number)) want.push_back(char16_t(c));
-  int n = 0;
-  for (const auto& m : vxtest::host().shown) n += m.text == want;
-  return n;
-}
 
 struct Place {
   float x, y, angle;
@@ -146,7 +137,7 @@ TEST_F(Duplicate, RefusalsAppendNothing) {
     cut_duplic(first, last, 0, &target, 1, 0, 0, 0, 0, 0, 0, &error);
     EXPECT_EQ(error, 1);
     EXPECT_EQ(cut_inq_npct(), end);
-    EXPECT_EQ(shown(11106), 1);
+    EXPECT_EQ(times_shown(11106), 1);
   }
   // A target already cut is refused in interactive use.
   int target = 2, error = 0;
@@ -231,13 +222,13 @@ TEST_F(Duplicate, SectionBounds) {
   cut_insrxy(second, CUT23, float(CC_PATH));
   vxtest::host().shown.clear();
   EXPECT_EQ(cut_section_bounds(first + 8, second + 8, &flag, &f, &l, feeds), -1);
-  EXPECT_EQ(shown(11105), 1);
+  EXPECT_EQ(times_shown(11105), 1);
   // No closer after the pick: 11167.
   cut_reloc_npct(second);
   ctl(CC_LEAD_IN);
   rec(2, 1);
   EXPECT_EQ(cut_section_bounds(second, second, &flag, &f, &l, feeds), -1);
-  EXPECT_EQ(shown(11167), 1);
+  EXPECT_EQ(times_shown(11167), 1);
 }
 
 }  // namespace
@@ -253,7 +244,7 @@ TEST_F(Duplicate, MacroWithoutItsClosingRecordIsNoSection) {
   int flag = 0, f = 0, l = 0;
   float feeds[10];
   EXPECT_EQ(cut_section_bounds(macro, macro, &flag, &f, &l, feeds), -1);
-  EXPECT_EQ(shown(11167), 1);
+  EXPECT_EQ(times_shown(11167), 1);
 }
 
 TEST_F(Duplicate, CopyDoesNotDependOnTheViewAndAWholeTurnIsNoTurn) {

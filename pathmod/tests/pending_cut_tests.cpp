@@ -17,27 +17,12 @@ using namespace cuttest2;
 
 namespace {
 
-int shown(long number) {
-  const wchar16* t = GetVexoMessage(number);
-  std::u16string want = *t ? std::u16string(t) : std::u16string();
-  if (want.empty())
-    for (char c : "Message " + std::to_string(number)) want.push_back(char16_t(c));
-  int n = 0;
-  for (const auto& m : vxtest::host().shown) n += m.text == want;
-  return n;
-}
 
 class PendingCut : public CutTest {
  protected:
   void SetUp() override {
     CutTest::SetUp();
-    const RealPoint frame[] = {{-20, -20}, {400, -20}, {400, 200}, {-20, 200}, {-20, -20}};
-    getCurOrder()->setFrameP(5, frame);
-    cg_resize(800, 600);
-    cg_set_window(-20, -20, 420, 220);
-    Cut();
-    ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
-    ASSERT_EQ(krn_app_start(APP_CUT), 1);
+    ASSERT_NO_FATAL_FAILURE(enter_framed_cut_module());
     set_end_cut_dro(1);
     SetCornerCutParam(0, 0, 0);
     add_part(nesttest::plate_part());
@@ -126,7 +111,7 @@ TEST_F(PendingCut, StitchModeRefusesLeadsTheUserPointsAt) {
   click(50, 1);
   EXPECT_EQ(cut_indicate_stage(cut_indicate_action()), 2) << "no stage without a started cut";
   EXPECT_EQ(cut_inq_npct(), n);
-  EXPECT_GE(shown(11178), 1);
+  EXPECT_GE(times_shown(11178), 1);
 }
 
 TEST_F(PendingCut, RapidSearchLeavesFeedsAndTheListAsTheyAre) {
@@ -171,9 +156,9 @@ TEST_F(PendingCut, AttributesReadNothingPastTheListsEnd) {
   cut_listxy(1, 0);
   for (int k = 0; k < 3; ++k) cut_listxy(0, 0);
   cut_listxy(300, 150);
-  const int before = shown(99621);
+  const int before = times_shown(99621);
   EXPECT_EQ(cut_attributes_at(300, 150, &part, &contour, &record), 0);
-  EXPECT_EQ(shown(99621), before + 1);
+  EXPECT_EQ(times_shown(99621), before + 1);
 }
 
 TEST_F(PendingCut, OverlapRulesOfArcsAndHeadCopies) {
@@ -272,7 +257,7 @@ TEST_F(StoredPath, APickAtAnEndCutsThePathFromThere) {
   const int n = cut_inq_npct();
   click(11, 40);
   EXPECT_EQ(cut_inq_npct(), n);
-  EXPECT_GE(shown(11151), 1);
+  EXPECT_GE(times_shown(11151), 1);
 }
 
 }  // namespace

@@ -28,13 +28,7 @@ class TwoPick : public CutTest {
  protected:
   void SetUp() override {
     CutTest::SetUp();
-    const RealPoint frame[] = {{-20, -20}, {400, -20}, {400, 200}, {-20, 200}, {-20, -20}};
-    getCurOrder()->setFrameP(5, frame);
-    cg_resize(800, 600);
-    cg_set_window(-20, -20, 420, 220);
-    Cut();
-    ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
-    ASSERT_EQ(krn_app_start(APP_CUT), 1);
+    ASSERT_NO_FATAL_FAILURE(enter_framed_cut_module());
     cut_set_click_mode(100);
     set_end_cut_dro(1);
     SetCornerCutParam(0, 0, 0);

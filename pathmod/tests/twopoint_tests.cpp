@@ -264,15 +264,6 @@ TEST_F(TwoPoint, ChainOfThreePartsPiercesOnce) {
 
 namespace {
 
-int shown(long number) {
-  const wchar16* t = GetVexoMessage(number);
-  std::u16string want = *t ? std::u16string(t) : std::u16string();
-  if (want.empty())
-    for (char c : "Message " + std::to_string(number)) want.push_back(char16_t(c));
-  int n = 0;
-  for (const auto& m : vxtest::host().shown) n += m.text == want;
-  return n;
-}
 
 TEST_F(TwoPoint, EndAtAPieceStopsTheGapBeforeItOrIsRefusedWhenItRunsTheSameWay) {
   // The outer contour is cut counter-clockwise: (20, 0) to (100, 25) first.
@@ -288,7 +279,7 @@ TEST_F(TwoPoint, EndAtAPieceStopsTheGapBeforeItOrIsRefusedWhenItRunsTheSameWay) 
   vxtest::host().shown.clear();
   // Ending where the first piece ends: it would run over the first piece.
   EXPECT_EQ(cut_piece_end(&x, &y, 99.8f, 25, 1, 0, &gap, 0, &ox, &oy, &error), 0);
-  EXPECT_EQ(shown(11154), 1);
+  EXPECT_EQ(times_shown(11154), 1);
   // Ending where the first piece begins: the gap stays before it.
   ASSERT_EQ(cut_piece_end(&x, &y, 20, 0.2f, 1, 0, &gap, 0, &ox, &oy, &error), 1);
   const auto cuts = read_cuts(from);
