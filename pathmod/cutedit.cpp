@@ -58,19 +58,6 @@ void edit_done() {
   ord_set_macrun(0);
 }
 
-void settle_state() {
-  const int n = cut_inq_npct();
-  cut_set_Inmat_mode(cut_inmat_before(0, n));
-  int heads = 1, below = 0;
-  float distance = 0;
-  cut_before_h(0, n, &heads, &below, &distance);
-  cut_chghed(heads, below, distance, 0);
-  cut_xinhed();
-  float x = 0, y = 0;
-  cut_before_p(0, n, &x, &y);
-  cut_set_last(x, y);
-}
-
 // Writes records back over the list (same or other length).
 void write_list(const std::vector<RealPoint>& r) {
   cut_reloc_npct(int(r.size()));
@@ -185,6 +172,20 @@ int part_section(int part, int* start, int* end) {
 
 }  // namespace
 
+// Material mode, heads and last point as they stand at the list's end.
+void pathmod::settle_state() {
+  const int n = cut_inq_npct();
+  cut_set_Inmat_mode(cut_inmat_before(0, n));
+  int heads = 1, below = 0;
+  float distance = 0;
+  cut_before_h(0, n, &heads, &below, &distance);
+  cut_chghed(heads, below, distance, 0);
+  cut_xinhed();
+  float x = 0, y = 0;
+  cut_before_p(0, n, &x, &y);
+  cut_set_last(x, y);
+}
+
 extern "C" {
 
 // ---------------------------------------------------------------- Delete Section
@@ -267,7 +268,7 @@ int cut_delete_section(int first_tag, int first, int second_tag, int second) {
     if (mode_start != mode_end) cut_insrxy(start, CUT23, float(mode_end + 1));
   }
   cut_set_last(lx, ly);
-  settle_state();
+  pathmod::settle_state();
   cut_build_little_holes();
   gui_message(u"");
   cut_set_click_mode(100);
@@ -301,7 +302,7 @@ void cut_insert_merge(float x, float y, int heads, int below) {
     drop_stale_vias(r, origin);
     write_list(r);
   }
-  settle_state();
+  pathmod::settle_state();
 }
 
 // ---------------------------------------------------------------- Modify Part Cut
@@ -378,7 +379,7 @@ void cut_part_cut_done(void) {
     cut_insert_merge(0, 0, g_part_cut.heads, g_part_cut.below);
   }
   g_part_cut = PartCut{};
-  settle_state();
+  pathmod::settle_state();
   edit_done();
 }
 
@@ -552,7 +553,7 @@ int cut_sequence_end(void) {
   write_list(r);
   cut_free_little_holes();
   cut_build_little_holes();
-  settle_state();
+  pathmod::settle_state();
   edit_done();
   cut_rfs();
   return int(nodes.size());

@@ -87,6 +87,8 @@ int stitch_pieces(float x, float y, int part, int contour, float cut, float gap,
 void set_heads_hint(bool on);
 // The pending key is read by drawings that may run on a worker.
 bool screen_shown();
+// Material mode, heads and last point set as they stand at the list's end.
+void settle_state();
 }  // namespace pathmod
 
 #include <vector>

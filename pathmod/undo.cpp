@@ -47,15 +47,9 @@ void cut_undone(int h, float* last_x, float* last_y) {
   if (is_code(h, CC_FEED)) cut_before_c(h, 0);
   cut_reloc_npct(h);
   // Material mode, heads and last point as they are at the new end.
-  cut_set_Inmat_mode(cut_inmat_before(0, h));
-  int heads = 1, below = 0;
-  float distance = 0;
-  cut_before_h(0, h, &heads, &below, &distance);
-  cut_chghed(heads, below, distance, 0);
-  cut_xinhed();
+  pathmod::settle_state();
   float x = 0, y = 0;
-  cut_before_p(0, h, &x, &y);
-  cut_set_last(x, y);
+  cut_get_last(&x, &y);
   int differences = 0;
   n_cutnum(APP_CUT, &differences, 0);
   cut_build_little_holes();
