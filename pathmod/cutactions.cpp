@@ -132,29 +132,6 @@ class CutPointAction : public guiAction {
   }
 };
 
-// The group and chain polygons: points until the right button or Enter.
-class CutPolygonAction : public guiAction {
- public:
-  using guiAction::guiAction;
-  int pick(float x, float y, int button) override {
-    if (button == 3 || button == 13) return finish();
-    if (button != 1) return 0;
-    point = {x, y};
-    reals_.push_back(x);
-    reals_.push_back(y);
-    setState(1);
-    return 0;
-  }
-  int key(int k) override { return k == 13 ? finish() : 0; }
-
- private:
-  int finish() {
-    if (reals_.size() < 6) return 0;  // a polygon needs three points
-    setState(2);
-    return 1;
-  }
-};
-
 IndicateAction* as_indicate(guiAction* a) { return a && a->kind() == 32 ? static_cast<IndicateAction*>(a) : nullptr; }
 
 void renumber() {
@@ -183,7 +160,8 @@ guiAction* cut_make_action(guiTask* task, const char* name, int kind, long promp
   switch (kind) {
     case 25:
     case 34:
-      return new CutPolygonAction(task, n, kind, prompt, a, b, c, d);
+      // The group and chain polygons.
+      return act_new_polygon_action(task, n.c_str(), kind, prompt, a, b, c, d);
     case 26:
     case 27:
     case 28:

@@ -189,6 +189,10 @@ guiTask* act_get_app_task(void);
 // prompt is the message number shown while the action waits; a..d are the
 // kind's own values.
 guiAction* act_add_action(guiTask* task, const char* name, int kind, long prompt, int a, int b, int c, int d);
+// A polygon pick of a module's own kind (not yet in a task): points until the
+// right button or Enter, at least three, with a rubber band to the cursor.
+guiAction* act_new_polygon_action(guiTask* task, const char* name, int kind, long prompt, int a, int b, int c,
+                                  int d);
 void act_set_processor_cb(guiTask* task, KrnProcessor processor);
 // Starts the application task: its first action waits for a pick. 1 when
 // it has actions, else 0.

@@ -99,7 +99,7 @@ class PolygonAction : public guiAction {
  public:
   using guiAction::guiAction;
   int pick(float x, float y, int button) override {
-    if (button == 3) return finish();
+    if (button == 3 || button == 13) return finish();
     if (button != 1) return 0;
     point = {x, y};
     reals_.push_back(x);
@@ -535,6 +535,11 @@ guiAction* act_add_action(guiTask* task, const char* name, int kind, long prompt
     }
   }
   return task->addAction(std::move(act));
+}
+
+guiAction* act_new_polygon_action(guiTask* task, const char* name, int kind, long prompt, int a, int b, int c,
+                                  int d) {
+  return new PolygonAction(task, name ? name : "", kind, prompt, a, b, c, d);
 }
 
 void act_set_processor_cb(guiTask* task, KrnProcessor processor) {
