@@ -2,6 +2,8 @@
 // versions of operations that later steps of the module build in full. Each
 // minimal version says what it does now.
 #pragma once
+#include <algorithm>
+
 #include "vexo_types.h"
 
 // ---------------------------------------------------------------- minimal versions
@@ -89,6 +91,17 @@ void set_heads_hint(bool on);
 bool screen_shown();
 // Material mode, heads and last point set as they stand at the list's end.
 void settle_state();
+// The box round the points added to it (empty until the first).
+struct Box {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  void add(RealPoint p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  bool has(RealPoint p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+  bool holds(const Box& b) const { return b.x0 >= x0 && b.x1 <= x1 && b.y0 >= y0 && b.y1 <= y1; }
+  RealPoint centre() const { return {0.5f * (x0 + x1), 0.5f * (y0 + y1)}; }
+  bool valid() const { return x1 >= x0; }
+};
 }  // namespace pathmod
 
 #include <vector>

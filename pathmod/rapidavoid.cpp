@@ -8,18 +8,11 @@
 #include "basekit.h"
 #include "cutlist.h"
 #include "outlines.h"
+#include "pathmod_internal.h"
 #include "planekit.h"
 
 namespace pathmod {
 namespace {
-
-struct Bx {
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  void add(RealPoint p) {
-    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-  }
-  bool has(RealPoint p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
-};
 
 double dist(RealPoint a, RealPoint b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
 
@@ -37,7 +30,7 @@ bool cross(RealPoint a, RealPoint b, RealPoint c, RealPoint d, double* t, double
   return true;
 }
 
-bool inside(const std::vector<RealPoint>& poly, const Bx& b, RealPoint p) {
+bool inside(const std::vector<RealPoint>& poly, const Box& b, RealPoint p) {
   return poly.size() >= 3 && b.has(p) && geo_inpoly(p.x, p.y, poly.data(), int(poly.size())) != 0;
 }
 
@@ -111,7 +104,7 @@ struct RapidAvoider::Impl {
   double cell = 50;
   struct Obs {
     std::vector<RealPoint> outline, hop;
-    Bx ob, hb;
+    Box ob, hb;
     bool inner = false;
   };
   std::vector<Obs> obs;
@@ -428,7 +421,7 @@ int count_rapid_crossings(int from) {
   // The outlines cut so far in a grid of their boxes.
   struct Cut {
     std::vector<RealPoint> ring;
-    Bx box;
+    Box box;
   };
   std::vector<Cut> cut;
   const double cell = 100;
