@@ -176,6 +176,23 @@ int list_row(QTableWidget* l, const JournWidgetEvent* ev) {
   return -1;
 }
 
+// The list of a list event and the event's row in it; null (the lesson
+// stopped with a message) when either is not found.
+QTableWidget* played_list(const JournWidgetEvent* ev, int* row) {
+  QTableWidget* l = FindPaneListCtrl(ev->owner);
+  if (!l) {
+    JournalErrorStop(bk::format("Cannot find VexoListCtrl with Id=%d :(", ev->owner));
+    return nullptr;
+  }
+  *row = list_row(l, ev);
+  if (*row < 0) {
+    JournalErrorStop(
+        bk::format("Cannot find item <%s> in VexoListCtrl with Id=%d :(", u8(ev->text).c_str(), ev->owner));
+    return nullptr;
+  }
+  return l;
+}
+
 QTreeWidgetItem* tree_item(QTreeWidget* t, const JournWidgetEvent* ev) {
   const QString top = qs(ev->t1), child = qs(ev->t2);
   for (int i = 0; i < t->topLevelItemCount(); ++i) {
@@ -250,17 +267,9 @@ QTableWidget* FindPaneListCtrl(int id) {
 }
 
 int PlayListEvent(const JournWidgetEvent* ev) {
-  QTableWidget* l = FindPaneListCtrl(ev->owner);
-  if (!l) {
-    JournalErrorStop(bk::format("Cannot find VexoListCtrl with Id=%d :(", ev->owner));
-    return -1;
-  }
-  const int row = list_row(l, ev);
-  if (row < 0) {
-    JournalErrorStop(
-        bk::format("Cannot find item <%s> in VexoListCtrl with Id=%d :(", u8(ev->text).c_str(), ev->owner));
-    return -1;
-  }
+  int row = -1;
+  QTableWidget* l = played_list(ev, &row);
+  if (!l) return -1;
   l->setCurrentCell(row, 0);
   emit l->cellClicked(row, 0);  // the pane's selection follows
   return 1;
@@ -385,17 +394,9 @@ int WidgetPlayPointQt(const JournWidgetEvent* ev, float* point) {
     return 0;
   }
   if (type == "ListCtrl") {
-    QTableWidget* l = FindPaneListCtrl(ev->owner);
-    if (!l) {
-      JournalErrorStop(bk::format("Cannot find VexoListCtrl with Id=%d :(", ev->owner));
-      return -1;
-    }
-    const int row = list_row(l, ev);
-    if (row < 0) {
-      JournalErrorStop(
-          bk::format("Cannot find item <%s> in VexoListCtrl with Id=%d :(", u8(ev->text).c_str(), ev->owner));
-      return -1;
-    }
+    int row = -1;
+    QTableWidget* l = played_list(ev, &row);
+    if (!l) return -1;
     put(point, centre(l->viewport(), l->visualRect(l->model()->index(row, 0))));
     return 1;
   }
