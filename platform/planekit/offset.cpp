@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boxtree.h"
+#include "mitre.h"
 #include "planekit_internal.h"
 
 using pk::Elem;
@@ -683,7 +684,7 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, const std::vector<con
 // short_end: for an open chain, whether the result stops before the offset
 // of the chain's last element.
 int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, double prec,
-               std::vector<float>* result, bool* short_end = nullptr) {
+               std::vector<float>* result, bool* short_end = nullptr, bool* settled = nullptr) {
   std::vector<Elem> es;
   es.reserve(in.elems.size() + 1);
   for (const Elem& e : in.elems)
@@ -702,6 +703,17 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     if (!offset_elem(es[0], s, d, &o) || (pk::arc_r(es[0]) + s * d <= 1e-9)) return kNothingLeft;
     *result = pk::to_pairs({o});
     return 0;
+  }
+
+  // Sharp corners of a closed chain of segments: the union of the moved
+  // sides and their mitres, worked out on its own.
+  if (closed && !round && prec == 0 &&
+      std::none_of(es.begin(), es.end(), [](const Elem& e) { return e.arc; })) {
+    const int r = pk::mitre_offset(es, s, d, result);
+    if (r >= 0) {
+      if (settled) *settled = true;
+      return r;
+    }
   }
 
   // The chain's elements for distance questions, and their measures.
@@ -1184,9 +1196,9 @@ int offset_arrays(const float* xs, const float* ys, int n, bool closed, int s, d
     // An open chain whose offset stops short of its last element is tried
     // again the same way; the second result is taken where it does reach it
     // (the first stopped where a crossing was lost in the rounding).
-    bool short_end = false;
-    int err = run_offset(c, closed, s, d, round, 0.0, &out, &short_end);
-    if (err || short_end) {
+    bool short_end = false, settled = false;
+    int err = run_offset(c, closed, s, d, round, 0.0, &out, &short_end, &settled);
+    if (!settled && (err || short_end)) {
       double extent = 0;
       for (const Elem& e : c.elems) {
         extent = std::max({extent, std::fabs(e.x0), std::fabs(e.y0), std::fabs(e.x1), std::fabs(e.y1)});

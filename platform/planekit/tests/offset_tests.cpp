@@ -143,19 +143,25 @@ TEST(Offsets, ErrorCodes) {
 
 TEST(Offsets, SelfIntersectingRawOffsetsAreCleaned) {
   // Two squares joined by a channel 2 wide: shrinking by 1.5 closes the
-  // channel; the larger square remains (with a little bulge into the mouth
-  // of the channel, where the corners are farther than 1.5).
+  // channel; the larger square remains. With round corners it keeps a little
+  // bulge into the mouth of the channel, where the corners are farther than
+  // 1.5; sharp corners of the mouth cut that bulge off.
   const std::vector<float> dumbbell = {0, 0, 10, 0, 10, 4, 20, 4, 20, -5, 40, -5, 40, 15,
                                        20, 15, 20, 6, 10, 6, 10, 10, 0, 10, 0, 0};
   for (int code : {1, 2}) {
     const Result r = tryoff(false, dumbbell, 1.5f, code);
     ASSERT_EQ(r.err, 0) << code;
-    EXPECT_GT(r.area(), 17 * 17) << code;
-    EXPECT_LT(r.area(), 17 * 17 + 1) << code;
     float b[4];
     geo_parbox_p(r.pts.data(), r.n(), &b[0], &b[1], &b[2], &b[3]);
-    EXPECT_GT(b[0], 20.5f) << code;
-    EXPECT_LE(b[0], 21.5f) << code;
+    if (code == 1) {
+      EXPECT_GT(r.area(), 17 * 17);
+      EXPECT_LT(r.area(), 17 * 17 + 1);
+      EXPECT_GT(b[0], 20.5f);
+      EXPECT_LT(b[0], 21.5f);
+    } else {
+      EXPECT_NEAR(r.area(), 17 * 17, 1e-3);
+      EXPECT_NEAR(b[0], 21.5, 1e-4);
+    }
     EXPECT_NEAR(b[2], 38.5, 1e-4) << code;
     EXPECT_NEAR(b[3], 13.5, 1e-4) << code;
     // Nothing of it comes nearer to the outline than the distance, and it
@@ -354,24 +360,24 @@ TEST(Offsets, ResultsOnATableOfContours) {
       {{"star shrinks, round", 1, star5, 0.5f, 1}, 0, 31, 5, 84.5886587},
       {{"star shrinks, sharp", 1, star5, 0.5f, 2}, 0, 11, 0, 84.4787622},
       {{"dumbbell shrinks apart, round", 1, dumbbell, 1.5f, 1}, 0, 14, 2, 289.240079},
-      {{"dumbbell shrinks apart, sharp", 1, dumbbell, 1.5f, 2}, 0, 8, 0, 289.163119},
+      {{"dumbbell shrinks apart, sharp", 1, dumbbell, 1.5f, 2}, 0, 5, 0, 289},
       {{"dumbbell grows", 0, dumbbell, 1.5f, 2}, 0, 13, 0, 733},
       {{"rectangle shrinks to nothing", 1, rect, 5, 1}, 1521, 0, 0, 0},
       {{"rounded rectangle shrinks to nothing", 1, rounded, 6, 2}, 1521, 0, 0, 0},
-      {{"star shrinks to a small remnant", 1, star5, 3, 2}, 0, 11, 0, 3.57126588},
+      {{"star shrinks to a small remnant", 1, star5, 3, 2}, 0, 11, 0, 0.875221332},
       {{"star shrinks to nothing", 1, star5, 5, 2}, 1521, 0, 0, 0},
       {{"no room for the result", 0, rounded, 2, 1, 1, 0, 8}, 1522, 0, 0, 0},
       {{"no capacity", 0, rect, 2, 1, 1, 0, 0}, 1, 0, 0, 0},
       {{"distance not a number", 0, rect, std::nanf(""), 1}, 1, 0, 0, 0},
       {{"comb grows, gaps close, round", 0, comb(50, 4), 2, 1}, 0, 567, 103, 262007.584},
-      {{"comb grows, gaps close, sharp", 0, comb(50, 4), 2, 2}, 0, 2604, 0, 262011.673},
+      {{"comb grows, gaps close, sharp", 0, comb(50, 4), 2, 2}, 0, 7, 0, 262096},
       {{"comb grows, gaps stay, round", 0, comb(50, 3), 1, 1}, 0, 616, 103, 236021.896},
       {{"comb shrinks, round", 1, comb(50, 4), 2, 1}, 0, 600, 99, 58020.9823},
-      {{"comb shrinks, sharp", 1, comb(50, 4), 2, 2}, 0, 204, 0, 57936},
+      {{"comb shrinks, sharp", 1, comb(50, 4), 2, 2}, 0, 203, 0, 57936},
       {{"gear grows, round", 0, gear(100), 2, 1}, 0, 1201, 300, 73624.4799},
       {{"gear grows, sharp", 0, gear(100), 2, 2}, 0, 801, 100, 73671.5895},
       {{"gear shrinks, round", 1, gear(100), 1, 1}, 0, 1501, 300, 67668.3341},
-      {{"many-pointed star grows, sharp", 0, star(200, 100, 97), 2, 2}, 0, 401, 0, 32848.1149},
+      {{"many-pointed star grows, sharp", 0, star(200, 100, 97), 2, 2}, 0, 601, 0, 32924.8499},
       {{"many-pointed star shrinks, round", 1, star(200, 100, 97), 2, 1}, 0, 801, 200, 28479.2718},
       {{"open zigzag, right, sharp", 2, zigzag, 2, 0, 1}, 0, 6, 0, 17.8885462},
       {{"open zigzag, left, round", 2, zigzag, 2, 1, -1}, 0, 14, 2, -17.5977219},
