@@ -644,12 +644,39 @@ void add_both(std::vector<Case>& cs, const std::string& name, const std::vector<
 
 void expect_all(const std::vector<Case>& cs) {
   for (const Case& c : cs) {
-    const std::string problems = check(c, c.poly.size() > 60 ? 48 : 60, 400);
+    const std::string problems = check(c, c.poly.size() > 60 ? 40 : 52, 300);
     EXPECT_TRUE(problems.empty()) << c.name << " (" << c.poly.size() << " points):\n" << problems;
   }
 }
 
 }  // namespace
+
+// The oracle itself, on regions whose exact form is plain: a rectangle, a
+// comb whose gaps fill, U shapes whose slot fills to a flat top, and the
+// square cut of a sharp tip.
+TEST(OffsetMitre, OracleKnowsThePlainCases) {
+  EXPECT_NEAR(Oracle(rect(0, 0, 100, 50), 2, true).area(600), 104.0 * 54, 1e-6);
+  EXPECT_NEAR(Oracle(reversed(rect(0, 0, 100, 50)), 2, false).area(600), 96.0 * 46, 1e-6);
+  EXPECT_NEAR(Oracle(rect(0, 0, 3, 1), 2, false).area(600), 0, 1e-9);
+  // The comb grown by 2: the box [-22, 202] x [-2, 79] and the back's top.
+  const Oracle c(comb(8), 2, true);
+  EXPECT_NEAR(c.area(600), 224.0 * 81 + 24.0 * 3, 1e-6);
+  for (const V q : {V{201, 8.5}, V{201.9, 78.9}, V{-21.9, 81.9}, V{100, 8.5}}) EXPECT_EQ(c.classify(q, 1e-3), 1) << q.x << " " << q.y;
+  for (const V q : {V{202.1, 8.5}, V{100, 79.1}, V{2.1, 81}}) EXPECT_EQ(c.classify(q, 1e-3), -1) << q.x << " " << q.y;
+  EXPECT_EQ(c.classify({202, 8.5}, 1e-3), 0);
+  // U shapes whose slot is narrower than 2d and exactly 2d wide: flat tops.
+  EXPECT_NEAR(Oracle(you(10, 3, 25), 2, true).area(600), 27.0 * 39, 1e-6);
+  EXPECT_NEAR(Oracle(you(10, 4, 25), 2, true).area(600), 28.0 * 39, 1e-6);
+  // A tip turning by more than 120 degrees is cut square: the triangle
+  // (0,0), (10,0), (0,1) grown by 1 reaches x = 11 along its first side's
+  // offset (and about 11.09 along the other), never its far mitre point.
+  const Oracle t({{0, 0}, {10, 0}, {0, 1}}, 1, true);
+  EXPECT_EQ(t.classify({10.9, -0.9}, 1e-3), 1);
+  EXPECT_EQ(t.classify({11.5, 0}, 1e-3), -1);
+  EXPECT_EQ(t.classify({13, 0}, 1e-3), -1);
+  // Shrinking the L by 7: the cap of the inner corner takes the last sliver.
+  EXPECT_NEAR(Oracle(ell(), 7, false).area(600), 0, 1e-9);
+}
 
 TEST(OffsetMitre, SimpleShapesMatchTheMitreUnion) {
   std::vector<Case> cs;
