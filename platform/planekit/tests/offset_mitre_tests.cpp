@@ -738,7 +738,10 @@ TEST(OffsetMitre, MitreUnionWhereCornersMeet) {
   for (const unsigned seed : {1u, 2u, 3u})
     for (const bool grow : {true, false}) add_random(cs, {RandomCase::kStar, seed, 200, 0.7, grow});
   for (const unsigned seed : {1u, 2u, 3u}) {
-    add_random(cs, {RandomCase::kGrid, seed, 8, 1, false});
+    // Shrunk by 0.9, not 1: by exactly half its height the bottom strip
+    // leaves pieces joined by a line of no width, which one contour cannot
+    // answer either way.
+    add_random(cs, {RandomCase::kGrid, seed, 8, 0.9, false});
     add_random(cs, {RandomCase::kGrid, seed, 8, 2.5, true});
   }
   add_random(cs, {RandomCase::kGrid, 3, 8, 1, true});
