@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "boxtree.h"
 #include "planekit_internal.h"
 
 namespace pk {
@@ -46,8 +45,7 @@ i128 det(const Grid& g, size_t i, size_t j, size_t k) {
 // different points of the perturbed polygon. Point p is thought moved by e^(2^(2p))
 // across and e^(2^(2p+1)) up, e infinitesimal: where the exact answer is 0,
 // the first term of the perturbed determinant that is not 0 decides.
-int orient(const Grid& g, size_t i, size_t j, size_t k) {
-  const i128 dt = det(g, i, j, k);
+int orient(const Grid& g, size_t i, size_t j, size_t k, i128 dt) {
   if (dt != 0) return dt > 0 ? 1 : -1;
   size_t a = i, b = j, c = k;
   bool flip = false;
@@ -65,6 +63,7 @@ int orient(const Grid& g, size_t i, size_t j, size_t k) {
     r = -1;  // moving a up and b across together
   return flip ? -r : r;
 }
+int orient(const Grid& g, size_t i, size_t j, size_t k) { return orient(g, i, j, k, det(g, i, j, k)); }
 
 bool line_meet(P2 a, P2 ta, P2 b, P2 tb, P2* m) {
   const double den = cross(ta, tb);
@@ -102,6 +101,45 @@ bool near_pt(P2 a, P2 b, double snap) {
 int64_t whole(double v) {
   constexpr double kShift = 6755399441055744.0;
   return static_cast<int64_t>((v + kShift) - kShift);
+}
+
+// Calls f(a, b), a < b, for every two boxes that meet (edges touching
+// count): a sweep along the axis the boxes stretch less along, so that only
+// the few boxes across the sweep line at a time are compared. The sides of a
+// polygon's offset lie along its outline, and a line across it meets few.
+template <class F>
+void meeting_boxes(const std::vector<Box>& boxes, F f) {
+  double wx = 0, wy = 0;
+  for (const Box& b : boxes) {
+    wx += b.xmax - b.xmin;
+    wy += b.ymax - b.ymin;
+  }
+  const bool along_y = wy <= wx;
+  auto lo = [&](size_t k) { return along_y ? boxes[k].ymin : boxes[k].xmin; };
+  auto hi = [&](size_t k) { return along_y ? boxes[k].ymax : boxes[k].xmax; };
+  struct Key {
+    double lo;
+    size_t k;
+  };
+  std::vector<Key> order(boxes.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = {lo(k), k};
+  std::stable_sort(order.begin(), order.end(), [](const Key& a, const Key& b) { return a.lo < b.lo; });
+  std::vector<size_t> active;
+  for (const Key& key : order) {
+    const size_t k = key.k;
+    const double from = key.lo;
+    const Box& bk = boxes[k];
+    size_t kept = 0;
+    for (size_t q : active) {
+      if (hi(q) < from) continue;  // passed
+      active[kept++] = q;
+      const Box& bq = boxes[q];
+      const bool meet = along_y ? !(bq.xmin > bk.xmax || bk.xmin > bq.xmax) : !(bq.ymin > bk.ymax || bk.ymin > bq.ymax);
+      if (meet) f(std::min(k, q), std::max(k, q));
+    }
+    active.resize(kept);
+    active.push_back(k);
+  }
 }
 
 }  // namespace
@@ -179,7 +217,7 @@ int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float
 
   // The raw polygon: each join's own points, then the side's two ends.
   std::vector<P2> pts;
-  pts.reserve(3 * m);
+  pts.reserve(4 * m);
   for (size_t i = 0; i < m; ++i) {
     const size_t j = (i + m - 1) % m, nx = (i + 1) % m;
     if (kind[i] == kMitre) {
@@ -231,19 +269,21 @@ int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float
     boxes[k].add(P[k].x, P[k].y);
     boxes[k].add(P[(k + 1) % n].x, P[(k + 1) % n].y);
   }
-  const BoxTree tree(boxes);
   std::vector<Mark> marks;
   std::vector<P2> cross_at;
-  tree.pairs(0.0, [&](int ia, int ib) {
-    const size_t a = static_cast<size_t>(ia), b = static_cast<size_t>(ib);
+  marks.reserve(n);
+  cross_at.reserve(n / 2);
+  meeting_boxes(boxes, [&](size_t a, size_t b) {
     if (b == a + 1 || (a == 0 && b == n - 1)) return;  // neighbours meet only at their shared point
     const size_t p0 = a, p1 = (a + 1) % n, q0 = b, q1 = (b + 1) % n;
-    const int o1 = orient(g, p0, p1, q0), o2 = orient(g, p0, p1, q1);
-    if (o1 == o2) return;
-    const int o3 = orient(g, q0, q1, p0), o4 = orient(g, q0, q1, p1);
-    if (o3 == o4) return;
     const i128 d1 = det(g, p0, p1, q0), d2 = det(g, p0, p1, q1);
+    if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) return;
+    const int o1 = orient(g, p0, p1, q0, d1), o2 = orient(g, p0, p1, q1, d2);
+    if (o1 == o2) return;
     const i128 d3 = det(g, q0, q1, p0), d4 = det(g, q0, q1, p1);
+    if ((d3 > 0 && d4 > 0) || (d3 < 0 && d4 < 0)) return;
+    const int o3 = orient(g, q0, q1, p0, d3), o4 = orient(g, q0, q1, p1, d4);
+    if (o3 == o4) return;
     double ta, tb;
     P2 x;
     auto along = [&](size_t u0, size_t u1, P2 p) {
@@ -251,8 +291,12 @@ int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float
       return std::clamp(dot(p - P[u0], dv) / dot(dv, dv), 0.0, 1.0);
     };
     if (d3 != d4) {
-      ta = static_cast<double>(static_cast<long double>(d3) / static_cast<long double>(d3 - d4));
-      tb = static_cast<double>(static_cast<long double>(d1) / static_cast<long double>(d1 - d2));
+      // Where along each side, from the same measures in doubles.
+      const P2 u = P[p1] - P[p0], w = P[q1] - P[q0];
+      const double e3 = cross(w, P[p0] - P[q0]), e4 = cross(w, P[p1] - P[q0]);
+      const double e1 = cross(u, P[q0] - P[p0]), e2 = cross(u, P[q1] - P[p0]);
+      ta = e3 != e4 ? e3 / (e3 - e4) : 0.5;
+      tb = e1 != e2 ? e1 / (e1 - e2) : 0.5;
       if (d3 == 0)
         x = P[p0];
       else if (d4 == 0)
