@@ -1,25 +1,30 @@
-// Sharp-corner offsets of closed chains of segments. The raw polygon (each
-// side moved by the distance; where the moved sides part, the corner's
-// mitre; where they cross near a concave corner, both cut back to the
-// crossing, else a detour over the vertex) is split where it crosses itself,
+// Sharp-corner offsets of closed chains. The raw curve (each element moved
+// by the distance, an arc about its centre; where the moved elements part,
+// the corner's mitre; where they cross near a concave corner, both cut back
+// to the crossing, else a detour over the vertex) is split where it crosses
+// itself,
 // and the pieces that bound the region of winding number one are kept. The
 // winding number beside each piece is carried along the polygon from its
 // leftmost vertex, where the outside is known, and changed at every
 // crossing: no piece asks a distance question, and mitres that overlap each
 // other or the moved sides simply join into one region.
 //
-// The crossing questions are exact: the points are put on a fine integer
-// grid and orientations worked out in 128-bit integers. Where three points
+// The crossing questions of two straight sides are exact: the points are
+// put on a fine integer grid and orientations worked out in 128-bit
+// integers. Where three points
 // stand exactly on a line (touching sides, sides that lie on each other), a
 // symbolic perturbation decides: each point is thought moved by an
 // infinitesimal, the earlier points far more than the later ones, so every
 // answer agrees with one slightly moved polygon in which no three points
-// are collinear, and the windings carried along it always add up.
+// are collinear, and the windings carried along it always add up. Where an
+// arc takes part the crossing is worked out in doubles; one that falls on an
+// end of an element or where two elements touch is left to the general way.
 #include "mitre.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "planekit_internal.h"
@@ -90,6 +95,14 @@ struct Mark {
   size_t id;
 };
 
+// How a raw edge runs from its point to the next: straight (dir 0) or
+// along a circle.
+struct Way {
+  P2 c;
+  double r = 0;
+  int dir = 0;
+};
+
 // Two points within snap of each other.
 bool near_pt(P2 a, P2 b, double snap) {
   const double dx = a.x - b.x, dy = a.y - b.y;
@@ -107,8 +120,15 @@ int64_t whole(double v) {
 // count): a sweep along the axis the boxes stretch less along, so that only
 // the few boxes across the sweep line at a time are compared. The sides of a
 // polygon's offset lie along its outline, and a line across it meets few.
+struct SweepKey {
+  double lo;
+  size_t k;
+};
+// Answers false, having stopped, once f answers true or more than budget
+// boxes have been compared.
 template <class F>
-void meeting_boxes(const std::vector<Box>& boxes, F f) {
+bool meeting_boxes(const std::vector<Box>& boxes, std::vector<SweepKey>& order, std::vector<size_t>& active,
+                   size_t budget, F f) {
   double wx = 0, wy = 0;
   for (const Box& b : boxes) {
     wx += b.xmax - b.xmin;
@@ -117,173 +137,377 @@ void meeting_boxes(const std::vector<Box>& boxes, F f) {
   const bool along_y = wy <= wx;
   auto lo = [&](size_t k) { return along_y ? boxes[k].ymin : boxes[k].xmin; };
   auto hi = [&](size_t k) { return along_y ? boxes[k].ymax : boxes[k].xmax; };
-  struct Key {
-    double lo;
-    size_t k;
-  };
-  std::vector<Key> order(boxes.size());
+  order.resize(boxes.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = {lo(k), k};
-  std::stable_sort(order.begin(), order.end(), [](const Key& a, const Key& b) { return a.lo < b.lo; });
-  std::vector<size_t> active;
-  for (const Key& key : order) {
+  std::stable_sort(order.begin(), order.end(), [](const SweepKey& a, const SweepKey& b) { return a.lo < b.lo; });
+  active.clear();
+  for (const SweepKey& key : order) {
     const size_t k = key.k;
     const double from = key.lo;
     const Box& bk = boxes[k];
+    if (active.size() > budget) return false;
+    budget -= active.size();
     size_t kept = 0;
     for (size_t q : active) {
       if (hi(q) < from) continue;  // passed
       active[kept++] = q;
       const Box& bq = boxes[q];
       const bool meet = along_y ? !(bq.xmin > bk.xmax || bk.xmin > bq.xmax) : !(bq.ymin > bk.ymax || bk.ymin > bq.ymax);
-      if (meet) f(std::min(k, q), std::max(k, q));
+      if (meet && f(std::min(k, q), std::max(k, q))) return false;
     }
     active.resize(kept);
     active.push_back(k);
   }
+  return true;
 }
+
+// The working lists of one offset, kept from call to call by each thread:
+// an offset of a few thousand points needs a few hundred kilobytes, and
+// getting those from the system afresh each time costs more than the work.
+struct Scratch {
+  std::vector<Elem> off;
+  std::vector<P2> tin, tout, cut_at, pts, P, cross_at;
+  std::vector<double> len_, from, to;
+  std::vector<Measures> om, meas;
+  std::vector<char> kind;
+  std::vector<Way> ways, how;
+  Grid g;
+  std::vector<Box> boxes;
+  std::vector<SweepKey> order;
+  std::vector<size_t> active, first, at;
+  std::vector<Mark> marks, by_seg;
+  std::vector<Piece> pieces;
+  std::vector<int> w_at;
+  std::vector<std::pair<size_t, size_t>> starts_at;
+  std::vector<std::pair<std::pair<long long, long long>, size_t>> cells;
+
+  // Lists grown far beyond the usual are given back after the call.
+  void trim() {
+    constexpr size_t kKeep = 1 << 16;
+    auto fit = [](auto& v) {
+      if (v.capacity() > kKeep) std::remove_reference_t<decltype(v)>().swap(v);
+    };
+    fit(off), fit(tin), fit(tout), fit(cut_at), fit(pts), fit(P), fit(cross_at), fit(len_), fit(from), fit(to);
+    fit(om), fit(meas), fit(kind), fit(ways), fit(how), fit(g.x), fit(g.y), fit(boxes), fit(order), fit(active);
+    fit(first), fit(at), fit(marks), fit(by_seg), fit(pieces), fit(w_at), fit(starts_at), fit(cells);
+  }
+};
+
+int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, std::vector<float>* result);
 
 }  // namespace
 
-int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float>* result) {
-  const size_t m = es.size();
-  if (m < 3 || !(d > 0) || !std::isfinite(d)) return kNotSettled;
-  const double scale = std::max(1.0, d);
+namespace {
+// This thread's lists, reached once per call: the work itself goes through
+// a plain reference.
+[[gnu::noinline]] Scratch& scratch() {
+  thread_local Scratch sc;
+  return sc;
+}
+}  // namespace
 
-  // Directions and moved sides; the chain's turning sense.
-  std::vector<P2> t(m), a0(m), a1(m);
-  std::vector<double> len_(m);
+int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float>* result) {
+  Scratch& sc = scratch();
+  const int r = mitre_offset_in(sc, es, s, d, result);
+  sc.trim();
+  return r;
+}
+
+namespace {
+
+int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, std::vector<float>* result) {
+  const size_t m = es.size();
+  if (m < 2 || !(d > 0) || !std::isfinite(d)) return kNotSettled;
+  const double scale = std::max(1.0, d);
+  const double etol = 1e-7 * scale;  // an arc's crossing this near an end is left to the general way
+
+  // The moved elements, the chain's tangents at their ends, its turning sense.
+  auto& off = sc.off;
+  off.assign(m, Elem{});
+  auto &tin = sc.tin, &tout = sc.tout;
+  tin.assign(m, P2{});
+  tout.assign(m, P2{});
+  auto& len_ = sc.len_;
+  len_.assign(m, 0.0);
+  auto& om = sc.om;
+  om.assign(m, Measures{});
+  bool any_arc = false;
   double area2 = 0;
   for (size_t i = 0; i < m; ++i) {
-    if (es[i].arc) return kNotSettled;
-    const P2 p = p0(es[i]), q = p1(es[i]), dv = q - p;
-    const double l = std::sqrt(dot(dv, dv));
-    if (!(l > 0) || !std::isfinite(l)) return kNotSettled;
-    t[i] = dv * (1 / l);
-    len_[i] = l;
-    const P2 n{t[i].y * s * d, -t[i].x * s * d};
-    a0[i] = p + n;
-    a1[i] = q + n;
-    area2 += cross(p, q);
+    const Elem& e = es[i];
+    Elem& o = off[i];
+    o = e;
+    if (!e.arc) {
+      const P2 p = p0(e), q = p1(e), dv = q - p;
+      const double l = std::sqrt(dot(dv, dv));
+      if (!(l > 0) || !std::isfinite(l)) return kNotSettled;
+      tin[i] = tout[i] = dv * (1 / l);
+      len_[i] = l;
+      const P2 n{tin[i].y * s * d, -tin[i].x * s * d};
+      o.x0 += n.x;
+      o.y0 += n.y;
+      o.x1 += n.x;
+      o.y1 += n.y;
+      area2 += cross(p, q);
+      continue;
+    }
+    // An arc keeps its centre; one that would shrink to its centre or turn
+    // inside out is left to the general way, as is a whole circle.
+    any_arc = true;
+    if (e.dir == 0) return kNotSettled;
+    const double r = arc_r(e), nr = r + s * (e.dir < 0 ? -1 : 1) * d;
+    if (!(nr > 1e-9 * std::max(1.0, r)) || !std::isfinite(nr)) return kNotSettled;
+    const double k = nr / r;
+    o.x0 = e.cx + (e.x0 - e.cx) * k;
+    o.y0 = e.cy + (e.y0 - e.cy) * k;
+    o.x1 = e.cx + (e.x1 - e.cx) * k;
+    o.y1 = e.cy + (e.y1 - e.cy) * k;
+    o.r = nr;
+    tin[i] = elem_tangent(e, 0);
+    tout[i] = elem_tangent(e, 1);
+    om[i] = elem_measures(o);
+    len_[i] = om[i].len;
+    if (!(len_[i] > 0) || !std::isfinite(len_[i])) return kNotSettled;
+    // The signed area the arc adds: its chord, and the slice between the
+    // chord and the arc.
+    const double sw = arc_sweep(e);
+    area2 += cross(p0(e), p1(e)) + r * r * (sw - std::sin(sw));
   }
   if (!(area2 != 0) || !std::isfinite(area2)) return kNotSettled;
   const int keep_w = area2 > 0 ? 0 : -1;  // winding right of a kept piece
 
-  // The joins at each vertex i (between side i - 1 and side i).
+  // The joins at each vertex i (between element i - 1 and element i); from
+  // and to: the stretch of each moved element the joins leave (0..1).
   enum Kind : char { kStraight, kMitre, kCut, kVia };
-  std::vector<char> kind(m);
-  std::vector<P2> cut_at(m);
-  std::vector<double> from(m, 0.0), to(len_);
+  auto& kind = sc.kind;
+  kind.assign(m, 0);
+  auto& cut_at = sc.cut_at;
+  cut_at.assign(m, P2{});
+  auto &from = sc.from, &to = sc.to;
+  from.assign(m, 0.0);
+  to.assign(m, 1.0);
   for (size_t i = 0; i < m; ++i) {
     const size_t j = (i + m - 1) % m;
-    const P2 a = a1[j], b = a0[i];
-    const double cr = cross(t[j], t[i]), dt = dot(t[j], t[i]);
+    const P2 a = p1(off[j]), b = p0(off[i]);
+    const P2 t1 = tout[j], t2 = tin[i];
+    const double cr = cross(t1, t2), dt = dot(t1, t2);
     if (near_pt(a, b, 1e-9 * scale)) {
       kind[i] = kStraight;
     } else if (s * cr > 1e-12 || (std::fabs(cr) <= 1e-12 && dt < 0)) {
       kind[i] = kMitre;
     } else if (std::fabs(cr) <= 1e-12) {
       kind[i] = kStraight;  // going on in the same direction a hair aside
-    } else {
-      // The moved sides' lines meet at a + t[j] u.
-      const double u = cross(b - a, t[i]) / cr;
-      const P2 x = a + t[j] * u;
-      const double w = dot(x - b, t[i]);
+    } else if (!off[j].arc && !off[i].arc) {
+      // The moved sides' lines meet at a + t1 u.
+      const double u = cross(b - a, t2) / cr;
+      const P2 x = a + t1 * u;
+      const double w = dot(x - b, t2);
       if (u < 0 && -u < len_[j] && w > 0 && w < len_[i]) {
         kind[i] = kCut;
         cut_at[i] = x;
-        to[j] = len_[j] + u;
-        from[i] = w;
+        to[j] = (len_[j] + u) / len_[j];
+        from[i] = w / len_[i];
+      } else {
+        kind[i] = kVia;
+      }
+    } else {
+      // Where an arc takes part: the crossing nearest the vertex.
+      Hit h[2];
+      const int nh = elem_cross(off[j], off[i], 1e-9 * scale, h);
+      int best = -1;
+      for (int k = 0; k < nh; ++k)
+        if (best < 0 || (1 - h[k].t1) + h[k].t2 < (1 - h[best].t1) + h[best].t2) best = k;
+      if (best >= 0 && h[best].t1 > 0 && h[best].t1 < 1 && h[best].t2 > 0 && h[best].t2 < 1) {
+        kind[i] = kCut;
+        cut_at[i] = h[best].p;
+        to[j] = h[best].t1;
+        from[i] = h[best].t2;
       } else {
         kind[i] = kVia;
       }
     }
   }
-  // A side eaten up from both ends is kept whole, its joins going over their
-  // vertices instead.
+  // An element eaten up from both ends is kept whole, its joins going over
+  // their vertices instead.
   for (size_t i = 0; i < m; ++i) {
     if (from[i] < to[i]) continue;
     const size_t j = (i + m - 1) % m, nx = (i + 1) % m;
     if (kind[i] == kCut) {
       kind[i] = kVia;
       from[i] = 0;
-      to[j] = len_[j];
+      to[j] = 1;
     }
     if (kind[nx] == kCut) {
       kind[nx] = kVia;
       from[nx] = 0;
-      to[i] = len_[i];
+      to[i] = 1;
     }
   }
 
-  // The raw polygon: each join's own points, then the side's two ends.
-  std::vector<P2> pts;
+  // The raw curve: each join's own points, then the element's two ends; the
+  // way from each point to the next.
+  auto& pts = sc.pts;
+  auto& ways = sc.ways;
+  pts.clear();
+  ways.clear();
   pts.reserve(4 * m);
+  ways.reserve(4 * m);
+  const Way straight_way;
   for (size_t i = 0; i < m; ++i) {
     const size_t j = (i + m - 1) % m, nx = (i + 1) % m;
+    const P2 a = p1(off[j]), b = p0(off[i]);
     if (kind[i] == kMitre) {
-      const P2 a = a1[j], b = a0[i];
       P2 mp;
-      if (dot(t[j], t[i]) >= -0.5 - 1e-12 && line_meet(a, t[j], b, t[i], &mp)) {
+      if (dot(tout[j], tin[i]) >= -0.5 - 1e-12 && line_meet(a, tout[j], b, tin[i], &mp)) {
         pts.push_back(mp);
+        ways.push_back(straight_way);
       } else {  // a turn of more than 120 degrees: cut off square
-        pts.push_back(a + t[j] * d);
-        pts.push_back(b - t[i] * d);
+        pts.push_back(a + tout[j] * d);
+        ways.push_back(straight_way);
+        pts.push_back(b - tin[i] * d);
+        ways.push_back(straight_way);
       }
     } else if (kind[i] == kVia) {
       pts.push_back(p0(es[i]));
+      ways.push_back(straight_way);
     }
-    const bool snapped = kind[i] == kStraight && near_pt(a1[j], a0[i], 1e-9 * scale);
-    pts.push_back(kind[i] == kCut ? cut_at[i] : snapped ? a1[j] : a0[i]);
-    pts.push_back(kind[nx] == kCut ? cut_at[nx] : a1[i]);
+    const bool snapped = kind[i] == kStraight && near_pt(a, b, 1e-9 * scale);
+    pts.push_back(kind[i] == kCut ? cut_at[i] : snapped ? a : b);
+    ways.push_back(off[i].arc ? Way{ctr(off[i]), off[i].r, off[i].dir} : straight_way);
+    pts.push_back(kind[nx] == kCut ? cut_at[nx] : p1(off[i]));
+    ways.push_back(straight_way);
   }
 
   // The points on an integer grid fine enough that the result's floats
-  // cannot tell the difference; repeated points are dropped.
+  // cannot tell the difference. A point repeated drops the way of no length
+  // between the two.
   double ext = 0;
   for (const P2& p : pts) ext = std::max({ext, std::fabs(p.x), std::fabs(p.y)});
+  for (const Way& w : ways)
+    if (w.dir != 0) ext = std::max({ext, std::fabs(w.c.x) + w.r, std::fabs(w.c.y) + w.r});
   if (!std::isfinite(ext)) return kNotSettled;
   int e2 = 0;
   std::frexp(std::max(ext, 1e-200), &e2);
   const double unit = std::ldexp(1.0, e2 - 50), inv = std::ldexp(1.0, 50 - e2);
-  Grid g;
+  Grid& g = sc.g;
+  g.x.clear();
+  g.y.clear();
   g.x.reserve(pts.size());
   g.y.reserve(pts.size());
-  for (const P2& p : pts) {
-    const int64_t x = whole(p.x * inv), y = whole(p.y * inv);
-    if (!g.x.empty() && g.x.back() == x && g.y.back() == y) continue;
+  auto& how = sc.how;
+  how.clear();
+  how.reserve(pts.size());
+  for (size_t k = 0; k < pts.size(); ++k) {
+    const int64_t x = whole(pts[k].x * inv), y = whole(pts[k].y * inv);
+    if (!g.x.empty() && g.x.back() == x && g.y.back() == y) {
+      how.back() = ways[k];
+      continue;
+    }
     g.x.push_back(x);
     g.y.push_back(y);
+    how.push_back(ways[k]);
   }
   while (g.x.size() > 1 && g.x.back() == g.x.front() && g.y.back() == g.y.front()) {
     g.x.pop_back();
     g.y.pop_back();
+    how.pop_back();
   }
   const size_t n = g.x.size();
   if (n < 3) return kNotSettled;
-  std::vector<P2> P(n);
+  auto& P = sc.P;
+  P.resize(n);
   for (size_t k = 0; k < n; ++k) P[k] = {double(g.x[k]) * unit, double(g.y[k]) * unit};
-
-  // Crossings of non-neighbouring sides, found through a box tree.
-  std::vector<Box> boxes(n);
-  for (size_t k = 0; k < n; ++k) {
-    boxes[k].add(P[k].x, P[k].y);
-    boxes[k].add(P[(k + 1) % n].x, P[(k + 1) % n].y);
+  // The raw edges that are arcs, with their measures.
+  auto edge_elem = [&](size_t k) {
+    const P2 a = P[k], b = P[(k + 1) % n];
+    return how[k].dir == 0 ? make_seg(a.x, a.y, b.x, b.y) : make_arc(how[k].r, how[k].dir, how[k].c.x, how[k].c.y, a.x, a.y, b.x, b.y);
+  };
+  auto& meas = sc.meas;
+  meas.clear();
+  if (any_arc) {
+    meas.resize(n);
+    for (size_t k = 0; k < n; ++k)
+      if (how[k].dir != 0) meas[k] = elem_measures(edge_elem(k));
   }
-  std::vector<Mark> marks;
-  std::vector<P2> cross_at;
+  auto tangent_at = [&](size_t k, double t) {
+    if (how[k].dir == 0) {
+      const P2 dv = P[(k + 1) % n] - P[k];
+      return dv * (1 / std::sqrt(dot(dv, dv)));
+    }
+    const double an = meas[k].a0 + t * meas[k].sweep, sg = how[k].dir < 0 ? -1.0 : 1.0;
+    return P2{-std::sin(an) * sg, std::cos(an) * sg};
+  };
+  auto edge_len = [&](size_t k) {
+    if (how[k].dir != 0) return meas[k].len;
+    const P2 dv = P[(k + 1) % n] - P[k];
+    return std::sqrt(dot(dv, dv));
+  };
+
+  // Crossings of the raw edges.
+  auto& boxes = sc.boxes;
+  boxes.assign(n, Box{});
+  for (size_t k = 0; k < n; ++k) {
+    const P2 a = P[k], b = P[(k + 1) % n];
+    if (how[k].dir != 0) {
+      box_arc(boxes[k], how[k].c.x, how[k].c.y, how[k].r, how[k].dir, a.x, a.y, b.x, b.y);
+    } else {
+      boxes[k].add(a.x, a.y);
+      boxes[k].add(b.x, b.y);
+    }
+  }
+  auto& marks = sc.marks;
+  auto& cross_at = sc.cross_at;
+  marks.clear();
+  cross_at.clear();
   marks.reserve(n);
   cross_at.reserve(n / 2);
-  meeting_boxes(boxes, [&](size_t a, size_t b) {
-    if (b == a + 1 || (a == 0 && b == n - 1)) return;  // neighbours meet only at their shared point
+  // Where the moved elements cross each other far more often than an
+  // outline's offset does (fine chords of a curve moved by more than its
+  // radius), the general way answers sooner.
+  const size_t max_crossings = 4 * n + 1024;
+  bool unsettled = false;
+  const bool swept = meeting_boxes(boxes, sc.order, sc.active, 64 * n + 4096, [&](size_t a, size_t b) {
+    const bool next_to = b == a + 1 || (a == 0 && b == n - 1);
+    if (cross_at.size() > max_crossings) return true;
+    if (how[a].dir != 0 || how[b].dir != 0) {
+      // An arc takes part: in doubles.
+      Hit h[2];
+      const Elem ea = edge_elem(a), eb = edge_elem(b);
+      const Measures ma = how[a].dir != 0 ? meas[a] : elem_measures(ea);
+      const Measures mb = how[b].dir != 0 ? meas[b] : elem_measures(eb);
+      const int nh = elem_cross(ea, ma, eb, mb, 1e-9 * scale, h);
+      const double la = edge_len(a), lb = edge_len(b);
+      for (int k = 0; k < nh; ++k) {
+        const double t1 = std::clamp(h[k].t1, 0.0, 1.0), t2 = std::clamp(h[k].t2, 0.0, 1.0);
+        if (next_to) {
+          // The point two neighbours share is no crossing.
+          const bool shared = b == a + 1 ? (1 - t1) * la <= etol && t2 * lb <= etol : t1 * la <= etol && (1 - t2) * lb <= etol;
+          if (shared) continue;
+        }
+        const P2 ta = tangent_at(a, t1), tb = tangent_at(b, t2);
+        const double cr = cross(ta, tb);
+        if (t1 * la <= etol || (1 - t1) * la <= etol || t2 * lb <= etol || (1 - t2) * lb <= etol ||
+            std::fabs(cr) < 1e-7) {
+          unsettled = true;  // on an end, or touching
+          return true;
+        }
+        const size_t id = cross_at.size();
+        cross_at.push_back(h[k].p);
+        marks.push_back({a, t1, cr < 0 ? 1 : -1, id});
+        marks.push_back({b, t2, cr < 0 ? -1 : 1, id});
+      }
+      return false;
+    }
+    if (next_to) return false;  // straight neighbours meet only at their shared point
     const size_t p0 = a, p1 = (a + 1) % n, q0 = b, q1 = (b + 1) % n;
     const i128 d1 = det(g, p0, p1, q0), d2 = det(g, p0, p1, q1);
-    if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) return;
+    if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) return false;
     const int o1 = orient(g, p0, p1, q0, d1), o2 = orient(g, p0, p1, q1, d2);
-    if (o1 == o2) return;
+    if (o1 == o2) return false;
     const i128 d3 = det(g, q0, q1, p0), d4 = det(g, q0, q1, p1);
-    if ((d3 > 0 && d4 > 0) || (d3 < 0 && d4 < 0)) return;
+    if ((d3 > 0 && d4 > 0) || (d3 < 0 && d4 < 0)) return false;
     const int o3 = orient(g, q0, q1, p0, d3), o4 = orient(g, q0, q1, p1, d4);
-    if (o3 == o4) return;
+    if (o3 == o4) return false;
     double ta, tb;
     P2 x;
     auto along = [&](size_t u0, size_t u1, P2 p) {
@@ -322,47 +546,81 @@ int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float
     // Passing a side that ends up on the right raises the winding there.
     marks.push_back({a, ta, o2 < 0 ? 1 : -1, id});
     marks.push_back({b, tb, o4 < 0 ? 1 : -1, id});
+    return false;
   });
+  if (unsettled || !swept || cross_at.size() > max_crossings) return kNotSettled;
 
-  // Each side's crossings in order along it.
-  std::vector<size_t> first(n + 1, 0);
+  // Each edge's crossings in order along it.
+  auto& first = sc.first;
+  first.assign(n + 1, 0);
   for (const Mark& k : marks) ++first[k.seg + 1];
   for (size_t k = 0; k < n; ++k) first[k + 1] += first[k];
-  std::vector<Mark> by_seg(marks.size());
+  auto& by_seg = sc.by_seg;
+  by_seg.resize(marks.size());
   {
-    std::vector<size_t> at(first.begin(), first.end() - 1);
+    auto& at = sc.at;
+    at.assign(first.begin(), first.end() - 1);
     for (const Mark& k : marks) by_seg[at[k.seg]++] = k;
   }
   for (size_t k = 0; k < n; ++k)
     std::sort(by_seg.begin() + static_cast<long>(first[k]), by_seg.begin() + static_cast<long>(first[k + 1]),
               [](const Mark& u, const Mark& v) { return u.t < v.t; });
 
-  // The leftmost point (of the perturbed polygon: of equal x the latest)
-  // has the outside on its left: the winding right of the side leaving it
-  // is 0 where the polygon turns left there, else -1.
+  // The leftmost point has the outside on its left. At a vertex (of the
+  // perturbed polygon: of equal x the latest) the winding right of the
+  // edge leaving it is 0 where the curve turns left there, else -1; at the
+  // leftmost point of an arc it is 0 on a counter-clockwise arc, else -1.
   size_t v = 0;
   for (size_t k = 1; k < n; ++k)
     if (g.x[k] < g.x[v] || (g.x[k] == g.x[v] && k > v)) v = k;
-  const int w0 = orient(g, (v + n - 1) % n, v, (v + 1) % n) > 0 ? 0 : -1;
+  size_t start = v;
+  int w_start = 0;
+  {
+    double arc_x = std::numeric_limits<double>::infinity();
+    size_t ka = 0;
+    double ta = 0;
+    for (size_t k = 0; any_arc && k < n; ++k) {
+      if (how[k].dir == 0) continue;
+      const double sw = std::fabs(meas[k].sweep), to_left = sweep(meas[k].a0, kPi, how[k].dir);
+      if (to_left > sw || how[k].c.x - how[k].r >= arc_x) continue;
+      arc_x = how[k].c.x - how[k].r;
+      ka = k;
+      ta = sw > 0 ? to_left / sw : 0;
+    }
+    if (arc_x < P[v].x - etol) {
+      // Back from that point to the arc's start.
+      start = ka;
+      w_start = how[ka].dir > 0 ? 0 : -1;
+      for (size_t q = first[ka]; q < first[ka + 1] && by_seg[q].t < ta; ++q) w_start -= by_seg[q].dw;
+    } else if (arc_x <= P[v].x + etol) {
+      return kNotSettled;  // an arc as far left as a vertex
+    } else if (how[(v + n - 1) % n].dir == 0 && how[v].dir == 0) {
+      w_start = orient(g, (v + n - 1) % n, v, (v + 1) % n) > 0 ? 0 : -1;
+    } else {
+      const double cr = cross(tangent_at((v + n - 1) % n, 1), tangent_at(v, 0));
+      if (std::fabs(cr) < 1e-7) return kNotSettled;
+      w_start = cr > 0 ? 0 : -1;
+    }
+  }
 
   // The pieces in raw order, with the winding right of each.
-  std::vector<Piece> pieces;
+  auto& pieces = sc.pieces;
+  pieces.clear();
   pieces.reserve(n + marks.size());
-  std::vector<size_t> seg_first(n + 1);
-  std::vector<int> w_at(n);  // winding right of each side's start
+  auto& w_at = sc.w_at;  // winding right of each edge's start
+  w_at.assign(n, 0);
   {
-    int w = w0;
+    int w = w_start;
     for (size_t step = 0; step < n; ++step) {
-      const size_t k = (v + step) % n;
+      const size_t k = (start + step) % n;
       w_at[k] = w;
       for (size_t q = first[k]; q < first[k + 1]; ++q) w += by_seg[q].dw;
     }
-    if (w != w0) return kNotSettled;  // cannot happen with exact questions
   }
   const double snap = 1e-7 * scale + 1e-9;
-  std::vector<std::pair<size_t, size_t>> starts_at(cross_at.size(), {SIZE_MAX, SIZE_MAX});
+  auto& starts_at = sc.starts_at;
+  starts_at.assign(cross_at.size(), {SIZE_MAX, SIZE_MAX});
   for (size_t k = 0; k < n; ++k) {
-    seg_first[k] = pieces.size();
     int w = w_at[k];
     Piece p;
     p.seg = k;
@@ -389,12 +647,12 @@ int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float
     }
     close_piece(1, end, -1);
   }
-  seg_first[n] = pieces.size();
 
-  // Chain the kept pieces: on along the same side, or at a crossing onto
-  // the other side; where ties of rounding hide the way, the kept start
+  // Chain the kept pieces: on along the same edge, or at a crossing onto
+  // the other edge; where ties of rounding hide the way, the kept start
   // nearest to the end.
-  std::vector<std::pair<std::pair<long long, long long>, size_t>> cells;
+  auto& cells = sc.cells;
+  cells.clear();
   auto cell_of = [&](double c) { return static_cast<long long>(std::floor(c / snap)); };
   bool indexed = false;
   auto nearest_start = [&](P2 e) -> long {
@@ -455,59 +713,77 @@ int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float
   }
   if (loops.empty()) return kNothingLeft;
 
+  // A kept piece as an element; none for a piece of no length.
+  auto piece_elem = [&](const Piece& p, Elem* e) {
+    if (how[p.seg].dir == 0) {
+      if (near_pt(p.a, p.b, snap)) return false;
+      *e = make_seg(p.a.x, p.a.y, p.b.x, p.b.y);
+      return true;
+    }
+    if ((p.t1 - p.t0) * meas[p.seg].len <= snap) return false;
+    *e = make_arc(how[p.seg].r, how[p.seg].dir, how[p.seg].c.x, how[p.seg].c.y, p.a.x, p.a.y, p.b.x, p.b.y);
+    return true;
+  };
   // The largest loop, starting at its piece first in raw order.
   size_t pick = 0;
   double best = -1;
   for (size_t k = 0; loops.size() > 1 && k < loops.size(); ++k) {
-    double a2 = 0;
-    for (size_t q : loops[k]) a2 += cross(pieces[q].a, pieces[q].b);
-    if (std::fabs(a2) > best) {
-      best = std::fabs(a2);
+    std::vector<Elem> le;
+    Elem e;
+    for (size_t q : loops[k])
+      if (piece_elem(pieces[q], &e)) le.push_back(e);
+    const double a = le.empty() ? 0 : std::fabs(chain_area(Chain{le, 0, 0, 0, -1}, nullptr));
+    if (a > best) {
+      best = a;
       pick = k;
     }
   }
   std::vector<size_t>& lp = loops[pick];
   std::rotate(lp.begin(), std::min_element(lp.begin(), lp.end()), lp.end());
 
-  // Corners that are none (sides going on straight, or there and back) go.
-  auto straight = [](P2 a, P2 b, P2 c) {
-    const P2 u = b - a, w = c - b;
+  // Pieces that go on each other join: straight ones in line (also there
+  // and back), arcs of one circle.
+  auto joins = [&](const Elem& a, const Elem& b) {
+    if (a.arc != b.arc) return false;
+    if (a.arc) return a.dir == b.dir && a.cx == b.cx && a.cy == b.cy && a.r == b.r;
+    const P2 u = p1(a) - p0(a), w = p1(b) - p0(b);
     const double cr = cross(u, w);
     return cr * cr <= 1e-24 * dot(u, u) * dot(w, w);
   };
-  std::vector<P2> out;
-  out.reserve(lp.size());
-  for (size_t q : lp) {
-    const P2 p = pieces[q].a;
-    if (!out.empty() && near_pt(out.back(), p, snap)) continue;
-    while (out.size() >= 2 && straight(out[out.size() - 2], out.back(), p)) out.pop_back();
-    out.push_back(p);
-  }
-  while (out.size() > 1 && near_pt(out.back(), out.front(), snap)) out.pop_back();
-  for (bool changed = true; changed && out.size() >= 3;) {
-    changed = false;
-    if (straight(out[out.size() - 2], out.back(), out.front())) {
-      out.pop_back();
-      changed = true;
-    } else if (straight(out.back(), out.front(), out[1])) {
-      out.erase(out.begin());
-      changed = true;
+  std::vector<Elem> outl;
+  outl.reserve(lp.size());
+  auto push = [&](Elem e) {
+    while (!outl.empty()) {
+      Elem& b = outl.back();
+      if (!joins(b, e)) break;
+      e.x0 = b.x0;
+      e.y0 = b.y0;
+      outl.pop_back();
+      if (!e.arc && near_pt(p0(e), p1(e), snap)) return;  // there and back: nothing left of the two
     }
+    outl.push_back(e);
+  };
+  for (size_t q : lp) {
+    Elem e;
+    if (piece_elem(pieces[q], &e)) push(e);
   }
-  if (out.size() < 3) return kNothingLeft;
-  std::vector<Elem> res;
-  res.reserve(out.size());
-  double a2 = 0, per = 0;
-  for (size_t k = 0; k < out.size(); ++k) {
-    const P2 p = out[k], q = out[(k + 1) % out.size()];
-    res.push_back(make_seg(p.x, p.y, q.x, q.y));
-    a2 += cross(p, q);
-    per += dist(p, q);
+  while (outl.size() > 2 && joins(outl.back(), outl.front())) {
+    outl.front().x0 = outl.back().x0;
+    outl.front().y0 = outl.back().y0;
+    outl.pop_back();
+    if (!outl.front().arc && near_pt(p0(outl.front()), p1(outl.front()), snap)) outl.erase(outl.begin());
   }
+  if (outl.size() < 2 || (outl.size() == 2 && !outl[0].arc && !outl[1].arc)) return kNothingLeft;
+  outl.back().x1 = outl.front().x0;  // close exactly on the start
+  outl.back().y1 = outl.front().y0;
   // A region squeezed to a line (there and back) is nothing.
-  if (std::fabs(a2) / 2 <= 1e-7 * scale * per) return kNothingLeft;
-  *result = to_pairs(res);
+  const double a = std::fabs(chain_area(Chain{outl, 0, 0, 0, -1}, nullptr));
+  double per = 0;
+  for (const Elem& e : outl) per += elem_len(e);
+  if (a <= 1e-7 * scale * per) return kNothingLeft;
+  *result = to_pairs(outl);
   return 0;
 }
 
+}  // namespace
 }  // namespace pk

@@ -705,10 +705,9 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     return 0;
   }
 
-  // Sharp corners of a closed chain of segments: the union of the moved
-  // sides and their mitres, worked out on its own.
-  if (closed && !round && prec == 0 &&
-      std::none_of(es.begin(), es.end(), [](const Elem& e) { return e.arc; })) {
+  // Sharp corners of a closed chain: the union of the moved elements and
+  // their mitres, worked out on its own where it settles it.
+  if (closed && !round && prec == 0) {
     const int r = pk::mitre_offset(es, s, d, result);
     if (r >= 0) {
       if (settled) *settled = true;

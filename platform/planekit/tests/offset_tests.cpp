@@ -375,7 +375,7 @@ TEST(Offsets, ResultsOnATableOfContours) {
       {{"comb shrinks, round", 1, comb(50, 4), 2, 1}, 0, 600, 99, 58020.9823},
       {{"comb shrinks, sharp", 1, comb(50, 4), 2, 2}, 0, 203, 0, 57936},
       {{"gear grows, round", 0, gear(100), 2, 1}, 0, 1201, 300, 73624.4799},
-      {{"gear grows, sharp", 0, gear(100), 2, 2}, 0, 801, 100, 73671.5895},
+      {{"gear grows, sharp", 0, gear(100), 2, 2}, 0, 1001, 100, 73732.5654},
       {{"gear shrinks, round", 1, gear(100), 1, 1}, 0, 1501, 300, 67668.3341},
       {{"many-pointed star grows, sharp", 0, star(200, 100, 97), 2, 2}, 0, 601, 0, 32924.8499},
       {{"many-pointed star shrinks, round", 1, star(200, 100, 97), 2, 1}, 0, 801, 200, 28479.2718},
