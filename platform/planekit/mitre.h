@@ -1,4 +1,4 @@
-// Sharp-corner offsets of closed chains made of segments only.
+// Sharp-corner offsets of closed chains.
 #pragma once
 #include <vector>
 
@@ -6,8 +6,8 @@
 
 namespace pk {
 
-// The offset of the closed chain es (segments, each following the one
-// before) by d > 0 to the side s (+1 right of travel, -1 left), with every
+// The offset of the closed chain es (segments and arcs, each following the
+// one before) by d > 0 to the side s (+1 right of travel, -1 left), with every
 // corner where the moved sides part closed by its mitre (a turn of more than
 // 120 degrees cut off square at the distance). Overlapping mitres and sides
 // make one region: the result is the boundary of the union, the largest loop
