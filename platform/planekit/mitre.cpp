@@ -398,6 +398,7 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, s
   how.clear();
   how.reserve(pts.size());
   for (size_t k = 0; k < pts.size(); ++k) {
+    if (!std::isfinite(pts[k].x) || !std::isfinite(pts[k].y)) return kNotSettled;
     const int64_t x = whole(pts[k].x * inv), y = whole(pts[k].y * inv);
     if (!g.x.empty() && g.x.back() == x && g.y.back() == y) {
       how.back() = ways[k];
