@@ -181,11 +181,12 @@ struct Scratch {
   std::vector<std::pair<size_t, size_t>> starts_at;
   std::vector<std::pair<std::pair<long long, long long>, size_t>> cells;
 
-  // Lists grown far beyond the usual are given back after the call.
+  // Lists grown past a megabyte (a contour of many thousand points) are
+  // given back after the call.
   void trim() {
-    constexpr size_t kKeep = 1 << 16;
+    constexpr size_t kKeep = 1 << 20;
     auto fit = [](auto& v) {
-      if (v.capacity() > kKeep) std::remove_reference_t<decltype(v)>().swap(v);
+      if (v.capacity() * sizeof(v[0]) > kKeep) std::remove_reference_t<decltype(v)>().swap(v);
     };
     fit(off), fit(tin), fit(tout), fit(cut_at), fit(pts), fit(P), fit(cross_at), fit(len_), fit(from), fit(to);
     fit(om), fit(meas), fit(kind), fit(ways), fit(how), fit(g.x), fit(g.y), fit(boxes), fit(order), fit(active);
