@@ -207,3 +207,44 @@ TEST_F(CutModes, AutoCutCommandCutsThePlateAndRearmsTheClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The status line shows the prompt of the pick the mode's task waits for;
+// back in mode 1 the indicate task's prompt returns.
+TEST_F(CutModes, EachModesTaskShowsItsOwnPrompt) {
+  const auto status = [] { return std::u16string(sessionMgr::GetCurrSession()->GetCurrentMessage()); };
+  const auto text = [](long n) { return std::u16string(GetVexoMessage(n)); };
+  for (long n : {99563L, 11084L, 11134L}) ASSERT_FALSE(text(n).empty()) << "message " << n;
+  EXPECT_EQ(status(), text(99563));
+
+  // Duplicate: the first placement cut and taken as the section.
+  click(50, 0.5f);
+  ASSERT_EQ(ord_inq_kutnum(0), 1);
+  int flag = 0, first = 0, last = 0;
+  float feeds[10];
+  ASSERT_EQ(cut_section_bounds(9, 9, &flag, &first, &last, feeds), 0);
+  cut_set_Locd1(first);
+  cut_set_Locd2(last);
+  cut_set_Ledup(flag);
+  command(9134);
+  ASSERT_EQ(running(), "DUPLICATE_PT");
+  EXPECT_EQ(status(), text(11134));
+  click(200, 0.5f);
+  ASSERT_EQ(ord_inq_kutnum(1), 1);
+  EXPECT_EQ(status(), text(11134)) << "the next duplicate pick";
+  command(9131);
+  EXPECT_EQ(status(), text(99563));
+
+  // Two points: both picks show the same prompt.
+  command(9132);
+  ASSERT_EQ(running(), "SECTION_PT");
+  EXPECT_EQ(status(), text(11084)) << "first pick";
+  click(20, 0.5f);
+  ASSERT_EQ(running(), "RUBBER_2PT");
+  EXPECT_EQ(status(), text(11084)) << "second pick";
+  command(9131);
+  EXPECT_EQ(status(), text(99563));
+}
+
+}  // namespace
