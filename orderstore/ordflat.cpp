@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cutlist.h"
 #include "ordrecords.h"
 #include "pending_calls.h"
 #include "prefkit.h"
@@ -24,6 +25,32 @@ UPart* upart(int i) {
 NPart* npart(int i) {
   VexoOrder* o = cur();
   return o ? o->getNPart(i) : nullptr;
+}
+
+// A stored enclosing radius that the point searches can use: 0, a negative
+// value or a damaged one means the radius was never measured.
+bool radius_known(float r) { return r > 0 && std::isfinite(r); }
+
+// The enclosing radius about the origin of an outline given as a marker
+// list: the farthest point, an arc counted by its centre's distance plus its
+// radius (it may bulge beyond its ends); other records are passed over.
+float outline_reach(const RealPoint* pts, int n) {
+  double best = 0;
+  for (int i = 0; pts && i < n; ++i) {
+    const RealPoint& q = pts[i];
+    const cutl::Kind k = cutl::kind_of(q);
+    if (k == cutl::Kind::ArcOpen && i + 2 < n) {
+      const RealPoint& c = pts[i + 2];
+      const double reach = std::hypot(double(c.x), double(c.y)) + std::fabs(double(pts[i + 1].x));
+      if (std::isfinite(reach)) best = std::max(best, reach);
+      i += 2;  // the (radius, direction) pair and the centre are no outline points
+      continue;
+    }
+    if (k != cutl::Kind::Point) continue;
+    const double d = std::hypot(double(q.x), double(q.y));
+    if (std::isfinite(d)) best = std::max(best, d);
+  }
+  return float(best);
 }
 
 // A setting value that names an application-information value is resolved.
@@ -411,7 +438,16 @@ float ord_get_areapa(int i) {
 
 float ord_get_radpa(int i) {
   UPart* p = upart(i);
-  return p ? p->getUPartRadpa() : 0.0f;
+  if (!p) return 0.0f;
+  float r = p->getUPartRadpa();
+  if (!radius_known(r)) {
+    // Not measured yet (a part added in the Order module, or read with a
+    // radius of 0): taken from its outer nesting contour and kept.
+    const PartInternal* c = p->getUPartIor(0);
+    r = c ? outline_reach(c->points().data(), c->getInternalSize()) : 0.0f;
+    p->setUPartRadpa(r);
+  }
+  return r;
 }
 
 void ord_set_radpa(int i, float r) {
@@ -560,7 +596,14 @@ float ord_radall(int i) {
   if (!p) return 0.0f;
   if (p->getLocin() > 0) return ord_get_radpa(p->getLocin() - 1);
   UGroup* g = cur()->getUGroup(p->getLocgin() - 1);
-  return g ? g->getGroupRad() : 0.0f;
+  if (!g) return 0.0f;
+  float r = g->getGroupRad();
+  if (!radius_known(r)) {
+    // A group read without its radius: taken from its outline and kept.
+    r = outline_reach(g->groupOutline(), g->getGroupNPoints());
+    g->setGroupRad(r);
+  }
+  return r;
 }
 
 int ord_all_pts(void) {
