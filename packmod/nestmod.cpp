@@ -464,6 +464,9 @@ void NestFunctionInit() {
 }
 
 // ---------------------------------------------------------------- entry and exit
+// Message: the order has no plate to nest on.
+constexpr int kNoPlateFrame = 2394;
+
 int app_nest() {
   fill_hooks();
   view() = NestView{};
@@ -475,7 +478,7 @@ int app_nest() {
   }
   if (!ord_is_order()) return APP_ORDER;
   if (ord_inq_nplt() < 3) {
-    say(2390);
+    say(kNoPlateFrame);
     return APP_ORDER;
   }
   // A drive left from before (also a suspended one) ends; its placement
