@@ -12,6 +12,15 @@
 
 namespace nesttest {
 
+// Enters the Nest module on the current order name as the shell does, and
+// lets it draw once.
+inline void enter_nest_module() {
+  ASSERT_EQ(krn_do_app_cb(APP_NEST), 1);
+  ASSERT_EQ(krn_app_start(APP_NEST), 1);
+  ASSERT_TRUE(ord_is_order());
+  GuiDllOnRefresh();
+}
+
 class NestModuleOrderTest : public NestOrderTest {
  protected:
   void write_two_part_order(const char16_t* name) {

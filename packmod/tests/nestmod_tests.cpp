@@ -26,10 +26,7 @@ class NestModuleTest : public nesttest::NestModuleOrderTest {
     NestOrderTest::TearDown();
   }
   void enter() {
-    ASSERT_EQ(krn_do_app_cb(APP_NEST), 1);
-    ASSERT_EQ(krn_app_start(APP_NEST), 1);
-    ASSERT_TRUE(ord_is_order());
-    GuiDllOnRefresh();
+    nesttest::enter_nest_module();
   }
   static void click(float x, float y, int button = 1) {
     krn_input_button(1, button, x, y);

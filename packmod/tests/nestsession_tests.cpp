@@ -32,10 +32,7 @@ class NestSessionTest : public nesttest::NestModuleOrderTest {
   void SetUp() override {
     NestOrderTest::SetUp();
     write_two_part_order(u"NESTSESS");
-    ASSERT_EQ(krn_do_app_cb(APP_NEST), 1);
-    ASSERT_EQ(krn_app_start(APP_NEST), 1);
-    ASSERT_TRUE(ord_is_order());
-    GuiDllOnRefresh();
+    nesttest::enter_nest_module();
   }
   void TearDown() override {
     krn_leave_app(APP_START);

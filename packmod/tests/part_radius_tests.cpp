@@ -34,10 +34,7 @@ class PartRadiusTest : public nesttest::NestOrderTest {
     ASSERT_EQ(getCurOrder()->Write(reinterpret_cast<const wchar16*>(u"PARTRAD.ORD"), APP_ORDER), 0);
     order_free();
     krn_set_current_order_name(reinterpret_cast<const wchar16*>(u"PARTRAD"));
-    ASSERT_EQ(krn_do_app_cb(APP_NEST), 1);
-    ASSERT_EQ(krn_app_start(APP_NEST), 1);
-    ASSERT_TRUE(ord_is_order());
-    GuiDllOnRefresh();
+    nesttest::enter_nest_module();
   }
   void TearDown() override {
     krn_leave_app(APP_START);

@@ -33,6 +33,17 @@ inline int times_shown(long number) {
   return n;
 }
 
+// Takes the cut that starts at the list's first contour (record 9) as the
+// duplicate section.
+inline void take_first_cut_as_section() {
+  int flag = 0, first = 0, last = 0;
+  float feeds[10];
+  ASSERT_EQ(cut_section_bounds(9, 9, &flag, &first, &last, feeds), 0);
+  cut_set_Locd1(first);
+  cut_set_Locd2(last);
+  cut_set_Ledup(flag);
+}
+
 // The order's plate framed from (-20, -20) to (400, 200), seen at about 1.9
 // pixels a millimetre, and the Cut module entered on it.
 inline void enter_framed_cut_module() {

@@ -121,18 +121,13 @@ TEST_F(CutModes, DuplicateModeCopiesThroughClicks) {
   // Cut the first placement, define its section, then duplicate by a click.
   click(50, 0.5f);
   ASSERT_EQ(ord_inq_kutnum(0), 1);
-  int flag = 0, first = 0, last = 0;
-  float feeds[10];
-  ASSERT_EQ(cut_section_bounds(9, 9, &flag, &first, &last, feeds), 0);
-  cut_set_Locd1(first);
-  cut_set_Locd2(last);
-  cut_set_Ledup(flag);
+  cuttest2::take_first_cut_as_section();
   command(9134);
   EXPECT_EQ(cut_get_Inout_mode(), 4);
   EXPECT_EQ(running(), "DUPLICATE_PT");
   const int end = cut_inq_npct();
   click(200, 0.5f);
-  EXPECT_EQ(cut_inq_npct() - end, last + 1 - first);
+  EXPECT_EQ(cut_inq_npct() - end, cut_get_Locd2() + 1 - cut_get_Locd1());
   EXPECT_EQ(ord_inq_kutnum(1), 1);
   // Without a section the duplicate task starts with the section's definition.
   command(9131);
@@ -221,12 +216,7 @@ TEST_F(CutModes, EachModesTaskShowsItsOwnPrompt) {
   // Duplicate: the first placement cut and taken as the section.
   click(50, 0.5f);
   ASSERT_EQ(ord_inq_kutnum(0), 1);
-  int flag = 0, first = 0, last = 0;
-  float feeds[10];
-  ASSERT_EQ(cut_section_bounds(9, 9, &flag, &first, &last, feeds), 0);
-  cut_set_Locd1(first);
-  cut_set_Locd2(last);
-  cut_set_Ledup(flag);
+  cuttest2::take_first_cut_as_section();
   command(9134);
   ASSERT_EQ(running(), "DUPLICATE_PT");
   EXPECT_EQ(status(), text(11134));

@@ -202,16 +202,11 @@ TEST_F(TwoPick, PickHandedBackStartsTheModesTask) {
   cut_undone(8, nullptr, nullptr);
   click(50, 0.5f);
   const int end = cut_inq_npct();
-  int flag = 0, first = 0, last = 0;
-  float feeds[10];
-  ASSERT_EQ(cut_section_bounds(9, 9, &flag, &first, &last, feeds), 0);
-  cut_set_Locd1(first);
-  cut_set_Locd2(last);
-  cut_set_Ledup(flag);
+  cuttest2::take_first_cut_as_section();
   cut_set_Inout_mode(4);
   act_cancel_task();
   EXPECT_EQ(cut_mode_task_pick(4, 250, 0.5f), 1);
-  EXPECT_EQ(cut_inq_npct() - end, last + 1 - first);
+  EXPECT_EQ(cut_inq_npct() - end, cut_get_Locd2() + 1 - cut_get_Locd1());
   EXPECT_EQ(ord_inq_kutnum(1), 1);
   EXPECT_EQ(cut_mode_task_pick(3, 250, 0.5f), 0) << "not a mode with a task";
 }
