@@ -143,15 +143,8 @@ std::string journal_text(const Journal& j) {
 
 bool parse_journal(std::string_view text, Journal& out, std::string& error) {
   out.events.clear();
-  size_t pos = 0, line_no = 0;
   bool header = false;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const bool read = each_line(text, [&](std::string_view line, size_t line_no) {
     if (!header) {
       if (line.size() >= 3 && (unsigned char)line[0] == 0xEF) line.remove_prefix(3);
       if (line != kHeader) {
@@ -159,9 +152,9 @@ bool parse_journal(std::string_view text, Journal& out, std::string& error) {
         return false;
       }
       header = true;
-      continue;
+      return true;
     }
-    if (line.empty() || line[0] == '#') continue;
+    if (line.empty() || line[0] == '#') return true;
     if (out.events.size() >= kMaxJournalEvents) {
       error = "The lesson journal is too long.";
       return false;
@@ -174,7 +167,9 @@ bool parse_journal(std::string_view text, Journal& out, std::string& error) {
       return false;
     }
     out.events.push_back(std::move(e));
-  }
+    return true;
+  });
+  if (!read) return false;
   if (!header) {
     error = "The lesson journal is empty.";
     return false;

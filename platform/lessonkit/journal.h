@@ -35,6 +35,23 @@ constexpr size_t kMaxEventInts = 16;
 constexpr size_t kMaxEventTexts = 8;
 constexpr size_t kMaxTextBytes = 4096;
 
+// Calls f(line, number) for each line of text (numbers from 1, a CR before
+// the line end dropped) until f answers false; answers whether it got to
+// the end.
+template <class F>
+bool each_line(std::string_view text, F f) {
+  size_t pos = 0, line_no = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!f(line, ++line_no)) return false;
+  }
+  return true;
+}
+
 // The file's text of a journal.
 std::string journal_text(const Journal& j);
 // Reads a journal's text; false with a message for the user ("line 3: ...")

@@ -91,28 +91,20 @@ std::string tutor_files_text(const TutorFiles& f) {
 
 bool parse_tutor_files(std::string_view text, TutorFiles& out, std::string& error) {
   out = TutorFiles{};
-  size_t line_no = 0, pos = 0, listed = 0;
+  size_t listed = 0;
   bool header = false;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const bool read = each_line(text, [&](std::string_view line, size_t line_no) {
     if (!header) {
       if (line != kFilesHeader) {
         error = "The lesson's file list is not a list of this program.";
-        out = TutorFiles{};
         return false;
       }
       header = true;
-      continue;
+      return true;
     }
-    if (line.empty()) continue;
+    if (line.empty()) return true;
     auto bad = [&](const char* why) {
       error = "The lesson's file list, line " + std::to_string(line_no) + ": " + why + ".";
-      out = TutorFiles{};
       return false;
     };
     if (++listed > kMaxListed) return bad("too many files");
@@ -122,6 +114,11 @@ bool parse_tutor_files(std::string_view text, TutorFiles& out, std::string& erro
     if (bk::to_utf8(name) != raw) return bad("the name is not UTF-8 text");
     if (name.size() > kMaxNameChars || !plain_name(name)) return bad("not a file name");
     (line[0] == 'M' ? out.models : out.orders).push_back(std::move(name));
+    return true;
+  });
+  if (!read) {
+    out = TutorFiles{};
+    return false;
   }
   if (!header) {
     error = "The lesson's file list is empty.";
