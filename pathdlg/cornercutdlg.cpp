@@ -14,6 +14,7 @@
 #include "pathmod.h"
 #include "pathmod_ui.h"
 #include "prefkit.h"
+#include "dlgrows.h"
 #include "vexodlg.h"
 #include "viewkit.h"
 
@@ -52,12 +53,7 @@ class CCornerCutDlg : public VexoDlg {
     };
     edge_ = field(1, 6352, "Triangle Edge Or Radius");
     angle_ = field(2, 6353, "Corner Cut Maximum Angle");
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    g->addWidget(ok, 3, 0);
-    g->addWidget(cancel, 3, 1);
-    connect(ok, &QPushButton::clicked, this, &VexoDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &VexoDlg::reject);
+    pathdlg_rows::ok_cancel_row(this, g, 3);
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int i) { enable(i); });
   }
 

@@ -14,21 +14,13 @@
 #include "pathdlg.h"
 #include "pathmod_edit.h"
 #include "pathmod_ui.h"
+#include "dlgrows.h"
 #include "vexodlg.h"
 
 namespace {
 
-std::u16string u16(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())); }
-QString qs(const wchar16* s) { return QString::fromUtf16(reinterpret_cast<const char16_t*>(s ? s : u"")); }
-
-void buttons(VexoDlg* d, QGridLayout* g, int row, const char* ok = "OK") {
-  auto* b1 = new QPushButton(QString::fromUtf8(ok), d);
-  auto* b2 = new QPushButton(QStringLiteral("Cancel"), d);
-  g->addWidget(b1, row, 0);
-  g->addWidget(b2, row, 1);
-  QObject::connect(b1, &QPushButton::clicked, d, &VexoDlg::accept);
-  QObject::connect(b2, &QPushButton::clicked, d, &VexoDlg::reject);
-}
+using pathdlg_rows::qs;
+using pathdlg_rows::u16;
 
 class StopDlg : public VexoDlg {
  public:
@@ -36,19 +28,15 @@ class StopDlg : public VexoDlg {
     setWindowTitle(QStringLiteral("Stop"));
     auto* g = new QGridLayout(this);
     auto* group = new QButtonGroup(this);
-    const std::pair<int, const char*> rows[] = {{6194, "Install Stop/Message"},
-                                                {6195, "Mark All Stop/Message"},
-                                                {6191, "Display Message"},
-                                                {6192, "Modify Message"},
-                                                {6193, "Delete Stop/Message"}};
     int row = 0;
-    for (const auto& [id, text] : rows) {
-      auto* b = new QRadioButton(QString::fromUtf8(text), this);
-      group->addButton(b);
-      setControlId(b, id);
-      g->addWidget(b, row++, 0, 1, 2);
-    }
-    buttons(this, g, row);
+    pathdlg_rows::radio_rows(this, g, group,
+                             {{6194, "Install Stop/Message"},
+                              {6195, "Mark All Stop/Message"},
+                              {6191, "Display Message"},
+                              {6192, "Modify Message"},
+                              {6193, "Delete Stop/Message"}},
+                             row);
+    pathdlg_rows::ok_cancel_row(this, g, row);
   }
   int result = 0;
 
@@ -89,7 +77,7 @@ class MacroDlg : public VexoDlg {
       setControlId(l, 6211 + k);
       g->addWidget(l, k + 1, 1);
     }
-    buttons(this, g, 11);
+    pathdlg_rows::ok_cancel_row(this, g, 11);
   }
   int result = -1;
 
@@ -129,7 +117,7 @@ class MacroParsDlg : public VexoDlg {
       setControlId(e, 9321 + i);
       g->addWidget(e, i, 1);
     }
-    buttons(this, g, 10);
+    pathdlg_rows::ok_cancel_row(this, g, 10);
   }
 
  protected:

@@ -14,6 +14,7 @@
 #include "pathmod_internal.h"
 #include "pieces.h"
 #include "prefkit.h"
+#include "dlgrows.h"
 #include "vexodlg.h"
 
 namespace {
@@ -46,14 +47,9 @@ class StitchDlg : public VexoDlg {
       // A text that is no length is refused when the field is left.
       connect(e, &QLineEdit::editingFinished, this, [this, id = r.id] { check(id); });
     }
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    const auto [ok, cancel] = pathdlg_rows::ok_cancel_row(this, g, row);
     setControlId(ok, 1);
     setControlId(cancel, 2);
-    g->addWidget(ok, row, 0);
-    g->addWidget(cancel, row, 1);
-    connect(ok, &QPushButton::clicked, this, &VexoDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &VexoDlg::reject);
   }
 
  protected:

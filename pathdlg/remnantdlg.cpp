@@ -11,14 +11,13 @@
 #include "corekit.h"
 #include "pathmod_edit.h"
 #include "prefkit.h"
+#include "dlgrows.h"
 #include "vexodlg.h"
 
 namespace {
 
-std::u16string u16(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
-}
-QString qs(const wchar16* s) { return QString::fromUtf16(reinterpret_cast<const char16_t*>(s ? s : u"")); }
+using pathdlg_rows::qs;
+using pathdlg_rows::u16;
 
 // Lengths in the user's display units (inches when not millimetres).
 constexpr double kInch = 0.039369924;
@@ -49,12 +48,7 @@ class RemnantDlg : public VexoDlg {
       setControlId(e, kEdits[k]);
       g->addWidget(e, row++, 1);
     }
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    g->addWidget(ok, row, 0);
-    g->addWidget(cancel, row, 1);
-    connect(ok, &QPushButton::clicked, this, &VexoDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &VexoDlg::reject);
+    pathdlg_rows::ok_cancel_row(this, g, row);
   }
 
  protected:
@@ -133,12 +127,7 @@ class SaveRemnantDlg : public VexoDlg {
     edit(9255, 3);
     edit(9256, 4);
     edit(9257, 5);
-    auto* save = new QPushButton(QStringLiteral("Save"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    g->addWidget(save, 6, 0);
-    g->addWidget(cancel, 6, 1);
-    connect(save, &QPushButton::clicked, this, &VexoDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &VexoDlg::reject);
+    pathdlg_rows::ok_cancel_row(this, g, 6, "Save");
   }
 
  protected:

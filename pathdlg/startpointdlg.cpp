@@ -13,6 +13,7 @@
 #include "corekit.h"
 #include "pathmod_edit.h"
 #include "prefkit.h"
+#include "dlgrows.h"
 #include "vexodlg.h"
 #include "viewkit.h"
 
@@ -29,16 +30,11 @@ class StartPointDlg : public VexoDlg {
     setWindowTitle(QStringLiteral("Start Point"));
     auto* g = new QGridLayout(this);
     auto* group = new QButtonGroup(this);
-    const std::pair<int, const char*> rows[] = {
-        {kPick, "Pick the Point"}, {kPickPart, "Pick the Point near a Part"}, {kTyped, "Type the Point"}};
     int row = 0;
-    for (const auto& [id, text] : rows) {
-      auto* b = new QRadioButton(QString::fromUtf8(text), this);
-      group->addButton(b);
-      setControlId(b, id);
-      g->addWidget(b, row++, 0, 1, 2);
-      connect(b, &QRadioButton::toggled, this, [this] { enable(); });
-    }
+    pathdlg_rows::radio_rows(
+        this, g, group,
+        {{kPick, "Pick the Point"}, {kPickPart, "Pick the Point near a Part"}, {kTyped, "Type the Point"}}, row,
+        [this](QRadioButton* b) { connect(b, &QRadioButton::toggled, this, [this] { enable(); }); });
     auto field = [&](int id, const char* label) {
       g->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
       auto* e = new QLineEdit(this);
@@ -48,12 +44,7 @@ class StartPointDlg : public VexoDlg {
     };
     ex_ = field(kX, "X");
     ey_ = field(kY, "Y");
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    g->addWidget(ok, row, 0);
-    g->addWidget(cancel, row, 1);
-    connect(ok, &QPushButton::clicked, this, &VexoDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &VexoDlg::reject);
+    pathdlg_rows::ok_cancel_row(this, g, row);
   }
   int result = -1;
   float x() const { return x_; }
