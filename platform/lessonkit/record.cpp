@@ -104,22 +104,40 @@ void fail(const std::string& text) {
 
 bool is_command(const lk::JournEvent& e) { return e.type == "Command" || e.type == "Toolbar"; }
 
+// A command or toolbar event whose command the program does not know (its
+// id answered in *id).
+bool unknown_command(const lk::JournEvent& e, long long* id) {
+  if (!is_command(e)) return false;
+  *id = e.i(1);
+  return *id < 0 || *id > 0x7FFFFFFF || !g_known || !g_known(int(*id));
+}
+
+// A widget record as the event the program's hooks take; the texts it
+// points at live as long as this.
+struct WidgetEvent {
+  explicit WidgetEvent(const lk::JournEvent& e)
+      : title(e.t(0)), text(e.t(1)), t1(e.t(2)), t2(e.t(3)), type(e.type),
+        w{type.c_str(), clamp(e.i(0)), title.c_str(), clamp(e.i(1)), text.c_str(), clamp(e.i(2)),
+          clamp(e.i(3)), long(e.i(4)), clamp(e.i(5)), t1.c_str(), t2.c_str(), clamp(e.i(6)),
+          clamp(e.i(7)), e.x, e.y} {}
+  WidgetEvent(const WidgetEvent&) = delete;
+  WidgetEvent& operator=(const WidgetEvent&) = delete;
+  static int clamp(long long v) { return int(v < -0x7FFFFFFF ? -0x7FFFFFFF : v > 0x7FFFFFFF ? 0x7FFFFFFF : v); }
+  std::u16string title, text, t1, t2;
+  std::string type;
+  JournWidgetEvent w;
+};
+
 // Plays one event; false when playback has to stop.
 bool play_event(const lk::JournEvent& e) {
   if (e.kind == "Widget") {
-    if (is_command(e)) {
-      long long id = e.i(1);
-      if (id < 0 || id > 0x7FFFFFFF || !g_known || !g_known(int(id))) {
-        fail("The lesson asks for a command the program does not know (" + std::to_string(id) + ").");
-        return false;
-      }
+    long long id = 0;
+    if (unknown_command(e, &id)) {
+      fail("The lesson asks for a command the program does not know (" + std::to_string(id) + ").");
+      return false;
     }
-    std::u16string title = e.t(0), text = e.t(1), t1 = e.t(2), t2 = e.t(3);
-    std::string type = e.type;
-    auto clamp = [](long long v) { return int(v < -0x7FFFFFFF ? -0x7FFFFFFF : v > 0x7FFFFFFF ? 0x7FFFFFFF : v); };
-    JournWidgetEvent w{type.c_str(), clamp(e.i(0)), title.c_str(), clamp(e.i(1)), text.c_str(), clamp(e.i(2)),
-                       clamp(e.i(3)), long(e.i(4)), clamp(e.i(5)), t1.c_str(), t2.c_str(), clamp(e.i(6)),
-                       clamp(e.i(7)), e.x, e.y};
+    const WidgetEvent we(e);
+    const JournWidgetEvent& w = we.w;
     // Where the widget lies (a missing one ends the lesson here), then the
     // event itself.
     if (auto point = hook<int (*)(const JournWidgetEvent*, float*)>(15)) {
@@ -161,19 +179,12 @@ bool play_event(const lk::JournEvent& e) {
 bool point_to(const lk::JournEvent& e) {
   auto point = hook<int (*)(const JournWidgetEvent*, float*)>(15);
   if (!point) return false;
-  if (is_command(e)) {
-    long long id = e.i(1);
-    if (id < 0 || id > 0x7FFFFFFF || !g_known || !g_known(int(id))) return false;  // refused when it plays
-  }
-  std::u16string title = e.t(0), text = e.t(1), t1 = e.t(2), t2 = e.t(3);
-  std::string type = e.type;
-  auto clamp = [](long long v) { return int(v < -0x7FFFFFFF ? -0x7FFFFFFF : v > 0x7FFFFFFF ? 0x7FFFFFFF : v); };
-  JournWidgetEvent w{type.c_str(), clamp(e.i(0)), title.c_str(), clamp(e.i(1)), text.c_str(), clamp(e.i(2)),
-                     clamp(e.i(3)), long(e.i(4)), clamp(e.i(5)), t1.c_str(), t2.c_str(), clamp(e.i(6)),
-                     clamp(e.i(7)), e.x, e.y};
+  long long id = 0;
+  if (unknown_command(e, &id)) return false;  // refused when it plays
+  const WidgetEvent we(e);
   float at[2] = {0, 0};
-  if (point(&w, at) != 1 || g_mode != 1) return false;
-  g_pointer(&w, at[0], at[1]);
+  if (point(&we.w, at) != 1 || g_mode != 1) return false;
+  g_pointer(&we.w, at[0], at[1]);
   return true;
 }
 
