@@ -229,6 +229,17 @@ int cut_leads_interactive(int contour, int* kin, int* kout) {
   return interactive_kind(i) || interactive_kind(o) ? 1 : 0;
 }
 
+namespace {
+// After a lead-in the user placed: the section follows on, as a couple
+// (cut mode 3) or as the contour's own cut.
+void cut_section_on(IndicateAction* a, int* err) {
+  if (a->mode == 3)
+    cut_couple_flex(0, a->ox, a->oy, &a->sx, &a->sy, &a->part, &a->tx, &a->ty, &a->first, err);
+  else
+    n_cutand_flex(0, a->ox, a->oy, &a->sx, &a->sy, a->part, a->contour, &a->tx, &a->ty, &a->first, err);
+}
+}  // namespace
+
 int cut_indicate_cb(guiAction* action, float x, float y) {
   IndicateAction* a = as_indicate(action);
   if (!a) return 0;
@@ -293,10 +304,7 @@ int cut_indicate_cb(guiAction* action, float x, float y) {
         return 0;
       }
       // The lead-in is built; the section and then the lead-out the user points at.
-      if (a->mode == 3)
-        cut_couple_flex(0, a->ox, a->oy, &a->sx, &a->sy, &a->part, &a->tx, &a->ty, &a->first, &err);
-      else
-        n_cutand_flex(0, a->ox, a->oy, &a->sx, &a->sy, a->part, a->contour, &a->tx, &a->ty, &a->first, &err);
+      cut_section_on(a, &err);
       if (err > 0) {
         cut_undone(before, nullptr, nullptr);
         a->steps.clear();
@@ -310,10 +318,7 @@ int cut_indicate_cb(guiAction* action, float x, float y) {
       if (!cut_user_lead(1, a->contour, a->sx, a->sy, a->tx, a->ty, x, y)) return 0;
       // The lead was written contour point last: the section follows on.
       int err = 0;
-      if (a->mode == 3)
-        cut_couple_flex(0, a->ox, a->oy, &a->sx, &a->sy, &a->part, &a->tx, &a->ty, &a->first, &err);
-      else
-        n_cutand_flex(0, a->ox, a->oy, &a->sx, &a->sy, a->part, a->contour, &a->tx, &a->ty, &a->first, &err);
+      cut_section_on(a, &err);
       if (err > 0) {
         cut_undone(before, nullptr, nullptr);
         return 0;
