@@ -18,13 +18,8 @@ class TwoRectangles : public CutTest {
  protected:
   void SetUp() override {
     CutTest::SetUp();
-    const RealPoint frame[] = {{-20, -20}, {600, -20}, {600, 200}, {-20, 200}, {-20, -20}};
-    getCurOrder()->setFrameP(5, frame);
-    cg_resize(800, 600);
-    cg_set_window(-20, -20, 420, 220);
-    Cut();
-    ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
-    ASSERT_EQ(krn_app_start(APP_CUT), 1);
+    frame_plate({-20, -20}, {600, 200});
+    ASSERT_NO_FATAL_FAILURE(enter_cut_module());
     set_end_cut_dro(1);
     SetCornerCutParam(0, 0, 0);
     leads(dsc(2, {5}, 1, {0}));
@@ -37,11 +32,7 @@ class TwoRectangles : public CutTest {
     krn_leave_app(APP_START);
     CutTest::TearDown();
   }
-  static void leads(const CUTSETDSC& d) {
-    ord_setExtern(&d);
-    ord_setIntern(&d);
-    ord_setExtra(&d);
-  }
+  static void leads(const CUTSETDSC& d) { set_leads(d); }
   static void click(float x, float y) {
     krn_input_button(1, 1, x, y);
     krn_input_button(0, 1, x, y);

@@ -28,18 +28,10 @@ class CoupleEnd : public CutTest {
  protected:
   void SetUp() override {
     CutTest::SetUp();
-    const RealPoint frame[] = {{-50, -60}, {400, -60}, {400, 200}, {-50, 200}, {-50, -60}};
-    getCurOrder()->setFrameP(5, frame);
-    cg_resize(800, 600);
-    cg_set_window(-50, -60, 420, 220);
-    Cut();
-    ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
-    ASSERT_EQ(krn_app_start(APP_CUT), 1);
+    cuttest2::frame_plate({-50, -60}, {400, 200});
+    ASSERT_NO_FATAL_FAILURE(cuttest2::enter_cut_module({-50, -60}, {420, 220}));
     set_end_cut_dro(1);
-    const CUTSETDSC d = dsc(2, {5}, 1, {0});
-    ord_setExtern(&d);
-    ord_setIntern(&d);
-    ord_setExtra(&d);
+    cuttest2::set_leads(dsc(2, {5}, 1, {0}));
     cut_set_click_mode(100);
     cut_set_Inout_mode(3);
   }

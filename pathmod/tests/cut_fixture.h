@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "basekit.h"
@@ -44,16 +45,26 @@ inline void take_first_cut_as_section() {
   cut_set_Ledup(flag);
 }
 
-// The order's plate framed from (-20, -20) to (400, 200), seen at about 1.9
-// pixels a millimetre, and the Cut module entered on it.
-inline void enter_framed_cut_module() {
-  const RealPoint frame[] = {{-20, -20}, {400, -20}, {400, 200}, {-20, 200}, {-20, -20}};
+// The order's plate framed as the box from lo to hi.
+inline void frame_plate(RealPoint lo, RealPoint hi) {
+  const RealPoint frame[] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}, {lo.x, lo.y}};
   getCurOrder()->setFrameP(5, frame);
+}
+
+// The Cut module entered on an 800 x 600 window that shows lo to hi.
+inline void enter_cut_module(RealPoint lo = {-20, -20}, RealPoint hi = {420, 220}) {
   cg_resize(800, 600);
-  cg_set_window(-20, -20, 420, 220);
+  cg_set_window(lo.x, lo.y, hi.x, hi.y);
   Cut();
   ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
   ASSERT_EQ(krn_app_start(APP_CUT), 1);
+}
+
+// The order's plate framed from (-20, -20) to (400, 200), seen at about 1.9
+// pixels a millimetre, and the Cut module entered on it.
+inline void enter_framed_cut_module() {
+  frame_plate({-20, -20}, {400, 200});
+  enter_cut_module();
 }
 
 // Lead descriptor of kinds and values.
@@ -68,6 +79,27 @@ inline CUTSETDSC dsc(int kin, std::initializer_list<float> pin, int kout, std::i
   for (float v : pout) d.pout[k++] = v;
   d.kkw = direction;
   return d;
+}
+
+// The same leads for outer contours, holes and extra contours.
+inline void set_leads(const CUTSETDSC& d) {
+  ord_setExtern(&d);
+  ord_setIntern(&d);
+  ord_setExtra(&d);
+}
+
+// The plate test part with a stored cut path from (10, 40) to (90, 40).
+inline UPart* plate_part_with_stored_path() {
+  UPart* u = nesttest::plate_part();
+  auto* g = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
+  const float v[] = {0, 0, 0, 0, 10, 40, 90, 40};
+  g->intgm = GK_CUT;
+  g->kodgm = 1;
+  g->npts = 4;
+  g->pts = static_cast<float*>(utl_malloc(sizeof v));
+  std::memcpy(g->pts, v, sizeof v);
+  u->addGeo(g);
+  return u;
 }
 
 // Distance of a point from a marker list (arcs kept).

@@ -34,10 +34,7 @@ class CutModes : public CutTest {
     add_part(nesttest::plate_part());
     place(1, 0, 0);
     place(1, 150, 0);
-    const CUTSETDSC d = dsc(2, {5}, 1, {0});
-    ord_setExtern(&d);
-    ord_setIntern(&d);
-    ord_setExtra(&d);
+    set_leads(dsc(2, {5}, 1, {0}));
     cut_set_continuation_gap(0);
     command(9131);
   }

@@ -51,28 +51,11 @@ class Names : public CutTest {
  protected:
   void SetUp() override {
     CutTest::SetUp();
-    cg_resize(800, 600);
-    cg_set_window(-20, -20, 420, 220);
-    Cut();
-    ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
-    ASSERT_EQ(krn_app_start(APP_CUT), 1);
+    ASSERT_NO_FATAL_FAILURE(cuttest2::enter_cut_module());
     set_end_cut_dro(1);
-    UPart* u = nesttest::plate_part();
-    // A stored cut path of the part from (10, 40) to (90, 40).
-    auto* g = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
-    const float v[] = {0, 0, 0, 0, 10, 40, 90, 40};
-    g->intgm = GK_CUT;
-    g->kodgm = 1;
-    g->npts = 4;
-    g->pts = static_cast<float*>(utl_malloc(sizeof v));
-    std::memcpy(g->pts, v, sizeof v);
-    u->addGeo(g);
-    add_part(u);
+    add_part(cuttest2::plate_part_with_stored_path());
     place(1, 0, 0);
-    const CUTSETDSC d = dsc(2, {5}, 1, {0});
-    ord_setExtern(&d);
-    ord_setIntern(&d);
-    ord_setExtra(&d);
+    cuttest2::set_leads(dsc(2, {5}, 1, {0}));
     cut_set_Inout_mode(1);
   }
   void TearDown() override {

@@ -20,19 +20,11 @@ class DeleteSectionPicks : public CutTest {
   void SetUp() override {
     CutTest::SetUp();
     vxtest::host().answers.clear();
-    const RealPoint frame[] = {{-20, -20}, {700, -20}, {700, 200}, {-20, 200}, {-20, -20}};
-    getCurOrder()->setFrameP(5, frame);
-    cg_resize(800, 600);
-    cg_set_window(-20, -20, 720, 220);
-    Cut();
-    ASSERT_EQ(krn_do_app_cb(APP_CUT), 1);
-    ASSERT_EQ(krn_app_start(APP_CUT), 1);
+    cuttest2::frame_plate({-20, -20}, {700, 200});
+    ASSERT_NO_FATAL_FAILURE(cuttest2::enter_cut_module({-20, -20}, {720, 220}));
     cut_set_click_mode(100);
     set_end_cut_dro(1);
-    const CUTSETDSC d = dsc(2, {5}, 1, {0});
-    ord_setExtern(&d);
-    ord_setIntern(&d);
-    ord_setExtra(&d);  // the module entered with the Extra switch on
+    cuttest2::set_leads(dsc(2, {5}, 1, {0}));  // the module entered with the Extra switch on
     for (int k = 0; k < 3; ++k) {
       add_part(nesttest::plate_part());
       place(k + 1, 200.0f * k, 0);  // A, B, C

@@ -33,10 +33,7 @@ class Indicate : public CutTest {
   }
   static void leads(int kin, int kout) {
     // No end gap: the section is the whole outline.
-    const CUTSETDSC d = dsc(kin, {5, 3}, kout, {kout == 1 ? 0.f : 4.f, 0, 0, 0});
-    ord_setExtern(&d);
-    ord_setIntern(&d);
-    ord_setExtra(&d);
+    set_leads(dsc(kin, {5, 3}, kout, {kout == 1 ? 0.f : 4.f, 0, 0, 0}));
     cut_set_Inout_mode(1);
     cut_set_click_mode(100);
   }
