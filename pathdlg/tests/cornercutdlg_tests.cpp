@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "cut_fixture.h"
+#include "qapp.h"
 #include "pathdlg.h"
 #include "pathmod_dispatch.h"
 #include "pathmod_ui.h"
@@ -16,10 +17,7 @@ namespace {
 class CornerDialog : public CutTest {
  protected:
   void SetUp() override {
-    static int argc = 1;
-    static char arg0[] = "pathdlg_tests";
-    static char* argv[] = {arg0, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+    ensure_qapp();
     CutTest::SetUp();
     vxw::DialogScript::clear();
     set_UserMilim(1);

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "cut_fixture.h"
+#include "qapp.h"
 #include "pathdlg.h"
 #include "pathmod.h"
 #include "pieces.h"
@@ -16,10 +17,7 @@ namespace {
 class ModesDialog : public CutTest {
  protected:
   void SetUp() override {
-    static int argc = 1;
-    static char arg0[] = "pathdlg_tests";
-    static char* argv[] = {arg0, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    ensure_qapp();
     CutTest::SetUp();
     vxw::DialogScript::clear();
     cut_modes_dialog_reset();

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "cut_fixture.h"
+#include "qapp.h"
 #include "pathdlg.h"
 #include "pathmod_dispatch.h"
 
@@ -14,10 +15,7 @@ namespace {
 class OrderDisplay : public CutTest {
  protected:
   void SetUp() override {
-    static int argc = 1;
-    static char arg0[] = "pathdlg_tests";
-    static char* argv[] = {arg0, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+    ensure_qapp();
     CutTest::SetUp();
     CUTSETDSC d = dsc(2, {5}, 1, {0});
     ord_setExtern(&d);

@@ -4,6 +4,7 @@
 #include "autocut.h"
 #include "autocut_run.h"
 #include "cut_fixture.h"
+#include "qapp.h"
 #include "outlines.h"
 #include "pathdlg.h"
 #include "vexodlg.h"
@@ -12,20 +13,10 @@ using namespace cuttest2;
 
 namespace {
 
-QApplication* app() {
-  static QApplication* a = [] {
-    static int argc = 1;
-    static char arg0[] = "pathdlg_tests";
-    static char* argv[] = {arg0, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
-
 class PathDialogs : public CutTest {
  protected:
   void SetUp() override {
-    app();
+    ensure_qapp();
     CutTest::SetUp();
     vxw::DialogScript::clear();
     cut_autodlg_reset();

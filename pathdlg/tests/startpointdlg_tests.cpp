@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "cut_fixture.h"
+#include "qapp.h"
 #include "pathdlg.h"
 #include "pathmod_edit.h"
 #include "prefkit.h"
@@ -13,21 +14,10 @@ using namespace cuttest2;
 
 namespace {
 
-QCoreApplication* qapp() {
-  static QCoreApplication* a = []() -> QCoreApplication* {
-    if (QCoreApplication::instance()) return QCoreApplication::instance();
-    static int argc = 1;
-    static char arg0[] = "pathdlg_tests";
-    static char* argv[] = {arg0, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
-
 class StartPointDialog : public CutTest {
  protected:
   void SetUp() override {
-    qapp();
+    ensure_qapp();
     CutTest::SetUp();
     vxw::DialogScript::clear();
     cut_install_edit_dialogs();
