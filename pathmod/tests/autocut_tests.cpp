@@ -34,17 +34,6 @@ struct Placed {
   }
 };
 
-UPart* rect_part(const std::u16string& name, float w, float h, std::vector<Rect> holes) {
-  auto* p = new UPart;
-  p->setUPartName(name);
-  auto rc = [](float x0, float y0, float x1, float y1) {
-    return ordtest::contour({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
-  };
-  p->addInternal(rc(0, 0, w, h), rc(0, 0, w, h));
-  for (const Rect& r : holes) p->addInternal(rc(r.x0, r.y0, r.x1, r.y1), rc(r.x0, r.y0, r.x1, r.y1));
-  return p;
-}
-
 class AutoCut : public CutTest {
  protected:
   void SetUp() override {

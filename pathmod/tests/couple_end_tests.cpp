@@ -16,14 +16,6 @@ using namespace cuttest2;
 
 namespace {
 
-UPart* rect_part(float w, float h, const std::u16string& name) {
-  auto outline = [&] { return ordtest::contour({{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}}); };
-  auto* p = new UPart;
-  p->setUPartName(name);
-  p->addInternal(outline(), outline());
-  return p;
-}
-
 class CoupleEnd : public CutTest {
  protected:
   void SetUp() override {
@@ -82,8 +74,8 @@ TEST_F(CoupleEnd, EndsAtTheNearerLastVertexAndCutsEverythingOnce) {
     ord_setExtra(&d);
     // A part's radius reaches its far corner from the insertion point (as
     // nesting sets it): the point searches skip a part it does not reach.
-    const int u1 = add_part(rect_part(100, r.h1, u"A" + tag), std::hypot(100.0f, r.h1));
-    const int u2 = add_part(rect_part(100, r.h2, u"B" + tag), std::hypot(100.0f, r.h2));
+    const int u1 = add_part(rect_part(u"A" + tag, 100, r.h1), std::hypot(100.0f, r.h1));
+    const int u2 = add_part(rect_part(u"B" + tag, 100, r.h2), std::hypot(100.0f, r.h2));
     place(u1, 0, r.y1);
     place(u2, 100, r.y2);
     SetCornerCutParam(0, 0, 0);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "basekit.h"
@@ -86,6 +87,25 @@ inline void set_leads(const CUTSETDSC& d) {
   ord_setExtern(&d);
   ord_setIntern(&d);
   ord_setExtra(&d);
+}
+
+// A hole of a rectangle part: its corners (x0, y0) and (x1, y1).
+struct HoleBox {
+  float x0, y0, x1, y1;
+};
+
+// A w x h rectangle part with its corner at the origin and rectangular
+// holes (anything with x0, y0, x1, y1).
+template <class Holes = std::vector<HoleBox>>
+UPart* rect_part(const std::u16string& name, float w, float h, const Holes& holes = {}) {
+  auto* p = new UPart;
+  p->setUPartName(name);
+  auto rc = [](float x0, float y0, float x1, float y1) {
+    return ordtest::contour({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+  };
+  p->addInternal(rc(0, 0, w, h), rc(0, 0, w, h));
+  for (const auto& r : holes) p->addInternal(rc(r.x0, r.y0, r.x1, r.y1), rc(r.x0, r.y0, r.x1, r.y1));
+  return p;
 }
 
 // The plate test part with a stored cut path from (10, 40) to (90, 40).

@@ -130,20 +130,6 @@ TEST(RapidAvoider, ConcavePartAndManyObstaclesEnd) {
 }
 
 // ---------------------------------------------------------------- the automatic order's modes
-struct Box4 {
-  float x0, y0, x1, y1;
-};
-UPart* rect_part(const std::u16string& name, float w, float h, std::vector<Box4> holes) {
-  auto* p = new UPart;
-  p->setUPartName(name);
-  auto rc = [](float x0, float y0, float x1, float y1) {
-    return ordtest::contour({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
-  };
-  p->addInternal(rc(0, 0, w, h), rc(0, 0, w, h));
-  for (const Box4& r : holes) p->addInternal(rc(r.x0, r.y0, r.x1, r.y1), rc(r.x0, r.y0, r.x1, r.y1));
-  return p;
-}
-
 class AvoidCut : public CutTest {
  protected:
   void SetUp() override {
@@ -162,7 +148,7 @@ class AvoidCut : public CutTest {
   }
   // Rectangles 100 x 50 with a 20 x 20 hole, n x m of them 20 mm apart.
   void grid(int n, int m) {
-    add_part(rect_part(u"G", 100, 50, {Box4{10, 10, 30, 30}}));
+    add_part(rect_part(u"G", 100, 50, {HoleBox{10, 10, 30, 30}}));
     for (int j = 0; j < m; ++j)
       for (int i = 0; i < n; ++i) place(1, 20 + i * 120.f, 20 + j * 70.f);
     plate(0, 0, 20 + n * 120.f, 20 + m * 70.f);
@@ -264,7 +250,7 @@ TEST_F(AvoidCut, InnerContoursOnlyCutsTheHolesInEveryMode) {
     SetUp();
     grid(4, 3);
     // A part lying in a big hole: that hole is left, the small part's contour too.
-    add_part(rect_part(u"F", 100, 100, {Box4{20, 20, 80, 80}}));
+    add_part(rect_part(u"F", 100, 100, {HoleBox{20, 20, 80, 80}}));
     add_part(rect_part(u"S", 20, 20, {}));
     place(2, 600, 20);
     place(3, 640, 60);
@@ -289,7 +275,7 @@ TEST_F(AvoidCut, InnerContoursOnlyCutsTheHolesInEveryMode) {
 // every other placement of it (turned ones too); a part with no cut
 // placement is not cut.
 TEST_F(AvoidCut, DuplicateCopiesTheCutOfTheSamePart) {
-  add_part(rect_part(u"D", 100, 50, {Box4{10, 10, 30, 30}}));
+  add_part(rect_part(u"D", 100, 50, {HoleBox{10, 10, 30, 30}}));
   add_part(rect_part(u"E", 40, 40, {}));
   place(1, 20, 20);
   place(1, 160, 20);
@@ -331,7 +317,7 @@ TEST_F(AvoidCut, DuplicateCopiesTheCutOfTheSamePart) {
 // from a part sitting in a hole 1 mm wider): the failure is kept per unique
 // part in the pick-failure table, with the error bit of no start.
 TEST_F(AvoidCut, FailedOuterContourCountsInThePickFailureTable) {
-  add_part(rect_part(u"F", 100, 100, {Box4{40, 40, 52, 52}}));
+  add_part(rect_part(u"F", 100, 100, {HoleBox{40, 40, 52, 52}}));
   add_part(rect_part(u"S", 10, 10, {}));
   place(1, 20, 20);
   place(2, 61, 61);
@@ -590,9 +576,9 @@ TEST_F(AvoidCut, MixedPartsBothOrdersNoCrossing) {
     SCOPED_TRACE(int(order));
     TearDown();
     SetUp();
-    add_part(rect_part(u"L", 120, 40, {Box4{10, 10, 30, 30}, Box4{80, 10, 100, 30}}));
+    add_part(rect_part(u"L", 120, 40, {HoleBox{10, 10, 30, 30}, HoleBox{80, 10, 100, 30}}));
     add_part(rect_part(u"S", 30, 30, {}));
-    add_part(rect_part(u"T", 40, 90, {Box4{10, 10, 30, 40}}));
+    add_part(rect_part(u"T", 40, 90, {HoleBox{10, 10, 30, 40}}));
     int n = 0;
     float y = 10;
     for (int row = 0; row < 4; ++row, y += 96) {
