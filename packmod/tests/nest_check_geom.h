@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "basekit.h"
+#include "outlines.h"
 #include "planekit.h"
 
 namespace nesttest {
@@ -26,6 +28,34 @@ inline bool inside(RealPoint p, const Poly& q) {
     if ((q[i].y > p.y) != (q[j].y > p.y) && p.x < (q[j].x - q[i].x) * (p.y - q[i].y) / (q[j].y - q[i].y) + q[i].x)
       in = !in;
   return in;
+}
+
+// Outline k of placement i as the order holds it on the plate.
+inline Poly placed_outline(int i, int k = 0) {
+  RealPoint* p = nullptr;
+  const int n = ord_getpin(i, k, &p);
+  Poly r(p, p + std::max(0, n));
+  utl_free(p);
+  return r;
+}
+
+// Smallest distance between two outlines, 0 when they cross or one holds
+// the other.
+inline double outline_gap(const Poly& a, const Poly& b) {
+  auto o = [](RealPoint u, RealPoint v, RealPoint w) {
+    return (double(v.x) - u.x) * (double(w.y) - u.y) - (double(v.y) - u.y) * (double(w.x) - u.x);
+  };
+  auto cross = [&](RealPoint p, RealPoint q, RealPoint r, RealPoint s) {
+    return ((o(p, q, r) > 0) != (o(p, q, s) > 0)) && ((o(r, s, p) > 0) != (o(r, s, q) > 0));
+  };
+  if (inside(a[0], b) || inside(b[0], a)) return 0;
+  double g = 1e30;
+  for (size_t i = 0; i + 1 < a.size(); ++i)
+    for (size_t j = 0; j + 1 < b.size(); ++j) {
+      if (cross(a[i], a[i + 1], b[j], b[j + 1])) return 0;
+      g = std::min({g, seg_dist(a[i], b[j], b[j + 1]), seg_dist(b[j], a[i], a[i + 1])});
+    }
+  return g;
 }
 
 }  // namespace nesttest

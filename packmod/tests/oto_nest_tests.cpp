@@ -44,13 +44,6 @@ Poly closed(std::initializer_list<RealPoint> p) {
   r.push_back(*p.begin());
   return r;
 }
-Poly placed(int i, int k) {
-  RealPoint* p = nullptr;
-  const int n = ord_getpin(i, k, &p);
-  Poly r(p, p + std::max(0, n));
-  utl_free(p);
-  return r;
-}
 
 class OtoNest : public NestOrderTest {
  protected:
@@ -83,7 +76,7 @@ class OtoNest : public NestOrderTest {
   void check_layout(float w, float h, float margin, float dist) {
     const int np = ord_inq_nparts();
     for (int i = 0; i < np; ++i) {
-      const Poly a = placed(i, 0);
+      const Poly a = placed_outline(i, 0);
       for (const RealPoint& p : a) {
         EXPECT_GE(p.x, margin - 0.02f) << "placement " << i;
         EXPECT_GE(p.y, margin - 0.02f) << "placement " << i;
@@ -93,7 +86,7 @@ class OtoNest : public NestOrderTest {
     }
     for (int i = 0; i < np; ++i)
       for (int j = i + 1; j < np; ++j) {
-        const Poly a = placed(i, 0), b = placed(j, 0);
+        const Poly a = placed_outline(i, 0), b = placed_outline(j, 0);
         const double g = gap(a, b);
         // Apart by the part distance, or one inside a hole of the other.
         if (g >= dist - 0.02) {
@@ -103,8 +96,8 @@ class OtoNest : public NestOrderTest {
           const int u = ord_inq_locin(host) - 1;
           bool in_hole = false;
           for (int k = 1; k <= ord_intpa(u); ++k) {
-            const Poly hole = placed(host, k);
-            const Poly gp = placed(guest, 0);
+            const Poly hole = placed_outline(host, k);
+            const Poly gp = placed_outline(guest, 0);
             if (inside(gp[0], hole) && gap(gp, hole) >= dist - 0.02) in_hole = true;
           }
           EXPECT_TRUE(in_hole) << "placement " << guest << " lies inside " << host;
@@ -422,7 +415,7 @@ namespace {
 double placed_area() {
   double a = 0;
   for (int i = 0; i < ord_inq_nparts(); ++i) {
-    const Poly p = placed(i, 0);
+    const Poly p = placed_outline(i, 0);
     double s = 0;
     for (size_t k = 0; k + 1 < p.size(); ++k) s += double(p[k].x) * p[k + 1].y - double(p[k + 1].x) * p[k].y;
     a += std::fabs(s) / 2;

@@ -21,33 +21,6 @@ using namespace nesttest;
 
 namespace {
 
-Poly outline_of(int i, int k = 0) {
-  RealPoint* p = nullptr;
-  const int n = ord_getpin(i, k, &p);
-  Poly r(p, p + std::max(0, n));
-  utl_free(p);
-  return r;
-}
-
-// Smallest distance between two outlines, 0 when they cross or one holds
-// the other (independent of the kernels).
-double gap(const Poly& a, const Poly& b) {
-  auto cross = [](RealPoint p, RealPoint q, RealPoint r, RealPoint s) {
-    auto o = [](RealPoint u, RealPoint v, RealPoint w) {
-      return (double(v.x) - u.x) * (double(w.y) - u.y) - (double(v.y) - u.y) * (double(w.x) - u.x);
-    };
-    return ((o(p, q, r) > 0) != (o(p, q, s) > 0)) && ((o(r, s, p) > 0) != (o(r, s, q) > 0));
-  };
-  if (inside(a[0], b) || inside(b[0], a)) return 0;
-  double g = 1e30;
-  for (size_t i = 0; i + 1 < a.size(); ++i)
-    for (size_t j = 0; j + 1 < b.size(); ++j) {
-      if (cross(a[i], a[i + 1], b[j], b[j + 1])) return 0;
-      g = std::min({g, seg_dist(a[i], b[j], b[j + 1]), seg_dist(b[j], a[i], a[i + 1])});
-    }
-  return g;
-}
-
 class PaveGroup : public NestOrderTest {
  protected:
   void SetUp() override {
@@ -97,7 +70,7 @@ class PaveGroup : public NestOrderTest {
     std::vector<Poly> r;
     for (int i = 0; i < ord_inq_nparts(); ++i) {
       if (i == skip) continue;
-      r.push_back(outline_of(i));
+      r.push_back(placed_outline(i));
     }
     return r;
   }
@@ -109,7 +82,7 @@ class PaveGroup : public NestOrderTest {
         EXPECT_GE(q.y, 9.98f);
         EXPECT_LE(q.y, 490.02f);
       }
-      for (size_t j = i + 1; j < p.size(); ++j) EXPECT_GE(gap(p[i], p[j]), 5 - 0.02) << i << " " << j;
+      for (size_t j = i + 1; j < p.size(); ++j) EXPECT_GE(outline_gap(p[i], p[j]), 5 - 0.02) << i << " " << j;
     }
   }
   int a = 0, b = 0;

@@ -19,31 +19,6 @@ using namespace nesttest;
 
 namespace {
 
-bool seg_cross(RealPoint a, RealPoint b, RealPoint c, RealPoint d) {
-  auto o = [](RealPoint p, RealPoint q, RealPoint r) {
-    return (double(q.x) - p.x) * (double(r.y) - p.y) - (double(q.y) - p.y) * (double(r.x) - p.x);
-  };
-  const double d1 = o(a, b, c), d2 = o(a, b, d), d3 = o(c, d, a), d4 = o(c, d, b);
-  return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
-}
-double gap(const Poly& a, const Poly& b) {
-  if (inside(a[0], b) || inside(b[0], a)) return 0;
-  double g = 1e30;
-  for (size_t i = 0; i + 1 < a.size(); ++i)
-    for (size_t j = 0; j + 1 < b.size(); ++j) {
-      if (seg_cross(a[i], a[i + 1], b[j], b[j + 1])) return 0;
-      g = std::min({g, seg_dist(a[i], b[j], b[j + 1]), seg_dist(b[j], a[i], a[i + 1])});
-    }
-  return g;
-}
-Poly placed(int i) {
-  RealPoint* p = nullptr;
-  const int n = ord_getpin(i, 0, &p);
-  Poly r(p, p + std::max(0, n));
-  utl_free(p);
-  return r;
-}
-
 class PaveOrder : public NestOrderTest {
  protected:
   void SetUp() override {
@@ -93,7 +68,7 @@ class PaveOrder : public NestOrderTest {
   void check_layout(int skip_a = -1, int skip_b = -1) {
     const int np = ord_inq_nparts();
     for (int i = 0; i < np; ++i) {
-      for (const RealPoint& p : placed(i)) {
+      for (const RealPoint& p : placed_outline(i)) {
         EXPECT_GE(p.x, 9.98f);
         EXPECT_GE(p.y, 9.98f);
         EXPECT_LE(p.x, 990.02f);
@@ -101,7 +76,7 @@ class PaveOrder : public NestOrderTest {
       }
       for (int j = i + 1; j < np; ++j) {
         if (i == skip_a && j == skip_b) continue;
-        EXPECT_GE(gap(placed(i), placed(j)), 5 - 0.02) << "placements " << i << " and " << j;
+        EXPECT_GE(outline_gap(placed_outline(i), placed_outline(j)), 5 - 0.02) << "placements " << i << " and " << j;
       }
     }
   }
@@ -190,7 +165,7 @@ TEST_F(PaveOrder, LimitCountOnlyAndTooShortPitch) {
   pave(105.011f, 55.011f, 4, 2, 1000, 1, ext);
   EXPECT_EQ(ord_inq_nparts(), np);
   EXPECT_EQ(pave_copy_counts()[np], 7);
-  EXPECT_NEAR(ext[0], ord_xin(np - 1) + 0 + 3 * 105.011f + (placed(np - 1)[1].x - ord_xin(np - 1)), 0.05f);
+  EXPECT_NEAR(ext[0], ord_xin(np - 1) + 0 + 3 * 105.011f + (placed_outline(np - 1)[1].x - ord_xin(np - 1)), 0.05f);
   // Pitches shorter than the part: only every second column and row is
   // free ((1, 3), (3, 1), (3, 3)); the rest touch and stay empty.
   pave(60, 30, 3, 3, 1000, 2, ext);
