@@ -8,6 +8,7 @@
 
 #include "../../orderstore/tests/order_test_util.h"
 #include "nest_kernel.h"
+#include "oto_nest.h"
 #include "outlines.h"
 #include "planekit.h"
 
@@ -149,5 +150,19 @@ class NestOrderTest : public ordtest::OrderTest {
   }
   std::vector<std::pair<int, long>> messages;
 };
+
+// An automatic nesting run without drawing on one plate of 1000 x 500 with
+// margin 10 and part distance 5, one head.
+inline void one_plate_for_paving() {
+  packmod::oto_callbacks() = packmod::OtoCallbacks{};
+  packmod::oto_callbacks().draw = false;
+  ord_set_nesheds(1);
+  ord_set_nesplt(1);
+  const float x[5] = {0, 1000, 1000, 0, 0}, y[5] = {0, 0, 500, 500, 0};
+  ord_setopl(x, y, 5);
+  ord_set_offplt(10);
+  ord_set_offdrv(5);
+  ord_addplt(5, 2107);
+}
 
 }  // namespace nesttest

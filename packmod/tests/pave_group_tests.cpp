@@ -25,15 +25,7 @@ class PaveGroup : public NestOrderTest {
  protected:
   void SetUp() override {
     NestOrderTest::SetUp();
-    packmod::oto_callbacks() = packmod::OtoCallbacks{};
-    packmod::oto_callbacks().draw = false;
-    ord_set_nesheds(1);
-    ord_set_nesplt(1);
-    const float x[5] = {0, 1000, 1000, 0, 0}, y[5] = {0, 0, 500, 500, 0};
-    ord_setopl(x, y, 5);
-    ord_set_offplt(10);
-    ord_set_offdrv(5);
-    ord_addplt(5, 2107);
+    one_plate_for_paving();
     packmod::nest_state().hooks.question = [](int) { return 1; };
   }
   void TearDown() override {

@@ -234,6 +234,17 @@ class CutTest : public nesttest::NestTest {
     }
     EXPECT_NEAR(geo_lenst_p(&path[0].x, int(path.size())), geo_lenst_p(&outline[0].x, int(outline.size())), 1e-2);
   }
+ protected:
+  // The Cut module entered on the framed plate holding two plate test parts,
+  // at (0, 0) and (150, 0), drawn as they are cut, without corner cuts.
+  static void two_parts_in_cut_module() {
+    ASSERT_NO_FATAL_FAILURE(enter_framed_cut_module());
+    set_end_cut_dro(1);
+    SetCornerCutParam(0, 0, 0);
+    add_part(nesttest::plate_part());
+    place(1, 0, 0);
+    place(1, 150, 0);
+  }
 };
 
 }  // namespace cuttest2

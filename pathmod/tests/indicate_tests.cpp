@@ -20,12 +20,7 @@ class Indicate : public CutTest {
  protected:
   void SetUp() override {
     CutTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(enter_framed_cut_module());
-    set_end_cut_dro(1);
-    SetCornerCutParam(0, 0, 0);
-    add_part(nesttest::plate_part());
-    place(1, 0, 0);
-    place(1, 150, 0);
+    ASSERT_NO_FATAL_FAILURE(two_parts_in_cut_module());
   }
   void TearDown() override {
     krn_leave_app(APP_START);
