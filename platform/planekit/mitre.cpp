@@ -70,13 +70,6 @@ int orient(const Grid& g, size_t i, size_t j, size_t k, i128 dt) {
 }
 int orient(const Grid& g, size_t i, size_t j, size_t k) { return orient(g, i, j, k, det(g, i, j, k)); }
 
-bool line_meet(P2 a, P2 ta, P2 b, P2 tb, P2* m) {
-  const double den = cross(ta, tb);
-  if (std::fabs(den) < 1e-12) return false;
-  *m = a + ta * (cross(b - a, tb) / den);
-  return true;
-}
-
 // Where a piece ends: a point of the raw polygon or a crossing.
 struct Piece {
   size_t seg = 0;

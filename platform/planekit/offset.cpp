@@ -365,14 +365,6 @@ bool offset_elem(const Elem& e, int s, double d, Elem* out) {
   return true;
 }
 
-bool line_meet(P2 a, P2 ta, P2 b, P2 tb, P2* m) {
-  const double den = pk::cross(ta, tb);
-  if (std::fabs(den) < 1e-12) return false;
-  const double s = pk::cross(b - a, tb) / den;
-  *m = a + ta * s;
-  return true;
-}
-
 struct Raw {
   std::vector<Elem> es;
   std::vector<char> join;   // an arc that joins two offsets round a vertex

@@ -103,6 +103,15 @@ inline Elem make_arc(double r, int dir, double cx, double cy, double sx, double 
   return e;
 }
 
+// Where the line through a along ta meets the line through b along tb;
+// false when they are (nearly) parallel.
+inline bool line_meet(P2 a, P2 ta, P2 b, P2 tb, P2* m) {
+  const double den = cross(ta, tb);
+  if (std::fabs(den) < 1e-12) return false;
+  *m = a + ta * (cross(b - a, tb) / den);
+  return true;
+}
+
 // Nearest element of a chain to p: index, and the element's Near.
 struct ChainNear {
   int idx = -1;
