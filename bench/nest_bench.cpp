@@ -141,6 +141,7 @@ int run_bench(int argc, char** argv, bool pave) {
   std::string file = argv[1], layout;
   double length = 0, dist = 0, height = 1500;
   int times = 1, type = 1;
+  bool verbose = false;
   for (int i = 2; i < argc; ++i) {
     auto next = [&](const char* what) -> const char* {
       if (i + 1 >= argc) {
@@ -159,6 +160,8 @@ int run_bench(int argc, char** argv, bool pave) {
       times = std::clamp(std::atoi(next("--times")), 1, 1000);
     else if (!std::strcmp(argv[i], "--type"))
       type = std::clamp(std::atoi(next("--type")), 1, 3);
+    else if (!std::strcmp(argv[i], "--verbose"))
+      verbose = true;
     else if (!std::strcmp(argv[i], "--height"))
       height = std::clamp(std::atof(next("--height")), 10.0, 100000.0);
     else {
@@ -306,6 +309,9 @@ int run_bench(int argc, char** argv, bool pave) {
       if (B.plate != A.plate || B.x0 > A.x1 + D) break;
       if (B.y0 > A.y1 + D || A.y0 > B.y1 + D) continue;
       if (overlaps(A, B)) {
+        if (verbose && overlaps_found < 20)
+          std::printf("  overlap: item %d at (%.3f, %.3f) %.1f deg / item %d at (%.3f, %.3f) %.1f deg\n", A.item,
+                      A.x * s, A.y * s, A.angle, B.item, B.x * s, B.y * s, B.angle);
         ++overlaps_found;
         continue;
       }

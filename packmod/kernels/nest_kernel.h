@@ -177,6 +177,9 @@ void n_push_out(const OverlapInput& in, int side, RealPoint v, RealPoint f, Push
 int n_push_dir(RealPoint p, const PushAmounts& a, float dx, float dy, RealPoint* out);
 int n_push_axes(RealPoint p, const PushAmounts& a, RealPoint* out);
 int n_push_turn(const PushAmounts& a, float* turn);
+// Whether a point just inside some edge of a (0.01 from its middle) lies
+// inside b and off its boundary: the interiors meet.
+bool n_interior_inside(const RealPoint* a, int na, const RealPoint* b, int nb);
 // Any proper crossing of a drive edge with an obstacle edge (decision 2).
 bool n_outlines_cross(const RealPoint* d, int nd, const RealPoint* o, int no);
 

@@ -11,16 +11,20 @@
 namespace packmod {
 namespace {
 
+// The masks: 640 rows of 20 words. The plate grid: 640 rows of up to 640
+// words (a long plate gets more columns than rows); its row stride is the
+// grid's own, and 20 words for any grid of up to 640 columns.
 constexpr int kPlane = kOtoMaxCells * kOtoWords;
-uint32_t g_grid[kPlane], g_part[kPlane], g_work[kPlane];
+constexpr int kGridPlane = kOtoMaxCells * kOtoGridWords;
+uint32_t g_grid[kGridPlane], g_part[kPlane], g_work[kPlane];
 OtoGrid g_geo;
 OtoMask g_mask;
 
-inline uint32_t* row_of(uint32_t* p, int r) { return p + size_t(r) * kOtoWords; }
 inline bool get_bit(const uint32_t* p, int c, int r) {  // c, r from 0
   return (p[size_t(r) * kOtoWords + size_t(c >> 5)] >> (31 - (c & 31))) & 1u;
 }
 inline void set_bit(uint32_t* p, int c, int r) { p[size_t(r) * kOtoWords + size_t(c >> 5)] |= 1u << (31 - (c & 31)); }
+inline size_t grid_stride() { return size_t(std::max(kOtoWords, g_geo.stride)); }
 
 void clear_mask(uint32_t* p, int rows) {
   std::memset(p, 0, sizeof(uint32_t) * size_t(std::min(rows, kOtoMaxCells)) * kOtoWords);
@@ -37,6 +41,11 @@ uint32_t* oto_plane_grid() { return g_grid; }
 uint32_t* oto_plane_part() { return g_part; }
 uint32_t* oto_plane_work() { return g_work; }
 const OtoGrid& oto_grid() { return g_geo; }
+
+int oto_max_columns(float W, float H) {
+  const double k = H > 0 ? std::floor(double(W) / (10.0 * H)) : 1.0;
+  return kOtoMaxCells * int(std::clamp(k, 1.0, double(kOtoMaxGridCols / kOtoMaxCells)));
+}
 OtoMask& oto_mask() { return g_mask; }
 
 }  // namespace packmod
@@ -76,6 +85,9 @@ void oto_grid_setup(float* cell, int mode, float* x0, float* y0, float* w, float
   ord_getplt_lim(&xa, &ya, &xb, &yb);
   const float W = std::max(0.0f, xb - xa), H = std::max(0.0f, yb - ya);
   float s = (cell && *cell > 0) ? *cell : 64;
+  // A long plate may have more columns: up to 640 for each ten heights of
+  // length, at most kOtoMaxGridCols.
+  const int cmax = oto_max_columns(W, H);
   int r = int(H / s);
   if (r < 1) r = 1;
   if (H - float(r) * s > 0.01f) {
@@ -83,8 +95,8 @@ void oto_grid_setup(float* cell, int mode, float* x0, float* y0, float* w, float
   }
   if (H > 0) s = H / float(r);
   int c = int(W / s);
-  if (c > kOtoMaxCells || r > kOtoMaxCells) {
-    const float hh = W * 0.0015625f;
+  if (c > cmax || r > kOtoMaxCells) {
+    const float hh = W / float(cmax);
     if (hh >= H * 0.0015625f) {
       r = int(H / hh);
       if (r >= 1 && H - hh * float(r) > 0.01f) --r;
@@ -99,11 +111,12 @@ void oto_grid_setup(float* cell, int mode, float* x0, float* y0, float* w, float
   }
   float remainder = W - float(c) * s;
   if (mode == 2 && remainder > s * 0.5f) ++c;
-  c = std::clamp(c, 0, kOtoMaxCells);
+  c = std::clamp(c, 0, cmax);
   r = std::clamp(r, 1, kOtoMaxCells);
   remainder = std::max(0.0f, W - float(c) * s);
-  g_geo = OtoGrid{xa, ya, W, H, s, remainder, c, r, (c + 31) / 32};
-  clear_mask(g_grid, kOtoMaxCells);
+  const int words = (c + 31) / 32;
+  g_geo = OtoGrid{xa, ya, W, H, s, remainder, c, r, words, std::max(kOtoWords, words)};
+  std::memset(g_grid, 0, sizeof(uint32_t) * size_t(kOtoMaxCells) * grid_stride());
   if (cell) *cell = s;
   if (x0) *x0 = xa;
   if (y0) *y0 = ya;
@@ -274,14 +287,18 @@ void oto_rasterize(const float* x, const float* y, int n, int tight, float X, fl
 }
 
 void oto_mark_grid(int col, int row, int C, int R) {
-  // Work mask row i (top first) lands on plate row row + R - i.
+  // Work mask row i (top first) lands on plate row row + R - i. Cells of the
+  // last, partial column of the frame (right of the whole columns) are
+  // marked too, so that a part placed there is seen.
+  const int last = std::min(g_geo.stride * 32, g_geo.cols + (g_geo.rem > 0.001f ? 1 : 0));
+  const size_t stride = grid_stride();
   for (int i = 1; i <= std::min(R, kOtoMaxCells); ++i) {
     const int pr = row + R - i;
     if (pr < 1 || pr > g_geo.rows) continue;
     for (int c = 1; c <= std::min(C, kOtoMaxCells); ++c) {
       const int pc = col + c - 1;
-      if (pc < 1 || pc > g_geo.cols) continue;
-      if (get_bit(g_work, c - 1, i - 1)) set_bit(g_grid, pc - 1, pr - 1);
+      if (pc < 1 || pc > last) continue;
+      if (get_bit(g_work, c - 1, i - 1)) g_grid[size_t(pr - 1) * stride + size_t((pc - 1) >> 5)] |= 1u << (31 - ((pc - 1) & 31));
     }
   }
 }
@@ -291,14 +308,15 @@ int oto_cell_free(int col, int row, int C, int R) {
   if (col < 1 || row < 1 || col + C - 1 > g_geo.cols || row + R - 1 > g_geo.rows) return 0;
   const int shift = (col - 1) & 31, base = (col - 1) >> 5;
   const int words = (C + 31) / 32;
+  const size_t stride = grid_stride();
   for (int i = 1; i <= R; ++i) {
     const uint32_t* m = g_work + size_t(i - 1) * kOtoWords;
-    const uint32_t* g = g_grid + size_t(row + R - i - 1) * kOtoWords;
+    const uint32_t* g = g_grid + size_t(row + R - i - 1) * stride;
     for (int w = 0; w < words; ++w) {
       const uint32_t mw = m[w];
       if (!mw) continue;
       if (g[base + w] & (mw >> shift)) return 0;
-      if (shift && base + w + 1 < kOtoWords && (g[base + w + 1] & (mw << (32 - shift)))) return 0;
+      if (shift && size_t(base + w + 1) < stride && (g[base + w + 1] & (mw << (32 - shift)))) return 0;
     }
   }
   return 1;

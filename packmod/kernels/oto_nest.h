@@ -3,10 +3,14 @@
 //
 // Decisions of this half (the kernel's decisions in nest_kernel.h hold):
 //
-// 1. The raster planes hold 640 x 640 cells. The grid set-up clamps columns
-//    to 640 (also when the half-cell remainder would add a 641st) and rows to
-//    at least 1 (a frame far wider than high); masks larger than the planes
-//    fit nowhere.
+// 1. The masks hold 640 x 640 cells. The plate grid holds 640 rows and, on a
+//    long plate, more columns: up to 640 for each ten plate heights of
+//    length, at most 20,480 (oto_max_columns), so that a plate 100 times as
+//    long as high keeps cells of about its height / 64 rather than growing
+//    them to a fifth of its height (parts taller than a few cells fitted
+//    nowhere). Plates up to 20 times as long as high keep the 640 cap. The grid set-up clamps columns to that
+//    cap (also when the half-cell remainder would add one more) and rows to
+//    at least 1.
 // 2. A scanning line may cross any number of edges (the crossings live in a
 //    growing list, no fixed array).
 // 3. The overlap and marking routines clip the mask to the grid: bits that
@@ -31,13 +35,18 @@ namespace packmod {
 
 constexpr int kOtoMaxCells = 640;
 constexpr int kOtoWords = 20;
+constexpr int kOtoMaxGridCols = 20480;
+constexpr int kOtoGridWords = kOtoMaxGridCols / 32;
 
 // Geometry of the plate grid.
 struct OtoGrid {
   float x0 = 0, y0 = 0, w = 0, h = 0;  // frame box
   float cell = 0, rem = 0;
   int cols = 0, rows = 0, words = 0;
+  int stride = kOtoWords;  // words per row of the plate grid plane
 };
+// Column cap of the plate grid for a frame W x H.
+int oto_max_columns(float W, float H);
 // Geometry of the part mask (and of the work mask, which follows it).
 struct OtoMask {
   int cols = 0, rows = 0, words = 0;
@@ -51,13 +60,20 @@ struct OtoCellBox {
   float w = 0, h = 0, dx = 0, dy = 0;
 };
 
-// The three planes (rows of kOtoWords words, row index from 0; the work and
-// part masks keep their top row first).
+// The three planes (row index from 0): the masks rows of kOtoWords words,
+// top row first; the plate grid rows of oto_grid().stride words.
 uint32_t* oto_plane_grid();
 uint32_t* oto_plane_part();
 uint32_t* oto_plane_work();
 const OtoGrid& oto_grid();
 OtoMask& oto_mask();
+
+// Box of the outline of the part being placed (its offset outline), width
+// and height in its unturned pose.
+struct OtoPartBox {
+  float w = 0, h = 0;
+};
+OtoPartBox& oto_part_box();
 
 // Counters of one run (benchmarks and tests read them).
 struct OtoCounters {

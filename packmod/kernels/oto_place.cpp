@@ -28,6 +28,10 @@ OtoCounters& oto_counters() {
   static OtoCounters c;
   return c;
 }
+OtoPartBox& oto_part_box() {
+  static OtoPartBox b;
+  return b;
+}
 OtoCallbacks& oto_callbacks() {
   static OtoCallbacks c;
   return c;
@@ -335,38 +339,60 @@ void oto_try_orientation(int part, int o, int first_col, int origin_flag, int ho
   first_col = std::max(1, first_col);
   const OtoMask& m = oto_mask();
   const OtoGrid& g = oto_grid();
-  const int last_col_grid = g.cols - m.cols + 1;
-  int last_col = last_col_grid;
-  if (*bo) last_col = std::min(last_col, int((*bx - g.x0 - m.xoff + 0.01f) / g.cell) + 1);
-  const int last_row = g.rows - m.rows + 1;
+  const float s = g.cell;
+  if (s <= 0) return;
+  // The part's box in this orientation, centred in its mask box.
+  const bool turned = o >= 5;
+  const float pw = turned ? oto_part_box().h : oto_part_box().w;
+  const float ph = turned ? oto_part_box().w : oto_part_box().h;
+  // Columns and rows of the scan: every position where the mask lies in the
+  // grid, and beyond it those where the part itself still fits the frame
+  // once moved back against the frame's right (top) edge by less than a
+  // cell: a part nearly as large as the frame is not lost to the cells.
+  const int plane_cols = g.stride * 32;
+  int last_col = std::max(g.cols - m.cols + 1, int(std::floor((g.w - 0.02f - (m.wm + pw) / 2) / s)) + 2);
+  last_col = std::min(last_col, plane_cols);
+  if (*bo) last_col = std::min(last_col, int((*bx - g.x0 - m.xoff + 0.01f) / s) + 1);
+  const int last_row = std::max(g.rows - m.rows + 1, int(std::floor((g.h - 0.02f - (m.hm + ph) / 2) / s)) + 2);
+  if (pw > g.w - 0.02f || ph > g.h - 0.02f) return;
   bool found = false;
-  // The overlap test of oto_cell_free, inlined: the scan stays inside
-  // the grid, and the mask rows are tested from the bottom, where a
-  // column scanned upwards meets its obstacles.
+  // The overlap test of oto_cell_free, inlined: mask rows are tested from
+  // the bottom, where a column scanned upwards meets its obstacles; mask
+  // cells beyond the grid's top or beyond the plane are not tested (the part
+  // is moved back into the frame and tried exactly).
   const uint32_t* grid = oto_plane_grid();
   const uint32_t* work = oto_plane_work();
+  const size_t stride = size_t(std::max(kOtoWords, g.stride));
   const int words = (m.cols + 31) / 32;
   auto free_at = [&](int c, int r) {
     const int shift = (c - 1) & 31, base = (c - 1) >> 5;
-    for (int i = m.rows; i >= 1; --i) {
+    const int top = std::min(m.rows, g.rows - r + 1);  // mask rows from the bottom inside the grid
+    for (int i = m.rows; i > m.rows - top; --i) {
       const uint32_t* mr = work + size_t(i - 1) * kOtoWords;
-      const uint32_t* gr = grid + size_t(r + m.rows - i - 1) * kOtoWords + base;
-      for (int w = 0; w < words; ++w) {
+      const uint32_t* gr = grid + size_t(r + m.rows - i - 1) * stride;
+      for (int w = 0; w < words && size_t(base + w) < stride; ++w) {
         const uint32_t mw = mr[w];
-        if (gr[w] & (mw >> shift)) return false;
-        if (shift && base + w + 1 < kOtoWords && (gr[w + 1] & (mw << (32 - shift)))) return false;
+        if (gr[base + w] & (mw >> shift)) return false;
+        if (shift && size_t(base + w + 1) < stride && (gr[base + w + 1] & (mw << (32 - shift)))) return false;
       }
     }
     return true;
   };
+  const float right = g.x0 + g.w - 0.01f, topy = g.y0 + g.h - 0.01f;
   long tested = 0;
   for (int c = first_col; c <= last_col && !found; ++c) {
+    float cx = float(c - 1) * s + fx0 + m.xoff + 0.01f;
+    const float xl = cx - m.xoff + (m.wm - pw) / 2;  // the part's left edge
+    if (xl + pw > right) cx -= xl + pw - right;
+    if (cx - m.xoff + (m.wm - pw) / 2 < g.x0) continue;
     for (int t = 0; t < last_row && !found; ++t) {
       const int r = origin_flag ? last_row - t : 1 + t;
       ++tested;
       if (!free_at(c, r)) continue;
-      const float cx = float(c - 1) * g.cell + fx0 + m.xoff + 0.01f;
-      const float cy = float(r - 1) * g.cell + fy0 + m.yoff + 0.01f;
+      float cy = float(r - 1) * s + fy0 + m.yoff + 0.01f;
+      const float yb = cy - m.yoff + (m.hm - ph) / 2;
+      if (yb + ph > topy) cy -= yb + ph - topy;
+      if (cy - m.yoff + (m.hm - ph) / 2 < g.y0) continue;
       float px = 0, py = 0;
       if (!oto_trial_drop(part, cx, cy, kAngle[o], kMirror[o], hole_rule, &px, &py)) continue;
       found = true;
@@ -405,9 +431,23 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
   const OtoGrid& g = oto_grid();
   oto_mask_size(lx.data(), ly.data(), on, cell);
   const OtoMask m0 = oto_mask();
-  const int fit = oto_fit_kind(m0.cols, m0.rows, g.cols, g.rows);
-  if (fit == 0) return;
-  unsigned set = fit == 2 ? 0x1E : fit == 3 ? 0x1E0 : 0x1FE;
+  // Which way the part fits is decided on its outline's box against the
+  // frame, not on whole cells: a part nearly as large as the frame fits.
+  {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int k = 1; k < on; ++k) {
+      x0 = std::min(x0, lx[size_t(k)]), x1 = std::max(x1, lx[size_t(k)]);
+      y0 = std::min(y0, ly[size_t(k)]), y1 = std::max(y1, ly[size_t(k)]);
+    }
+    oto_part_box() = OtoPartBox{x1 - x0, y1 - y0};
+  }
+  const float pw = oto_part_box().w, ph = oto_part_box().h;
+  const bool fits_plain = pw <= g.w - 0.02f && ph <= g.h - 0.02f && m0.cols <= kOtoMaxCells &&
+                          m0.rows <= kOtoMaxCells;
+  const bool fits_turned = ph <= g.w - 0.02f && pw <= g.h - 0.02f && m0.cols <= kOtoMaxCells &&
+                           m0.rows <= kOtoMaxCells;
+  if (!fits_plain && !fits_turned) return;
+  unsigned set = (fits_plain && fits_turned) ? 0x1FE : fits_plain ? 0x1E : 0x1E0;
   oto_rasterize(lx.data(), ly.data(), on, tight, 0, 0, m0.xoff, m0.yoff, m0.cols, m0.rows);
   oto_work_to_part();
   int rs = 0, bs = 0, sq = 0;

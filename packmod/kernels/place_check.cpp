@@ -235,6 +235,33 @@ int n_vertices_inside(const OverlapInput& in, int side, const RealPoint* a, int 
   return 0;
 }
 
+bool n_interior_inside(const RealPoint* a, int na, const RealPoint* b, int nb) {
+  const int ma = open_count(a, na), mb = open_count(b, nb);
+  if (ma < 3 || mb < 3) return false;
+  double area = 0;
+  for (int i = 0; i < ma; ++i) {
+    const RealPoint p = a[i], q = a[(i + 1) % ma];
+    area += double(p.x) * q.y - double(q.x) * p.y;
+  }
+  if (area == 0) return false;
+  const double side = area > 0 ? 1 : -1;  // the inside lies left of each edge when counter-clockwise
+  float bb[4];
+  box_of(b, nb, bb);
+  for (int i = 0; i < ma; ++i) {
+    const RealPoint p = a[i], q = a[(i + 1) % ma];
+    const double ex = double(q.x) - p.x, ey = double(q.y) - p.y, L = std::hypot(ex, ey);
+    if (L < 0.1) continue;
+    // The middle of the edge, 0.01 towards a's inside.
+    const double x = (double(p.x) + q.x) / 2 - side * ey / L * 0.01;
+    const double y = (double(p.y) + q.y) / 2 + side * ex / L * 0.01;
+    if (x < bb[0] || x > bb[2] || y < bb[1] || y > bb[3]) continue;
+    if (std::fabs(winding(x, y, b, nb)) < 0.01) continue;
+    RealPoint f{0, 0};
+    if (closest(RealPoint{float(x), float(y)}, b, nb, &f) > 0.0015) return true;
+  }
+  return false;
+}
+
 bool n_outlines_cross(const RealPoint* d, int nd, const RealPoint* o, int no) {
   const int md = open_count(d, nd), mo = open_count(o, no);
   if (md < 2 || mo < 2) return false;
@@ -293,6 +320,15 @@ void n_overlap_check(const OverlapInput& in, const RealPoint* d, int nd, const R
   }
   if (r == 1) return;
   if (n_outlines_cross(d, nd, o, no)) {
+    *result = 1;
+    *correction = 0;
+    return;
+  }
+  // No vertex strictly inside and no proper crossing can still hide an
+  // overlap: outlines whose edges run along each other (a copy shifted by
+  // the part distance along its own edges) have every vertex on the other's
+  // boundary. A point just inside each edge of either outline settles it.
+  if (r == 0 && in.kind == 1 && (n_interior_inside(o, no, d, nd) || n_interior_inside(d, nd, o, no))) {
     *result = 1;
     *correction = 0;
     return;

@@ -139,7 +139,9 @@ TEST(OtoGrid, SetUpTable) {
       {3000, 1500, 64, 0, 48, 24, 62.5f},
       {3100, 1500, 64, 2, 50, 24, 62.5f},
       {12000, 2000, 2, 0, 630, 105, 2000.0f / 105},
-      {100000, 10, 2, 2, 640, 1, 10},  // far wider than high: one row, 640 columns
+      // Long frames get more columns than rows: 640 per ten heights of length.
+      {150000, 1500, 16, 0, 6400, 64, 23.4375f},
+      {100000, 10, 2, 2, 10000, 1, 10},  // far wider than high: one row
   };
   for (const Case& c : cases) {
     std::u16string n = u"G";
