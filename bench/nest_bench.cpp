@@ -4,10 +4,13 @@
 // Benchmark run:
 //   nest_bench INSTANCE.json|flanges:N [--plate-length L] [--distance D]
 //              [--layout OUT.json] [--times K] [--type T] [--height H]
+//              [--allow-unplaced] [--verbose]
 // The instance is scaled so that the strip height becomes H millimetres
 // (default 1500); L and D are in the instance's own units; --times
 // multiplies every demand. Runs the nesting twice, without and with paving,
-// and prints both densities. Exits 1 when the check finds an overlap.
+// and prints both densities. Copies left unplaced are listed with their
+// item, count and reason. Exits 1 when the check finds an overlap, or when
+// copies are left unplaced unless --allow-unplaced is given.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -135,13 +138,13 @@ int run_bench(int argc, char** argv, bool pave) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: nest_bench INSTANCE.json [--plate-length L] [--distance D] [--layout OUT.json] "
-                 "[--times K] [--type T] [--height H]\n");
+                 "[--times K] [--type T] [--height H] [--allow-unplaced] [--verbose]\n");
     return 2;
   }
   std::string file = argv[1], layout;
   double length = 0, dist = 0, height = 1500;
   int times = 1, type = 1;
-  bool verbose = false;
+  bool verbose = false, allow_unplaced = false;
   for (int i = 2; i < argc; ++i) {
     auto next = [&](const char* what) -> const char* {
       if (i + 1 >= argc) {
@@ -162,6 +165,8 @@ int run_bench(int argc, char** argv, bool pave) {
       type = std::clamp(std::atoi(next("--type")), 1, 3);
     else if (!std::strcmp(argv[i], "--verbose"))
       verbose = true;
+    else if (!std::strcmp(argv[i], "--allow-unplaced"))
+      allow_unplaced = true;
     else if (!std::strcmp(argv[i], "--height"))
       height = std::clamp(std::atof(next("--height")), 10.0, 100000.0);
     else {
@@ -346,6 +351,17 @@ int run_bench(int argc, char** argv, bool pave) {
               pave ? "paved  " : "unpaved", inst.name.empty() ? file.c_str() : inst.name.c_str(), ordered, all.size(), plates, length,
               (plates > 0 ? (plates - 1) * double(W) + last_end : 0) / s, density, seconds, overlaps_found, outside,
               close, skipped ? " (0-only items nested with 0/180)" : "");
+  long unplaced = 0;
+  for (int u = 0; u < ord_inq_npart(); ++u) unplaced += std::max(0, ord_numups(u));
+  if (unplaced > 0) {
+    static const char* const why[] = {"", "larger than the plate", "no room left", "run stopped",
+                                      "outline cannot be grown"};
+    std::printf("  unplaced %ld copies:", unplaced);
+    for (const packmod::OtoUnplaced& u : packmod::oto_last_summary().unplaced)
+      std::printf(" item %d x %d (%s)", inst.items[size_t(u.part)].id, u.count,
+                  u.reason >= 1 && u.reason <= 4 ? why[u.reason] : "?");
+    std::printf("\n");
+  }
   float lead = 0, entry = 0;
   n_get_offsets(&lead, &entry);
   std::printf("  grid positions %ld, exact trials %ld, refinements %ld, lead allowance of box-like parts %.3f mm\n",
@@ -369,7 +385,7 @@ int run_bench(int argc, char** argv, bool pave) {
     }
   }
   order_free();
-  return overlaps_found > 0 || outside > 0 ? 1 : 0;
+  return overlaps_found > 0 || outside > 0 || (unplaced > 0 && !allow_unplaced) ? 1 : 0;
 }
 
 // Density without and with paving of the class-2 parts; a worse density

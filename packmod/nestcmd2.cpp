@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "basekit.h"
 #include "corekit.h"
@@ -12,6 +13,7 @@
 #include "nest_kernel.h"
 #include "nestmod.h"
 #include "ordfigures.h"
+#include "order.h"
 #include "ordflat.h"
 #include "ordlife.h"
 #include "oto_nest.h"
@@ -29,6 +31,46 @@ void set_heads(int heads, float distance, int draw) {
 
 // The engine with the summary carried between passes.
 void engine(int mode, int* count, int* ints, float* floats) { otomat(1, mode, count, ints, floats); }
+
+// Messages of the copies an automatic run left waiting: the heading and the
+// reason of each part (kOtoTooLarge .. kOtoNoOutline).
+constexpr long kUnplacedHeading = 2603;
+constexpr long kUnplacedReason[5] = {0, 2604, 2605, 2606, 2607};
+
+std::u16string message_text(long number) {
+  wchar16 t[256] = {0};
+  c_get_mess(number, 255, t);
+  std::u16string s;
+  for (int i = 0; i < 255 && t[i]; ++i) s.push_back(char16_t(t[i]));
+  return s;
+}
+
+// Every part the last run left waiting is handed to the batch; outside a
+// batch run the operator is told its name, count and reason.
+void report_unplaced(bool batch) {
+  const std::vector<packmod::OtoUnplaced>& list = packmod::oto_last_summary().unplaced;
+  std::vector<int> parts, counts, reasons;
+  for (const packmod::OtoUnplaced& u : list) {
+    parts.push_back(u.part);
+    counts.push_back(u.count);
+    reasons.push_back(u.reason);
+  }
+  krn_set_nest_unplaced(int(list.size()), parts.data(), counts.data(), reasons.data());
+  if (batch || list.empty()) return;
+  std::u16string text = message_text(kUnplacedHeading);
+  for (const packmod::OtoUnplaced& u : list) {
+    VexoOrder* o = getCurOrder();
+    const UPart* p = o ? o->getUPart(u.part) : nullptr;
+    const std::u16string name = p ? p->getUPartName() : std::u16string();
+    char num[32];
+    std::snprintf(num, sizeof num, "  %d  ", u.count);
+    text += u"\n" + name;
+    for (const char* c = num; *c; ++c) text.push_back(char16_t(*c));
+    if (u.reason >= 1 && u.reason <= 4) text += message_text(kUnplacedReason[u.reason]);
+  }
+  say_message(kUnplacedHeading);
+  krn_utl_message_boxS(reinterpret_cast<const wchar16*>(text.c_str()), 5);
+}
 
 void end_command() {
   drw_clear_temp_geo(kPaveOverlay);
@@ -97,10 +139,12 @@ void NestAutoNest() {
       floats[i] = s.dist[i];
     }
     after_nest(std::max(count, k), ints, floats);
+    report_unplaced(true);
     return;
   }
   if (outline_plate) {
     engine(1, &count, ints, floats);
+    report_unplaced(false);
     return;
   }
   int heads = std::max(1, ord_inq_nesheds());
@@ -110,6 +154,7 @@ void NestAutoNest() {
   BeginWait();
   engine(0, &count, ints, floats);
   EndWait();
+  report_unplaced(false);
 }
 
 int NestFileCommand(int id) {

@@ -602,6 +602,33 @@ void best_run(Run& r) {
 
 const OtoSummary& oto_last_summary() { return g_summary; }
 
+int oto_unplaced_reason(int i, bool stopped) {
+  float* x = nullptr;
+  float* y = nullptr;
+  int n = 0;
+  if (oto_offset_outline(i, &x, &y, &n) != 0 || n < 4) {
+    utl_free(x);
+    utl_free(y);
+    return kOtoNoOutline;
+  }
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int k = 1; k < n; ++k) {
+    x0 = std::min(x0, x[k]), x1 = std::max(x1, x[k]);
+    y0 = std::min(y0, y[k]), y1 = std::max(y1, y[k]);
+  }
+  utl_free(x);
+  utl_free(y);
+  float a = 0, b = 0, c = 0, d = 0;
+  ord_getplt_lim(&a, &b, &c, &d);
+  const float W = c - a - 0.02f, H = d - b - 0.02f, w = x1 - x0, h = y1 - y0;
+  // Quarter turns: every grain code but those of 0 and 180 degrees only.
+  const int g = oto_grain(i);
+  const bool turns = !(g == 2 || g == 3 || g == 7);
+  const bool fits = (w <= W && h <= H) || (turns && h <= W && w <= H);
+  if (!fits) return kOtoTooLarge;
+  return stopped ? kOtoStopped : kOtoNoRoom;
+}
+
 }  // namespace packmod
 
 using namespace packmod;
@@ -629,6 +656,9 @@ void otomat(int type, int mode, int* count, int* ints, float* floats) {
   g_summary.placed = int(oto_counters().placed);
   for (int i = 0; i < ord_inq_npart(); ++i) g_summary.waiting += std::max(0, ord_numups(i));
   g_summary.stopped = r.stopped ? 1 : 0;
+  for (int i = 0; i < ord_inq_npart(); ++i)
+    if (ord_numups(i) > 0 && !ord_if_part_dummy(i))
+      g_summary.unplaced.push_back(OtoUnplaced{i, ord_numups(i), oto_unplaced_reason(i, r.stopped || r.pave_key)});
   g_summary.pairs = g_list.count;
   for (int i = 0; i < g_list.count; ++i) {
     g_summary.heads[i] = g_list.heads[i];

@@ -30,6 +30,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace packmod {
 
@@ -97,15 +98,32 @@ struct OtoCallbacks {
 };
 OtoCallbacks& oto_callbacks();
 
-// What a run hands to the batch: placed copies, copies left waiting, the
-// head configurations proposed (count and pairs).
+// Why copies of a part were left waiting after a run.
+enum OtoReason {
+  kOtoTooLarge = 1,  // larger than the plate in every orientation its grain allows
+  kOtoNoRoom = 2,    // the plate holds no more of it
+  kOtoStopped = 3,   // the run was stopped
+  kOtoNoOutline = 4  // its outline cannot be grown by the part distance
+};
+// Copies of one unique part (from 0) a run left waiting.
+struct OtoUnplaced {
+  int part = 0, count = 0, reason = 0;
+};
+// What a run hands to the batch: placed copies, copies left waiting (every
+// unique part that has any, with the reason), the head configurations
+// proposed (count and pairs).
 struct OtoSummary {
   int placed = 0, waiting = 0, stopped = 0;
   int pairs = 0;
   int heads[40] = {};
   float dist[40] = {};
+  std::vector<OtoUnplaced> unplaced;
 };
 const OtoSummary& oto_last_summary();
+
+// The reason copies of unique part i (from 0) are left waiting on the
+// current plate (OtoReason); stopped: the run was stopped.
+int oto_unplaced_reason(int i, bool stopped);
 
 // The grain code the automatic engine uses for unique part i (from 0).
 int oto_grain(int i);

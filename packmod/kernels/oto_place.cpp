@@ -81,6 +81,42 @@ constexpr unsigned kGrainAllows[8] = {
     (1u << 1) | (1u << 3),                          // 7
 };
 
+// The outline's points in orientation o, moved to its box corner and
+// rounded to 0.05 mm, sorted: equal lists are the same shape.
+std::vector<std::pair<long, long>> posed_key(const std::vector<float>& x, const std::vector<float>& y, int o) {
+  const double a = kAngle[o] * 0.017453292519943295, c = std::cos(a), sn = std::sin(a);
+  std::vector<std::pair<double, double>> p;
+  double x0 = 1e300, y0 = 1e300;
+  const size_t n = std::min(x.size(), size_t(std::max(0.0f, x.empty() ? 0.0f : x[0])) + 1);
+  for (size_t i = 1; i < n; ++i) {
+    const double u = x[i], v = kMirror[o] ? -y[i] : y[i];
+    p.push_back({u * c - v * sn, u * sn + v * c});
+    x0 = std::min(x0, p.back().first);
+    y0 = std::min(y0, p.back().second);
+  }
+  std::vector<std::pair<long, long>> k;
+  for (const auto& q : p) k.push_back({std::lround((q.first - x0) * 20), std::lround((q.second - y0) * 20)});
+  std::sort(k.begin(), k.end());
+  k.erase(std::unique(k.begin(), k.end()), k.end());
+  return k;
+}
+
+// Orientations of `set` whose outline repeats that of an earlier one of it.
+unsigned repeated_orientations(const std::vector<float>& x, const std::vector<float>& y, unsigned set) {
+  std::vector<std::pair<long, long>> keys[9];
+  unsigned out = 0;
+  for (int o = 1; o <= 8; ++o) {
+    if (!(set & (1u << o))) continue;
+    keys[o] = posed_key(x, y, o);
+    for (int e = 1; e < o; ++e)
+      if ((set & (1u << e)) && !(out & (1u << e)) && keys[e] == keys[o]) {
+        out |= 1u << o;
+        break;
+      }
+  }
+  return out;
+}
+
 struct MaskSnap {
   OtoMask geo;
   std::vector<uint32_t> bits;  // rows x kOtoWords
@@ -452,10 +488,13 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
   oto_work_to_part();
   int rs = 0, bs = 0, sq = 0;
   oto_mask_symmetry(&rs, &bs, &sq);
-  if (rs) set &= ~((1u << 2) | (1u << 7));
-  if (bs) set &= ~((1u << 3) | (1u << 6));
-  if (rs || bs) set &= ~((1u << 4) | (1u << 8));
-  if (rs && bs && sq) set &= (set & 2u) ? 2u : (1u << 5);
+  // An orientation is skipped only when the part's outline in it repeats
+  // its outline in an earlier orientation that is tried: the coarse mask of
+  // a small part looks symmetric when the part is not, and under a grain
+  // that forbids mirroring, a turn is no repeat of the mirrored pose that
+  // the mask's symmetry pairs it with.
+  set &= kGrainAllows[grain];
+  set &= ~repeated_orientations(lx, ly, set);
   // The eight masks, built once by the incremental transforms.
   MaskSnap masks[9];
   snap(&masks[1]);

@@ -335,6 +335,13 @@ int autoinf(wchar16* text, int* w1, int* w2, int* w3, int* w4, int* w5, int* w6)
 void after_nest(int count, const int* ints, const float* floats);
 // The last summary after_nest received; answers its count (0 none).
 int krn_get_nest_summary(int* ints, float* floats);
+// The copies the last automatic nesting left waiting, for the batch run's
+// report: n entries of unique part (from 0), copies and reason (1 larger
+// than the plate, 2 no room left, 3 run stopped, 4 outline cannot be grown).
+void krn_set_nest_unplaced(int n, const int* parts, const int* counts, const int* reasons);
+// Copies up to cap entries into the arrays (any may be null); answers the
+// number of entries kept.
+int krn_get_nest_unplaced(int cap, int* parts, int* counts, int* reasons);
 // Divides the plate among the heads: the number of heads and the distance.
 void DIVHED(int* heads, float* distance);
 

@@ -1,7 +1,9 @@
 // Data loading and batch hooks, the current model and order names, and the
 // services the shell asks of the core.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "corekit_internal.h"
 
@@ -129,6 +131,33 @@ void after_nest(int count, const int* ints, const float* floats) {
     h.summary_floats[i] = floats ? floats[i] : 0.f;
   }
   if (auto f = h.batch.after_nest) f(count, h.summary_ints, h.summary_floats);
+}
+
+namespace {
+struct Unplaced {
+  int part, count, reason;
+};
+std::vector<Unplaced>& unplaced_list() {
+  static std::vector<Unplaced> v;
+  return v;
+}
+}  // namespace
+
+void krn_set_nest_unplaced(int n, const int* parts, const int* counts, const int* reasons) {
+  std::vector<Unplaced>& v = unplaced_list();
+  v.clear();
+  for (int i = 0; i < n && parts && counts && reasons; ++i) v.push_back(Unplaced{parts[i], counts[i], reasons[i]});
+}
+
+int krn_get_nest_unplaced(int cap, int* parts, int* counts, int* reasons) {
+  const std::vector<Unplaced>& v = unplaced_list();
+  const int n = std::min(int(v.size()), std::max(0, cap));
+  for (int i = 0; i < n; ++i) {
+    if (parts) parts[i] = v[size_t(i)].part;
+    if (counts) counts[i] = v[size_t(i)].count;
+    if (reasons) reasons[i] = v[size_t(i)].reason;
+  }
+  return int(v.size());
 }
 
 int krn_get_nest_summary(int* ints, float* floats) {
