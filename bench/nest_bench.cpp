@@ -4,6 +4,8 @@
 // Benchmark run:
 //   nest_bench INSTANCE.json|flanges:N [--plate-length L] [--distance D]
 //              [--layout OUT.json] [--times K] [--type T] [--height H]
+// --layout writes every placement with its outlines (instance units) to
+// OUT.json (the run without paving) and OUT-paved.json.
 //              [--allow-unplaced] [--verbose]
 // The instance is scaled so that the strip height becomes H millimetres
 // (default 1500); L and D are in the instance's own units; --times
@@ -367,20 +369,39 @@ int run_bench(int argc, char** argv, bool pave) {
   std::printf("  grid positions %ld, exact trials %ld, refinements %ld, lead allowance of box-like parts %.3f mm\n",
               positions, trials, refinements, lead + entry);
   if (!layout.empty()) {
-    const std::string tmp = layout + ".tmp";
+    // The run with paves writes OUT-paved.json beside OUT.json.
+    std::string path = layout;
+    if (pave) {
+      const size_t dot = path.rfind(".json");
+      path = dot != std::string::npos && dot + 5 == path.size() ? path.substr(0, dot) + "-paved.json" : path + "-paved";
+    }
+    const std::string tmp = path + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "w");
     if (!f) {
-      std::fprintf(stderr, "cannot write %s\n", layout.c_str());
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 2;
     }
+    // Each placement with its outlines as placed, in the instance's units.
     std::fprintf(f, "[\n");
-    for (size_t i = 0; i < all.size(); ++i)
-      std::fprintf(f, "  {\"plate\": %d, \"item\": %d, \"angle\": %.4f, \"x\": %.6f, \"y\": %.6f}%s\n", all[i].plate,
-                   all[i].item, all[i].angle, all[i].x, all[i].y, i + 1 < all.size() ? "," : "");
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Placed& p = all[i];
+      std::fprintf(f, "  {\"plate\": %d, \"item\": %d, \"angle\": %.4f, \"x\": %.6f, \"y\": %.6f, \"outer\": [", p.plate,
+                   p.item, p.angle, p.x, p.y);
+      for (size_t k = 0; k < p.outer.size(); ++k)
+        std::fprintf(f, "%s[%.6f, %.6f]", k ? ", " : "", p.outer[k].x / s, p.outer[k].y / s);
+      std::fprintf(f, "], \"holes\": [");
+      for (size_t h = 0; h < p.holes.size(); ++h) {
+        std::fprintf(f, "%s[", h ? ", " : "");
+        for (size_t k = 0; k < p.holes[h].size(); ++k)
+          std::fprintf(f, "%s[%.6f, %.6f]", k ? ", " : "", p.holes[h][k].x / s, p.holes[h][k].y / s);
+        std::fprintf(f, "]");
+      }
+      std::fprintf(f, "]}%s\n", i + 1 < all.size() ? "," : "");
+    }
     std::fprintf(f, "]\n");
     const bool ok = std::fclose(f) == 0;
-    if (!ok || std::rename(tmp.c_str(), layout.c_str()) != 0) {
-      std::fprintf(stderr, "cannot write %s\n", layout.c_str());
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 2;
     }
   }
