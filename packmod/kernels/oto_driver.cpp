@@ -537,9 +537,50 @@ struct Snapshot {
   }
 };
 
+// The placements a run added, kept so that the best of several runs can be
+// laid again without running it again.
+struct Layout {
+  struct Rec {
+    int locin, mirin, intin, inpave, ntran;
+    float x, y, angle;
+  };
+  std::vector<Rec> recs;
+  std::vector<int> waiting;
+  int npaves = 0;
+  HeadList list;
+  long placed = 0;
+  void take(const Snapshot& from) {
+    recs.clear();
+    for (int i = from.nparts; i < ord_inq_nparts(); ++i)
+      recs.push_back(Rec{ord_inq_locin(i), ord_inq_mirin(i), ord_inq_intin(i), ord_inq_inpave(i), ord_inq_ntran(i),
+                         ord_xin(i), ord_yin(i), ord_get_angin(i)});
+    waiting.clear();
+    for (int i = 0; i < ord_inq_npart(); ++i) waiting.push_back(ord_numups(i));
+    npaves = ord_inq_npaves();
+    list = g_list;
+    placed = oto_counters().placed;
+  }
+  // Lays the kept placements on the order as it was before the runs.
+  void lay() const {
+    for (const Rec& r : recs) {
+      n_nstdet_export_order(r.locin, r.x, r.y, r.angle, r.mirin);
+      const int n = ord_inq_nparts() - 1;
+      ord_set_intin(n, r.intin);
+      ord_set_inpave(n, r.inpave);
+      ord_set_ntran(n, r.ntran);
+    }
+    for (size_t i = 0; i < waiting.size() && int(i) < ord_inq_npart(); ++i) ord_set_numups(int(i), waiting[i]);
+    ord_set_npaves(npaves);
+    g_list = list;
+    oto_counters().placed = placed;
+    placement_index().clear();
+  }
+};
+
 // The run with paves of the class-2 parts, kept only when it places at
 // least the area of the run without them in no longer a strip: paving never
-// lowers the density.
+// lowers the density. The variants are laid once each; the best is laid
+// again from its kept placements.
 void best_run(Run& r) {
   const HeadList list0 = g_list;
   const Snapshot snap;
@@ -556,41 +597,47 @@ void best_run(Run& r) {
   };
   Run paved = r;
   engine(paved);
-  // A key or a stop seen by the paved run is the operator's: that run stands.
-  if (paved.paved && !paved.stopped && !paved.pave_key) {
+  // A key or a stop seen by the paved run is the operator's: that run stands;
+  // so does the run of the head mode (its heads come from the paves) and of
+  // single-part paving.
+  if (paved.paved && !paved.stopped && !paved.pave_key && paved.mode == 1) {
     // The variants: every class-2 part paved; only paves of more than one
     // whole column (the short ones to the fill); no pave at all.
+    Run runs[3] = {paved, r, r};
+    Layout lays[3];
     Result res[3];
-    bool valid[3] = {true, false, true};
+    bool valid[3] = {true, false, false};
     res[0] = measure();
-    snap.undo();
-    g_list = list0;
-    Run wide = r;
-    wide.min_cols = 2;
-    engine(wide);
-    if (!wide.stopped && !wide.pave_key) {
-      res[1] = measure();
-      valid[1] = true;
-    }
-    snap.undo();
-    g_list = list0;
-    Run plain = r;
-    plain.pave = false;
-    engine(plain);
-    res[2] = measure();
-    int best = 2;
-    for (int k : {0, 1})
-      if (valid[k] && better(res[k], res[best])) best = k;
-    if (best == 2) {
-      paved = plain;
-    } else {
-      // The engine is deterministic: the chosen variant is run again.
+    lays[0].take(snap);
+    const long counted0 = oto_counters().positions, trials0 = oto_counters().trials;
+    long positions = counted0, trials = trials0;
+    for (int k : {1, 2}) {
       snap.undo();
       g_list = list0;
-      paved = r;
-      paved.min_cols = best == 1 ? 2 : 0;
-      engine(paved);
+      Run v = r;
+      if (k == 1) v.min_cols = 2;
+      if (k == 2) v.pave = false;
+      const long total = oto_counters().total;
+      engine(v);
+      oto_counters().total = total;
+      positions += oto_counters().positions;
+      trials += oto_counters().trials;
+      if (v.stopped || v.pave_key) continue;
+      // A variant that laid no pave is the plain run.
+      if (k == 1 && !v.paved) continue;
+      runs[k] = v;
+      res[k] = measure();
+      lays[k].take(snap);
+      valid[k] = true;
     }
+    int best = 0;
+    for (int k : {1, 2})
+      if (valid[k] && better(res[k], res[best])) best = k;
+    snap.undo();
+    lays[best].lay();
+    oto_counters().positions = positions;
+    oto_counters().trials = trials;
+    paved = runs[best];
   }
   r = paved;
   oto_callbacks().draw = draw;

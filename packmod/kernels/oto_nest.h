@@ -75,6 +75,12 @@ struct OtoPartBox {
   float w = 0, h = 0;
 };
 OtoPartBox& oto_part_box();
+// The best spot of the copy being placed: the part's left edge and its
+// bottom (top for the upper origin corners).
+struct OtoSpot {
+  float x = 1e20f, y = 0;
+};
+OtoSpot& oto_best_spot();
 
 // Counters of one run (benchmarks and tests read them).
 struct OtoCounters {

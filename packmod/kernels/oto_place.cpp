@@ -28,6 +28,10 @@ OtoCounters& oto_counters() {
   static OtoCounters c;
   return c;
 }
+OtoSpot& oto_best_spot() {
+  static OtoSpot b;
+  return b;
+}
 OtoPartBox& oto_part_box() {
   static OtoPartBox b;
   return b;
@@ -388,7 +392,14 @@ void oto_try_orientation(int part, int o, int first_col, int origin_flag, int ho
   const int plane_cols = g.stride * 32;
   int last_col = std::max(g.cols - m.cols + 1, int(std::floor((g.w - 0.02f - (m.wm + pw) / 2) / s)) + 2);
   last_col = std::min(last_col, plane_cols);
-  if (*bo) last_col = std::min(last_col, int((*bx - g.x0 - m.xoff + 0.01f) / s) + 1);
+  // Spots are compared by the part's left edge and its bottom (top for the
+  // upper origin corners), not by the insertion point, which lies on
+  // another side of the part in every turn: compared by it, a half or
+  // quarter turn almost never won.
+  const float ex = (m.wm - pw) / 2 - m.xoff, ey = (m.hm - ph) / 2 - m.yoff + (origin_flag ? ph : 0);
+  OtoSpot& best = oto_best_spot();
+  if (!*bo) best = OtoSpot{};
+  if (*bo) last_col = std::min(last_col, int((best.x - g.x0 - (m.wm - pw) / 2 + 0.01f) / s) + 1);
   const int last_row = std::max(g.rows - m.rows + 1, int(std::floor((g.h - 0.02f - (m.hm + ph) / 2) / s)) + 2);
   if (pw > g.w - 0.02f || ph > g.h - 0.02f) return;
   bool found = false;
@@ -432,12 +443,14 @@ void oto_try_orientation(int part, int o, int first_col, int origin_flag, int ho
       float px = 0, py = 0;
       if (!oto_trial_drop(part, cx, cy, kAngle[o], kMirror[o], hole_rule, &px, &py)) continue;
       found = true;
-      const bool wins = !*bo || px < *bx - 0.01f ||
-                        (std::fabs(px - *bx) < 0.01f && (origin_flag ? py > *by : py < *by));
+      const float qx = px + ex, qy = py + ey;
+      const bool wins = !*bo || qx < best.x - 0.01f ||
+                        (std::fabs(qx - best.x) < 0.01f && (origin_flag ? qy > best.y : qy < best.y));
       if (wins) {
         *bx = px;
         *by = py;
         *bo = o;
+        best = OtoSpot{qx, qy};
       }
     }
   }

@@ -10,6 +10,7 @@
 #include "corekit.h"
 #include "nest_check_geom.h"
 #include "nest_test_util.h"
+#include "leads.h"
 #include "ordflat.h"
 #include "oto_nest.h"
 #include "oto_pave.h"
@@ -618,3 +619,107 @@ TEST_F(OtoNest, HeadModeTakesThePavesRowsAsHeadsAndFillsWithSmallerParts) {
   }
 }
 
+
+TEST_F(OtoNest, PartsFromSmallToAsLargeAsThePlateArePlaced) {
+  // A part that fits the usable plate with its distance is placed, also
+  // when it leaves less than a raster cell to the plate's edge.
+  struct Case {
+    float pw, ph, W, H, margin, dist;
+    bool turned;  // fits only a quarter turned
+  } cases[] = {
+      {100, 100, 3000, 1500, 0, 0, false},     {500, 300, 3000, 1500, 0, 0, false},
+      {1000, 500, 3000, 1500, 0, 0, false},    {2000, 1000, 3000, 1500, 0, 0, false},
+      {2900, 1400, 3000, 1500, 0, 0, false},   {2998, 1498, 3000, 1500, 0, 0, false},
+      {2978, 1478, 3000, 1500, 10, 5, false},  {5950, 1900, 5970, 1970, 0, 0, false},
+      {3000, 1000, 3010, 1010, 0, 0, false},   {1000, 500, 1005, 505, 0, 0, false},
+      {1400, 2900, 3000, 1500, 0, 2, true},
+  };
+  const int lead = cut_inq_cutinout_type(1, 0, 2108);
+  for (const Case& c : cases) {
+    order_free();
+    new_order();
+    // No lead on outer contours: a box-like part keeps its own distance
+    // (a lead would widen it by the lead's allowance).
+    cut_set_cutinout_type(1, 0, 9, 2108);
+    order_plate(c.W, c.H, c.margin, c.dist);
+    part({square_pts(0, 0, c.pw, c.ph)}, 1);
+    run();
+    ASSERT_EQ(ord_inq_nparts(), 1) << c.pw << " x " << c.ph << " on " << c.W << " x " << c.H;
+    EXPECT_TRUE(packmod::oto_last_summary().unplaced.empty());
+    if (c.turned) EXPECT_NEAR(std::fabs(ord_get_angin(0)), 1.5707964f, 1e-3f) << c.pw;
+    check_layout(c.W, c.H, c.margin, c.dist);
+  }
+  cut_set_cutinout_type(1, 0, lead, 2108);
+}
+
+TEST_F(OtoNest, LongPlatesKeepEveryCopyApart) {
+  // Plates 32.5 and 100 times as long as high, with and without paves:
+  // every copy placed, none overlapping (checked independently).
+  const bool paving = packmod::pave::pave_enabled();
+  for (float W : {48750.0f, 150000.0f})
+    for (bool pave : {false, true}) {
+      order_free();
+      new_order();
+      packmod::pave::pave_enabled() = pave;
+      order_plate(W, 1500, 5, 2);
+      part({closed({{0, 0}, {75, 0}, {0, 75}})}, 240);
+      part({square_pts(0, 0, 400, 300)}, 12);
+      part({closed({{0, 0}, {300, 0}, {300, 40}, {40, 40}, {40, 200}, {0, 200}})}, 30);
+      run();
+      EXPECT_EQ(ord_inq_nparts(), 282) << W << (pave ? " paved" : "");
+      EXPECT_EQ(count_overlaps(), 0) << W << (pave ? " paved" : "");
+      check_layout(W, 1500, 5, 2);
+    }
+  packmod::pave::pave_enabled() = paving;
+}
+
+TEST_F(OtoNest, EveryCopyLeftWaitingIsListedWithItsReason) {
+  order_plate(400, 300, 5, 2);
+  const int big = part({square_pts(0, 0, 500, 100)}, 2);  // longer than the plate, 0 or 180 only
+  ord_spart(big)->setUPartGrain(3);
+  const int box = part({square_pts(0, 0, 100, 90)}, 40);
+  run();
+  check_layout(400, 300, 5, 2);
+  const packmod::OtoSummary& s = packmod::oto_last_summary();
+  ASSERT_EQ(s.unplaced.size(), 2u);
+  EXPECT_EQ(s.unplaced[0].part, big - 1);
+  EXPECT_EQ(s.unplaced[0].count, 2);
+  EXPECT_EQ(s.unplaced[0].reason, packmod::kOtoTooLarge);
+  EXPECT_EQ(s.unplaced[1].part, box - 1);
+  EXPECT_EQ(s.unplaced[1].count, ord_numups(box - 1));
+  EXPECT_EQ(s.unplaced[1].count + ord_inq_nparts(), 40);
+  EXPECT_EQ(s.unplaced[1].reason, packmod::kOtoNoRoom);
+  EXPECT_EQ(s.waiting, 42 - ord_inq_nparts());
+
+  // A stopped run says so for what it left.
+  order_free();
+  new_order();
+  order_plate(1000, 500, 5, 2);
+  part({square_pts(0, 0, 50, 50)}, 60);
+  int calls = 0;
+  packmod::oto_callbacks().progress = [&](int, int) { ++calls; };
+  packmod::oto_callbacks().stop = [&] { return calls >= 3; };
+  run();
+  ASSERT_EQ(packmod::oto_last_summary().unplaced.size(), 1u);
+  EXPECT_EQ(packmod::oto_last_summary().unplaced[0].reason, packmod::kOtoStopped);
+  EXPECT_EQ(packmod::oto_last_summary().unplaced[0].count, 60 - ord_inq_nparts());
+}
+
+TEST_F(OtoNest, HalfAndQuarterTurnsAreTriedWithoutMirrors) {
+  // Grain 5 allows quarter turns, never mirrors. Two right triangles fit the
+  // plate only as a square: the second turned half a turn. The coarse masks
+  // of a triangle look symmetric, which must not drop the turn.
+  order_plate(150, 110, 0, 0);
+  const int u = part({closed({{0, 0}, {100, 0}, {0, 100}})}, 2);
+  ord_spart(u)->setUPartGrain(5);
+  run();
+  check_layout(150, 110, 0, 0);
+  ASSERT_EQ(ord_inq_nparts(), 2);
+  EXPECT_EQ(count_overlaps(), 0);
+  int turned = 0;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(ord_inq_mirin(i), 0);
+    turned += std::fabs(ord_get_angin(i)) > 1e-3f;
+  }
+  EXPECT_EQ(turned, 1);
+}

@@ -213,6 +213,15 @@ TEST_F(PlaceCheck, OverlapResultTable) {
        {{0, 0}, {60, 0}, {60, 40}, {50, 40}, {50, 10}, {10, 10}, {10, 40}, {0, 40}, {0, 0}},
        1,
        1},
+      // A triangle's drive grown by 0.5 and moved 0.5 along both legs: the
+      // legs run along the placed triangle's, every vertex of it lies on the
+      // drive's boundary and no edges cross, yet the two overlap.
+      {"legs along the other's legs",
+       {{267.645f, 184.31f}, {343.852f, 184.31f}, {267.645f, 260.517f}, {267.645f, 184.31f}},
+       {{267.645f, 184.312f}, {342.645f, 184.312f}, {267.645f, 259.312f}, {267.645f, 184.312f}},
+       1,
+       1},
+      {"the same outline twice", square_pts(0, 0, 10, 10), square_pts(0, 0, 10, 10), 1, 1},
   };
   for (const Case& c : cases) {
     packmod::OverlapInput in;
