@@ -1,6 +1,7 @@
 // Pave pitches, counts, the copy test, the matrix and circle packing.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <limits>
 
 #include "pave_kernel.h"
@@ -83,14 +84,57 @@ double area(const Poly& p) {
 
 double contact_distance(const Shape& moving, const Shape& fixed, double ux, double uy, bool* found) {
   double best = std::numeric_limits<double>::max();
+  // A ray from v along (vx, vy) keeps v's coordinate across the direction;
+  // only edges whose span across it holds that coordinate can be hit. The
+  // edges are put in buckets of that coordinate, so that each vertex meets
+  // the few edges of its bucket, not all of them (outlines with arcs carry
+  // hundreds of points). The spans are padded, so no hit is lost.
+  struct Edge {
+    Pt a, b;
+    double lo, hi;
+  };
+  // Kept between calls: the search makes thousands of them.
+  static thread_local std::vector<Edge> edges;
+  static thread_local std::vector<std::vector<int>> buckets;
+  static thread_local std::vector<int> wide;
   auto sweep = [&](const Shape& from, const Shape& to, double vx, double vy) {
+    auto across = [&](Pt p) { return -p.x * vy + p.y * vx; };
+    edges.clear();
+    double lo = std::numeric_limits<double>::max(), hi = -lo;
+    for (const auto& e : to)
+      for (size_t i = 0; i < e.size(); ++i) {
+        const Pt a = e[i], b = e[(i + 1) % e.size()];
+        const double ca = across(a), cb = across(b), pad = 1e-6 * std::fabs(ca - cb) + 1e-9;
+        edges.push_back(Edge{a, b, std::min(ca, cb) - pad, std::max(ca, cb) + pad});
+        lo = std::min(lo, edges.back().lo);
+        hi = std::max(hi, edges.back().hi);
+      }
+    if (edges.empty()) return;
+    const int K = int(std::min<size_t>(edges.size(), 4096));
+    const double w = (hi - lo) / K;
+    if (buckets.size() < size_t(K)) buckets.resize(size_t(K));
+    for (int b = 0; b < K; ++b) buckets[size_t(b)].clear();
+    wide.clear();
+    auto bucket = [&](double c) { return std::clamp(w > 0 ? int((c - lo) / w) : 0, 0, K - 1); };
+    for (int i = 0; i < int(edges.size()); ++i) {
+      const int b0 = bucket(edges[size_t(i)].lo), b1 = bucket(edges[size_t(i)].hi);
+      if (b1 - b0 > 16) {
+        wide.push_back(i);
+        continue;
+      }
+      for (int b = b0; b <= b1; ++b) buckets[size_t(b)].push_back(i);
+    }
+    auto test = [&](Pt v, const Edge& e) {
+      const double t = ray_hit(v, vx, vy, e.a, e.b);
+      if (t >= 0 && t < best) best = t;
+    };
     for (const auto& p : from)
-      for (const auto& v : p)
-        for (const auto& e : to)
-          for (size_t i = 0; i < e.size(); ++i) {
-            const double t = ray_hit(v, vx, vy, e[i], e[(i + 1) % e.size()]);
-            if (t >= 0 && t < best) best = t;
-          }
+      for (const auto& v : p) {
+        const double c = across(v);
+        if (c < lo || c > hi) continue;
+        for (int i : buckets[size_t(bucket(c))]) test(v, edges[size_t(i)]);
+        for (int i : wide) test(v, edges[size_t(i)]);
+      }
   };
   sweep(moving, fixed, ux, uy);
   sweep(fixed, moving, -ux, -uy);
