@@ -636,6 +636,101 @@ int lay_matrix(Layer& L, const PaveUnit& u, const PaveTrial& t, double* end, dou
   return laid;
 }
 
+// The rest pave: the free rectangles left above and beside the paves of
+// this run (pockets) take waiting copies of the part, each pocket the unit
+// (single or pair, in any pose its grain allows) whose matrix holds most;
+// they cost no strip length. What a pocket keeps free above and right of
+// its new pave stays a pocket. Answers the copies laid.
+int oto_pave_rest(Layer& L, const std::vector<PaveUnit>& singles, const std::vector<PaveUnit>& pairs) {
+  double small_side = 1e300, small_long = 1e300;
+  for (const PaveUnit& c : singles) {
+    const double a = c.x1 - c.x0, b = c.y1 - c.y0;
+    small_side = std::min(small_side, std::min(a, b));
+    small_long = std::min(small_long, std::max(a, b));
+  }
+  int laid = 0;
+  for (size_t k = 0; k < g_pockets.size() && !L.halted; ++k) {
+    const int left = waiting_sets(L);
+    if (left <= 0) break;
+    PaveFrame g;
+    g.x0 = g_pockets[k].x0, g.y0 = g_pockets[k].y0, g.x1 = g_pockets[k].x1, g.y1 = g_pockets[k].y1;
+    if (g.x1 - g.x0 < 1 || g.y1 - g.y0 < 1) continue;
+    // Too small for the smallest unit box either way: skipped at once.
+    if (std::min(g.x1 - g.x0, g.y1 - g.y0) < small_side || std::max(g.x1 - g.x0, g.y1 - g.y0) < small_long) continue;
+    const PaveUnit* ru = nullptr;
+    PaveTrial rt;
+    for (const std::vector<PaveUnit>* list : {&singles, &pairs})
+      for (const PaveUnit& c : *list)
+        for (int priority : {1, 2}) {
+          const PaveTrial t = oto_pave_matrix(c, priority, g, left);
+          if (!t.ok) continue;
+          const double used = (t.end - g.x0) * (t.top - g.y0), rused = (rt.end - g.x0) * (rt.top - g.y0);
+          if (t.copies > rt.copies || (t.copies == rt.copies && used < rused)) rt = t, ru = &c;
+        }
+    if (!ru) continue;
+    double pend = g.x0, ptop = g.y0;
+    const int got = lay_matrix(L, *ru, rt, &pend, &ptop);
+    laid += got;
+    const Pocket old = g_pockets[k];
+    if (got == 0 || g_pockets.size() >= kMaxPockets) {
+      // Nothing went in (something else stands there): the pocket is
+      // given up, so that it is never tried again.
+      g_pockets[k] = Pocket{old.x0, old.y0, old.x0, old.y0};
+      continue;
+    }
+    // What is left of the pocket: above the new pave and right of it.
+    g_pockets[k] = Pocket{old.x0, ptop, pend, old.y1};
+    g_pockets.push_back(Pocket{pend, old.y0, old.x1, old.y1});
+  }
+  return laid;
+}
+
+// The candidate units: singles in every orientation the grain allows;
+// pairs unless the part fills its box, the grain forbids the half turn or
+// the run is the single-part mode. The seed's pose from the table comes
+// first, so that it wins a tie.
+void pave_units(const Shape& contour, const Shape& drive, int grain, int mode, const PaveFrame& f, int wanted,
+                double dist, std::vector<PaveUnit>* singles_out, std::vector<PaveUnit>* pairs_out, int* sparse_out) {
+  std::vector<PaveUnit>& singles = *singles_out;
+  std::vector<PaveUnit>& pairs = *pairs_out;
+  double seed_angle = 0;
+  int seed_mirror = 0, narrow = 0, sparse = 0;
+  oto_seed_part(contour, grain, f.x1 - f.x0, f.y1 - f.y0, wanted, dist, &seed_angle, &seed_mirror, &narrow, &sparse);
+  *sparse_out = sparse;
+  singles.push_back(pave_single(contour, drive, seed_angle, seed_mirror));
+  for (int o = 1; o <= 8; ++o)
+    if ((kAllows[grain] & (1u << o)) && !(std::fabs(kAngle[o] - seed_angle) < 0.01 && kMirror[o] == seed_mirror))
+      singles.push_back(pave_single(contour, drive, kAngle[o], kMirror[o]));
+  double cx0, cy0, cx1, cy1;
+  shape_box(contour, &cx0, &cy0, &cx1, &cy1);
+  const double fill = std::fabs(pave::area(contour[0])) / std::max(1e-9, (cx1 - cx0) * (cy1 - cy0));
+  if (fill < 0.95 && grain <= 5 && mode != 4) {
+    for (int o = 1; o <= 8; ++o) {
+      if (!(kAllows[grain] & (1u << o)) || !allowed(grain, kAngle[o] + 180, kMirror[o])) continue;
+      for (const PaveUnit& p : oto_pair_search(contour, drive, kAngle[o], kMirror[o], dist)) {
+        std::vector<PaveUnit> variants = {p};
+        // Straightened pair: the tilt of its hull taken out (free grain only).
+        const double tilt = oto_tilt_pair(p);
+        if (grain == 0 && std::fabs(tilt) >= 0.0524) variants.push_back(pave_turned(p, -tilt * 180 / kPi));
+        // Rows of pairs and mirrored pairs (the mirror allowed, a full
+        // order in the main run).
+        const size_t n0 = variants.size();
+        if (mode == 1 && !sparse)
+          for (size_t k = 0; k < n0; ++k)
+            for (PaveUnit& q : oto_mirror_pair(variants[k], dist))
+              if (grain == 0 || unit_allowed(grain, q)) variants.push_back(std::move(q));
+        for (const PaveUnit& v : variants)
+          for (double turn : {0.0, 90.0}) {
+            PaveUnit q = turn == 0 ? v : pave_turned(v, turn);
+            if (grain != 0 && !unit_allowed(grain, q)) continue;
+            pairs.push_back(std::move(q));
+          }
+      }
+    }
+  }
+
+}
+
 PaveTrial best_trial(const PaveUnit& u, const PaveFrame& f, int wanted) {
   PaveTrial best;
   for (int priority : {1, 2}) {
@@ -720,90 +815,10 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
     return 1;
   }
 
-  // The candidate units: singles in every orientation the grain allows;
-  // pairs unless the part fills its box, the grain forbids the half turn
-  // or the run is the single-part mode.
-  // The seed's pose from the table comes first, so that it wins a tie.
   std::vector<PaveUnit> singles, pairs;
-  double seed_angle = 0;
-  int seed_mirror = 0, narrow = 0, sparse = 0;
-  oto_seed_part(contour, grain, f.x1 - f.x0, f.y1 - f.y0, wanted, dist, &seed_angle, &seed_mirror, &narrow, &sparse);
-  singles.push_back(pave_single(contour, drive, seed_angle, seed_mirror));
-  for (int o = 1; o <= 8; ++o)
-    if ((kAllows[grain] & (1u << o)) && !(std::fabs(kAngle[o] - seed_angle) < 0.01 && kMirror[o] == seed_mirror))
-      singles.push_back(pave_single(contour, drive, kAngle[o], kMirror[o]));
-  double cx0, cy0, cx1, cy1;
-  shape_box(contour, &cx0, &cy0, &cx1, &cy1);
-  const double fill = std::fabs(pave::area(contour[0])) / std::max(1e-9, (cx1 - cx0) * (cy1 - cy0));
-  if (fill < 0.95 && grain <= 5 && mode != 4) {
-    for (int o = 1; o <= 8; ++o) {
-      if (!(kAllows[grain] & (1u << o)) || !allowed(grain, kAngle[o] + 180, kMirror[o])) continue;
-      for (const PaveUnit& p : oto_pair_search(contour, drive, kAngle[o], kMirror[o], dist)) {
-        std::vector<PaveUnit> variants = {p};
-        // Straightened pair: the tilt of its hull taken out (free grain only).
-        const double tilt = oto_tilt_pair(p);
-        if (grain == 0 && std::fabs(tilt) >= 0.0524) variants.push_back(pave_turned(p, -tilt * 180 / kPi));
-        // Rows of pairs and mirrored pairs (the mirror allowed, a full
-        // order in the main run).
-        const size_t n0 = variants.size();
-        if (mode == 1 && !sparse)
-          for (size_t k = 0; k < n0; ++k)
-            for (PaveUnit& q : oto_mirror_pair(variants[k], dist))
-              if (grain == 0 || unit_allowed(grain, q)) variants.push_back(std::move(q));
-        for (const PaveUnit& v : variants)
-          for (double turn : {0.0, 90.0}) {
-            PaveUnit q = turn == 0 ? v : pave_turned(v, turn);
-            if (grain != 0 && !unit_allowed(grain, q)) continue;
-            pairs.push_back(std::move(q));
-          }
-      }
-    }
-  }
-
-  double small_side = 1e300, small_long = 1e300;
-  for (const PaveUnit& c : singles) {
-    const double a = c.x1 - c.x0, b = c.y1 - c.y0;
-    small_side = std::min(small_side, std::min(a, b));
-    small_long = std::min(small_long, std::max(a, b));
-  }
-  // Pockets left above earlier paves of this run take copies first: they
-  // cost no strip length. Each pocket takes the unit that holds most.
-  auto fill_pockets = [&]() {
-    for (size_t k = 0; k < g_pockets.size() && !L.halted; ++k) {
-      const int left = waiting_sets(L);
-      if (left <= 0) break;
-      PaveFrame g;
-      g.x0 = g_pockets[k].x0, g.y0 = g_pockets[k].y0, g.x1 = g_pockets[k].x1, g.y1 = g_pockets[k].y1;
-      if (g.x1 - g.x0 < 1 || g.y1 - g.y0 < 1) continue;
-      // Too small for the smallest unit box either way: skipped at once.
-      if (std::min(g.x1 - g.x0, g.y1 - g.y0) < small_side || std::max(g.x1 - g.x0, g.y1 - g.y0) < small_long) continue;
-      const PaveUnit* ru = nullptr;
-      PaveTrial rt;
-      for (const std::vector<PaveUnit>* list : {&singles, &pairs})
-        for (const PaveUnit& c : *list)
-          for (int priority : {1, 2}) {
-            const PaveTrial t = oto_pave_matrix(c, priority, g, left);
-            if (!t.ok) continue;
-            const double used = (t.end - g.x0) * (t.top - g.y0), rused = (rt.end - g.x0) * (rt.top - g.y0);
-            if (t.copies > rt.copies || (t.copies == rt.copies && used < rused)) rt = t, ru = &c;
-          }
-      if (!ru) continue;
-      double pend = g.x0, ptop = g.y0;
-      const int got = lay_matrix(L, *ru, rt, &pend, &ptop);
-      laid += got;
-      const Pocket old = g_pockets[k];
-      if (got == 0 || g_pockets.size() >= kMaxPockets) {
-        // Nothing went in (something else stands there): the pocket is
-        // given up, so that it is never tried again.
-        g_pockets[k] = Pocket{old.x0, old.y0, old.x0, old.y0};
-        continue;
-      }
-      // What is left of the pocket: above the new pave and right of it.
-      g_pockets[k] = Pocket{old.x0, ptop, pend, old.y1};
-      g_pockets.push_back(Pocket{pend, old.y0, old.x1, old.y1});
-    }
-  };
-  fill_pockets();
+  int sparse = 0;
+  pave_units(contour, drive, grain, mode, f, wanted, dist, &singles, &pairs, &sparse);
+  laid += oto_pave_rest(L, singles, pairs);
   if (waiting_sets(L) <= 0 || L.halted) {
     if (laid == 0) ord_set_npaves(ord_inq_npaves() - 1);
     return laid > 0 ? 0 : 1;
@@ -855,7 +870,7 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
         if (b.x1 > left) floor = std::max(floor, b.top);
       if (floor < top - 1) g_pockets.push_back(Pocket{left, floor, end, top});
     }
-    if (mode == 1) fill_pockets();
+    if (mode == 1) laid += oto_pave_rest(L, singles, pairs);
     *E = std::max(*E, float(end));
   }
   if (laid == 0) {
@@ -866,6 +881,34 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
 }
 
 void oto_pave_reset(void) { g_pockets.clear(); }
+
+extern "C" int oto_pave_pocket(int u, float x0, float y0, float x1, float y1, int* key) {
+  if (u < 0 || u >= ord_inq_npart() || x1 - x0 < 1 || y1 - y0 < 1) return 0;
+  Layer L;
+  L.u = u;
+  L.heads = std::max(1, ord_inq_nesheds());
+  L.plates = std::max(1, ord_inq_nesplt());
+  L.key = key;
+  float hx = 0;
+  if (L.heads > 1) ord_inq_xynshead(&hx, &L.hy);
+  const int wanted = waiting_sets(L);
+  Shape contour, drive;
+  if (wanted < 1 || !part_shapes(u, &contour, &drive)) return 0;
+  PaveFrame f;
+  f.x0 = x0, f.y0 = y0, f.x1 = x1, f.y1 = y1;
+  f.aspect = 0.5 * (y1 - y0) / (x1 - x0);
+  const double dist = ord_get_offdrv() < 0.5f ? 0.5 : ord_get_offdrv() + 0.01;
+  std::vector<PaveUnit> singles, pairs;
+  int sparse = 0;
+  pave_units(contour, drive, oto_grain(u), 1, f, wanted, dist, &singles, &pairs, &sparse);
+  ord_set_npaves(ord_inq_npaves() + 1);
+  L.pave_id = ord_inq_npaves() * 100 + 1;
+  if (g_pockets.size() < kMaxPockets) g_pockets.push_back(Pocket{x0, y0, x1, y1});
+  const int laid = oto_pave_rest(L, singles, pairs);
+  if (laid == 0) ord_set_npaves(ord_inq_npaves() - 1);
+  ord_set_drv(nullptr, nullptr, 0);
+  return laid;
+}
 
 int& packmod::oto_pave_min_columns() {
   static int n = 0;

@@ -3,8 +3,10 @@
 // one copy in any orientation its grain allows, or a pair (the part and its
 // half-turned copy dropped onto it, optionally straightened), or a round
 // part packed as circles. Candidates are compared by strip length per copy;
-// the best is laid copy by copy through the placement check, and what is
-// left of the part may take a second, turned pave above the first.
+// the best is laid copy by copy through the placement check. The rest pave
+// (oto_pave_rest) lays waiting copies into the free rectangles the paves of
+// the run left above and beside them, in whatever pose holds most: before
+// a part's main pave and after it.
 //
 // The geometry here is headless (outlines in doubles); only
 // oto_pave_part, oto_pave_lay and oto_circle_pack touch the order.
@@ -139,4 +141,8 @@ extern "C" {
 int oto_pave_part(int u, int mode, float L, float* E, int* rows, float* pitch, int* key);
 // Forgets the free space above earlier paves (at the start of every run).
 void oto_pave_reset(void);
+// The rest pave into one free rectangle of the plate: it becomes a pocket of
+// the run, and the waiting copies of unique part u (from 0) are paved into
+// the pockets (oto_pave_rest). Answers the copies laid.
+int oto_pave_pocket(int u, float x0, float y0, float x1, float y1, int* key);
 }

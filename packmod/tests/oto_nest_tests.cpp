@@ -723,3 +723,40 @@ TEST_F(OtoNest, HalfAndQuarterTurnsAreTriedWithoutMirrors) {
   }
   EXPECT_EQ(turned, 1);
 }
+
+TEST_F(OtoNest, TheRestPaveFillsTheFreeRectangleItIsGiven) {
+  // Rectangles and, with grain 3 (0 or 180 degrees), triangles that pave as
+  // half-turned pairs: every copy laid lies inside the rectangle, is booked
+  // and marked as a copy of the pave, and none overlaps another.
+  for (int kind = 0; kind < 2; ++kind) {
+    order_free();
+    new_order();
+    oto_pave_reset();
+    order_plate(1000, 500, 5, 2);
+    const int u = kind == 0 ? part({square_pts(0, 0, 100, 40)}, 30) : part({closed({{0, 0}, {100, 0}, {0, 100}})}, 20);
+    if (kind == 1) ord_spart(u)->setUPartGrain(3);
+    const float x0 = 20, y0 = 250, x1 = 470, y1 = 480;
+    int key = 0;
+    const int laid = oto_pave_pocket(u - 1, x0, y0, x1, y1, &key);
+    ASSERT_GT(laid, kind == 0 ? 15 : 8) << kind;
+    EXPECT_EQ(ord_inq_nparts(), laid);
+    EXPECT_EQ(ord_numups(u - 1) + laid, kind == 0 ? 30 : 20);
+    EXPECT_EQ(count_overlaps(), 0);
+    int turned = 0;
+    for (int i = 0; i < laid; ++i) {
+      EXPECT_EQ(ord_inq_inpave(i), ord_inq_npaves() * 100 + 1);
+      for (const RealPoint& p : placed_outline(i, 0)) {
+        EXPECT_GE(p.x, x0);
+        EXPECT_LE(p.x, x1);
+        EXPECT_GE(p.y, y0);
+        EXPECT_LE(p.y, y1);
+      }
+      const float a = std::fabs(ord_get_angin(i));
+      if (kind == 1) EXPECT_TRUE(a < 1e-3f || std::fabs(a - 3.1415927f) < 1e-3f) << a;
+      turned += a > 1e-3f;
+    }
+    if (kind == 1) EXPECT_GT(turned, 0);  // the half-turned partners
+    set_end_autonest(1);  // no run: the flag stays as a run leaves it
+    check_layout(1000, 500, 5, 2);
+  }
+}
