@@ -256,6 +256,34 @@ void utl_clear_ai(void);
 void set_RC(const char* library);
 const char* get_RC(void);
 
+// ---------------------------------------------------------------- libraries and text forms
+// Libraries loaded by a plain name ("scriptbind", "libprobe.so", "tcl_ui.dll":
+// letters, digits, '_', '-' and '.', no folder, no ".."), looked for as
+// "lib<name>.so" and "<name>.so" in the Program folder, then in its script
+// library folder "ScriptLib". Loading a name again answers the same image
+// and counts one more use.
+// flags 1: symbols visible to libraries loaded later; report 1: a failure
+// goes to the debug trace. status: 0 loaded, 1 not a plain name, 2 not
+// found, 3 not loadable. Null on failure.
+void* dld_load_image(const char* name, int flags, int report, int* status);
+// An exported symbol of a loaded image; null when missing.
+void* dld_find_symbol(void* image, const char* symbol);
+// Gives back one use of the library loaded under that name and unloads it
+// after its last use. 0 done, 1 when no library of that name is loaded.
+int dld_unload_image_by_name(const char* name);
+// The entry of a module library: answers its version through the argument
+// and returns what the module hands out.
+typedef void* (*DldModuleEntry)(int* version);
+// Loads the library, calls the entry and returns its answer when the
+// version it answers is the one asked for; null otherwise.
+void* dld_load_module(const char* name, const char* entry, int version);
+// UTF-8 into UTF-16 and back, always terminated within cap units; answer the
+// units written (whole characters only), -1 for a missing buffer.
+int AnsiToUnicode(const char* text, wchar16* out, int cap);
+int UnicodeToAnsi(const wchar16* text, char* out, int cap);
+// Message box with one button (type 1); answers 1.
+int utl_message_box(int type, const wchar16* text);
+
 // ---------------------------------------------------------------- tube callback table
 // The Tubes module registers its query functions here, one per slot 1..41.
 // Each slot has its own signature (see the Tubes module's tubeslots.h); the
@@ -301,6 +329,12 @@ bool get_line(BkFile* file, std::u16string& line);
 std::u16string global_name(std::u16string_view name, int folder);
 std::u16string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string path8(std::u16string_view p); // file-system form of a wide path
+// A plain library name as the loader takes it (see dld_load_image).
+bool plain_library_name(std::string_view name);
+// The Program folder's script library folder.
+std::u16string script_library_folder();
+// The file a plain library name stands for; empty when none exists.
+std::string library_file(std::string_view name);
 // A text for a writer that keeps one value per line: line breaks inside it
 // would end its line early and put the rest of the file out of step, so they
 // become blanks. line8 gives the same as UTF-8.
