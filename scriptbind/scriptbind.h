@@ -39,8 +39,9 @@ VX_BEGIN_C
 typedef void (*TclTableEntry)(void);
 
 // Fills the table on the first call; always sets *version to 1000 and
-// returns the table (TCL_TABLE_SLOTS entries).
-TclTableEntry* tclInitDynamicDll(int* version);
+// returns the table (TCL_TABLE_SLOTS TclTableEntry slots). Its type is that
+// of every module entry of basekit's loader (DldModuleEntry).
+void* tclInitDynamicDll(int* version);
 
 // restore 0: registers the encoding "vexo001" (once per process) and makes
 // sure Tcl's system encoding is UTF-8. restore 1: nothing is left to undo,

@@ -31,7 +31,7 @@ void fill_table() {
 
 }  // namespace
 
-extern "C" TclTableEntry* tclInitDynamicDll(int* version) {
+extern "C" void* tclInitDynamicDll(int* version) {
   if (!g_filled) {
     fill_table();
     g_filled = true;
@@ -49,7 +49,7 @@ TclTableEntry* bound_table() {
     auto* t = static_cast<TclTableEntry*>(dld_load_module("scriptbind", "tclInitDynamicDll", TCL_TABLE_VERSION));
     if (!t) {
       int v = 0;
-      t = tclInitDynamicDll(&v);
+      t = static_cast<TclTableEntry*>(tclInitDynamicDll(&v));
     }
     return t;
   }();

@@ -9,6 +9,7 @@
 #include "corekit.h"
 #include "fuzz_home.h"
 #include "order_sample.h"
+#include "scriptbind.h"
 #include "shapestore.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +151,27 @@ void order_seeds() {
   order_free();
 }
 
+// Definition files of the script host, plain and scrambled, and the
+// decoder's input (two leading bytes choose its chunk and room).
+void script_seeds() {
+  const std::string defs =
+      "# parts of a plate\r\n"
+      "set ctcl_total 0\r\n"
+      "proc CTCL_go {} {\r\n"
+      "    global ctcl_count ctcl_total\r\n"
+      "    for {set i 0} {$i < $ctcl_count} {incr i} {set ctcl_total [expr {$ctcl_total + $i}]}\r\n"
+      "    if {$ctcl_total > 2} {CTCL_abort \"too many\"}\r\n"
+      "    return [CTCL_get_env_var VEXO5_SCRIPT_MACHINE]\r\n"
+      "}\r\n"
+      "proc CTCL_boot {} {CTCL_setDebugMode off}\r\n";
+  const std::string scrambled = scriptbind::encode_text(defs);
+  seed("script_definition", "plain", defs);
+  seed("script_definition", "scrambled", scrambled);
+  seed("script_decoder", "plain", "\x07\x10" + defs);
+  seed("script_decoder", "scrambled", "\x10\x03" + scrambled);
+  seed("script_decoder", "damaged", "\x02\x21" + scrambled.substr(0, 40) + "`~`~Zz\xc3" + scrambled.substr(40));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,5 +189,6 @@ int main(int argc, char** argv) {
   geometry_seeds();
   symbol_seeds();
   order_seeds();
+  script_seeds();
   return 0;
 }

@@ -207,9 +207,9 @@ TEST(ScriptEncoding, FilesReadThroughTclChannels) {
 
 TEST(EntryTable, IsFilledOnceWithTheTclFunctions) {
   int v1 = 0, v2 = 0;
-  TclTableEntry* t1 = tclInitDynamicDll(&v1);
+  auto* t1 = static_cast<TclTableEntry*>(tclInitDynamicDll(&v1));
   TclTableEntry first = t1[scriptbind::TS_Tcl_VarTraceInfo];
-  TclTableEntry* t2 = tclInitDynamicDll(&v2);
+  auto* t2 = static_cast<TclTableEntry*>(tclInitDynamicDll(&v2));
   EXPECT_EQ(t1, t2);
   EXPECT_EQ(v1, 1000);
   EXPECT_EQ(v2, 1000);

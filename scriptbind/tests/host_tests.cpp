@@ -388,3 +388,49 @@ TEST_F(Host, StopsAndStartsAgain) {
   ASSERT_EQ(host_.initialize(), 0);
   EXPECT_EQ(host_.doesHandlerHandleEvent("x"), 0);
 }
+
+namespace {
+
+// A host that names its events and adds a command of its own.
+class PlateHost : public CTclRoot {
+ public:
+  void name(const char16_t* event) { m_eventName = event; }
+  static int plateCount(ClientData cd, Tcl_Interp* ip, int argc, const char** argv) {
+    auto* self = static_cast<PlateHost*>(cd);
+    self->calls++;
+    Tcl_SetObjResult(ip, Tcl_NewIntObj(argc > 1 ? std::atoi(argv[1]) * 2 : -1));
+    return TCL_OK;
+  }
+  int calls = 0;
+};
+
+}  // namespace
+
+TEST(HostExtension, CommandsOfASubclassAndItsEventName) {
+  PlateHost host;
+  ASSERT_EQ(host.initialize(), 0);
+  ASSERT_EQ(host.extendInterpreter("plate_count", PlateHost::plateCount), 0);
+  std::string path = vxtest::workspace() + "/plate.def";
+  vxtest::write_bytes(path, "proc CTCL_nest {} {return \"[CTCL_get_event_type]:[plate_count 21]\"}\n");
+  ASSERT_EQ(host.loadEventHandlers(path.c_str()), 0);
+  host.name(u"nest");
+  ASSERT_EQ(host.doEvent("nest"), 0);
+  EXPECT_EQ(vxtest::u8(host.getLastResult()), "nest:42");
+  EXPECT_EQ(host.calls, 1);
+  EXPECT_EQ(host.extendInterpreter("", PlateHost::plateCount), 1);
+}
+
+TEST_F(Host, DebugModeNamesTheFailedEvent) {
+  ASSERT_EQ(load("proc CTCL_broken {} {error {bad plate} {} {PLATE 7}}\n"), 0);
+  host_.setDebugMode(1);
+  EXPECT_EQ(host_.doEvent("broken"), 1);
+  EXPECT_NE(last().find("***TCL_ERROR***: Event: broken, Error: bad plate"), std::string::npos) << last();
+  EXPECT_EQ(var("ctcl_error_event"), "broken");
+  EXPECT_EQ(var("ctcl_error_code"), "PLATE 7");
+  EXPECT_EQ(var("ctcl_debug_before_var"), "CTCL_broken");
+  host_.setString("w", "3");
+  EXPECT_EQ(var("ctcl_debug_assign_var"), "ctcl_w = 3");
+  host_.setDebugMode(0);
+  EXPECT_EQ(host_.doEvent("broken"), 1);
+  EXPECT_EQ(last().rfind("bad plate", 0), 0u) << last();
+}

@@ -371,3 +371,45 @@ TEST(Strings, UpperCaseOfNames) {
     EXPECT_EQ(s, c.out);
   }
 }
+
+TEST(Libraries, OnlyPlainNamesFromTheProgramFolder) {
+  struct Case {
+    const char* name;
+    int status;
+  } refused[] = {{"../basekit", 1}, {"/usr/lib/x86_64-linux-gnu/libc.so.6", 1}, {"a/b", 1}, {"", 1},
+                 {".hidden", 1},    {"no_such_library", 2},                   {"c", 2}};
+  for (const Case& c : refused) {
+    int status = -1;
+    EXPECT_EQ(dld_load_image(c.name, 0, 1, &status), nullptr) << c.name;
+    EXPECT_EQ(status, c.status) << c.name;
+  }
+  // This library itself lies in the Program folder.
+  int status = -1;
+  void* image = dld_load_image("basekit", 0, 1, &status);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dld_load_image("basekit", 0, 1, &status), image);
+  EXPECT_EQ(dld_find_symbol(image, "utl_malloc"), reinterpret_cast<void*>(&utl_malloc));
+  EXPECT_EQ(dld_find_symbol(image, "no_such_symbol"), nullptr);
+  EXPECT_EQ(dld_unload_image_by_name("basekit"), 0);
+  EXPECT_EQ(dld_unload_image_by_name("basekit"), 0);
+  EXPECT_EQ(dld_unload_image_by_name("basekit"), 1);
+  // A module's entry must answer the version asked for.
+  EXPECT_EQ(dld_load_module("basekit", "no_such_entry", 1000), nullptr);
+}
+
+TEST(Strings, NarrowAndWideFormsCutAtWholeCharacters) {
+  wchar16 w[8];
+  EXPECT_EQ(AnsiToUnicode("Gr\xc3\xbc\xc3\x9f""e", w, 8), 5);
+  EXPECT_EQ(std::u16string(w), u"Gr\u00fc\u00dfe");
+  EXPECT_EQ(AnsiToUnicode("abcdefghij", w, 4), 3);
+  char a[6];
+  EXPECT_EQ(UnicodeToAnsi(u"a\u00fc\u00fc", a, 6), 5);
+  EXPECT_STREQ(a, "a\xc3\xbc\xc3\xbc");
+  EXPECT_EQ(UnicodeToAnsi(u"a\u00fc\u00fc", a, 5), 3); // the second character does not fit whole
+  EXPECT_STREQ(a, "a\xc3\xbc");
+  EXPECT_EQ(UnicodeToAnsi(u"x", nullptr, 5), -1);
+  vxtest::host().shown.clear();
+  EXPECT_EQ(utl_message_box(1, u"Plate done"), 1);
+  EXPECT_TRUE(vxtest::host().saw(u"Plate done"));
+}
