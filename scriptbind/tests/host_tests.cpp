@@ -207,6 +207,9 @@ TEST_F(Host, EvaluatesExpressionsAndArguments) {
   char buf[1024];
   EXPECT_EQ(host_.evalStrExprInXlator("string toupper abc", buf, &code), TCL_OK);
   EXPECT_STREQ(buf, "ABC");
+  // Doubles show their 17 digits in scripts too (tcl_precision 17).
+  EXPECT_EQ(host_.evalStrExprInXlator("expr {0.1}", buf, &code), TCL_OK);
+  EXPECT_STREQ(buf, "0.10000000000000001");
   char* arg = host_.evalInterpProcArg("logged by $ctcl_logname");
   ASSERT_NE(arg, nullptr);
   EXPECT_STREQ(arg, "logged by VEXO");
