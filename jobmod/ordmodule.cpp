@@ -277,14 +277,14 @@ void build_bars() {
   gui_appl_selector(0, 0, APP_ORDER);
   if (!gui_exec_group(u"File", 0, kBarFile, "jobmod", 401, 413, 1, 0)) return;
   for (int id = 402; id <= 412; ++id) gui_hide_button(kBarFile, id, 1);
-  gui_toolbar_ex(101001, 2370, kBarModel, "jobmod", 10151, 10158, 23, GetModel);
+  gui_toolbar_ex(101001, 2370, 101001, kBarModel, 5043, 2, kBarFile, 10151, 10158, 0, 0, 3, 120, GetModel);
   for (int id = 10151; id <= 10158; ++id) gui_hide_button(kBarModel, id, 1);
-  gui_toolbar_ex(101002, 2370, kBarOrder, "jobmod", 11521, 11527, 10, GetOrder);
+  gui_toolbar_ex(101002, 2370, 101002, kBarOrder, 5046, 2, kBarModel, 11521, 11527, 0, 0, 3, 120, GetOrder);
   gui_hide_button(kBarOrder, 11521, 1);
   gui_hide_button(kBarOrder, 11522, 1);
-  gui_toolbar_ex(101003, 2370, kBarPart, "jobmod", 10101, 10107, 9, GetModelPart);
+  gui_toolbar_ex(101003, 2370, 101003, kBarPart, 5028, 2, kBarOrder, 10101, 10107, 0, 0, 3, 120, GetModelPart);
   for (int id : {10101, 10102, 10104, 10105, 10106}) gui_hide_button(kBarPart, id, 1);
-  gui_toolbar_ex(101008, 2370, kBarQuantity, "jobmod", 10451, 10455, 27, nullptr);
+  gui_toolbar_ex(101008, 2370, 2370, kBarQuantity, 5031, 2, kBarPart, 10451, 10455, 0, 0, 5, 40, nullptr);
   gui_hide_button(kBarQuantity, 10451, 1);
   gui_hide_button(kBarQuantity, 10452, 1);
   gui_bar_ex_add_static(kBarQuantity, 0, 6, 0);
@@ -798,7 +798,7 @@ int ord_order_init_actions(int id) {
       int to_place = 0;
       for (int i = 0; getCurOrder() && i < ord_inq_npart(); ++i) to_place += ord_numups(i);
       int cont = 0;
-      if (to_place > 0 && ord_inq_nparts() > 0 && krn_cdf_question(7097, 4, 0) == 1) cont = 1;
+      if (to_place > 0 && ord_inq_nparts() > 0 && AreYouSureNoDlg(GetVexoMessage(7097)) == 1) cont = 1;
       wchar16 name[80] = {0};
       if (ord_new_order(name, cont) == 1) {
         FillOrderCombo();

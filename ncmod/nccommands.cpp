@@ -571,7 +571,9 @@ int nc_init_actions(int command) {
       if (r == 0) {
         s.ascii_text = file_text(path);
         save_screen(0);
-        show_text(100672, s.ascii_text);
+        krn_set_ascii_file(path.c_str());
+        DispASCII(100672);
+        krn_set_ascii_file(u"");
         save_screen(2);
       }
       set_KKDRAW(1);

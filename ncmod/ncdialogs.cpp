@@ -7,12 +7,10 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -26,6 +24,7 @@
 #include "orddefaults.h"
 #include "ordflat.h"
 #include "vexodlg.h"
+#include "vexowidgets.h"
 #include "viewkit.h"
 
 namespace ncm {
@@ -44,46 +43,11 @@ int ask_speed(int* speed) {
   return 1;
 }
 
-std::u16string browse_folder(const std::u16string& start) {
-  if (vxw::DialogScript::automatic()) return start;
-  QString d = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("NC folder"), QString::fromStdU16String(start));
-  return d.isEmpty() ? start : d.toStdU16String();
-}
-
 namespace {
-
-QString msg(long n, const char* fallback) {
-  const wchar16* t = GetVexoMessage(n);
-  return t && *t ? QString::fromStdU16String(t) : QString::fromUtf8(fallback);
-}
 
 QString trimmed(const QString& s) { return s.trimmed(); }
 
-class TextDlg : public VexoDlg {
- public:
-  TextDlg(long id, const std::u16string& text) : VexoDlg(int(id)) {
-    setWindowTitle(msg(id, "NC program"));
-    auto* l = new QVBoxLayout(this);
-    auto* view = new QPlainTextEdit(this);
-    view->setReadOnly(true);
-    view->setPlainText(QString::fromStdU16String(text));
-    view->setMinimumSize(520, 420);
-    QFont f(QStringLiteral("Monospace"));
-    f.setStyleHint(QFont::TypeWriter);
-    view->setFont(f);
-    l->addWidget(view);
-    auto* b = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(b, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
-    l->addWidget(b);
-  }
-};
-
 }  // namespace
-
-void show_text(long title, const std::u16string& text) {
-  TextDlg d(title, text);
-  d.DoModal();
-}
 
 }  // namespace ncm
 
@@ -132,12 +96,8 @@ class CCreateNcFileDlg : public VexoDlg {
     for (QRadioButton* r : {create_, disk_, send_}) connect(r, &QRadioButton::toggled, this, [this] { enable(); });
     for (QLineEdit* e : {name_, nc_, disk_dir_})
       connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(trimmed(e->text())); });
-    connect(nc_browse_, &QPushButton::clicked, this, [this] {
-      nc_->setText(trimmed(QString::fromStdU16String(browse_folder(nc_->text().toStdU16String()))));
-    });
-    connect(disk_browse_, &QPushButton::clicked, this, [this] {
-      disk_dir_->setText(trimmed(QString::fromStdU16String(browse_folder(disk_dir_->text().toStdU16String()))));
-    });
+    connect(nc_browse_, &QPushButton::clicked, this, [this] { Browse(this, 10622, -1, 1); });
+    connect(disk_browse_, &QPushButton::clicked, this, [this] { Browse(this, 10623, -1, 1); });
   }
 
  protected:

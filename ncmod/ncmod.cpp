@@ -424,12 +424,12 @@ int app_nc(void) {
     for (int id : {652, 655, 656}) mbm_add_item_to_table(id, nc_view_command);
     gui_appl_selector(0, 0, APP_NC);
     gui_set_switching(1, 1);
-    gui_toolbar_ex(101004, 0, 24, "5101", 0, 0, 1, post_combo_cb);
+    gui_toolbar_ex(101004, 0, 101004, 24, 5101, 2, 1, 0, 0, 0, 0, 2, 150, post_combo_cb);
     fill_post_combo();
     if (!gui_exec_group(u"Nc", 0, 31, "5071", 10601, 10604, 2, 0)) return 0;
     gui_exec_group(GetVexoMessage(101012), 1, 32, "5101", 0, 0, 2, 0);
     gui_bar_add_edit_str(32, 101012, 100, u"");
-    gui_toolbar_ex(101002, 2370, 9, "5046", 11521, 11527, 3, order_combo_cb);
+    gui_toolbar_ex(101002, 2370, 101002, 9, 5046, 2, 32, 11521, 11527, 0, 0, 3, 120, order_combo_cb);
     for (int id : {11523, 11525, 11526}) gui_hide_button(9, id, 1);
     if (gui_exec_group(u"View", 0, 2, "5015", 601, 611, 2, 0))
       for (int id : {603, 609, 601}) gui_hide_button(2, id, 1);

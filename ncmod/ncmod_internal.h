@@ -42,10 +42,8 @@ void say(int level, long number, std::u16string_view fallback);
 // The NC path: the order and the program drawn at once.
 void draw_all();
 // The NC file dialog's text dialog of Display ASCII.
-void show_text(long title, const std::u16string& text);
 // Asks the drawing speed (0-10); 1 accepted.
 int ask_speed(int* speed);
 // Folder chooser of the Create NC File dialog.
-std::u16string browse_folder(const std::u16string& start);
 
 }  // namespace ncm

@@ -53,7 +53,7 @@ int make_bars() {
   }
   gui_hide_button(kBarView, 601, 1);
   gui_hide_button(kBarView, 609, 1);
-  if (gui_toolbar_ex(101002, 2370, kBarOrder, "5046", 11521, 11527, 0, NestOrderComboChanged) == 0) return 0;
+  if (gui_toolbar_ex(101002, 2370, 101002, kBarOrder, 5046, 2, kBarDrive, 11521, 11527, 0, 0, 3, 120, NestOrderComboChanged) == 0) return 0;
   gui_hide_button(kBarOrder, 11523, 1);
   gui_hide_button(kBarOrder, 11525, 1);
   gui_hide_button(kBarOrder, 11526, 1);

@@ -27,13 +27,12 @@ namespace {
 constexpr int kBarView = 2, kBarModify = 4, kBarUndo = 5, kBarOrder = 9, kBarMode = 15, kBarPref = 16,
               kBarLeads = 17, kBarFile = 23;
 
-std::map<int, bool> g_checked;  // menu items ticked
 int g_shown_heads = 1;
 int g_lead_bitmaps[21] = {0};   // Leads bar buttons 1 to 20
 int (*g_heads_dialog)(int*, int*) = nullptr;
 
 void tick_only(int first, int last, int id) {
-  for (int k = first; k <= last; ++k) g_checked[k] = k == id;
+  for (int k = first; k <= last; ++k) mbm_check_menu_item(k, k == id);
 }
 
 void show_only(int bar, int first, int last, int id) {
@@ -78,14 +77,14 @@ int cut_build_bars(void) {
   gui_hide_button(kBarPref, get_UserInt(12) != 0 ? 9209 : 9210, 1);
   gui_hide_button(kBarPref, get_UserInt(23) != 0 ? 9211 : 9212, 1);
   if (!gui_exec_group(u"File", 0, kBarFile, "5021", 9111, 9114, 1, 0)) return 0;
-  if (!gui_toolbar_ex(101007, 2370, kBarMode, "5020", 9144, 9158, 1, nullptr)) return 0;
+  if (!gui_toolbar_ex(101007, 2370, 2370, kBarMode, 5020, 2, 1, 9144, 9158, 0, 0, 5, -1, nullptr)) return 0;
   for (int id = 9144; id <= 9158; ++id)
     gui_hide_button(kBarMode, id, id == 9144 || id == 9151 || id == 9153 || id == 9157 ? 0 : 1);
   gui_bar_ex_add_static(kBarMode, 14, 25, 1);
   gui_bar_ex_set_static_text(kBarMode, 14, u"1");
   if (!gui_exec_group(u"Modify", 0, kBarModify, "5022", 9171, 9179, 1, 0)) return 0;
   gui_hide_button(kBarModify, 9177, 1);
-  if (!gui_toolbar_ex(101002, 2370, kBarOrder, "5046", 11521, 11527, 120, order_combo)) return 0;
+  if (!gui_toolbar_ex(101002, 2370, 101002, kBarOrder, 5046, 2, kBarMode, 11521, 11527, 0, 0, 3, 120, order_combo)) return 0;
   gui_hide_button(kBarOrder, 11523, 1);
   gui_hide_button(kBarOrder, 11526, 1);
   if (!gui_exec_group(u"Leads", 0, kBarLeads, "5024", 9599, 9637, 1, 0)) return 0;
@@ -132,8 +131,8 @@ void cut_xinout_ex(int* mode, int stitch) {
 }
 
 void cut_xinmat(int mode) {
-  g_checked[9138] = mode == 0;
-  g_checked[9139] = mode != 0;
+  mbm_check_menu_item(9138, mode == 0);
+  mbm_check_menu_item(9139, mode != 0);
   gui_hide_button(kBarMode, 9151, mode == 0 ? 0 : 1);
   gui_hide_button(kBarMode, 9152, mode == 0 ? 1 : 0);
 }
@@ -150,8 +149,7 @@ void cut_xinhed(void) {
 int cut_shown_heads(void) { return g_shown_heads; }
 
 int cut_menu_checked(int id) {
-  auto it = g_checked.find(id);
-  return it != g_checked.end() && it->second ? 1 : 0;
+  return mbm_menu_item_checked(id);
 }
 
 void cut_set_heads_dialog(int (*run)(int* heads, int* below)) { g_heads_dialog = run; }
@@ -377,12 +375,12 @@ void show_line_buttons() {
   gui_hide_button(kBarPref, 9210, g_lines.dotted ? 1 : 0);
   gui_hide_button(kBarPref, 9211, g_lines.colours ? 0 : 1);
   gui_hide_button(kBarPref, 9212, g_lines.colours ? 1 : 0);
-  g_checked[9201] = g_lines.thickness == 2;
-  g_checked[9202] = g_lines.thickness != 2;
-  g_checked[9203] = g_lines.dotted != 0;
-  g_checked[9204] = g_lines.dotted == 0;
-  g_checked[9205] = g_lines.colours == 0;
-  g_checked[9206] = g_lines.colours != 0;
+  mbm_check_menu_item(9201, g_lines.thickness == 2);
+  mbm_check_menu_item(9202, g_lines.thickness != 2);
+  mbm_check_menu_item(9203, g_lines.dotted != 0);
+  mbm_check_menu_item(9204, g_lines.dotted == 0);
+  mbm_check_menu_item(9205, g_lines.colours == 0);
+  mbm_check_menu_item(9206, g_lines.colours != 0);
 }
 }  // namespace
 

@@ -298,7 +298,7 @@ void CutArrangeScreen(void) {
 void restart_cutt(void) {
   if (cut_inq_npct() < 9) return;
   const int batch = refresh_batch();
-  if (!batch && krn_cd_question(GetVexoMessage(99124), 0, 1) != 1) return;
+  if (!batch && AreYouSureDlg(GetVexoMessage(99124)) != 1) return;
   end_insert_if_active();
   const float x = cut_xct(0), y = cut_yct(0);
   g.locd1 = g.locd2 = 0;

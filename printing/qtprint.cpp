@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <vector>
 
 #include "basekit.h"
 #include "prefkit.h"
@@ -219,9 +220,55 @@ int printer_dialog() {
   return 1;
 }
 
+// A text file (a list, a report) on the printer chosen last, else on the
+// default one: lines in a fixed-width font, as many pages as they need.
+int print_text_file(const wchar16* path) {
+  BkFile* f = FileOpenText(path, 0);
+  if (!f) return 0;
+  std::vector<QString> lines;
+  std::u16string line;
+  while (bk::get_line(f, line)) lines.push_back(qs(line));
+  FileClose(f);
+  PrinterChoice c = printer_chooser() ? printer_chooser()(true, false) : choose_or_chosen(true, false);
+  if (!c.ok) return 0;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+  QPrinter printer(QPrinter::HighResolution);
+  if (c.printer.empty()) {
+    if (c.pdf_file.empty()) return 0;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(qs(c.pdf_file));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+  } else {
+    printer.setPrinterName(qs(c.printer));
+    if (!printer.isValid()) return 0;
+  }
+  printer.setPageOrientation(QPageLayout::Portrait);
+  QPainter p;
+  if (!p.begin(&printer)) return 0;
+  QFont font(QStringLiteral("DejaVu Sans Mono"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPointSizeF(9);
+  p.setFont(font);
+  QFontMetricsF fm(font, p.device());
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const qreal step = fm.lineSpacing();
+  qreal y = fm.ascent();
+  for (const QString& l : lines) {
+    if (y + fm.descent() > page.height()) {
+      printer.newPage();
+      y = fm.ascent();
+    }
+    p.drawText(QPointF(0, y), l);
+    y += step;
+  }
+  p.end();
+  return 1;
+}
+
 const bool g_installed = [] {
   if (!printer_chooser()) set_printer_chooser(choose_or_chosen);
   krn_set_print_dialog(printer_dialog);
+  krn_set_print_file(print_text_file);
   if (!sheet_printer()) set_sheet_printer(print_with_qprinter);
   return true;
 }();

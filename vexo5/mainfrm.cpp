@@ -29,6 +29,7 @@
 #include "vexodoc.h"
 #include "vexomenu.h"
 #include "vexoview.h"
+#include "vexowidgets.h"
 
 namespace {
 CMainFrame* g_frame = nullptr;
@@ -272,7 +273,15 @@ void CMainFrame::OnReplaceMenu(unsigned index, int keep_layout) {
   m.onCommand = [this](int id) { doCommand(unsigned(id), nullptr, 0); };
   m.onHover = [this](int id) { OnSetMessageString(id); };
   setMenuBar(m.TakeMenu());
+  for (const auto& [id, on] : krn::menu_checks()) menuCheckChanged(id, on);
   if (!keep_layout) SetSplitterColumns(int(index));
+}
+
+void CMainFrame::menuCheckChanged(int id, bool on) {
+  if (QAction* a = frame_menu().FindAction(id)) {
+    a->setCheckable(true);
+    a->setChecked(on);
+  }
 }
 
 void CMainFrame::InitStatusBarInd() {
@@ -422,9 +431,23 @@ void CMainFrame::rebuild_bars() {
     }
     tb->clear();
     if (b->hasCombo()) {
+      if (!b->comboLabel().empty()) tb->addWidget(new QLabel(QString::fromStdU16String(b->comboLabel()), tb));
       auto* combo = new QComboBox(tb);
-      for (const auto& t : b->comboStrings()) combo->addItem(QString::fromStdU16String(t));
-      combo->setCurrentIndex(b->comboSelection());
+      combo->setObjectName(QStringLiteral("box%1").arg(bid));
+      const auto& icons = b->comboIcons();
+      for (size_t k = 0; k < b->comboStrings().size(); ++k) {
+        const int icon = k < icons.size() ? icons[k] : 0;
+        combo->addItem(icon ? vxw::icon(icon) : QIcon(), QString::fromStdU16String(b->comboStrings()[k]));
+      }
+      if (b->comboWidth() > 0) combo->setMinimumWidth(b->comboWidth());
+      if (b->comboEditable()) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        if (b->comboSelection() < 0) combo->setEditText(QString::fromStdU16String(b->comboText()));
+        connect(combo, &QComboBox::editTextChanged, this,
+                [bid](const QString& t) { gui_bar_combo_typed(bid, t.toStdU16String().c_str()); });
+      }
+      if (b->comboSelection() >= 0 || !b->comboEditable()) combo->setCurrentIndex(b->comboSelection());
       connect(combo, qOverload<int>(&QComboBox::activated), this, [bid](int i) { ChooseBarCombo(bid, i); });
       tb->addWidget(combo);
     }

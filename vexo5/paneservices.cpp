@@ -211,7 +211,7 @@ int delete_entry(CListListView* pane, const wchar16* name, bool models) {
   const int row = pane->findRow(n);  // the whole name: "AB" never takes "ABC"
   if (row < 0) return 0;
   pane->deleteRow(row, false);
-  gui_bar_ex_delete_combo_str(name, models ? 10 : 9);
+  gui_bar_ex_delete_combo_name(name, models ? 10 : 9);
   wchar16 loaded[VX_MAX_PATH] = {0};
   const bool have = models ? mod_is_model() != 0 : ord_is_order() != 0;
   if (have) {

@@ -98,10 +98,17 @@ int gui_exec_group(const wchar16* title, int kind, int bar_id, const char*, int 
   return make_bar(title ? title : u"", kind == 1 ? 1 : 0, bar_id, first, last);
 }
 
-int gui_toolbar_ex(long title_msg, long, int bar_id, const char*, int first, int last, int,
-                   KrnComboCallback combo) {
+int gui_toolbar_ex(long title_msg, long, long, int bar_id, int, int, int neighbour, int first, int last, int, int,
+                   int style, int width, KrnComboCallback combo) {
   int id = make_bar(GetVexoMessage(title_msg), 0, bar_id, first, last);
-  if (id && combo) bar(id)->setCombo(combo);
+  if (!id) return 0;
+  GuiToolBar* b = bar(id);
+  b->setNeighbour(neighbour);
+  if (style >= 1 && style <= 3) {
+    b->setCombo(combo);
+    b->setComboEditable(style == 3);
+    b->setComboWidth(width);
+  }
   return id;
 }
 
@@ -182,6 +189,8 @@ int gui_bar_ex_add_combo_string(int bar_id, const wchar16* text) {
 void gui_bar_ex_clear_combo(int bar_id) {
   if (GuiToolBar* b = bar(bar_id)) {
     b->comboStrings().clear();
+    b->comboIcons().clear();
+    b->setComboText(u"");
     b->setComboSelection(-1);
     changed();
   }
@@ -214,17 +223,9 @@ int gui_bar_ex_get_combo_sel1(int bar_id) {
   return b ? b->comboSelection() : -1;
 }
 
-int gui_bar_ex_delete_combo_str(const wchar16* name, int bar_id) {
+int gui_bar_ex_delete_combo_name(const wchar16* name, int bar_id) {
   int i = gui_bar_ex_find_combo_string(name, bar_id);
-  if (i < 0) return -1;
-  GuiToolBar* b = bar(bar_id);
-  b->comboStrings().erase(b->comboStrings().begin() + i);
-  if (b->comboSelection() == i)
-    b->setComboSelection(-1);
-  else if (b->comboSelection() > i)
-    b->setComboSelection(b->comboSelection() - 1);
-  changed();
-  return i;
+  return i < 0 ? -1 : gui_bar_ex_delete_combo_str(i, bar_id);
 }
 
 void gui_bar_combo_chosen(int bar_id, int index) {
@@ -268,6 +269,155 @@ int gui_exec_msg(int id) {
   if (krn::ScreenHost* h = krn::screen_host(); h && h->runCommand(id)) return 1;
   int cmd = id, menu = -1;
   return GuiDllOnCommand(&cmd, &menu);
+}
+
+}  // extern "C"
+
+// ---------------------------------------------------------------- bars with boxes
+// A bar has at most one box: the Parts' box index 0 is it.
+
+namespace {
+
+GuiToolBar* box_of(int bar_id, int box) {
+  GuiToolBar* b = bar(bar_id);
+  return b && box == 0 && b->hasCombo() ? b : nullptr;
+}
+
+void copy_text(wchar16* buf, std::u16string_view t) {
+  if (!buf) return;
+  size_t n = std::min(t.size(), size_t(KRN_BOX_TEXT - 1));
+  std::copy(t.begin(), t.begin() + long(n), buf);
+  buf[n] = 0;
+}
+
+int add_entry(GuiToolBar* b, const wchar16* text, int icon) {
+  b->comboStrings().push_back(text ? text : u"");
+  b->comboIcons().resize(b->comboStrings().size() - 1, 0);
+  b->comboIcons().push_back(icon);
+  changed();
+  return int(b->comboStrings().size()) - 1;
+}
+
+void make_box(GuiToolBar* b, long label_msg, int width, KrnComboCallback cb) {
+  b->setCombo(cb);
+  b->setComboEditable(false);
+  b->setComboWidth(width);
+  b->setComboLabel(label_msg > 0 ? GetVexoMessage(label_msg) : u"");
+  b->comboStrings().clear();
+  b->comboIcons().clear();
+  b->setComboText(u"");
+  b->setComboSelection(-1);
+}
+
+}  // namespace
+
+extern "C" {
+
+int gui_bar_selector(int, int bar_id, long caption_msg, int, int neighbour, int) {
+  int id = make_bar(GetVexoMessage(caption_msg), 1, bar_id, 0, 0);
+  if (id) bar(id)->setNeighbour(neighbour);
+  return id;
+}
+
+int gui_bar_add_box(int bar_id, long label_msg, int, int width, long, int, const wchar16* text, KrnComboCallback cb,
+                    int) {
+  GuiToolBar* b = bar(bar_id);
+  if (!b) return 0;
+  make_box(b, label_msg, width, cb);
+  if (text && *text) add_entry(b, text, 0);
+  changed();
+  return 1;
+}
+
+int gui_bar_add_box_ex(int bar_id, long label_msg, int width, const int* icons, int first, int last, int, int, long,
+                       int, int, KrnComboCallback cb) {
+  GuiToolBar* b = bar(bar_id);
+  if (!b || (!icons && last >= first) || first < 0 || last - first > 1000) return 0;
+  make_box(b, label_msg, width, cb);
+  for (int i = first; i <= last; ++i) add_entry(b, u"", icons[i]);
+  changed();
+  return 1;
+}
+
+int gui_bar_combo_add_string(int bar_id, int box, const wchar16* text, int) {
+  GuiToolBar* b = box_of(bar_id, box);
+  return b && text ? add_entry(b, text, 0) : -1;
+}
+
+int gui_bar_combo_set_selection(int bar_id, int box, const wchar16* text) {
+  if (!box_of(bar_id, box)) return -1;
+  return gui_bar_ex_set_combo_sel(text, bar_id);
+}
+
+int gui_bar_combo_get_selection(int bar_id, int box, wchar16* text) {
+  GuiToolBar* b = box_of(bar_id, box);
+  if (!b) {
+    copy_text(text, u"");
+    return -1;
+  }
+  return gui_bar_ex_get_combo_sel(text, bar_id);
+}
+
+int gui_bar_comboEx_set_selection(int bar_id, int box, int index) {
+  if (!box_of(bar_id, box)) return -1;
+  return gui_bar_ex_set_combo_sel1(index, bar_id);
+}
+
+void gui_bar_ex_reset_combo(int bar_id) { gui_bar_ex_clear_combo(bar_id); }
+
+int gui_bar_ex_get_combo_sel(wchar16* buf, int bar_id) {
+  GuiToolBar* b = bar(bar_id);
+  if (!b) {
+    copy_text(buf, u"");
+    return -1;
+  }
+  const int i = b->comboSelection();
+  if (i >= 0 && i < int(b->comboStrings().size()))
+    copy_text(buf, b->comboStrings()[size_t(i)]);
+  else
+    copy_text(buf, b->comboEditable() ? b->comboText() : std::u16string());
+  return i >= 0 && i < int(b->comboStrings().size()) ? i : -1;
+}
+
+int gui_bar_ex_add_combo_str(const wchar16* text, int bar_id) { return gui_bar_ex_add_combo_string(bar_id, text); }
+
+int gui_bar_ex_change_combo_str(const wchar16* text, int position, int bar_id) {
+  GuiToolBar* b = bar(bar_id);
+  if (!b || !text || position < 0 || position >= int(b->comboStrings().size())) return -1;
+  b->comboStrings()[size_t(position)] = text;
+  changed();
+  return position;
+}
+
+int gui_bar_ex_delete_combo_str(int position, int bar_id) {
+  GuiToolBar* b = bar(bar_id);
+  if (!b || position < 0 || position >= int(b->comboStrings().size())) return -1;
+  b->comboStrings().erase(b->comboStrings().begin() + position);
+  if (position < int(b->comboIcons().size())) b->comboIcons().erase(b->comboIcons().begin() + position);
+  if (b->comboSelection() == position)
+    b->setComboSelection(-1);
+  else if (b->comboSelection() > position)
+    b->setComboSelection(b->comboSelection() - 1);
+  changed();
+  return position;
+}
+
+void gui_bar_combo_typed(int bar_id, const wchar16* text) {
+  GuiToolBar* b = bar(bar_id);
+  if (!b || !b->comboEditable()) return;
+  b->setComboText(text ? text : u"");
+  const auto& v = b->comboStrings();
+  auto it = std::find(v.begin(), v.end(), b->comboText());
+  b->setComboSelection(it == v.end() ? -1 : int(it - v.begin()));
+}
+
+void gui_bar_set_last_subfun_id(int bar_id, int id) {
+  if (GuiToolBar* b = bar(bar_id)) b->setLastSubfun(id);
+}
+
+int gui_bar_get_last_subfun_id(int bar_id) {
+  GuiToolBar* b = bar(bar_id);
+  return b ? b->lastSubfun() : 0;
 }
 
 }  // extern "C"

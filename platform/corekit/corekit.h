@@ -225,10 +225,15 @@ typedef void (*KrnComboCallback)(int bar, int index, const wchar16* text);
 // 0 for a bad id or range.
 int gui_exec_group(const wchar16* title, int kind, int bar, const char* resource, int first, int last, int position,
                    int flags);
-// The same with the title from message title_msg, a combo box first when
-// combo is given (its choices call it).
-int gui_toolbar_ex(long title_msg, long prompt_msg, int bar, const char* resource, int first, int last, int position,
-                   KrnComboCallback combo);
+// A toolbar with the title of message title_msg and the buttons first..last
+// (none when first is 0 or less), placed after the bar neighbour. style 1
+// and 2 give it a drop-down box first, 3 an editable box (the typed text is
+// kept, see gui_bar_ex_get_combo_sel), 5 no box; width is the box's width in
+// pixels (0 or less: its own). A choice in the box calls combo. The prompt
+// and key messages, the resource, kind and the two zeros are kept for the
+// callers. Answers the bar id, 0 for a bad id or range.
+int gui_toolbar_ex(long title_msg, long prompt_msg, long key_msg, int bar, int resource, int kind, int neighbour,
+                   int first, int last, int a, int b, int style, int width, KrnComboCallback combo);
 // Adds one button to a bar; 1 done.
 int gui_bar_add_button(int bar, int id);
 void gui_remove_bar(int bar);
@@ -246,7 +251,9 @@ int gui_bar_ex_set_combo_sel(const wchar16* name, int bar);
 int gui_bar_ex_set_combo_sel1(int index, int bar);
 int gui_bar_ex_get_combo_sel1(int bar);
 int gui_bar_ex_find_combo_string(const wchar16* name, int bar);
-int gui_bar_ex_delete_combo_str(const wchar16* name, int bar);
+// Removes the entry of that text from the bar's combo; answers its former
+// position, -1 when there is none.
+int gui_bar_ex_delete_combo_name(const wchar16* name, int bar);
 // The user chose entry index of the bar's combo (the screen calls it).
 void gui_bar_combo_chosen(int bar, int index);
 void gui_hide_button(int bar, int id, int hide);
@@ -352,6 +359,29 @@ void DIVHED(int* heads, float* distance);
 typedef int (*KrnPrintDialog)(void);
 void krn_set_print_dialog(KrnPrintDialog dialog);
 int GetPrintDlg(void);
+// The print library also registers how a text file is printed (on the
+// printer chosen last, else the default one). G_PRFILE prints the file of
+// path (its first length units when length is above 0); 1 printed, 0 not
+// (no print library, no printer, a file that does not open: a message says
+// which).
+typedef int (*KrnPrintFile)(const wchar16* path);
+void krn_set_print_file(KrnPrintFile printer);
+int G_PRFILE(const wchar16* path, int length);
+
+// ---------------------------------------------------------------- text display and questions
+// The text file DispASCII shows: a module writes it and names it here ("" or
+// null: none). The screen registers the dialog that shows a text; DispASCII
+// reads the file and shows it with the title of message title. 1 when the
+// file was read (shown when there is a screen), 0 when it does not open (a
+// message names it).
+typedef int (*KrnTextViewer)(long title, const wchar16* text);
+void krn_set_text_viewer(KrnTextViewer viewer);
+void krn_set_ascii_file(const wchar16* path);
+int DispASCII(long title);
+// A yes/no question with the text, Yes the default (AreYouSureNoDlg: No the
+// default). 1 for yes, 0 for no or when it is cancelled.
+int AreYouSureDlg(const wchar16* text);
+int AreYouSureNoDlg(const wchar16* text);
 
 // ---------------------------------------------------------------- shell services of the core
 // Resource selection around a module's entry (nothing to do here).
@@ -432,6 +462,111 @@ int mbm_show_menu(int menu, int mode, int sx, int sy);
 void mbm_delete_last_menu(void);
 // While a lesson plays a menu choice: 1 when the menu took the command.
 int mbm_play_menu(int id, int position);
+
+// ---------------------------------------------------------------- bars with boxes
+// A dialog bar of fields only (no buttons) with the caption of message
+// caption_msg, placed after the bar neighbour; an existing bar of that id is
+// replaced. resource, kind and width are kept for the callers. Answers the
+// bar id, 0 for a bad id.
+int gui_bar_selector(int resource, int bar, long caption_msg, int kind, int neighbour, int width);
+// The box of a bar (one a bar; the Parts' box index is 0): a drop-down list
+// width pixels wide (0 or less: its own) labelled with the text of message
+// label_msg (no label when it has none), starting with text as its only entry
+// when text is not empty. A choice calls cb. a, b, tip_msg and flag are kept
+// for the callers. 1 made, 0 when the bar does not exist.
+int gui_bar_add_box(int bar, long label_msg, int a, int width, long tip_msg, int b, const wchar16* text,
+                    KrnComboCallback cb, int flag = 0);
+// A box of images: one entry for each of icons[first..last], showing that
+// icon (resource id; the entry's text is empty). cx and cy are the icon size.
+int gui_bar_add_box_ex(int bar, long label_msg, int width, const int* icons, int first, int last, int cx, int cy,
+                       long tip_msg, int a, int b, KrnComboCallback cb);
+// The bar's box by box index (only 0 exists): add an entry (answers its
+// position, -1 for a bad bar or box), select the entry of a text (answers its
+// position, -1 when no entry has the text: the selection stays), copy the
+// selected entry's text into text (KRN_BOX_TEXT units, "" when none; answers
+// the position, -1 none), select by position (-1 clears).
+#define KRN_BOX_TEXT 66
+int gui_bar_combo_add_string(int bar, int box, const wchar16* text, int flag);
+int gui_bar_combo_set_selection(int bar, int box, const wchar16* text);
+int gui_bar_combo_get_selection(int bar, int box, wchar16* text);
+int gui_bar_comboEx_set_selection(int bar, int box, int index);
+// The box of a bar by bar (the landed forms above take (..., bar) too):
+// empty it; the shown text (the selected entry, else the text typed into an
+// editable box) into buf (KRN_BOX_TEXT units), answering the selected
+// position (-1 none); add an entry (answers its position); replace the entry
+// at position; remove the entry at position (answers it, -1 when out of range).
+void gui_bar_ex_reset_combo(int bar);
+int gui_bar_ex_get_combo_sel(wchar16* buf, int bar);
+int gui_bar_ex_add_combo_str(const wchar16* text, int bar);
+int gui_bar_ex_change_combo_str(const wchar16* text, int position, int bar);
+int gui_bar_ex_delete_combo_str(int position, int bar);
+// The user typed text into an editable box (the screen calls it): the
+// selection becomes the entry of that exact text, or none.
+void gui_bar_combo_typed(int bar, const wchar16* text);
+// The sub-function (button command) a bar remembers as the last one pressed;
+// 0 clears. Answers 0 for a bar that does not exist.
+void gui_bar_set_last_subfun_id(int bar, int id);
+int gui_bar_get_last_subfun_id(int bar);
+
+// ---------------------------------------------------------------- module-object calls
+// The function and sub-function of a command begin (setupGui,
+// setupGuiSubfun under the names the modules call).
+void appSetupGui(int id);
+void appSetupGuiSubfun(int id);
+// Shows the menu of module id, keeping the pane layout. Answers 0 (the
+// module goes on), also for an id without a menu (traced).
+int Menu_creation(int id);
+// Where a command ends without work of its own (a refused or finished
+// command); nothing is left to undo here.
+void dummy(void);
+// The module whose numeric work follows (as planekit's VALUES); kept.
+void COMMON_VALUES(int* module);
+// The screen parameters: the limits a module fits its drawing to. setScrParam
+// keeps them and clears the zoom flag; the view's own zoom and pan (wheel,
+// "+", "-", view commands) set the flag. getScrParam answers the kept limits,
+// or the window the view shows while the flag is set, and the flag (any out
+// may be null).
+void setScrParam(float xmin, float ymin, float xmax, float ymax);
+void getScrParam(float* xmin, float* ymin, float* xmax, float* ymax, int* zoom);
+// A button press the module's up handler is waiting for (1), none (0).
+void set_pressed(int on);
+int get_pressed(void);
+// The status bar shows a mouse button pressed (3 the right one; 0 none).
+void set_red_button(int button);
+// A click taken by another window (the pane lists, a bar) must not reach the
+// view's release: the flag a module's up handler clears and stops at.
+void setNC_fl(int on);
+int getNC_fl(void);
+// Makes id the current module without entering it (the automatic run steps
+// through the modules' own entries); the module before stays as it was.
+void set_current_module(int id);
+// A release the running pick takes as a click: code 2 a click of the left
+// button, 4 the end of a multi-point pick (as Enter). context is kept for the
+// callers. 1 when the pick took it, 0 when no pick runs or it refused.
+int cd_mouse_up(float x, float y, int context, int code);
+// A key while a pick runs: Escape (27) ends the pick without its processor,
+// Enter (13) and the others go to the pick. 1 when used, 0 otherwise (the
+// caller goes on with ViewMouseChar).
+int ViewMouseChar_verify(float x, float y, int key, int state);
+// The wheel zooms at the cursor step by step and keeps nothing between
+// steps: nothing to reset (the coordinates stay as they are).
+void reset_wheel(void);
+void reset_wheel_coord(float* x, float* y);
+// Menu check marks, by command id, for every module's menu: the screen shows
+// them on the menu it builds and follows their changes.
+void mbm_check_menu_item(int id, int on);
+int mbm_menu_item_checked(int id);
+
+// ---------------------------------------------------------------- lessons
+// 1 while a lesson is recorded or played / played / paused in its playback.
+int ifTutorRecordPlay(void);
+int ifTutorPlay(void);
+int ifTutorPlayStop(void);
+// Records a widget event into the lesson being recorded (lessonkit's
+// JournApiRecordWidgetEvent; dropped when nothing is recorded).
+void krnJournApiRecordWidgetEvent(const char* type, int bar_id, const wchar16* bar_title, int id,
+                                  const wchar16* text, int w1, int w2, long param, int w3, const wchar16* t1,
+                                  const wchar16* t2, int w4, int w5, float x, float y);
 
 // ---------------------------------------------------------------- insertion mark
 // The point where cuts are inserted into the cutting list, marked in its own
@@ -612,6 +747,11 @@ class ScreenHost {
     return 0;
   }
   virtual void closePopup() {}
+  // A menu check mark changed (mbm_check_menu_item).
+  virtual void menuCheckChanged(int id, bool on) {
+    (void)id;
+    (void)on;
+  }
 };
 
 ScreenHost* screen_host();
@@ -645,6 +785,13 @@ void reload_menu_texts();
 // Reads another menu language file in its place (tests, other languages);
 // answers its number of records, -1 when it does not open.
 int load_menu_texts(const std::u16string& path);
+
+// Every menu check mark set so far (id, on), for the screen building a menu.
+std::vector<std::pair<int, bool>> menu_checks();
+// The module value COMMON_VALUES kept (0 before any).
+int common_values();
+// The text DispASCII read last ("" none), for tests and automatic runs.
+const std::u16string& last_ascii_text();
 
 // Forgets modules, commands, session texts and counters (tests start afresh).
 void reset_for_tests();
@@ -792,6 +939,24 @@ class GuiToolBar {
   // Buttons that act as one group (gui_set_switching).
   bool switching() const { return switching_; }
   void setSwitching(bool on) { switching_ = on; }
+  // The box: editable (typed text kept), its width in pixels (0 its own),
+  // its label, and the icon of each entry (0 none; parallel to the strings).
+  bool comboEditable() const { return combo_editable_; }
+  void setComboEditable(bool on) { combo_editable_ = on; }
+  int comboWidth() const { return combo_width_; }
+  void setComboWidth(int w) { combo_width_ = w > 0 ? w : 0; }
+  const std::u16string& comboLabel() const { return combo_label_; }
+  void setComboLabel(std::u16string t) { combo_label_ = std::move(t); }
+  std::vector<int>& comboIcons() { return combo_icons_; }
+  const std::vector<int>& comboIcons() const { return combo_icons_; }
+  // The text typed into an editable box ("" none).
+  const std::u16string& comboText() const { return combo_text_; }
+  void setComboText(std::u16string t) { combo_text_ = std::move(t); }
+  // The bar it is placed after (0 none) and its last sub-function.
+  int neighbour() const { return neighbour_; }
+  void setNeighbour(int n) { neighbour_ = n; }
+  int lastSubfun() const { return last_subfun_; }
+  void setLastSubfun(int id) { last_subfun_ = id; }
 
  private:
   int id_, kind_, owner_;
@@ -803,6 +968,12 @@ class GuiToolBar {
   int combo_sel_ = -1;
   int presses_ = 0;
   bool switching_ = false;
+  bool combo_editable_ = false;
+  int combo_width_ = 0;
+  std::u16string combo_label_, combo_text_;
+  std::vector<int> combo_icons_;
+  int neighbour_ = 0;
+  int last_subfun_ = 0;
 };
 
 namespace krn {

@@ -20,4 +20,11 @@ void reset_bars();
 void reset_hooks();
 void reset_app_state();
 void reset_popups();
+void reset_modcalls();
+// The view zoomed or panned by itself (the screen parameters' zoom flag).
+void mark_view_zoomed();
+// A click or key for the running pick only; false when none runs or it
+// refused the input.
+bool task_button(float x, float y, int button);
+bool task_key(float x, float y, int key);
 }  // namespace krn

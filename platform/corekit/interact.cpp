@@ -292,6 +292,18 @@ guiTask* running_task() {
 }
 }  // namespace
 
+namespace krn {
+bool task_button(float x, float y, int button) {
+  guiTask* t = running_task();
+  return t && t->onButton(x, y, button);
+}
+
+bool task_key(float, float, int key) {
+  guiTask* t = running_task();
+  return t && t->onKey(key);
+}
+}  // namespace krn
+
 extern "C" {
 
 int gui_start_dialog(const wchar16* title, int, KrnMoveHandler move, KrnButtonHandler down, KrnButtonHandler up,
@@ -420,6 +432,7 @@ int ViewMouseMove(float x, float y) {
   cg_scrnxyf(i.grab_x, i.grab_y, &gx, &gy);
   if (cx == gx && cy == gy) return 1;
   cg_pan_pixels(cx - gx, cy - gy);
+  krn::mark_view_zoomed();
   krn::repaint_view();
   return 1;
 }
@@ -428,6 +441,7 @@ int ViewMouseWheel(float x, float y, int delta) {
   if (delta == 0) return 0;
   float f = float(std::pow(1.25, delta / 120.0));
   if (!cg_zoom_at(f, x, y)) return 0;
+  krn::mark_view_zoomed();
   krn::repaint_view();
   return 1;
 }
@@ -435,9 +449,9 @@ int ViewMouseWheel(float x, float y, int delta) {
 int ViewMouseChar(float x, float y, int key) {
   switch (key) {
     case '+':
-      return cg_zoom_at(2, x, y) ? (krn::repaint_view(), 1) : 0;
+      return cg_zoom_at(2, x, y) ? (krn::mark_view_zoomed(), krn::repaint_view(), 1) : 0;
     case '-':
-      return cg_zoom_at(0.5f, x, y) ? (krn::repaint_view(), 1) : 0;
+      return cg_zoom_at(0.5f, x, y) ? (krn::mark_view_zoomed(), krn::repaint_view(), 1) : 0;
     case '0':
       FULL_Func();
       return 1;
@@ -454,6 +468,7 @@ int zoom_box_done(guiTask* t) {
   const float box[4] = {act_get_result_real(t->action(0), 0), act_get_result_real(t->action(0), 1),
                         act_get_result_real(t->action(0), 2), act_get_result_real(t->action(0), 3)};
   cg_align(box, 0);
+  krn::mark_view_zoomed();
   krn::repaint_view();
   return 0;
 }
@@ -463,6 +478,7 @@ int pan_done(guiTask* t) {
   cg_scrnxyf(t->action(0)->point.x, t->action(0)->point.y, &x0, &y0);
   cg_scrnxyf(t->action(1)->point.x, t->action(1)->point.y, &x1, &y1);
   cg_pan_pixels(x1 - x0, y1 - y0);
+  krn::mark_view_zoomed();
   krn::repaint_view();
   return 0;
 }
@@ -494,10 +510,12 @@ int view_init_actions(int id) {
     }
     case 607:
       cg_zoom_at(2, x0 + w / 2, y0 + h / 2);
+      krn::mark_view_zoomed();
       krn::repaint_view();
       return 1;
     case 608:
       cg_zoom_at(0.5f, x0 + w / 2, y0 + h / 2);
+      krn::mark_view_zoomed();
       krn::repaint_view();
       return 1;
     case 609:

@@ -111,6 +111,7 @@ void reset_for_tests() {
   reset_hooks();
   reset_app_state();
   reset_popups();
+  reset_modcalls();
 }
 
 }  // namespace krn
@@ -184,6 +185,18 @@ int krn_app_start(int id) {
 }
 
 int get_module(void) { return core().module; }
+
+void set_current_module(int id) { core().module = id; }
+
+int Menu_creation(int id) {
+  if (!is_module_index_id(id)) {
+    printc_f_dbg("Menu_creation: %d is no module with a menu", id);
+    return 0;
+  }
+  if (core().host) core().host->replaceMenu(id - APP_START, 1);
+  session().ChangeMenuW(id - APP_START);
+  return 0;
+}
 int krn_get_last_application_id(void) { return core().last; }
 
 void GuiDllOnExit(void) {

@@ -126,6 +126,13 @@ void JournApiSetTimer(void (*later)(int ms, int token));
 void JournApiPlayStep(int token);
 void JournApiSetImmediate(int on);
 int JournApiGetImmediate(void);
+// An automatic run stops the paced playback while it works (JrnFreezePlay)
+// and lets it go on afterwards (JrnApiUnfreezePlay, once for each freeze);
+// a step that fell due meanwhile plays at once then. JournApiPlayFrozen
+// answers 1 while frozen.
+void JrnFreezePlay(void);
+void JrnApiUnfreezePlay(void);
+int JournApiPlayFrozen(void);
 // In paced playback the pointer is moved to each widget's play point (when
 // the program finds one) and rests there one action pause before the widget
 // plays, so the user sees where the lesson works; move (event, x, y) takes

@@ -29,6 +29,10 @@ bool g_immediate = false;
 void (*g_pointer)(const JournWidgetEvent*, float, float) = nullptr;
 size_t g_pointed = size_t(-1);  // the event the pointer was moved to last
 int g_token = 0;  // the paced playback that scheduled steps belong to
+// A frozen playback plays nothing; a step that fell due meanwhile waits
+// (its token) and plays when the playback is unfrozen.
+int g_frozen = 0;
+int g_frozen_step = -1;
 
 void keep(std::string line) {
   if (g_mode == 2) g_records.push_back(std::move(line));
@@ -235,6 +239,10 @@ void run_playback() {
 // One step of a paced playback.
 void play_step(int token) {
   if (token != g_token || g_mode != 1) return;
+  if (g_frozen > 0) {
+    g_frozen_step = token;
+    return;
+  }
   if (g_pos >= g_journal.events.size()) {
     ++g_token;
     lesson_done();
@@ -382,6 +390,8 @@ int JournApiReset(void) {
   g_mode = 0;
   g_pos = 0;
   ++g_token;
+  g_frozen = 0;
+  g_frozen_step = -1;
   host_off();
   return written;
 }
@@ -483,6 +493,18 @@ void JournApiRecordDialogClose(int a, int b, const char* text) {
   std::u16string t = bk::from_utf8(text ? text : "");
   add(lk::JournEvent{"Widget", "Dialog", {9999, a, b}, {u"", t}, 0, 0});
 }
+
+void JrnFreezePlay(void) { ++g_frozen; }
+
+void JrnApiUnfreezePlay(void) {
+  if (g_frozen == 0) return;
+  if (--g_frozen > 0) return;
+  const int step = g_frozen_step;
+  g_frozen_step = -1;
+  if (step == g_token && g_mode == 1 && g_later) g_later(0, step);
+}
+
+int JournApiPlayFrozen(void) { return g_frozen > 0 ? 1 : 0; }
 
 void JournApiSetTimer(void (*later)(int, int)) { g_later = later; }
 void JournApiPlayStep(int token) { play_step(token); }

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include "basekit.h"
+#include "gridctrl.h"
 
 namespace {
 struct Script {
@@ -81,10 +82,23 @@ bool VexoDlg::setControlText(int id, const QString& value) {
       c->setEditText(value);
       return true;
     }
+    // "#n" chooses entry n of a box whose entries show images only.
+    bool ok = false;
+    const int n = value.startsWith(QLatin1Char('#')) ? value.mid(1).toInt(&ok) : -1;
+    if (ok && n >= 0 && n < c->count()) {
+      c->setCurrentIndex(n);
+      return true;
+    }
     return false;
   }
+  if (auto* g = qobject_cast<CGridCtrl*>(w)) return g->ScriptCell(value);
   if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-    if (!b->isCheckable()) return false;
+    if (!b->isCheckable()) {
+      // "click" presses a push button as the user does.
+      if (value != QLatin1String("click") || !b->isEnabled()) return false;
+      b->click();
+      return true;
+    }
     b->setChecked(value == QLatin1String("1"));
     return true;
   }
@@ -117,6 +131,7 @@ QString VexoDlg::controlText(int id) const {
   QWidget* w = control(id);
   if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
   if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+  if (auto* g = qobject_cast<CGridCtrl*>(w)) return g->Text();
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isCheckable() ? QString(b->isChecked() ? "1" : "0") : b->text();
   if (auto* s = qobject_cast<QSpinBox*>(w)) return QString::number(s->value());
   if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) return QString::number(s->value());
@@ -131,15 +146,23 @@ int VexoDlg::DoModal() {
   bool scripted = vxw::DialogScript::take(dialog_id_, step, problem);
   if (!scripted && !vxw::DialogScript::automatic()) {
     if (!OnInitDialog()) return IDCANCEL;
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    // A dialog that ends with a code of its own (done) answers that code.
+    const int r = exec();
+    return r == QDialog::Rejected ? IDCANCEL : r;
   }
   int result = IDCANCEL;
   if (OnInitDialog()) {
+    scripted_end_ = -1;
+    scripting_ = true;
     for (const auto& [id, value] : step.fields) {
+      if (scripted_end_ >= 0) break;  // a pressed button ended the dialog
       if (!setControlText(id, value) && problem.empty())
         problem = "field " + std::to_string(id) + " does not take \"" + value.toStdString() + "\"";
     }
-    if (problem.empty() && step.ok) {
+    scripting_ = false;
+    if (scripted_end_ >= 0) {
+      result = scripted_end_ == QDialog::Rejected ? IDCANCEL : scripted_end_;
+    } else if (problem.empty() && step.ok) {
       if (OnOK())
         result = IDOK;
       else
@@ -154,6 +177,11 @@ int VexoDlg::DoModal() {
   setResult(result == IDOK ? QDialog::Accepted : QDialog::Rejected);
   vxw::DialogScript::record({dialog_id_, result, problem});
   return result;
+}
+
+void VexoDlg::done(int r) {
+  if (scripting_) scripted_end_ = r;
+  QDialog::done(r);
 }
 
 void VexoDlg::accept() {

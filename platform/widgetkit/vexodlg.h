@@ -19,14 +19,18 @@ class VexoDlg : public QDialog {
   explicit VexoDlg(int dialog_id, QWidget* parent = nullptr);
   int dialogId() const { return dialog_id_; }
   // Runs the dialog: from the script when a step waits for it (or in an
-  // automatic run), else on screen. IDOK or IDCANCEL.
+  // automatic run), else on screen. IDOK, IDCANCEL, or the code a dialog
+  // ends with by done(code) (a button of its own; also when the script
+  // presses that button).
   int DoModal();
   // Fields by control id.
   void setControlId(QWidget* w, int id);
   QWidget* control(int id) const;
   // Puts a value into a field by its kind (line edit, combo box, check box,
-  // radio button, spin box, plain text). False for an unknown id or a value
-  // the field cannot take.
+  // radio button, spin box, plain text, grid). A combo also takes "#n" for
+  // its entry n, a push button "click", a grid "row,col=text" (an edit of the
+  // cell) or "row,col" (a button cell pressed). False for an unknown id or a
+  // value the field cannot take.
   bool setControlText(int id, const QString& value);
   QString controlText(int id) const;
   // Every field by control id.
@@ -44,9 +48,12 @@ class VexoDlg : public QDialog {
  public slots:
   void accept() override;
   void reject() override;
+  void done(int r) override;
 
  private:
   int dialog_id_;
+  bool scripting_ = false;
+  int scripted_end_ = -1;
   std::map<int, QWidget*> controls_;
 };
 

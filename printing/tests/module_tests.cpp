@@ -268,6 +268,37 @@ TEST_F(PrintModule, SilentBatchEntryPrintsThePlate) {
   EXPECT_EQ(names, 2);
 }
 
+TEST(PrinterChoice, TextFilesPrintOnTheChosenPrinter) {
+  prntest::gui_app();
+  prn::register_print_module();
+  const std::string dir = vxtest::workspace();
+  const std::u16string list = bk::from_utf8(dir + "/PLIST.TMP");
+  const std::string pdf = dir + "/plist.pdf";
+  std::string body = "\xFF\xFE";
+  for (int i = 0; i < 150; ++i)  // more lines than one page holds
+    for (char ch : "PLATE " + std::to_string(i) + "  1000 x 2000\r\n") body += std::string{ch, '\0'};
+  vxtest::write_bytes(bk::to_utf8(list), body);
+  auto saved = prn::printer_chooser();
+  bool chosen = true;
+  prn::set_printer_chooser([&](bool portrait, bool dialog) {
+    prn::PrinterChoice c;
+    c.ok = chosen;
+    c.pdf_file = bk::from_utf8(pdf);
+    c.portrait = portrait;
+    EXPECT_FALSE(dialog) << "the printer chosen before, no dialog";
+    return c;
+  });
+  EXPECT_EQ(G_PRFILE(list.c_str(), int(list.size())), 1);
+  const std::string out = vxtest::read_bytes(pdf);
+  EXPECT_EQ(out.rfind("%PDF", 0), 0u);
+  size_t pages = 0;
+  for (size_t at = out.find("/Type /Page\n"); at != std::string::npos; at = out.find("/Type /Page\n", at + 1)) ++pages;
+  EXPECT_GE(pages, 2u);
+  chosen = false;
+  EXPECT_EQ(G_PRFILE(list.c_str(), 0), 0) << "no printer chosen";
+  prn::set_printer_chooser(saved);
+}
+
 TEST(PrinterChoice, WithoutPrintersAPdfFileIsAskedFor) {
   prntest::gui_app();
   vxtest::host().keyins = {u"/tmp/x/plate7.pdf"};

@@ -245,7 +245,7 @@ TEST_F(Interactive, BarsBelongToTheirModule) {
   ASSERT_EQ(enter(APP_NEST), 1);
   static std::vector<int> chosen;
   chosen.clear();
-  ASSERT_EQ(gui_toolbar_ex(2370, 2370, 7, "packmod", 9001, 9003, -1, [](int, int i, const wchar16*) {
+  ASSERT_EQ(gui_toolbar_ex(2370, 2370, 2370, 7, 5046, 2, 0, 9001, 9003, 0, 0, 2, -1, [](int, int i, const wchar16*) {
               chosen.push_back(i);
             }),
             7);
@@ -253,7 +253,7 @@ TEST_F(Interactive, BarsBelongToTheirModule) {
   for (const wchar16* s : {u"ORD1", u"ORD2", u"ORD3"}) gui_bar_ex_add_combo_string(7, s);
   EXPECT_EQ(gui_bar_ex_set_combo_sel(u"ORD2", 7), 1);
   EXPECT_EQ(gui_bar_ex_find_combo_string(u"ORD9", 7), -1);
-  EXPECT_EQ(gui_bar_ex_delete_combo_str(u"ORD1", 7), 0);
+  EXPECT_EQ(gui_bar_ex_delete_combo_name(u"ORD1", 7), 0);
   EXPECT_EQ(gui_bar_ex_get_combo_sel1(7), 0) << "the selection follows its entry";
   gui_bar_combo_chosen(7, 1);
   EXPECT_EQ(chosen, std::vector<int>{1});

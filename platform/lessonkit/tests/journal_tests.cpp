@@ -302,6 +302,44 @@ TEST_F(JournalTest, PacedPlaybackWaitsAsTheSettingsSay) {
   EXPECT_EQ(lk::play_delay(lk::JournEvent{"Tag", "-", {}, {}, 0, 0}, s), 0);
 }
 
+TEST_F(JournalTest, FrozenPlaybackWaitsUntilUnfrozen) {
+  Workspace ws;
+  ws.file = path("w.ord");
+  g_ws = &ws;
+  std::u16string jrn = path("Frozen.jrn");
+  JournApiRecordJurnal(jrn.c_str());
+  live_command("Command", 0, 500);
+  live_command("Command", 0, 2107);
+  JournApiReset();
+  ws.trace.clear();
+  g_due.clear();
+  JournApiSetTimer(&fake_later);
+  JournPlaySettings s{0, 0, 1, 7};
+  ASSERT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  // An automatic run freezes the playback twice (nested); the step due
+  // meanwhile plays nothing and waits for the last unfreeze.
+  JrnFreezePlay();
+  JrnFreezePlay();
+  EXPECT_EQ(JournApiPlayFrozen(), 1);
+  JournApiPlayStep(g_due.at(0).second);
+  EXPECT_TRUE(ws.trace.empty());
+  const size_t due = g_due.size();
+  JrnApiUnfreezePlay();
+  EXPECT_EQ(g_due.size(), due) << "still frozen once";
+  JrnApiUnfreezePlay();
+  ASSERT_EQ(g_due.size(), due + 1) << "the waiting step is due again at once";
+  EXPECT_EQ(g_due.back().first, 0);
+  for (size_t i = due; i < g_due.size() && i < 10; ++i) JournApiPlayStep(g_due[i].second);
+  EXPECT_EQ(ws.trace, (std::vector<std::string>{"cmd 500", "cmd 2107"}));
+  JrnApiUnfreezePlay();  // one too many: nothing
+  EXPECT_EQ(JournApiPlayFrozen(), 0);
+  // A playback that ends while frozen leaves nothing frozen.
+  JrnFreezePlay();
+  JournApiReset();
+  EXPECT_EQ(JournApiPlayFrozen(), 0);
+  JournApiSetTimer(nullptr);
+}
+
 }  // namespace
 
 namespace {

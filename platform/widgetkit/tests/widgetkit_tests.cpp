@@ -26,7 +26,9 @@ QApplication* app() {
   static int argc = 1;
   static char arg0[] = "widgetkit_tests";
   static char* argv[] = {arg0, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
+  static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
+                               ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                               : new QApplication(argc, argv);
   return a;
 }
 

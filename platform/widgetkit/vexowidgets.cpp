@@ -1,0 +1,109 @@
+#include "vexowidgets.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QVBoxLayout>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "vexodlg.h"
+
+namespace vxw {
+
+QIcon icon(int id) {
+  if (id <= 0) return {};
+  const QString path = QString::fromStdU16String(get_global_path(VXF_PROGRAM)) + QStringLiteral("/icons/%1.png").arg(id);
+  return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+}  // namespace vxw
+
+namespace {
+
+// DispASCII's dialog: the text read only, in a fixed-width font; its dialog
+// id is the title's message number.
+class TextDlg : public VexoDlg {
+ public:
+  TextDlg(long title, const QString& text) : VexoDlg(int(title)) {
+    const wchar16* t = GetVexoMessage(title);
+    setWindowTitle(*t ? QString::fromStdU16String(t) : QStringLiteral("Text"));
+    auto* l = new QVBoxLayout(this);
+    auto* view = new QPlainTextEdit(this);
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setPlainText(text);
+    view->setMinimumSize(560, 420);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setControlId(view, 100);
+    l->addWidget(view);
+    auto* b = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(b, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
+    l->addWidget(b);
+  }
+};
+
+int show_text(long title, const wchar16* text) {
+  TextDlg d(title, QString::fromStdU16String(text ? text : u""));
+  d.DoModal();
+  return 1;
+}
+
+const bool g_installed = [] {
+  krn_set_text_viewer(show_text);
+  return true;
+}();
+
+}  // namespace
+
+int initComboBoxImList(QComboBox* combo, VexoImageList* list, const int* icons, int first, int last, int cx, int cy) {
+  if (!combo || !icons || first < 0 || last < first || last - first > 1000) return 0;
+  (void)g_installed;
+  combo->clear();
+  if (list) list->clear();
+  if (cx > 0 && cy > 0) combo->setIconSize(QSize(cx, cy));
+  for (int i = first; i <= last; ++i) {
+    QIcon ic = vxw::icon(icons[i]);
+    if (list) list->push_back(ic);
+    if (ic.isNull()) {
+      printc_f_dbg("icon %d is missing from the Program folder", icons[i]);
+      combo->addItem(QStringLiteral("#%1").arg(icons[i]));
+    } else {
+      combo->addItem(ic, QString());
+    }
+    combo->setItemData(combo->count() - 1, icons[i], Qt::UserRole);
+  }
+  return 1;
+}
+
+int Browse(VexoDlg* dlg, int edit, int folder, int flag) {
+  auto* e = dlg ? qobject_cast<QLineEdit*>(dlg->control(edit)) : nullptr;
+  if (!e) return 0;
+  QString start = e->text().trimmed();
+  if (start.isEmpty() && folder >= 0 && folder < VXF_COUNT)
+    start = QString::fromStdU16String(get_global_path(folder));
+  QString chosen;
+  vxw::DialogStep step;
+  std::string problem;
+  if (vxw::DialogScript::take(VXW_BROWSE_DIALOG, step, problem)) {
+    if (problem.empty() && step.ok && !step.fields.empty()) chosen = step.fields.front().second;
+    vxw::DialogScript::record({VXW_BROWSE_DIALOG, chosen.isEmpty() ? IDCANCEL : IDOK, problem});
+  } else if (vxw::DialogScript::automatic()) {
+    return 0;
+  } else if (flag == 2) {
+    chosen = QFileDialog::getSaveFileName(dlg, dlg->windowTitle(), start, QString(), nullptr,
+                                          QFileDialog::DontConfirmOverwrite);
+  } else {
+    chosen = QFileDialog::getExistingDirectory(dlg, dlg->windowTitle(), start);
+  }
+  chosen = chosen.trimmed();
+  if (chosen.isEmpty()) return 0;
+  e->setText(chosen);
+  emit e->editingFinished();
+  return 1;
+}
