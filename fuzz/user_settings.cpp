@@ -14,5 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wchar16 name[256];
   CUTSETDSC d[4];
   for (int k = 0; k < get_UserMachu() && k < 64; ++k) get_UserMachine(k, name, &d[0], &d[1], &d[2], &d[3]);
+  for (int k = 0; k < get_UserMaterial_Num() && k < 64; ++k) get_UserMaterial(k, name);
+  for (int k = 0; k < get_UserThick_Num() && k < 64; ++k) (void)get_UserThick(k);
   return 0;
 }

@@ -434,7 +434,7 @@ int nc_display_file(void) {
   int speed = 0;
   if (!batch) {
     save_screen(0);
-    int ok = ask_speed(&speed);
+    int ok = get_drawing_speed(&speed, nullptr);
     save_screen(1);
     if (ok != 1) return -1;
   }

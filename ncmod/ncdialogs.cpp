@@ -36,12 +36,6 @@ void pump_events(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-int ask_speed(int* speed) {
-  int v = 5;
-  if (!krn_get_int(10609, &v)) return 0;
-  if (speed) *speed = std::clamp(v, 0, 10);
-  return 1;
-}
 
 namespace {
 

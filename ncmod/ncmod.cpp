@@ -149,26 +149,13 @@ bool g_display_order = false;
 
 void set_display_order(int v) { g_display_order = v != 0; }
 
-std::vector<std::u16string> post_names() {
-  std::vector<std::u16string> v;
-  int n = get_number_of_posts("NAME");
-  for (int i = 0; i < n; ++i) {
-    wchar16 name[65] = {0};
-    if (n_get_post_name(i, name)) v.push_back(name);
-  }
-  return v;
-}
+std::vector<std::u16string> post_names() { return krn::post_entries(); }
 
 std::u16string trim(std::u16string s) {
   while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.pop_back();
   size_t i = 0;
   while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
   return s.substr(i);
-}
-
-void fill_post_combo() {
-  gui_bar_ex_clear_combo(24);
-  for (const auto& n : post_names()) gui_bar_ex_add_combo_string(24, n.c_str());
 }
 
 // The orders of the Orders folder, by name.
@@ -425,7 +412,7 @@ int app_nc(void) {
     gui_appl_selector(0, 0, APP_NC);
     gui_set_switching(1, 1);
     gui_toolbar_ex(101004, 0, 101004, 24, 5101, 2, 1, 0, 0, 0, 0, 2, 150, post_combo_cb);
-    fill_post_combo();
+    FillPostCombo();
     if (!gui_exec_group(u"Nc", 0, 31, "5071", 10601, 10604, 2, 0)) return 0;
     gui_exec_group(GetVexoMessage(101012), 1, 32, "5101", 0, 0, 2, 0);
     gui_bar_add_edit_str(32, 101012, 100, u"");

@@ -43,7 +43,6 @@ void say(int level, long number, std::u16string_view fallback);
 void draw_all();
 // The NC file dialog's text dialog of Display ASCII.
 // Asks the drawing speed (0-10); 1 accepted.
-int ask_speed(int* speed);
 // Folder chooser of the Create NC File dialog.
 
 }  // namespace ncm

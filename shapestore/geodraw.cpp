@@ -27,10 +27,12 @@ int colour_of(int kind) {
 
 extern "C" {
 
-void geo_draw_item(int i) {
+void geo_draw_item(int i) { geo_draw_item_in(i, -1); }
+
+void geo_draw_item_in(int i, int colour) {
   if (n_inq_kodgm(i) <= 0) return;
   const int kind = n_inq_intgm(i);
-  set_color_ind(colour_of(kind));
+  set_color_ind(colour >= 0 ? colour : colour_of(kind));
   switch (kind) {
     case GK_POINT: {
       float x = 0, y = 0;

@@ -9,4 +9,6 @@ VX_BEGIN_C
 void geo_draw_current(void);
 // One live item i; nothing for a deleted item or an index outside.
 void geo_draw_item(int i);
+// The same in a colour index (below 0: the colour of its kind).
+void geo_draw_item_in(int i, int colour);
 VX_END_C

@@ -72,6 +72,10 @@ void settings_seeds() {
   set_UserReal(46, 0.02f);
   CUTSETDSC ext = *get_UserExtern();
   insert_UserMachine(u"Plasma 1", &ext, nullptr, nullptr, nullptr);
+  insert_UserMaterial(0, u"ST37");
+  insert_UserMaterial(1, u"INOX \u00c5");
+  add_UserThick(10);
+  add_UserThick(2.5f);
   n_wruser(0);
   seed_both("user_settings", file_of(bk::global_name(u"USERSET.VXO", VXF_USER)));
 }

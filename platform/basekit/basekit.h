@@ -216,6 +216,34 @@ void printc_f_dbg(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void c_trace_err(void);
 void utl_pause(int milliseconds);
 
+// ---------------------------------------------------------------- fields, files and dates of the dialogs
+// Removes the zeros after the decimal point of a formatted number, and the
+// point itself when nothing follows it ("  12.500" -> "  12.5", "10.000" ->
+// "10"); a text without a point stays as it is.
+void skip_trailing_zeros(wchar16* text);
+// Reads a typed number (blanks around it, "." or "," as the decimal point).
+// 0 with *value set when it is one; otherwise -1 and *value 0, and the user
+// is told: message `message` when it is above 0, else the field's name with
+// "Please enter a number." when a name is given (with neither the caller
+// tells).
+int check_string_input(const wchar16* text, float* value, long message, const wchar16* name);
+// Fits limits (xmin, ymin, xmax, ymax) into a pixel rectangle (left, top,
+// right, bottom) with a margin: a point (x, y) goes to (xoff + scale * x,
+// yoff - scale * y), centred. Empty limits get scale 1 about their point.
+void dial_align(const int rect[4], const float limits[4], float* scale, float* xoff, float* yoff);
+// Copies the file from onto to (full paths) through a temporary file that
+// takes the final name only when all was written; the old file stays
+// otherwise. a and b are kept for the callers. 0 copied, -1 not.
+int n_copy_file(const wchar16* from, const wchar16* to, int a, int b);
+// A yes/no question with its text (kind 3 adds Cancel); 1 yes, 0 no, -1 cancel.
+int cd_question(const wchar16* text, int kind, int def);
+// Today as the number yyyymmdd.
+unsigned n_inq_date(void);
+// 1 when name in the folder of the index (-1: name is a full path) can be
+// written: an existing file writable, else its folder. 0 otherwise; with
+// flag 2 the user is told which file.
+int test_file_for_write(const wchar16* name, int folder, int flag);
+
 // ---------------------------------------------------------------- services
 // Numbered callbacks that the shell registers once and modules fetch.
 typedef void (*UtlCbItem)(void);

@@ -378,6 +378,13 @@ typedef int (*KrnTextViewer)(long title, const wchar16* text);
 void krn_set_text_viewer(KrnTextViewer viewer);
 void krn_set_ascii_file(const wchar16* path);
 int DispASCII(long title);
+// Previews of dialogs: the screen registers how a polyline in pixels is
+// drawn on a dialog's drawing surface (dc: the screen's painter, with the pen
+// the dialog set). Without it previews draw nothing.
+typedef void (*KrnPreviewPainter)(void* dc, const float* xy, int n, int closed);
+void krn_set_preview_painter(KrnPreviewPainter painter);
+// Draws a polyline (n pairs of pixel coordinates) through it; 1 drawn.
+int krn_preview_polyline(void* dc, const float* xy, int n, int closed);
 // A yes/no question with the text, Yes the default (AreYouSureNoDlg: No the
 // default). 1 for yes, 0 for no or when it is cancelled.
 int AreYouSureDlg(const wchar16* text);
@@ -440,6 +447,11 @@ int krn_utl_message_boxS(const wchar16* text, int type);
 // Offers text (cap units with the zero) for editing with the prompt of a
 // message number; 1 accepted (text replaced, cut to cap - 1), 0 cancelled.
 int krn_get_text(long message, wchar16* text, int cap);
+// Asks for the speed of an animated drawing (message 10609): 0 slowest to
+// 10 fastest, the last one given offered again (5 at first). 1 with *speed
+// set (clamped to 0..10), 0 when cancelled (*speed unchanged). *flag, when
+// given, becomes 0 (no step mode).
+int get_drawing_speed(int* speed, int* flag);
 // As GetKeyinFloatNumber_c for whole numbers.
 int GetKeyinIntNumber_c(const wchar16* prompt, wchar16* text);
 // The screen's window kept (0) and given back (2) around a question.
@@ -556,6 +568,31 @@ void reset_wheel_coord(float* x, float* y);
 // them on the menu it builds and follows their changes.
 void mbm_check_menu_item(int id, int on);
 int mbm_menu_item_checked(int id);
+
+// ---------------------------------------------------------------- the user's lists in boxes
+// The boxes of the user's materials, thicknesses, machines and of the posts.
+// A thickness shows in the user's unit ("%10.3f" millimetres, "%10.4f"
+// inches, trailing zeros and blanks cut; krn::thickness_text). "*" stands
+// for any material or thickness, the text of message 49 for none chosen (no
+// filter). Dialog boxes are filled by widgetkit's forms of the same names
+// from the same entries.
+// A bar's box: the text of message 49, "*", then the list; entry 0 chosen.
+// flag is kept for the callers.
+void FillBarMaterial(int bar, int flag);
+void FillBarThickness(int bar, int flag);
+// Box callbacks of the material and thickness bars: the choice becomes the
+// plate library's filter (message 49's text, "*" or "" any), the other value
+// kept; a plate list in memory is shown again in the side pane (service 106).
+void GetMaterial(int bar, int index, const wchar16* text);
+void GetThickness(int bar, int index, const wchar16* text);
+// The post boxes: bar 24 (FillPostCombo, the NC and batch modules) and bar 34
+// (FillExPostCombo, the post editor and geocut) get every post by name, the
+// loaded post chosen.
+void FillPostCombo(void);
+void FillExPostCombo(void);
+// A post chosen in a box is loaded; when it cannot be, the box shows the
+// loaded post again.
+void GetPost(int bar, int index, const wchar16* text);
 
 // ---------------------------------------------------------------- lessons
 // 1 while a lesson is recorded or played / played / paused in its playback.
@@ -790,6 +827,17 @@ int load_menu_texts(const std::u16string& path);
 std::vector<std::pair<int, bool>> menu_checks();
 // The module value COMMON_VALUES kept (0 before any).
 int common_values();
+// Entries of the user's lists for boxes. first: 0 the list alone, 1 "*"
+// then the list, 2 message 49's text, "*", then the list.
+std::vector<std::u16string> material_entries(int first);
+std::vector<std::u16string> thickness_entries(int first);
+std::vector<std::u16string> machine_entries();
+std::vector<std::u16string> post_entries();
+// A thickness in millimetres as a box shows it ("*" for 0 and for 9999 or
+// more), and back: "*", "" and message 49's text give 0, a number in the
+// user's unit its millimetres, anything else -1.
+std::u16string thickness_text(float mm);
+float thickness_of_text(std::u16string_view text);
 // The text DispASCII read last ("" none), for tests and automatic runs.
 const std::u16string& last_ascii_text();
 

@@ -290,3 +290,56 @@ int get_plate_readonly(wchar16* path, int cap) {
   const std::string dir = std::filesystem::path(p8).parent_path().string();
   return std::filesystem::exists(dir) && access(dir.c_str(), W_OK) != 0 ? 1 : 0;
 }
+
+namespace {
+
+int entry_pars(int want_kind, int n, wchar16* name, wchar16* material, float* thickness, int* quantity,
+               float* xsize, float* ysize, wchar16* order) {
+  const PlateEntry* e = g_kind == want_kind ? entry(n) : nullptr;
+  if (!e) return -1;
+  copy_out(e->name, name, 65);
+  copy_out(e->material, material, 65);
+  copy_out(e->order, order, 65);
+  if (thickness) *thickness = e->thickness;
+  if (quantity) *quantity = e->quantity;
+  if (xsize) *xsize = e->xsize;
+  if (ysize) *ysize = e->ysize;
+  return 0;
+}
+
+}  // namespace
+
+const KrnInfoStruct* getInfoStruct(void) {
+  static KrnInfoStruct info;
+  KrnInfoStruct next;
+  for (int kind = 0; kind < 2; ++kind) {
+    std::vector<std::u16string>& names = kind == 0 ? next.plates : next.remnants;
+    if (kind == g_kind) {
+      for (const PlateEntry& e : g_list) names.push_back(e.name);
+      continue;
+    }
+    int k = kind;
+    std::vector<PlateEntry> list;
+    const std::u16string path = plates::library_path(kind);
+    const int r = plates::read_file(path, k, list);
+    if (r > 0 || (r == 0 && k != kind)) {
+      std::u16string t = GetVexoMessage(9646);
+      if (t.empty()) t = u"The plate library file is damaged:";
+      bk::ui_host().message(1, t + u" " + path);
+      return nullptr;
+    }
+    for (const PlateEntry& e : list) names.push_back(e.name);
+  }
+  info = std::move(next);
+  return &info;
+}
+
+int n_get_plate_pars(int n, wchar16* name, wchar16* material, float* thickness, int* quantity, float* xsize,
+                     float* ysize, wchar16* order) {
+  return entry_pars(0, n, name, material, thickness, quantity, xsize, ysize, order);
+}
+
+int n_get_remnant_pars(int n, wchar16* name, wchar16* material, float* thickness, int* quantity, float* xsize,
+                       float* ysize, wchar16* order) {
+  return entry_pars(1, n, name, material, thickness, quantity, xsize, ysize, order);
+}

@@ -90,3 +90,20 @@ float* n_getrem(int n, int* kind);
 // 1 when the library file of the list in memory cannot be written; its path
 // into path (cap elements) when given.
 int get_plate_readonly(wchar16* path, int cap);
+
+// The library's summary: the names of the plates and of the remnants. The
+// list in memory gives its own names; the other list is read from its file
+// (the list in memory stays as it is; a missing file is an empty list).
+struct KrnInfoStruct {
+  std::vector<std::u16string> plates, remnants;
+};
+// Null when the other list's file is damaged (a message says so).
+const KrnInfoStruct* getInfoStruct(void);
+// Entry n of the list in memory, which must hold plates (n_get_plate_pars) or
+// remnants (n_get_remnant_pars): name, material and order into buffers of
+// 65 units, thickness (mm), number in the library and sizes; any out may be
+// null. 0 found, -1 no such entry or a list of the other kind.
+int n_get_plate_pars(int n, wchar16* name, wchar16* material, float* thickness, int* quantity, float* xsize,
+                     float* ysize, wchar16* order);
+int n_get_remnant_pars(int n, wchar16* name, wchar16* material, float* thickness, int* quantity, float* xsize,
+                       float* ysize, wchar16* order);

@@ -9,6 +9,7 @@ namespace {
 // Registered once when the libraries load: kept across tests' resets.
 KrnTextViewer g_viewer = nullptr;
 KrnPrintFile g_print_file = nullptr;
+KrnPreviewPainter g_painter = nullptr;
 
 std::u16string& ascii_file() {
   static std::u16string f;
@@ -70,6 +71,24 @@ int G_PRFILE(const wchar16* path, int length) {
     return 0;
   }
   return g_print_file(p.c_str()) ? 1 : 0;
+}
+
+void krn_set_preview_painter(KrnPreviewPainter painter) { g_painter = painter; }
+
+int krn_preview_polyline(void* dc, const float* xy, int n, int closed) {
+  if (!g_painter || !dc || !xy || n < 2) return 0;
+  g_painter(dc, xy, n, closed);
+  return 1;
+}
+
+int get_drawing_speed(int* speed, int* flag) {
+  static int last = 5;
+  int v = last;
+  if (!krn_get_int(10609, &v)) return 0;
+  last = v < 0 ? 0 : v > 10 ? 10 : v;
+  if (speed) *speed = last;
+  if (flag) *flag = 0;
+  return 1;
 }
 
 int AreYouSureDlg(const wchar16* text) { return krn_cd_question(text, 4, 1) == 1 ? 1 : 0; }

@@ -179,6 +179,14 @@ int n_lispar(const wchar16* material, float thickness, int** list);
 int set_model_part_date_attr(int i, const wchar16* date);
 int get_model_part_date_attr(int i, wchar16* buf, int cap);
 
+// Draws part i of the current model: with dc (the painter of a dialog's
+// preview, see krn_set_preview_painter) every contour as a closed polyline
+// in pixels, a point (x, y) going to (xoff + scale * x, yoff - scale * y);
+// without dc into the drawing view at (xoff + scale * x, yoff + scale * y).
+// Arcs become points within UserReal 28. window is kept for the callers.
+// 0 drawn, -1 no such part.
+int DisplayPart(void* dc, int window, int i, float xoff, float yoff, float scale);
+
 // Summary: reads the model's file without touching the current model.
 int inf_rmodel(const wchar16* name, int module);
 void inf_model_free(void);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 
 #include <cstdio>
@@ -34,6 +35,9 @@ struct Store {
   int intern_kkw = 0;
   std::vector<Machine> machines;
   bool has_machine_list = false;
+  // The user's materials (names) and thicknesses (millimetres).
+  std::vector<std::u16string> materials;
+  std::vector<float> thicks;
   // Lead database: [lead-in, lead-out] x [built-in, user] x entries.
   struct LeadEntry {
     int count = 0;
@@ -103,6 +107,8 @@ void set_defaults(Store& s) {
   s.intern_kkw = 0;
   s.machines.clear();
   s.has_machine_list = false;
+  s.materials.clear();
+  s.thicks.clear();
   for (auto& side : s.leaddb)
     for (auto& kind : side)
       for (auto& e : kind) e = Store::LeadEntry{};
@@ -124,6 +130,22 @@ Store& ensure() {
 }
 
 std::u16string settings_path() { return bk::global_name(u"USERSET.VXO", VXF_USER); }
+
+// A list name fits its line of the file and the callers' buffers: at most
+// PK_NAME_LEN units, no control characters.
+bool list_name_ok(std::u16string_view n) {
+  if (n.size() > PK_NAME_LEN) return false;
+  for (char16_t c : n)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+// A thickness of the list: a real plate thickness in millimetres (9999 and
+// above mean "any" elsewhere, so they are no entry).
+bool thick_ok(float t) { return std::isfinite(t) && t > 0 && t < 9999; }
+
+// List counts read from the file are bounded before anything is read.
+constexpr int kMaxListEntries = 10000;
 
 bool read_lead(const std::u16string& line, CUTSETDSC& d) {
   return bk_sscanf(line.c_str(), "%d %f %f %f %d %f %f %f %f %d", &d.kin, &d.pin[0], &d.pin[1], &d.pin[2], &d.kout,
@@ -268,6 +290,24 @@ int n_reuser(int) {
         e.count = count;
         for (int k = 0; k < 4; ++k) e.v[k] = v[k];
       }
+    } else if (t == "MATERIALS" || t == "THICKS") {
+      int n = 0;
+      ok = std::sscanf(u.c_str(), t == "MATERIALS" ? "MATERIALS %d" : "THICKS %d", &n) == 1 && n >= 0 &&
+           n <= kMaxListEntries;
+      if (t == "MATERIALS") r.materials.clear(); else r.thicks.clear();
+      for (int k = 0; ok && k < n; ++k) {
+        ok = bk::get_line(f, line);
+        if (!ok) break;
+        if (t == "MATERIALS") {
+          ok = list_name_ok(line);
+          if (ok) r.materials.push_back(line);
+        } else {
+          float v = 0;
+          char extra = 0;
+          ok = std::sscanf(bk::to_utf8(line).c_str(), " %f %c", &v, &extra) == 1 && thick_ok(v);
+          if (ok) r.thicks.push_back(v);
+        }
+      }
     } else if (t == "MACHINES") {
       int n = 0;
       ok = std::sscanf(u.c_str(), "MACHINES %d", &n) == 1 && n >= 0 && n <= 10000;
@@ -312,6 +352,10 @@ int n_wruser(int) {
             FileWriteFormat(f, "LEADDB %d %d %d %d %.9g %.9g %.9g %.9g\r\n", side, user, entry, e.count, e.v[0], e.v[1],
                             e.v[2], e.v[3]);
         }
+    FileWriteFormat(f, "MATERIALS %d\r\n", int(s.materials.size()));
+    for (const std::u16string& m : s.materials) FileWriteFormat(f, frms, bk::line8(m).c_str());
+    FileWriteFormat(f, "THICKS %d\r\n", int(s.thicks.size()));
+    for (float t : s.thicks) FileWriteFormat(f, "%.9g\r\n", double(t));
     if (s.has_machine_list) {
       FileWriteFormat(f, "MACHINES %d\r\n", int(s.machines.size()));
       for (const Machine& m : s.machines) {
@@ -409,6 +453,69 @@ int insert_UserMachine(const wchar16* name, const CUTSETDSC* ext, const CUTSETDS
   s.machines.push_back(m);
   return int(s.machines.size()) - 1;
 }
+
+int get_UserMaterial_Num(void) { return int(ensure().materials.size()); }
+
+int get_UserMaterial(int i, wchar16* text) {
+  const Store& s = ensure();
+  const bool in = i >= 0 && size_t(i) < s.materials.size();
+  if (text) u16ncpy0(text, in ? s.materials[size_t(i)].c_str() : u"", PK_NAME_LEN + 1);
+  return in ? 1 : 0;
+}
+
+int set_UserMaterial(int i, const wchar16* text) {
+  Store& s = ensure();
+  if (i < 0 || size_t(i) >= s.materials.size() || !text || !list_name_ok(text)) return 0;
+  s.materials[size_t(i)] = text;
+  return 1;
+}
+
+int delete_UserMaterial(int i) {
+  Store& s = ensure();
+  if (i < 0 || size_t(i) >= s.materials.size()) return 0;
+  s.materials.erase(s.materials.begin() + i);
+  return 1;
+}
+
+int insert_UserMaterial(int i, const wchar16* text) {
+  Store& s = ensure();
+  if (i < 0 || size_t(i) > s.materials.size() || !text || !list_name_ok(text) ||
+      s.materials.size() >= size_t(kMaxListEntries))
+    return 0;
+  s.materials.insert(s.materials.begin() + i, text);
+  return 1;
+}
+
+int get_UserThick_Num(void) { return int(ensure().thicks.size()); }
+
+float get_UserThick(int i) {
+  const Store& s = ensure();
+  return i >= 0 && size_t(i) < s.thicks.size() ? s.thicks[size_t(i)] : 0.f;
+}
+
+int set_UserThick(int i, float mm) {
+  Store& s = ensure();
+  if (i < 0 || size_t(i) >= s.thicks.size() || !thick_ok(mm)) return 0;
+  s.thicks[size_t(i)] = mm;
+  return 1;
+}
+
+int delete_UserThick(int i) {
+  Store& s = ensure();
+  if (i < 0 || size_t(i) >= s.thicks.size()) return 0;
+  s.thicks.erase(s.thicks.begin() + i);
+  return 1;
+}
+
+int add_UserThick(float mm) {
+  Store& s = ensure();
+  if (!thick_ok(mm) || s.thicks.size() >= size_t(kMaxListEntries)) return 0;
+  s.thicks.push_back(mm);
+  return 1;
+}
+
+double WriteConvertUnits(double mm) { return get_UserMilim() == 0 ? mm * PK_INCH_PER_MM : mm; }
+double ReadConvertUnits(double value) { return get_UserMilim() == 0 ? value / PK_INCH_PER_MM : value; }
 
 int getUserDateFormat(void) { return ensure().date_format; }
 void setUserDateFormat(int format) { ensure().date_format = format; }
@@ -528,4 +635,9 @@ long get_full_date_from_format(const std::u16string& text, int format) {
   int y, m, d;
   if (!parse_date(text, format, y, m, d)) return 0;
   return long(y) * 10000 + m * 100 + d;
+}
+
+const wchar16* get_UserMaterial(int i) {
+  const Store& s = ensure();
+  return i >= 0 && size_t(i) < s.materials.size() ? s.materials[size_t(i)].c_str() : u"";
 }

@@ -74,6 +74,35 @@ int get_UserMachine(int k, wchar16* name, CUTSETDSC* ext, CUTSETDSC* in, CUTSETD
 int insert_UserMachine(const wchar16* name, const CUTSETDSC* ext, const CUTSETDSC* in, const CUTSETDSC* hol,
                        const CUTSETDSC* xtr);
 
+// The user's materials and thicknesses, by index from 0. A name has at most
+// PK_NAME_LEN units and no control characters; a thickness is in millimetres,
+// above 0 and below 9999 (which means "any" elsewhere). Changes are kept in
+// memory until n_wruser writes them (lines "MATERIALS n" and "THICKS n" of the
+// file, each followed by its n entries).
+#define PK_NAME_LEN 64
+int get_UserMaterial_Num(void);
+// Copies material i into text (room for PK_NAME_LEN + 1 units); 1 found, 0
+// out of range (text "").
+int get_UserMaterial(int i, wchar16* text);
+// Each answers 1 done, 0 refused (index out of range, a name or thickness
+// the list cannot hold). insert_UserMaterial takes i from 0 to the count.
+int set_UserMaterial(int i, const wchar16* text);
+int delete_UserMaterial(int i);
+int insert_UserMaterial(int i, const wchar16* text);
+int get_UserThick_Num(void);
+float get_UserThick(int i);  // 0 out of range
+int set_UserThick(int i, float mm);
+int delete_UserThick(int i);
+int add_UserThick(float mm);  // appended
+
+// Lengths between millimetres and the unit the user works in: in inches a
+// millimetre is PK_INCH_PER_MM inch (the inch of 25.4001 mm the stored
+// values were made with). WriteConvertUnits: millimetres to the user's unit;
+// ReadConvertUnits: the user's unit to millimetres.
+#define PK_INCH_PER_MM 0.039369926
+double WriteConvertUnits(double mm);
+double ReadConvertUnits(double value);
+
 // Date formats of attributes: 12 is the integer date yyyymmdd.
 int getUserDateFormat(void);
 void setUserDateFormat(int format);
@@ -105,6 +134,9 @@ const VexoAttribute* getUserOrderAttr(int k);
 std::u16string changeDateFormat(const std::u16string& text, int from, int to);
 // A date text of a format as yyyymmdd (0 when it does not parse).
 long get_full_date_from_format(const std::u16string& text, int format);
+
+// Material i as the Parts that take one argument read it ("" out of range).
+const wchar16* get_UserMaterial(int i);
 
 namespace pk {
 // Owner of a lock file: the lock file path of an order's local name.

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QVBoxLayout>
@@ -54,8 +56,19 @@ int show_text(long title, const wchar16* text) {
   return 1;
 }
 
+void paint_polyline(void* dc, const float* xy, int n, int closed) {
+  auto* p = static_cast<QPainter*>(dc);
+  QPolygonF poly;
+  for (int i = 0; i < n; ++i) poly << QPointF(xy[2 * i], xy[2 * i + 1]);
+  if (closed)
+    p->drawPolygon(poly);
+  else
+    p->drawPolyline(poly);
+}
+
 const bool g_installed = [] {
   krn_set_text_viewer(show_text);
+  krn_set_preview_painter(paint_polyline);
   return true;
 }();
 
@@ -107,3 +120,18 @@ int Browse(VexoDlg* dlg, int edit, int folder, int flag) {
   emit e->editingFinished();
   return 1;
 }
+
+namespace {
+void fill(QComboBox* box, const std::vector<std::u16string>& entries) {
+  if (!box) return;
+  box->clear();
+  for (const std::u16string& e : entries) box->addItem(QString::fromStdU16String(e));
+  box->setCurrentIndex(-1);
+}
+}  // namespace
+
+void FillMaterials(QComboBox* box) { fill(box, krn::material_entries(0)); }
+void FillAllMaterials(QComboBox* box, int flag) { fill(box, krn::material_entries(flag == 1 ? 2 : 1)); }
+void FillThickness(QComboBox* box) { fill(box, krn::thickness_entries(0)); }
+void FillAllThickness(QComboBox* box, int flag) { fill(box, krn::thickness_entries(flag == 1 ? 2 : 1)); }
+void FillMachine(QComboBox* box) { fill(box, krn::machine_entries()); }

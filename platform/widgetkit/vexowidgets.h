@@ -28,6 +28,15 @@ QIcon icon(int id);
 // 0 for a bad range or no combo (nothing changes).
 int initComboBoxImList(QComboBox* combo, VexoImageList* list, const int* icons, int first, int last, int cx, int cy);
 
+// Dialog boxes of the user's lists (corekit's entries, see corekit.h): each
+// empties the box and fills it; the box keeps no choice. FillAll*: "*" (any)
+// first; flag 1 puts the text of message 49 (none chosen) before it.
+void FillMaterials(QComboBox* box);
+void FillAllMaterials(QComboBox* box, int flag);
+void FillThickness(QComboBox* box);
+void FillAllThickness(QComboBox* box, int flag);
+void FillMachine(QComboBox* box);
+
 // Lets the user choose a folder (flag 0 or 1; flag 2: a file name, which
 // need not exist) and puts it into the edit control of dlg. The browser
 // starts in the edit's folder, or in the configuration's folder of that index

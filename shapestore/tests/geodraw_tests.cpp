@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 #include "geodraw.h"
+#include "krngeo.h"
 #include "viewkit.h"
 
 namespace {
@@ -42,6 +43,50 @@ TEST_F(GeoDrawing, EveryLiveItemWithItsShape) {
   EXPECT_EQ(items[3].kind, vk::Kind::Text);
   EXPECT_EQ(items[3].text, u"AB");
   EXPECT_EQ(items[3].color, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class KrnGeo : public GeoDrawing {};
+
+TEST_F(KrnGeo, DrawnInTheColourOfTheirCode) {
+  const int a = n_dataln1(0, 0, 100, 0, 0);
+  const int b = n_dataln1(0, 10, 100, 10, 0);
+  const int c = n_dataar1(10, 1, 50, 50, 60, 50, 40, 50, 0);
+  n_set_kodgm(a, 17);
+  n_set_kodgm(b, 18);
+  n_get_geoitem(c)->kodgm = -15;  // deleted
+  set_color_ind(4);
+  n_drogeo();
+  ASSERT_EQ(vk::items().size(), 2u);
+  EXPECT_EQ(vk::items()[0].color, 17);
+  EXPECT_EQ(vk::items()[1].color, 18);
+  EXPECT_EQ(inq_color_indx(), 4) << "the colour in force is kept";
+  n_droent(a, 1);
+  n_droent(b, 0);
+  n_droent(c, 0);
+  n_droent(99, 0);
+  ASSERT_EQ(vk::items().size(), 4u);
+  EXPECT_EQ(vk::items()[2].color, 12) << "highlighted";
+  EXPECT_EQ(vk::items()[3].color, 18);
+}
+
+TEST_F(KrnGeo, LengthsAndDoubledItems) {
+  const int line = n_dataln1(0, 0, 30, 40, 0);
+  const int arc = n_dataar1(10, 1, 0, 0, 10, 0, -10, 0, 0);  // half a circle of radius 10
+  const int point = n_datapt1(1, 1, 0);
+  EXPECT_DOUBLE_EQ(n_lenent(line), 50);
+  EXPECT_NEAR(n_lenent(arc), M_PI * 10, 1e-4);
+  EXPECT_EQ(n_lenent(point), 0);
+  EXPECT_EQ(n_lenent(77), 0);
+  EXPECT_EQ(n_dubdel(), 0) << "nothing doubled";
+  const int twin = n_dataln1(0, 0, 30, 40, 0);
+  EXPECT_EQ(n_dubdel(), 1);
+  EXPECT_LT(n_inq_kodgm(twin), 1) << "the later twin goes";
+  EXPECT_GT(n_inq_kodgm(line), 0);
+  EXPECT_EQ(n_lenent(twin), 0);
 }
 
 }  // namespace

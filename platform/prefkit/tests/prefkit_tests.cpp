@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "basekit_internal.h"
@@ -111,4 +112,98 @@ TEST(InUseLock, SecondHolderGetsReadOnlyAndStaleLocksClear) {
   EXPECT_EQ(use_check(1, 0, u"D.ORD", 22, &state, u"", 2106), 0);
   EXPECT_FALSE(std::filesystem::exists(bk::path8(pk::lock_path(u"D.ORD", 22))));
   delete_all_in_use();
+}
+
+TEST(Lists, MaterialsAndThicknessesSurviveARestart) {
+  user_defaults();
+  EXPECT_EQ(get_UserMaterial_Num(), 0);
+  EXPECT_EQ(get_UserThick_Num(), 0);
+  // Insert at the front, the end and between; set, delete.
+  EXPECT_EQ(insert_UserMaterial(0, u"ST37"), 1);
+  EXPECT_EQ(insert_UserMaterial(1, u"AL"), 1);
+  EXPECT_EQ(insert_UserMaterial(1, u"INOX \u00c5"), 1);
+  EXPECT_EQ(insert_UserMaterial(4, u"X"), 0) << "past the end";
+  EXPECT_EQ(set_UserMaterial(2, u"AlMg3"), 1);
+  for (float t : {10.f, 2.5f, 25.4f}) EXPECT_EQ(add_UserThick(t), 1);
+  EXPECT_EQ(set_UserThick(1, 3.f), 1);
+  EXPECT_EQ(delete_UserThick(2), 1);
+  EXPECT_EQ(add_UserThick(12.5f), 1);
+  ASSERT_EQ(n_wruser(0), 1);
+
+  user_free();
+  ASSERT_EQ(get_UserMaterial_Num(), 3);
+  wchar16 name[PK_NAME_LEN + 1];
+  const char16_t* want[] = {u"ST37", u"INOX \u00c5", u"AlMg3"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(get_UserMaterial(i, name), 1);
+    EXPECT_EQ(std::u16string(name), want[i]);
+    EXPECT_EQ(std::u16string(get_UserMaterial(i)), want[i]);
+  }
+  EXPECT_EQ(get_UserMaterial(3, name), 0);
+  EXPECT_EQ(std::u16string(name), u"");
+  EXPECT_EQ(std::u16string(get_UserMaterial(-1)), u"");
+  ASSERT_EQ(get_UserThick_Num(), 3);
+  EXPECT_FLOAT_EQ(get_UserThick(0), 10.f);
+  EXPECT_FLOAT_EQ(get_UserThick(1), 3.f);
+  EXPECT_FLOAT_EQ(get_UserThick(2), 12.5f);
+  EXPECT_EQ(get_UserThick(3), 0.f);
+  EXPECT_EQ(delete_UserMaterial(0), 1);
+  EXPECT_EQ(delete_UserMaterial(5), 0);
+  EXPECT_EQ(get_UserMaterial_Num(), 2);
+}
+
+TEST(Lists, EntriesTheListsCannotHoldAreRefused) {
+  user_defaults();
+  insert_UserMaterial(0, u"ST37");
+  add_UserThick(5);
+  const std::u16string long_name(PK_NAME_LEN + 1, u'A');
+  for (const char16_t* bad : {u"A\tB", u"line\nbreak", u"\x7f"}) {
+    EXPECT_EQ(insert_UserMaterial(0, bad), 0);
+    EXPECT_EQ(set_UserMaterial(0, bad), 0);
+  }
+  EXPECT_EQ(insert_UserMaterial(0, long_name.c_str()), 0);
+  EXPECT_EQ(insert_UserMaterial(0, std::u16string(PK_NAME_LEN, u'A').c_str()), 1);
+  EXPECT_EQ(insert_UserMaterial(0, nullptr), 0);
+  for (float t : {0.f, -1.f, 9999.f, 1e30f, std::nanf("")}) {
+    EXPECT_EQ(add_UserThick(t), 0) << t;
+    EXPECT_EQ(set_UserThick(0, t), 0) << t;
+  }
+  EXPECT_FLOAT_EQ(get_UserThick(0), 5.f);
+  EXPECT_EQ(get_UserMaterial_Num(), 2);
+}
+
+TEST(Lists, DamagedListsKeepTheDefaultsAndTheFile) {
+  std::string path = bk::path8(bk::global_name(u"USERSET.VXO", VXF_USER));
+  for (std::string bytes : {std::string("20070101\nMATERIALS 3\nST37\nAL\n"),     // one name short
+                            std::string("20070101\nMATERIALS 99999\nST37\n"),     // a count beyond reason
+                            std::string("20070101\nMATERIALS -1\n"),
+                            std::string("20070101\nTHICKS 2\n10\nten\n"),         // not a number
+                            std::string("20070101\nTHICKS 1\n-5\n"),              // no thickness
+                            std::string("20070101\nTHICKS 1\n10 mm\n"),
+                            std::string("20070101\nMATERIALS 1\n" + std::string(70, 'A') + "\n")}) {
+    vxtest::write_bytes(path, bytes);
+    vxtest::host().shown.clear();
+    user_free();
+    EXPECT_EQ(get_UserMaterial_Num(), 0) << bytes;
+    EXPECT_EQ(get_UserThick_Num(), 0) << bytes;
+    EXPECT_TRUE(vxtest::host().saw(u"damaged")) << bytes;
+    EXPECT_EQ(vxtest::read_bytes(path), bytes);
+  }
+  // An older file without lists reads as empty lists.
+  vxtest::write_bytes(path, "20070101\nMILIM 1\n");
+  user_free();
+  EXPECT_EQ(get_UserMilim(), 1);
+  EXPECT_EQ(get_UserMaterial_Num(), 0);
+}
+
+TEST(Units, LengthsBetweenMillimetresAndTheUsersUnit) {
+  user_defaults();
+  set_UserMilim(1);
+  EXPECT_DOUBLE_EQ(WriteConvertUnits(25.4), 25.4);
+  EXPECT_DOUBLE_EQ(ReadConvertUnits(25.4), 25.4);
+  set_UserMilim(0);
+  EXPECT_NEAR(WriteConvertUnits(25.4001), 1.0, 1e-7);
+  EXPECT_NEAR(ReadConvertUnits(1.0), 25.4001, 1e-4);
+  EXPECT_NEAR(ReadConvertUnits(WriteConvertUnits(123.456)), 123.456, 1e-9);
+  set_UserMilim(1);
 }

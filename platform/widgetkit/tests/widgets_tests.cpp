@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +16,7 @@
 
 #include "corekit.h"
 #include "gridctrl.h"
+#include "prefkit.h"
 #include "testsupport.h"
 #include "vexodlg.h"
 #include "vexowidgets.h"
@@ -238,6 +241,47 @@ TEST_F(Widgets, DispASCIIShowsTheFileInItsDialog) {
   EXPECT_EQ(vxtest::u8(krn::last_ascii_text()), "PLATE  1000 x 2000\nREMNANT 300 x 400\n");
   krn_set_ascii_file(u"");
   std::filesystem::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Widgets, ListBoxesOfDialogsAndThePreviewPainter) {
+  user_defaults();
+  set_UserMilim(1);
+  insert_UserMaterial(0, u"ST37");
+  add_UserThick(12.5f);
+  QComboBox box;
+  box.addItem(QStringLiteral("old"));
+  FillMaterials(&box);
+  ASSERT_EQ(box.count(), 1);
+  EXPECT_EQ(box.itemText(0), QStringLiteral("ST37"));
+  EXPECT_EQ(box.currentIndex(), -1);
+  FillAllMaterials(&box, 1);
+  EXPECT_EQ(box.count(), 3);
+  EXPECT_EQ(box.itemText(0), QString::fromStdU16String(GetVexoMessage(49)));
+  EXPECT_EQ(box.itemText(1), QStringLiteral("*"));
+  FillAllThickness(&box, 0);
+  EXPECT_EQ(box.count(), 2);
+  EXPECT_EQ(box.itemText(1), QStringLiteral("12.5"));
+  FillThickness(&box);
+  EXPECT_EQ(box.count(), 1);
+  FillMachine(&box);
+  EXPECT_EQ(box.count(), 0);
+  FillMaterials(nullptr);
+
+  // The painter a preview draws with is the screen's.
+  QImage img(40, 40, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.setPen(QPen(Qt::black, 1));
+  const float square[8] = {5, 5, 30, 5, 30, 30, 5, 30};
+  EXPECT_EQ(krn_preview_polyline(&p, square, 4, 1), 1);
+  p.end();
+  EXPECT_EQ(img.pixelColor(30, 20), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(15, 15), QColor(Qt::white));
+  user_defaults();
 }
 
 }  // namespace
