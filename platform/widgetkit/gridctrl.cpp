@@ -307,3 +307,7 @@ QString CGridCtrl::Text() const {
   }
   return rows.join(QLatin1Char('\n'));
 }
+
+CGridCtrlDlg::CGridCtrlDlg(int dialog_id, QWidget* parent) : VexoDlg(dialog_id, parent), grid_(new CGridCtrl(this)) {
+  setControlId(grid_, 261);
+}

@@ -8,6 +8,8 @@
 // "row,col=text" and "row,col".
 #pragma once
 #include <QStringList>
+
+#include "vexodlg.h"
 #include <QTableWidget>
 #include <functional>
 
@@ -92,4 +94,18 @@ class CGridCtrl : public QTableWidget {
   void refreshFlags(int row, int col);
   int fixed_rows_ = 0, fixed_cols_ = 0;
   QModelIndex editing_;
+};
+
+// A dialog whose body is one grid (control 261) above its buttons; the
+// dialogs that edit tables derive from it and lay their buttons around it.
+class CGridCtrlDlg : public VexoDlg {
+  Q_OBJECT
+ public:
+  explicit CGridCtrlDlg(int dialog_id, QWidget* parent = nullptr);
+  CGridCtrl* grid() const { return grid_; }
+  // The grid's columns share its width.
+  void OnExpandToFitCol() { grid_->ExpandColumnsToFit(); }
+
+ private:
+  CGridCtrl* grid_;
 };

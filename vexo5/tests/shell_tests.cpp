@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QToolBar>
 #include <QMenuBar>
 #include <QTreeWidget>
 #include <filesystem>
@@ -130,6 +133,56 @@ TEST(Frame, MenuReplacementWithoutAMenuChangesNothing) {
   EXPECT_EQ(f->menu().GetMenuId(), 5281);
   EXPECT_EQ(shown_columns(f->getSplitter()), (std::set<int>{0, 1, 2})) << "layout kept";
   f->OnReplaceMenu(0, 1);
+}
+
+TEST(Frame, MenuCheckMarksShowOnTheMenuAndFollowTheCore) {
+  CMainFrame* f = frame();
+  f->OnReplaceMenu(0, 1);
+  mbm_check_menu_item(1201, 1);  // "Midle for Pan"
+  QAction* pan = f->menu().FindAction(1201);
+  ASSERT_NE(pan, nullptr);
+  EXPECT_TRUE(pan->isCheckable());
+  EXPECT_TRUE(pan->isChecked());
+  mbm_check_menu_item(1201, 0);
+  EXPECT_FALSE(pan->isChecked());
+  // A menu built again shows the marks the core holds.
+  mbm_check_menu_item(1202, 1);
+  f->OnReplaceMenu(0, 1);
+  QAction* fun = f->menu().FindAction(1202);
+  ASSERT_NE(fun, nullptr);
+  EXPECT_TRUE(fun->isChecked());
+  EXPECT_FALSE(f->menu().FindAction(1201)->isChecked());
+  mbm_check_menu_item(1202, 0);
+}
+
+TEST(Frame, BarBoxesBecomeWidgets) {
+  CMainFrame* f = frame();
+  ASSERT_EQ(gui_bar_selector(5101, 29, 101002, 2, 1, -1), 29);
+  ASSERT_EQ(gui_bar_add_box(29, 101002, -1, 150, 101002, -1, u"ST37", nullptr), 1);
+  ASSERT_EQ(gui_toolbar_ex(101000, 2370, 101000, 26, 5052, 2, 25, 10421, 10427, 0, 0, 3, 120, nullptr), 26);
+  gui_bar_combo_typed(26, u"PART7");
+  QCoreApplication::processEvents();
+  QToolBar* tb = f->toolBar(29);
+  ASSERT_NE(tb, nullptr);
+  auto* box = tb->findChild<QComboBox*>(QStringLiteral("box29"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->count(), 1);
+  EXPECT_FALSE(box->isEditable());
+  EXPECT_GE(box->minimumWidth(), 150);
+  bool labelled = false;
+  for (QLabel* l : tb->findChildren<QLabel*>()) labelled |= l->text() == QString::fromStdU16String(GetVexoMessage(101002));
+  EXPECT_TRUE(labelled) << "the box's label stands before it";
+  auto* typed = f->toolBar(26)->findChild<QComboBox*>(QStringLiteral("box26"));
+  ASSERT_NE(typed, nullptr);
+  EXPECT_TRUE(typed->isEditable());
+  EXPECT_EQ(typed->currentText(), QStringLiteral("PART7"));
+  typed->setEditText(QStringLiteral("PART8"));
+  wchar16 buf[KRN_BOX_TEXT];
+  gui_bar_ex_get_combo_sel(buf, 26);
+  EXPECT_EQ(std::u16string(buf), u"PART8") << "what the user types reaches the core";
+  gui_remove_bar(29);
+  gui_remove_bar(26);
+  QCoreApplication::processEvents();
 }
 
 TEST(Frame, SplitterLayoutOfEveryModuleIndex) {

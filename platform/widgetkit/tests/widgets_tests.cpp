@@ -167,6 +167,16 @@ TEST_F(Widgets, TheUsersEditOfACellIsTold) {
   d.hide();
 }
 
+TEST_F(Widgets, GridDialogsScriptTheirGrid) {
+  CGridCtrlDlg d(5188);
+  d.grid()->SetRowCount(2);
+  d.grid()->SetColumnCount(2);
+  d.grid()->SetFixedRowCount(1);
+  EXPECT_TRUE(d.setControlText(261, QStringLiteral("1,1=G01")));
+  EXPECT_EQ(d.grid()->GetItemText(1, 1), QStringLiteral("G01"));
+  EXPECT_FALSE(d.setControlText(261, QStringLiteral("0,1=x"))) << "a header";
+}
+
 TEST_F(Widgets, AButtonEndsTheScriptedDialogWithItsCode) {
   GridDlg d;
   vxw::DialogScript::push({5206, {{12476, "1,1=3"}, {12490, "click"}, {12476, "2,1=4"}}, true});
