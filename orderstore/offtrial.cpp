@@ -499,11 +499,11 @@ int n_tube_lead(const float* x, const float* y, int n, int direction, int mode, 
     double far = -1;
     Contour best;
     for (int k : s) {
-      float dx, dy, lx[5], ly[5];
+      float dx, dy, lx[GEO_LEAD_MAX_PAIRS], ly[GEO_LEAD_MAX_PAIRS];
       int ln = 0;
       lead_dir(k, &dx, &dy);
-      if (add_inout(len, o, c.x[size_t(k)], c.y[size_t(k)], dx, dy, c.x.data(), c.y.data(), c.n(), in_kind, 1, 1, lx,
-                    ly, &ln) != 0)
+      if (add_inout(len, o, c.x[size_t(k)], c.y[size_t(k)], dx, dy, c.x.data(), c.y.data(), c.n(), in_kind, 1,
+                    GEO_LEAD_TUBE, lx, ly, &ln) != 0)
         return failed();
       Contour l;
       l.x.assign(lx, lx + ln);
@@ -573,10 +573,10 @@ int n_tube_lead(const float* x, const float* y, int n, int direction, int mode, 
         dx = -dx;
         dy = -dy;
       }
-      float lx[5], ly[5];
+      float lx[GEO_LEAD_MAX_PAIRS], ly[GEO_LEAD_MAX_PAIRS];
       int ln = 0;
       if (add_inout(olen, o, body.x[size_t(e)], body.y[size_t(e)], dx, dy, c.x.data(), c.y.data(), c.n(), out_kind, 0,
-                    1, lx, ly, &ln) != 0)
+                    GEO_LEAD_TUBE, lx, ly, &ln) != 0)
         return failed();
       lout.x.assign(lx, lx + ln);
       lout.y.assign(ly, ly + ln);

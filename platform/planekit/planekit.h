@@ -517,22 +517,59 @@ int geo_chamfa(const float* l1, float p1x, float p1y, const float* l2, float p2x
 int geo_notch(const float* l1, float p1x, float p1y, const float* l2, float p2x, float p2y, float r,
               float* arc, float* l1_out, float* l2_out);
 
-// ---------------------------------------------------------------- placing and tube leads
+// ---------------------------------------------------------------- placing and leads
 // Part coordinates to plate coordinates in place: y is negated when mirror is
 // not 0, then the point is turned counter-clockwise about the origin by the
 // angle whose sine and cosine are sn and cs, then moved by (x0, y0).
 void geo_coordin(float x0, float y0, float sn, float cs, int mirror, float* x, float* y);
-// The lead of a tube contour at its point (x, y), where the contour runs along
-// the unit direction (dx, dy) and turns with the orientation o (+1 counter-
-// clockwise, -1 clockwise). The lead lies inside the contour: to the left of
-// the direction for o = 1, to the right for o = -1. Kinds 2 and 3 make an arc
-// lead, a quarter circle of radius `length` tangent to the contour at the
-// point (turning with o); every other kind a straight lead of that length
-// square to the contour. side 1 is a lead-in, which ends at the point; 0 a
-// lead-out, which starts there. The lead goes to ox, oy (room for 5 pairs) as
-// a marker list, its count (2 or 5) to *on. The contour (xs, ys, n) and flag
-// are accepted for the callers and change nothing. Answers 0, or -1 (nothing
-// written) for a length not above 0 or a direction of zero length.
+// Leads. add_inout builds the lead at the point (x, y) of a contour that runs
+// along the direction (dx, dy) there, as a marker list into ox, oy (room for
+// GEO_LEAD_MAX_PAIRS pairs) and its count into *on. side 1 builds a lead-in,
+// which ends at the point (its first pair is the pierce point); 0 a
+// lead-out, which starts there.
+//
+// Where the lead lies: o is the contour's orientation (+1 counter-clockwise,
+// -1 clockwise) or, for a single element, the side word (+1, -1); flag tells
+// which side of the contour is scrap: 0 the outside (an outer contour, or an
+// element whose lead goes to the right of travel for o = +1), 1 or more the
+// inside (a hole; contour numbers above 0). The lead lies to the right of the
+// direction of travel when o × (flag ? -1 : +1) is positive, else to the
+// left. An arc of a lead turns counter-clockwise when the lead lies to the
+// left (its direction is +1), clockwise when it lies to the right.
+//
+// Plate leads, of length L (the pierce point of a lead-in, or the end of a
+// lead-out, lies L from the contour, except kind 5):
+//   1 GEO_LEAD_SQUARE    a line of length L square to the contour;
+//   2 GEO_LEAD_LINE_ARC  a line square to the contour, then a quarter arc of
+//                        radius L / 2 onto it (a lead-out: the arc, then the
+//                        line);
+//   3 GEO_LEAD_ARC       a quarter arc of radius L tangent to the contour;
+//   4 GEO_LEAD_HALF_ARC  a half circle of diameter L tangent to the contour;
+//   5 GEO_LEAD_CORNER    a line of length L in line with the contour: the
+//                        element's own direction prolonged behind the point
+//                        (lead-in) or beyond it (lead-out), for a lead at a
+//                        corner.
+// Kinds 1, 2 and 5 start (from the pierce point) straight, 3 and 4 with an
+// arc; another kind is built as kind 1.
+//
+// Tube leads (flag GEO_LEAD_TUBE): the lead lies inside the contour (to the
+// left of the direction for o = +1, to the right for o = -1); kinds 2 and 3
+// make a quarter circle of radius L tangent to the contour at the point
+// (turning with o), every other kind a line of length L square to it.
+//
+// The contour (xs, ys, n) is accepted for the callers and changes nothing.
+// Answers 0, or -1 (nothing written) for a length not above 0 or a
+// direction of zero length.
+enum GeoLeadKind {
+  GEO_LEAD_NONE = 0,
+  GEO_LEAD_SQUARE = 1,
+  GEO_LEAD_LINE_ARC = 2,
+  GEO_LEAD_ARC = 3,
+  GEO_LEAD_HALF_ARC = 4,
+  GEO_LEAD_CORNER = 5
+};
+#define GEO_LEAD_TUBE (-1)
+#define GEO_LEAD_MAX_PAIRS 6
 int add_inout(float length, int o, float x, float y, float dx, float dy, const float* xs, const float* ys, int n,
               int kind, int side, int flag, float* ox, float* oy, int* on);
 
