@@ -131,8 +131,10 @@ void transform_point(float& x, float& y, float px, float py, double c, double s)
   y = float(py + dx * s + dy * c);
 }
 
-// The palette: 16 colours of the drawing (index 0 black ... 15 white).
-constexpr unsigned kPalette[16] = {
+// The palette: 16 colours of the drawing (index 0 black ... 15 white), then
+// the geocut module's own two on its grey background.
+constexpr int kPaletteSize = 19;
+constexpr unsigned kPalette[kPaletteSize] = {
     0x000000,  // 0 black
     0xFF0000,  // 1 red
     0x00C000,  // 2 green
@@ -149,6 +151,9 @@ constexpr unsigned kPalette[16] = {
     0xFF8080,  // 13 light red
     0x000000,  // 14 black: drawing on the grey geocut background
     0xFFFFFF,  // 15 white
+    0x404040,  // 16 dark grey
+    0x0000A0,  // 17 dark blue: drawing items not cut yet (geocut)
+    0x006000,  // 18 dark green: cut and mark paths of the drawing (geocut)
 };
 
 }  // namespace
@@ -273,7 +278,10 @@ void set_ovl(int overlay) { g_list.st.overlay = overlay; }
 int inq_ovl(void) { return g_list.st.overlay; }
 void set_line_width(float width) { g_list.st.width = std::max(width, 1.f); }
 void set_line_type(int type) { g_list.st.line_type = type; }
-unsigned cg_palette_rgb(int index) { return kPalette[((index % 16) + 16) % 16]; }
+unsigned cg_palette_rgb(int index) {
+  if (index >= 0 && index < kPaletteSize) return kPalette[index];
+  return kPalette[((index % 16) + 16) % 16];
+}
 
 void cg_line(float x1, float y1, float x2, float y2) { add(vk::Kind::Path).segs.push_back(line_seg(x1, y1, x2, y2)); }
 

@@ -46,7 +46,8 @@ void cg_align(const float box[4], float margin);
 void save_screen(int mode);
 
 // ---------------------------------------------------------------- drawing state
-// Colour index of the palette (0..15) for the items that follow.
+// Colour index of the palette (0..18; 17 and 18 are the geocut module's
+// untraced drawing and paths) for the items that follow.
 void set_color_ind(int index);
 int inq_color_indx(void);
 // Overlay (layer) of the items that follow: 0 the drawing, others temporary
@@ -57,7 +58,8 @@ int inq_ovl(void);
 // 2 dotted).
 void set_line_width(float width);
 void set_line_type(int type);
-// Palette colour of an index as 0xRRGGBB (index taken modulo 16).
+// Palette colour of an index as 0xRRGGBB (an index outside 0..18 taken
+// modulo 16).
 unsigned cg_palette_rgb(int index);
 
 // ---------------------------------------------------------------- drawing

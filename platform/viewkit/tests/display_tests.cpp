@@ -119,4 +119,14 @@ TEST_F(Display, GroupsMoveTurnAndDelete) {
   EXPECT_EQ(cg_group_box(g, box), 0);
 }
 
+// The geocut module's untraced items (17) and paths (18) have colours of
+// their own, apart from the cut path (1) and the drawing (2, 7).
+TEST(Palette, GeocutColoursAreTheirOwn) {
+  EXPECT_NE(cg_palette_rgb(17), cg_palette_rgb(1));
+  EXPECT_NE(cg_palette_rgb(18), cg_palette_rgb(2));
+  EXPECT_NE(cg_palette_rgb(17), cg_palette_rgb(18));
+  EXPECT_EQ(cg_palette_rgb(-15), cg_palette_rgb(1));
+  EXPECT_EQ(cg_palette_rgb(33), cg_palette_rgb(1));
+}
+
 }  // namespace
