@@ -23,51 +23,66 @@ struct Box {
   }
 };
 
+// Widens the box by one item, whatever its code.
+void add_item(const GEOITEM& it, Box& box) {
+  float mn[2], mx[2];
+  switch (it.intgm) {
+    case GK_POINT:
+      box.add(it.p1x, it.p1y);
+      break;
+    case GK_LINE:
+      box.add(it.p1x, it.p1y);
+      box.add(it.p2x, it.p2y);
+      break;
+    case GK_ARC: {
+      if (!it.pts || it.npts < 4) break;
+      const float* p = it.pts;
+      mn[0] = mn[1] = 1e25f;
+      mx[0] = mx[1] = -1e25f;
+      geo_boxarc(p[2], p[3], p[0], int(p[1]), p[4], p[5], p[6], p[7], mn, mx);
+      box.add(mn, mx);
+      break;
+    }
+    case 4: case 5: case 7: case 15: case 17: case 19:
+      if (!it.pts) break;
+      n_boxstr(it.pts, it.npts, it.intgm, mn, mx);
+      box.add(mn, mx);
+      break;
+    case 8: case 10: case 18: case 20: {
+      int len = int(u16len(it.str));
+      if (len == 0 || !it.reals) break;
+      n_boxtxt(&it, len, mn, mx);
+      box.add(mn, mx);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 // Widens the box by the live items that count for the drawing limits.
 void box_of_items(Box& box) {
   GEOMETRY& g = ss::cur();
-  for (int i = 0; g.items && i < g.count; ++i) {
-    const GEOITEM& it = g.items[i];
-    if (it.kodgm <= 0) continue;
-    float mn[2], mx[2];
-    switch (it.intgm) {
-      case GK_POINT:
-        box.add(it.p1x, it.p1y);
-        break;
-      case GK_LINE:
-        box.add(it.p1x, it.p1y);
-        box.add(it.p2x, it.p2y);
-        break;
-      case GK_ARC: {
-        if (!it.pts || it.npts < 4) break;
-        const float* p = it.pts;
-        mn[0] = mn[1] = 1e25f;
-        mx[0] = mx[1] = -1e25f;
-        geo_boxarc(p[2], p[3], p[0], int(p[1]), p[4], p[5], p[6], p[7], mn, mx);
-        box.add(mn, mx);
-        break;
-      }
-      case 4: case 5: case 7: case 15: case 17: case 19:
-        if (!it.pts) break;
-        n_boxstr(it.pts, it.npts, it.intgm, mn, mx);
-        box.add(mn, mx);
-        break;
-      case 8: case 10: case 18: case 20: {
-        int len = int(u16len(it.str));
-        if (len == 0 || !it.reals) break;
-        n_boxtxt(&it, len, mn, mx);
-        box.add(mn, mx);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  for (int i = 0; g.items && i < g.count; ++i)
+    if (g.items[i].kodgm > 0) add_item(g.items[i], box);
 }
 
 }  // namespace
 
 extern "C" {
+
+int n_item_box(int i, float* min, float* max) {
+  GEOMETRY& g = ss::cur();
+  if (!g.items || i < 0 || i >= g.count || !min || !max) return 0;
+  Box b;
+  add_item(g.items[i], b);
+  if (!b.any) return 0;
+  min[0] = b.min[0];
+  min[1] = b.min[1];
+  max[0] = b.max[0];
+  max[1] = b.max[1];
+  return 1;
+}
 
 int n_limgeo(float* xmin, float* ymin, float* xmax, float* ymax) {
   Box box;

@@ -14,6 +14,8 @@
 namespace {
 
 double g_min_gap = 0.001;
+GeoNearItems g_near = nullptr;
+void* g_near_context = nullptr;
 
 double dist(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
@@ -288,6 +290,11 @@ extern "C" {
 
 void set_min_gap(double gap) { g_min_gap = gap; }
 
+void set_geo_near_items(GeoNearItems provider, void* context) {
+  g_near = provider;
+  g_near_context = context;
+}
+
 int n_xcucu(float tolerance, int i, int ki, int j, int kj, float** x, float** y, float** t1, float** t2, int* n) {
   (void)tolerance;
   (void)ki;
@@ -386,7 +393,25 @@ int n_curcuts_t(int i, int first, int last, int kind, float** x, float** y, floa
     (*items)[m] = j;
     ++m;
   };
-  for (int j = first; j < last; ++j) {
+  // The items to test: all of first..last-1, or those the provider finds
+  // about item i's box (crossings lie at most the crossing tolerance beyond
+  // an end, points on the item within the tolerance).
+  std::vector<int> near;
+  bool all = true;
+  float bmin[2], bmax[2];
+  if (g_near && n_item_box(i, bmin, bmax)) {
+    const float pad = std::max(std::fabs(tolerance), 0.01f) + cv::cross_tolerance() + 0.01f;
+    const int* ids = nullptr;
+    const int c = g_near(g_near_context, bmin[0] - pad, bmin[1] - pad, bmax[0] + pad, bmax[1] + pad, &ids);
+    if (c >= 0 && ids) {
+      all = false;
+      for (int q = 0; q < c; ++q)
+        if (ids[q] >= first && ids[q] < last) near.push_back(ids[q]);
+    }
+  }
+  const int tests = all ? last - first : int(near.size());
+  for (int q = 0; q < tests; ++q) {
+    const int j = all ? first + q : near[size_t(q)];
     GEOITEM* other = cv::live(j);
     if (!other) continue;
     int k = other->intgm;

@@ -208,6 +208,9 @@ int n_get_limgeo(float* xmin, float* ymin, float* xmax, float* ymax);
 // of text item i; the empty box (1e25 .. -1e25) when there is nothing.
 void n_boxstr(const float* pairs, int n, int kind, float* min, float* max);
 void n_boxtxt(const GEOITEM* text, int len, float* min, float* max);
+// The box of item i, live or deleted (points, lines, arcs as arcs, pair
+// lists, texts): 1 written, 0 when i is out of range or has no extent.
+int n_item_box(int i, float* min, float* max);
 void geo_boxtxt(int i, int len, float* min, float* max);
 // The first live part name, blank-filled to 64 units and terminated at [64].
 int geo_get_part_name(wchar16* buffer /* 65 units */);
@@ -330,6 +333,14 @@ int n_brk_str_to_liness(int i);
 
 // Sets the geocut module's crossing tolerance.
 void set_min_gap(double gap);
+// The items that may meet a box, for the crossing searches of n_curcuts_t
+// (and so create_new_geo1) over a large drawing: the provider points *items
+// at the indices, ascending, of at least every item of the current geometry
+// whose box (n_item_box) meets the box given, and answers their number. With
+// a provider set, those searches test only these items (the result is the
+// same); null (the default) tests every item.
+typedef int (*GeoNearItems)(void* context, float xmin, float ymin, float xmax, float ymax, const int** items);
+void set_geo_near_items(GeoNearItems provider, void* context);
 // Crossings of items i and j: new arrays (the caller frees them) of the
 // points and their parameters on i (t1) and on j (t2); nothing allocated
 // when they do not meet. The same item twice meets only as a polyline that

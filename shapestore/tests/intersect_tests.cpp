@@ -339,6 +339,41 @@ TEST_F(Intersect, SplittingOneItemAndWhatItCrosses) {
   EXPECT_EQ(create_new_geo_items(ln, x, y, 1), -1) << "no longer live";
 }
 
+// A near-items provider narrows the crossing search to the items it names;
+// the split comes out the same, and far items are not even looked at.
+TEST_F(Intersect, NearItemsProviderNarrowsTheSearch) {
+  struct Provider {
+    std::vector<int> ids;
+    int calls = 0;
+    static int near(void* ctx, float x0, float y0, float x1, float y1, const int** items) {
+      auto* p = static_cast<Provider*>(ctx);
+      ++p->calls;
+      p->ids.clear();
+      for (int i = 0; i < npgeo(); ++i) {
+        float mn[2], mx[2];
+        if (n_item_box(i, mn, mx) && mn[0] <= x1 && mx[0] >= x0 && mn[1] <= y1 && mx[1] >= y0) p->ids.push_back(i);
+      }
+      *items = p->ids.data();
+      return int(p->ids.size());
+    }
+  } provider;
+  line(0, 0, 10, 0);
+  line(5, -5, 5, 5);
+  line(100, -5, 100, 5);  // far away
+  free_undo();
+  set_geo_near_items(&Provider::near, &provider);
+  create_new_geo1(0, 0.01f);
+  set_geo_near_items(nullptr, nullptr);
+  EXPECT_GT(provider.calls, 0);
+  EXPECT_GT(n_inq_kodgm(2), 0);
+  expect_pieces(pieces_from(3), {{2, {0, 0, 5, 0}}, {2, {5, 0, 10, 0}}, {2, {5, -5, 5, 0}}, {2, {5, 0, 5, 5}}});
+  float mn[2], mx[2];
+  EXPECT_EQ(n_item_box(99, mn, mx), 0);
+  ASSERT_EQ(n_item_box(1, mn, mx), 1);
+  EXPECT_FLOAT_EQ(mn[1], -5);
+  EXPECT_FLOAT_EQ(mx[0], 5);
+}
+
 TEST_F(Intersect, TangentCircles) {
   int l1 = line(0, 0, 10, 0), l2 = line(0, 0, 0, 10), l3 = line(10, 0, 0, 10);
   float r = 0, cx = 0, cy = 0;
