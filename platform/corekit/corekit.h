@@ -297,6 +297,28 @@ void krn_refresh_current_view(void);
 // the picture: the drawing is rebuilt from it and fitted.
 void StartArrangeScreen(int model);
 
+// ---------------------------------------------------------------- drawing memory
+// The drawing-done flag of animated drawings: 0 while one runs, 1 when none
+// does (a drawing worker writes it, the screen reads it).
+void set_gec_end_draw(int done);
+int get_gec_end_draw(void);
+// The highlight of a candidate (item, its n points, colour, side, direction,
+// preview flag, selection mode, kerf value), remembered so that a redraw
+// after a zoom shows it again; an item below 0 forgets it. get_for_zoom
+// answers 1 with the values when one is remembered.
+void set_for_zoom(int item, const float* points, int n, int colour, int side, int direction, int preview, int mode,
+                  int kerf);
+int get_for_zoom(int* item, int* colour, int* side, int* direction, int* preview, int* mode, int* kerf);
+// The traverse line last drawn, remembered for redraws.
+void set_move_for_zoom(float x1, float y1, float x2, float y2);
+int get_move_for_zoom(float* x1, float* y1, float* x2, float* y2);
+// Marks the picked point (a point mark in an overlay of its own; a mark
+// shown before goes).
+void krn_SetIndication(float x, float y);
+// Frees the display list when a module is left: the drawing and what was
+// remembered for redraws go.
+void free_display_list(void);
+
 // ---------------------------------------------------------------- data loading
 // The libraries that hold models and orders register how the core reads,
 // frees, tests and draws them (kind 0 order, 1 model). Hooks may be null.

@@ -1,0 +1,187 @@
+// The module's picture: the drawing in the geocut colours, the path of the
+// cutting list (traverse lines dashed, start circles, cut elements), the
+// candidate that waits for an accept and the traverse line to the pick.
+// Everything is drawn again from the state at each refresh (the display
+// list keeps world coordinates, so zooming needs no redraw).
+#include <cmath>
+#include <vector>
+
+#include "corekit.h"
+#include "cutlist.h"
+#include "gecstate.h"
+#include "geodraw.h"
+#include "planekit.h"
+#include "shapestore.h"
+#include "viewkit.h"
+
+namespace gec {
+
+namespace {
+
+constexpr int kHighlightOverlay = 14;
+constexpr int kPathColour = 1, kTraverseColour = 3, kHighlightColour = 10;
+
+struct Traverse {
+  bool set = false;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+Traverse g_traverse;
+
+void traverse_line(float x1, float y1, float x2, float y2) {
+  if (std::hypot(double(x2) - x1, double(y2) - y1) < 0.01) return;
+  set_color_ind(kTraverseColour);
+  set_line_type(1);
+  cg_line(x1, y1, x2, y2);
+  set_line_type(0);
+}
+
+void start_circle(float x, float y) {
+  set_color_ind(kPathColour);
+  cg_circle(x, y, st().start_mark_size > 0 ? st().start_mark_size : 1);
+}
+
+void draw_marker_list(const std::vector<RealPoint>& pts) {
+  if (pts.size() >= 2) cg_polygon_P(pts.data(), int(pts.size()), 0);
+}
+
+// The cutting list: traverse points joined by dashed lines, each contour
+// with its start circle and its elements in the path colour.
+void draw_path() {
+  const int n = cut_inq_npct();
+  if (n < 1) return;
+  float px = cut_xct(0), py = cut_yct(0);
+  set_line_width(1);
+  for (int i = 1; i < n; ++i) {
+    const float x = cut_xct(i), y = cut_yct(i);
+    if (x == CUT23 && int(y) == 30) {
+      if (i + 2 >= n) break;
+      const float fx = cut_xct(i + 2), fy = cut_yct(i + 2);
+      traverse_line(px, py, fx, fy);
+      start_circle(fx, fy);
+      std::vector<RealPoint> pts;
+      int k = i + 2;
+      for (; k < n; ++k) {
+        const float a = cut_xct(k), b = cut_yct(k);
+        if (a == CUT23) {
+          if (int(b) == 31) {
+            ++k;  // its (item, kerf)
+            continue;
+          }
+          if (int(b) == 32) break;
+          continue;
+        }
+        pts.push_back({a, b});
+      }
+      set_color_ind(kPathColour);
+      draw_marker_list(pts);
+      if (!pts.empty()) px = pts.back().x, py = pts.back().y;
+      i = k;
+      continue;
+    }
+    if (x == CUT23) continue;
+    traverse_line(px, py, x, y);
+    px = x, py = y;
+  }
+}
+
+// A candidate's item as a marker list starting at its connection point.
+std::vector<RealPoint> candidate_points(const ChainCandidate& c) {
+  std::vector<RealPoint> pts;
+  const int type = item_type_any(c.item);
+  if (type == kCircle) {
+    float r, cx, cy, sx, sy, ex, ey;
+    arc_data(c.item, r, cx, cy, sx, sy, ex, ey);
+    const float ox = 2 * cx - st().circ_sx, oy = 2 * cy - st().circ_sy;
+    const float d = float(st().side);
+    pts = {{st().circ_sx, st().circ_sy}, {FLARC, 0}, {r, d}, {cx, cy}, {ox, oy}};
+    return pts;
+  }
+  std::vector<float> p = item_pairs(c.item);
+  for (size_t k = 0; k + 1 < p.size(); k += 2) pts.push_back({p[k], p[k + 1]});
+  if (pts.size() >= 2 && std::hypot(double(pts.back().x) - c.cx, double(pts.back().y) - c.cy) <
+                             std::hypot(double(pts.front().x) - c.cx, double(pts.front().y) - c.cy)) {
+    std::vector<float> xs, ys;
+    for (const RealPoint& q : pts) xs.push_back(q.x), ys.push_back(q.y);
+    geo_flipo_2(xs.data(), ys.data(), int(xs.size()));
+    for (size_t k = 0; k < pts.size(); ++k) pts[k] = {xs[k], ys[k]};
+  }
+  return pts;
+}
+
+// The candidate waiting for an accept, in the highlight overlay, with the
+// lead it would get when the kerf is left open.
+void draw_highlight() {
+  GeocutState& s = st();
+  if (s.current < 0 || s.current >= int(s.cand.size())) return;
+  const ChainCandidate& c = s.cand[size_t(s.current)];
+  const int overlay = inq_ovl(), colour = inq_color_indx();
+  set_ovl(kHighlightOverlay);
+  set_color_ind(kHighlightColour);
+  set_line_width(3);
+  draw_marker_list(candidate_points(c));
+  set_line_width(1);
+  if (kerf_value() == 0 && leads_on() && s.first_element) {
+    int check = 1;
+    build_lead(c.item, 1, 0, s.side, c.cx, c.cy, 0, check, 0, 1);
+  }
+  set_ovl(overlay);
+  set_color_ind(colour);
+}
+
+}  // namespace
+
+void redraw() {
+  set_disp_changed(1);
+  krn_update_screen();
+}
+
+void remember_traverse(float x1, float y1, float x2, float y2) {
+  g_traverse = {true, x1, y1, x2, y2};
+  set_move_for_zoom(x1, y1, x2, y2);
+}
+
+void highlight_current(int on) {
+  GeocutState& s = st();
+  if (on && s.current >= 0 && s.current < int(s.cand.size())) {
+    const ChainCandidate& c = s.cand[size_t(s.current)];
+    const std::vector<RealPoint> pts = candidate_points(c);
+    std::vector<float> flat;
+    for (const RealPoint& q : pts) flat.push_back(q.x), flat.push_back(q.y);
+    set_for_zoom(c.item, flat.data(), int(pts.size()), kHighlightColour, s.side, s.dir_choice, 1, s.mode,
+                 kerf_value());
+  } else {
+    set_for_zoom(-1, nullptr, 0, 0, 0, 0, 0, 0, 0);
+  }
+  set_disp_changed(1);
+}
+
+void preview_lead(const float* x, const float* y, int n, int colour) {
+  if (n < 2) return;
+  const int overlay = inq_ovl(), old = inq_color_indx();
+  set_ovl(kHighlightOverlay);
+  set_color_ind(colour);
+  std::vector<RealPoint> pts;
+  for (int k = 0; k < n; ++k) pts.push_back({x[k], y[k]});
+  draw_marker_list(pts);
+  set_ovl(overlay);
+  set_color_ind(old);
+}
+
+}  // namespace gec
+
+using namespace gec;
+
+extern "C" void gec_rfs(void) {
+  if (get_gec_end_draw() == 0) return;
+  set_gec_end_draw(0);
+  cg_erase_wind(7);
+  set_ovl(0);
+  set_line_width(1);
+  for (int i = 0; i < npgeo(); ++i) geo_draw_item(i);
+  GeocutState& s = st();
+  if (s.mode == kSelBranch) draw_highlight();
+  if (!leads_on() && g_traverse.set && s.mode == kSelBranch) traverse_line(s.cur_x, s.cur_y, s.pick_x, s.pick_y);
+  if (cut_inq_npct() > 0) draw_path();
+  set_gec_end_draw(1);
+  set_ovl(0);
+}
