@@ -102,7 +102,9 @@ void end_at(float px, float py, float tol) {
     if (s < 0) return;
     d = geo_disseg(px, py, X(s), Y(s), X(n - 1), Y(n - 1), tol, &fx, &fy, &t, &out);
   }
-  if (d < tol && t > 0.99f) {
+  // An arc's end moves only when P lies on its circle.
+  const bool arc = n >= 5 && vx_is_arc_marker(X(n - 4));
+  if (d < (arc ? 0.001f : tol) && t > 0.99f) {
     o[size_t(2 * (n - 1))] = px;
     o[size_t(2 * (n - 1) + 1)] = py;
   }
@@ -152,7 +154,8 @@ void put_in_lst(int item, float x, float y, int phase, int direction, int& check
     case kLine:
     case kPolyline:
     case kArc: {
-      snap_end(p, x, y, tol);
+      // An arc keeps its ends on its circle; a line or polyline takes P.
+      if (type != kArc) snap_end(p, x, y, tol);
       ends_of(p, sx, sy, ex, ey);
       if (o.empty()) {
         if (dist(sx, sy, x, y) >= tol && dist(ex, ey, x, y) < tol) reverse_pairs(p);
@@ -173,7 +176,13 @@ void put_in_lst(int item, float x, float y, int phase, int direction, int& check
       if (connects) {
         const float m[4] = {CUT23, 31, float(item), float(kerf)};
         open_add(m, 4);
-        open_add(p.data() + 2, p.size() - 2);
+        // An element that opens with an arc and does not start exactly where
+        // the contour is keeps its first point: a short line bridges the
+        // gap, so that the arc's ends stay on its circle.
+        const bool arc_first = p.size() >= 10 && vx_is_arc_marker(p[2]);
+        const float gx = p[0], gy = p[1];
+        const bool bridge = arc_first && dist(gx, gy, o[o.size() - 6], o[o.size() - 5]) > 1e-4;
+        open_add(p.data() + (bridge ? 0 : 2), p.size() - (bridge ? 0 : 2));
       } else {
         // A gap: the contour ends here and a new one starts with this item,
         // so that nothing is cut across the gap.

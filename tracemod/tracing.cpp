@@ -320,13 +320,11 @@ int pick_contour(float px, float py) {
   }
 
   if (list_count() == 0) list_add(s.cur_x, s.cur_y);
-  if (leads_on()) {
-    s.pick_x = s.cur_x, s.pick_y = s.cur_y;
-    remember_traverse(s.cur_x, s.cur_y, sx, sy);
-  } else {
-    remember_traverse(s.cur_x, s.cur_y, sx, sy);
-    s.pick_x = sx, s.pick_y = sy;
-  }
+  remember_traverse(s.cur_x, s.cur_y, sx, sy);
+  // Without leads the start becomes the reference of the candidates'
+  // angles. With leads the pick stays the reference: the side of a closed
+  // item's leads is taken from it.
+  if (!leads_on()) s.pick_x = sx, s.pick_y = sy;
   redraw();
 
   if (whole) return closed_item(item, px, py);
@@ -352,6 +350,9 @@ int trace_chain(int item, float sx, float sy, float fx, float fy) {
 
   s.check = 1;
   if (lead && s.first_element) {
+    // The picked item starts the contour; when the candidate search left it
+    // out (a crumb shorter than the gap where three meet), the first free
+    // candidate does, and the lead-in is built on that one.
     s.current = candidate_of(item);
     if (s.current < 0) s.current = s.first_free;
     if (kerf == 0) {
@@ -361,7 +362,8 @@ int trace_chain(int item, float sx, float sy, float fx, float fy) {
       highlight_current(1);
       return 0;
     }
-    build_lead(item, 1, kerf, s.side, sx, sy, 1, s.check, 0, 1);
+    const ChainCandidate& c = s.cand[size_t(s.current)];
+    build_lead(c.item, 1, kerf, s.side, c.cx, c.cy, 1, s.check, 0, 1);
     s.first_element = 0;
   } else {
     s.current = s.first_free;

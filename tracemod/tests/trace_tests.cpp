@@ -58,4 +58,127 @@ TEST_F(Trace, RectangleWithoutLeadsAsksTheDirectionFirst) {
   EXPECT_EQ(codes(), (std::vector<int>{30, 31, 31, 31, 31, 32})) << dump();
 }
 
+// A T: the trace stops where three items meet, with (32); Change Direction
+// steps through the free branches only; the accepted branch goes on as a
+// new (30) segment that the end of the selection merges into (31).
+TEST_F(Trace, TJunctionStopsAndTheChosenBranchIsMerged) {
+  const int a = line(0, 0, 10, 0);
+  const int b = line(10, 0, 20, 0);
+  const int c = line(10, 0, 10, 10);
+  loaded();
+  no_leads();
+  kerf(0);
+  geocut_pick(0.05f, -0.3f);  // at the start of a, right of it
+  ASSERT_EQ(get_mode_sel(), 2) << dump();
+  EXPECT_EQ(codes(), (std::vector<int>{30, 32})) << dump();
+  auto highlighted = [] { return gec::st().cand[size_t(gec::st().current)].item; };
+  const int first = highlighted();
+  EXPECT_TRUE(first == b || first == c);
+  next_candidate();
+  const int second = highlighted();
+  EXPECT_TRUE(second == b || second == c);
+  EXPECT_NE(second, first);
+  next_candidate();
+  EXPECT_EQ(highlighted(), first) << "the used item a is never offered";
+  geocut_pick(10, 0);  // accept
+  EXPECT_EQ(get_mode_sel(), -1);
+  EXPECT_EQ(codes(), (std::vector<int>{30, 31, 32})) << dump();
+  EXPECT_EQ(items_named(), (std::vector<int>{a, first}));
+  const auto r = records();
+  const Rec end = r[r.size() - 2];
+  EXPECT_TRUE(first == b ? near(end.x, end.y, 20, 0) : near(end.x, end.y, 10, 10)) << dump();
+}
+
+// A full circle: without leads it waits for the accept; with leads and a
+// kerf it is written at once, in two halves from the pick's foot.
+TEST_F(Trace, FullCircleWaitsWithoutLeadsAndIsCutAtOnceWithThem) {
+  const int ci = circle(10, 30, 30);
+  loaded();
+  no_leads();
+  kerf(0);
+  geocut_pick(30, 20.2f);  // inside, near the bottom
+  EXPECT_EQ(get_mode_sel(), 2);
+  EXPECT_EQ(cut_inq_npct(), 1);
+  geocut_pick(30, 20.2f);
+  EXPECT_EQ(get_mode_sel(), -1);
+  const auto r = records();
+  ASSERT_EQ(r.size(), 15u) << dump();
+  // (30)(circle, kerf) P, arc, opposite, (31)(circle, kerf), arc, P, (32).
+  EXPECT_EQ(codes(), (std::vector<int>{30, 31, 32}));
+  EXPECT_EQ(items_named(), (std::vector<int>{ci, ci}));
+  EXPECT_TRUE(near(r[3].x, r[3].y, 30, 20)) << dump();
+  EXPECT_EQ(r[4].x, FLARC);
+  EXPECT_EQ(r[5].x, 10);
+  EXPECT_EQ(r[5].y, 1) << "inside with the kerf left: counter-clockwise";
+  EXPECT_TRUE(near(r[6].x, r[6].y, 30, 30));
+  EXPECT_TRUE(near(r[7].x, r[7].y, 30, 40));
+  EXPECT_TRUE(near(r[13].x, r[13].y, 30, 20));
+
+  fremem1();
+  leads(1, 3, 1, 2);
+  geocut_pick(30, 20.2f);
+  EXPECT_EQ(get_mode_sel(), -1) << "written at once";
+  const auto w = records();
+  EXPECT_EQ(codes(), (std::vector<int>{30, 31, 32})) << dump();
+  // Lead-in inside the circle (the scrap of a hole), square to it.
+  EXPECT_TRUE(near(w[3].x, w[3].y, 30, 23)) << dump();
+  EXPECT_TRUE(near(w[4].x, w[4].y, 30, 20)) << dump();
+  const Rec out = w[w.size() - 2];
+  EXPECT_TRUE(near(out.x, out.y, 30, 22)) << dump();
+}
+
+// A closed polyline: with leads and a kerf it is one contour starting at the
+// point nearest the pick; without leads it waits for the accept.
+TEST_F(Trace, ClosedPolylineWithAndWithoutLeads) {
+  const int p = polyline({0, 0, 20, 0, 20, 10, 0, 10, 0, 0});
+  loaded();
+  leads(1, 2, 1, 2);
+  kerf(0);
+  geocut_pick(10, 10.3f);  // outside, above the top side
+  EXPECT_EQ(get_mode_sel(), -1);
+  auto r = records();
+  EXPECT_EQ(codes(), (std::vector<int>{30, 32})) << dump();
+  EXPECT_EQ(items_named(), (std::vector<int>{p}));
+  // The pick outside with the kerf left: the lead lies outside, the contour
+  // starts and ends at the top side's middle.
+  EXPECT_TRUE(near(r[3].x, r[3].y, 10, 12)) << dump();
+  EXPECT_TRUE(near(r[4].x, r[4].y, 10, 10)) << dump();
+  EXPECT_TRUE(near(r[r.size() - 2].x, r[r.size() - 2].y, 10, 12)) << dump();
+
+  fremem1();
+  no_leads();
+  geocut_pick(10, 10.3f);
+  EXPECT_EQ(get_mode_sel(), 2);
+  geocut_pick(10, 10.3f);
+  EXPECT_EQ(codes(), (std::vector<int>{30, 32})) << dump();
+  EXPECT_EQ(records().size(), 3u + 5u + 1u) << dump();
+}
+
+TEST_F(Trace, ClickInEmptySpaceOnAnEmptyListWritesStartAndClick) {
+  line(0, 0, 10, 0);
+  loaded();
+  set_geocut_start_points(-5, -5);
+  geocut_pick(30, 30);
+  const auto r = records();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_TRUE(near(r[0].x, r[0].y, -5, -5));
+  EXPECT_TRUE(near(r[1].x, r[1].y, 30, 30));
+  // A point item near the click is taken instead.
+  n_datapt1(40, 40, -1);
+  geocut_pick(40.05f, 40.05f);
+  EXPECT_TRUE(near(records().back().x, records().back().y, 40, 40));
+}
+
+TEST_F(Trace, PickingAUsedItemLeavesTheListAsItWas) {
+  const int a = line(0, 0, 10, 0);
+  loaded();
+  no_leads();
+  kerf(0);
+  geocut_pick(0.05f, -0.3f);
+  ASSERT_EQ(items_named(), (std::vector<int>{a}));
+  const std::string before = dump();
+  EXPECT_LT(geocut_pick(5, -0.3f), 0);
+  EXPECT_EQ(dump(), before);
+}
+
 }  // namespace
