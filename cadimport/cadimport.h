@@ -55,4 +55,8 @@ void read_igss(void* unused, int index, int* result);
 // read. An index beyond all items converts nothing and answers 0.
 int n_read_igs_part(IGS_PART* item);
 
+// 1: the reader registered itself with the core's CAD import
+// (krn_set_cad_import) when its library loaded.
+int cadimport_registered(void);
+
 VX_END_C

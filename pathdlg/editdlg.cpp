@@ -165,8 +165,6 @@ namespace pathdlg_edit {
 // Remnant and Save Remnant forms (remnantdlg.cpp).
 int run_remnant();
 int run_save_remnant();
-// Start Point form (startpointdlg.cpp).
-int GetStartPointDlg(int* result, float* x, float* y);
 }  // namespace pathdlg_edit
 
 extern "C" void cut_install_edit_dialogs(void) {
@@ -176,7 +174,8 @@ extern "C" void cut_install_edit_dialogs(void) {
   d.macro_pars = run_macro_pars;
   d.remnant = pathdlg_edit::run_remnant;
   d.save_remnant = pathdlg_edit::run_save_remnant;
-  d.start_point = pathdlg_edit::GetStartPointDlg;
+  // The Start Point dialog is the core's (widgetkit shows it).
+  d.start_point = GetStartPointDlg;
   cut_set_edit_dialogs(&d);
 }
 

@@ -191,6 +191,7 @@ void c_xerror(int code, const wchar16* file) {
   std::u16string f = file ? file : u"";
   std::u16string t;
   switch (code) {
+    case 41: t = u"No post-processor is defined: define one in the Post module first."; break;
     case 60: t = u"The file " + f + u" was written by a newer version of the program."; break;
     case 63: t = u"The file " + f + u" cannot be created."; break;
     default: t = bk::format("File error %d: ", code) + f; break;

@@ -319,6 +319,59 @@ void krn_SetIndication(float x, float y);
 // remembered for redraws go.
 void free_display_list(void);
 
+// ---------------------------------------------------------------- pick context, Start Point, geocut files
+// The pick context of the running command (2301 indicate ... 2311 corner).
+void krn_set_current_context_id(int id);
+int krn_get_current_context_id(void);
+// The pick-mode and end commands of a pick: 2301 to 2311 set the pick
+// context; 9012 (End Polygon) and 9013 (End Spline) end the running
+// multi-point pick as Enter does. 1 when used, 0 otherwise.
+int GeometryChangeMethod(int id);
+// The last pick of the running task taken back (its current action's
+// undoLast): 1 when something was undone.
+int act_undo_last(void);
+// The Start Point dialog: *mode 0 a pick, 1 a pick near a part, 2 the typed
+// point (*x, *y in millimetres; they hold the default shown). The screen
+// registers the dialog; 1 OK, 0 Cancel (nothing changes) or without one.
+typedef int (*KrnStartPointDialog)(int* mode, float* x, float* y);
+void krn_set_start_point_dialog(KrnStartPointDialog dialog);
+int GetStartPointDlg(int* mode, float* x, float* y);
+// The geocut files (".gec", any case) of the Geocut folder, without their
+// extension and sorted, as the entries of the box of bar 26; answers their
+// number.
+int FillExGecCombo(void);
+
+// ---------------------------------------------------------------- CAD import
+// The IGES reader registers how the core reaches it when its library loads:
+// the list of a file's items (each name entry name_units units, terminated;
+// an array from utl_malloc that the caller frees; answers their number, 0
+// when the file cannot be read), the conversion of item index of the file
+// listed last into the current geometry (*result 0 done), and the release of
+// the file.
+typedef struct KrnCadImport {
+  int (*list)(const wchar16* path, wchar16** names);
+  int name_units;
+  void (*read)(void* unused, int index, int* result);
+  void (*release)(void);
+} KrnCadImport;
+void krn_set_cad_import(const KrnCadImport* reader);
+// Converts item `item` of the IGES file `file` (a name of the Cad Files
+// folder) into the current geometry, adding to it. 1 done; 0 with a message
+// (no reader 1844, a file that cannot be read or an item beyond its list
+// 1842, a conversion that failed 1843).
+int krn_cad_import(const wchar16* file, int item);
+// The import dialog of the screen: it chooses a file of the Cad Files
+// folder (file, VX_MAX_PATH units), one of its items and whether the current
+// path is dropped; 1 OK, 0 Cancel.
+typedef int (*KrnImportDialog)(wchar16* file, int* item, int* drop);
+void krn_set_import_dialog(KrnImportDialog dialog);
+// Runs the import dialog and converts the chosen item: 1 when a drawing was
+// imported; 0 when cancelled, without a dialog, without IGES files (message
+// 1841) or when the import failed.
+int GetImpFileDlg(void);
+// The import dialog's choice to drop the current path (1), or keep it (0).
+int GetGeocutFree(void);
+
 // ---------------------------------------------------------------- data loading
 // The libraries that hold models and orders register how the core reads,
 // frees, tests and draws them (kind 0 order, 1 model). Hooks may be null.
@@ -862,6 +915,10 @@ std::u16string thickness_text(float mm);
 float thickness_of_text(std::u16string_view text);
 // The text DispASCII read last ("" none), for tests and automatic runs.
 const std::u16string& last_ascii_text();
+// The IGES files of the Cad Files folder (names, sorted), and the items one
+// of them offers (drawings, views, levels) through the IGES reader.
+std::vector<std::u16string> cad_files();
+std::vector<std::u16string> cad_items(std::u16string_view file);
 
 // Forgets modules, commands, session texts and counters (tests start afresh).
 void reset_for_tests();
@@ -901,6 +958,8 @@ class guiAction {
   virtual int key(int key);
   // Back to waiting (the task starts its picks again).
   virtual void restart();
+  // Takes the last pick of the action back; 1 when something was undone.
+  virtual int undoLast();
 
   guiTask* task() const { return task_; }
   const std::string& name() const { return name_; }

@@ -1,6 +1,7 @@
-// The Start Point dialog (5189) of the Cut module's Start Point command: pick
-// the new start point in one of two ways, or type it. Coordinates are shown
-// and read in the user's unit and handed on in millimetres.
+// The Start Point dialog (5189) of the Start Point commands of the Cut and
+// Geocut modules: pick the new start point in one of two ways, or type it.
+// Coordinates are shown and read in the user's unit and handed on in
+// millimetres. It serves the core's GetStartPointDlg once the library loads.
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,9 +12,7 @@
 
 #include "basekit.h"
 #include "corekit.h"
-#include "pathmod_edit.h"
 #include "prefkit.h"
-#include "dlgrows.h"
 #include "vexodlg.h"
 #include "viewkit.h"
 
@@ -31,10 +30,15 @@ class StartPointDlg : public VexoDlg {
     auto* g = new QGridLayout(this);
     auto* group = new QButtonGroup(this);
     int row = 0;
-    pathdlg_rows::radio_rows(
-        this, g, group,
-        {{kPick, "Pick the Point"}, {kPickPart, "Pick the Point near a Part"}, {kTyped, "Type the Point"}}, row,
-        [this](QRadioButton* b) { connect(b, &QRadioButton::toggled, this, [this] { enable(); }); });
+    const std::pair<int, const char*> choices[] = {
+        {kPick, "Pick the Point"}, {kPickPart, "Pick the Point near a Part"}, {kTyped, "Type the Point"}};
+    for (const auto& [id, text] : choices) {
+      auto* b = new QRadioButton(QString::fromUtf8(text), this);
+      group->addButton(b);
+      setControlId(b, id);
+      g->addWidget(b, row++, 0, 1, 2);
+      connect(b, &QRadioButton::toggled, this, [this] { enable(); });
+    }
     auto field = [&](int id, const char* label) {
       g->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
       auto* e = new QLineEdit(this);
@@ -44,7 +48,12 @@ class StartPointDlg : public VexoDlg {
     };
     ex_ = field(kX, "X");
     ey_ = field(kY, "Y");
-    pathdlg_rows::ok_cancel_row(this, g, row);
+    auto* yes = new QPushButton(QStringLiteral("OK"), this);
+    auto* no = new QPushButton(QStringLiteral("Cancel"), this);
+    g->addWidget(yes, row, 0);
+    g->addWidget(no, row, 1);
+    connect(yes, &QPushButton::clicked, this, &VexoDlg::accept);
+    connect(no, &QPushButton::clicked, this, &VexoDlg::reject);
   }
   int result = -1;
   float x() const { return x_; }
@@ -97,12 +106,8 @@ class StartPointDlg : public VexoDlg {
   QLineEdit *ex_ = nullptr, *ey_ = nullptr;
 };
 
-}  // namespace
-
-namespace pathdlg_edit {
-
 // 1 OK with *result 0 or 1 (pick) or 2 (the typed point in *x, *y); 0 Cancel.
-int GetStartPointDlg(int* result, float* x, float* y) {
+int start_point_dialog(int* result, float* x, float* y) {
   StartPointDlg d(x ? *x : 0, y ? *y : 0);
   save_screen(0);
   const int r = d.DoModal();
@@ -116,4 +121,12 @@ int GetStartPointDlg(int* result, float* x, float* y) {
   return 1;
 }
 
-}  // namespace pathdlg_edit
+const bool g_registered = [] {
+  krn_set_start_point_dialog(start_point_dialog);
+  return true;
+}();
+
+}  // namespace
+
+// Keeps the registration in a program that calls nothing else of this file.
+int vxw_start_point_dialog_registered() { return g_registered ? 1 : 0; }
