@@ -62,6 +62,14 @@ void reset_state() {
   index_reset();
 }
 
+void reset_path() {
+  const int kerf = g_state.kerf_sel;
+  g_state = GeocutState{};
+  g_state.kerf_sel = kerf;
+  used_dirty();
+  index_reset();
+}
+
 int kerf_value() {
   switch (g_state.kerf_sel) {
     case 0: return 1;

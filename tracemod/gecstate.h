@@ -73,6 +73,9 @@ struct GeocutState {
 GeocutState& st();
 // Back to the state of a fresh run (tests).
 void reset_state();
+// A fresh path: the tracing state goes, the lead settings and the kerf side
+// stay (they live for the whole run of the program).
+void reset_path();
 
 // ---------------------------------------------------------------- derived values
 // Kerf value of the kerf box: selection 0 gives 1 (left), 1 gives 2 (right), 2 gives 0.

@@ -26,6 +26,10 @@ int GeocutExit(int* next);
 
 // The module's refresh: the drawing, the path and a waiting candidate.
 void gec_rfs(void);
+// The key that interrupts a drawing, handed out once (0 none).
+int check_key_gec(void);
+// A running drawing is told to finish without delays.
+void reset_draw_gec(void);
 
 // ---------------------------------------------------------------- tracing
 // The left-button pick when no other action runs: a new contour at (x, y), or

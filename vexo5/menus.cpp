@@ -106,6 +106,38 @@ std::vector<MenuEntry> module_menu() {
   return m;
 }
 
+// The Geocut module's menu: its cut or mark choice and kerf side carry check
+// marks; the commands of its bars are there too.
+std::vector<MenuEntry> geocut_menu() {
+  std::vector<MenuEntry> m{{E::Popup, 0, u"File"}, {E::Item, 2101, u"Exit"}, {E::End, 0, nullptr}};
+  auto mod = module_popup(true);
+  m.insert(m.end(), mod.begin(), mod.end());
+  const std::vector<MenuEntry> rest{
+      {E::Popup, 0, u"Geocut"},
+      {E::Item, 10371, u"Cut"},
+      {E::Item, 10372, u"Mark"},
+      {E::Separator, 0, nullptr},
+      {E::Item, 10211, u"Kerf Left"},
+      {E::Item, 10212, u"Kerf Right"},
+      {E::Item, 10213, u"Kerf None"},
+      {E::Item, 483, u"Leads"},
+      {E::Separator, 0, nullptr},
+      {E::Item, 10375, u"Restart Cutting"},
+      {E::Item, 10376, u"Start Point"},
+      {E::Item, 10377, u"Change Sequence"},
+      {E::Item, 10378, u"Modify: Delete Cuts"},
+      {E::Separator, 0, nullptr},
+      {E::Item, 10404, u"Import"},
+      {E::Item, 10405, u"Undo"},
+      {E::End, 0, nullptr},
+      {E::Popup, 0, u"&Help"},
+      {E::Item, 57664, u"&About Vexo..."},
+      {E::End, 0, nullptr},
+  };
+  m.insert(m.end(), rest.begin(), rest.end());
+  return m;
+}
+
 }  // namespace
 
 std::u16string vx_module_name(int id) {
@@ -121,8 +153,9 @@ int vx_menu_of_index(unsigned index) { return index < VX_MENU_TABLE_SIZE ? kMenu
 
 void vx_register_menus() {
   VexoMenu::RegisterMenu(100, main_menu());
-  for (int id : {5271, 5275, 5276, 5277, 5278, 5279, 5280, 5281, 5282, 5283, 5284, 5285, 5286, 5287, 5288, 5289, 5290})
+  for (int id : {5271, 5275, 5276, 5277, 5279, 5280, 5281, 5282, 5283, 5284, 5285, 5286, 5287, 5288, 5289, 5290})
     VexoMenu::RegisterMenu(id, module_menu());
+  VexoMenu::RegisterMenu(5278, geocut_menu());
   // The pop-up menu of the side panes (loaded by no one yet).
   VexoMenu::RegisterMenu(5272, {{E::Popup, 0, u"Pane"},
                                 {E::Item, 4001, u"Delete"},

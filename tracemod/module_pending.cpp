@@ -1,21 +1,17 @@
+// The geocut module object registers with the core once the library loads.
+// (Its commands and handlers are in module.cpp and commands.cpp.)
+#include "corekit.h"
 #include "tracemod.h"
 
-#include "corekit.h"
-
 namespace {
-
 krn::PendingModule& module0() {
   static krn::PendingModule m(APP_GEOCUT, u"Geocut", "tracemod");
   return m;
 }
-
-// The module object exists, and its callback is registered, once the
-// library is loaded.
 const bool g_registered = [] {
   krn_add_app_cb(APP_GEOCUT, [] { changeCurApp(&module0()); });
   return true;
 }();
-
 }  // namespace
 
 extern "C" void Geocut(void) { (void)g_registered; }
