@@ -90,9 +90,6 @@ void trace_everything() {
 }
 namespace {
 
-// The ends of item i's points.
-void ends(int i, float& sx, float& sy, float& ex, float& ey) { gec::item_ends(i, sx, sy, ex, ey); }
-
 void check_path(bool leads) {
   const auto r = records();
   std::set<int> named;
@@ -123,8 +120,12 @@ void check_path(bool leads) {
       float fx, fy, t;
       return gec::project(item, p.x, p.y, 0.1f, fx, fy, t) < 0.01;
     };
-    if (code == 31) EXPECT_TRUE(on_item(r[k - 1])) << "item " << item << " joins at " << r[k - 1] << ": " << dump();
-    if (code == 30 && !leads) EXPECT_TRUE(on_item(r[k + 2])) << "item " << item << ": " << dump();
+    if (code == 31) {
+      EXPECT_TRUE(on_item(r[k - 1])) << "item " << item << " joins at " << r[k - 1] << ": " << dump();
+    }
+    if (code == 30 && !leads) {
+      EXPECT_TRUE(on_item(r[k + 2])) << "item " << item << ": " << dump();
+    }
     EXPECT_TRUE(on_item(r[last])) << "item " << item << " ends at " << r[last] << ": " << dump();
   }
   // Every arc of the path has both ends on its circle.

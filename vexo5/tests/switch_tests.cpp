@@ -89,13 +89,20 @@ TEST(Switch, ApplicationFileTubeFlagAndUnknownIds) {
 TEST(Switch, ModulesNotBuiltSayItAndGoBackToStart) {
   frame();
   ASSERT_EQ(SwitchModule(APP_CUT), 1);
-  for (auto [id, name] : {std::pair{APP_GEOCUT, u"Geocut"},
-                          {APP_QUERY, u"Query"}, {APP_SHAPES, u"Shapes"}}) {
+  for (auto [id, name] : {std::pair{APP_QUERY, u"Query"}, {APP_SHAPES, u"Shapes"}}) {
     vxtest::host().shown.clear();
     EXPECT_EQ(SwitchModule(id), 1);
     EXPECT_TRUE(vxtest::host().saw(std::u16string(u"This module is not available yet: ") + name)) << id;
     EXPECT_EQ(get_module(), APP_START) << id;
   }
+}
+
+TEST(Switch, GeocutIsEnteredWithItsMenu) {
+  CMainFrame* f = frame();
+  ASSERT_EQ(SwitchModule(APP_GEOCUT), 1);
+  EXPECT_EQ(get_module(), APP_GEOCUT);
+  EXPECT_EQ(f->menu().GetMenuId(), 5278);
+  ASSERT_EQ(SwitchModule(APP_START), 1);
 }
 
 TEST(Switch, StartLeavesTheModuleBeforeTheOrderIsFreed) {
