@@ -120,9 +120,9 @@ int import() {
     set_geocut_start_points(0, 0);
     if (cut_inq_npct() == 0) gec::st().cur_x = 0, gec::st().cur_y = 0;
     gec::saved_renew();
-    set_disp_changed(1);
   }
-  FULL_Func();
+  // The view is fitted to the drawing as it is now drawn.
+  set_disp_changed(2);
   refresh();
   return 1;
 }
@@ -291,11 +291,14 @@ void build_bars() {
   if (gui_exec_group(u"View", 0, kBarView, "5015", 601, 611, 1, 0))
     for (int id : {601, 603, 606, 609, 610, 611}) gui_hide_button(kBarView, id, 1);
   gui_toolbar_ex(101004, 2370, 101004, kBarNc, 5053, 2, 2, 10436, 10440, 0, 0, 2, -1, post_box);
+  // The ids of a bar's box are no buttons.
+  for (int id : {10436, 10437}) gui_hide_button(kBarNc, id, 1);
   gui_exec_group(u"File", 0, kBarFile, "5051", kSave, kUndo, 2, 0);
   gui_hide_button(kBarFile, kPrint, 1);
   // The Modify bar begins with the Cut or Mark button, the one in force.
   gui_exec_group(u"Modify", 0, kBarModify, "5030", kCutButton, kDeleteCuts, 2, 0);
   gui_toolbar_ex(101031, 2370, 101031, kBarKerf, 5076, 2, 4, 481, kLeads, 0, 0, 2, 45, kerf_box);
+  for (int id : {481, 482}) gui_hide_button(kBarKerf, id, 1);
   gui_bar_ex_clear_combo(kBarKerf);
   for (int id = kKerfLeft; id <= kKerfNone; ++id) {
     wchar16 text[256] = {0};
@@ -307,6 +310,7 @@ void build_bars() {
   }
   gui_bar_ex_set_combo_sel1(gec::st().kerf_sel, kBarKerf);
   gui_toolbar_ex(101000, 2370, 101000, kBarGeocutFile, 5052, 2, 25, 10421, 10427, 0, 0, 3, 120, geocut_box);
+  for (int id : {10421, 10422}) gui_hide_button(kBarGeocutFile, id, 1);
 }
 
 void sync_menu_checks() {

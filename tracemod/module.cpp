@@ -184,6 +184,8 @@ int app_geocut(void) {
   gui_buttons(GetVexoMessage(99700), GetVexoMessage(get_pref() ? 99701 : 99704), GetVexoMessage(23));
   gui_start_dialog(GetVexoMessage(215), APP_GEOCUT, nullptr, GeocutMouseDown, GeocutMouseUp, nullptr, GeocutKey,
                    GeocutMouseWheel);
+  // The status line says what a click does.
+  krn_set_curr_msg(GetVexoMessage(20010));
   gecmod::bind_commands();
   gecmod::build_bars();
   krn_update_screen();
