@@ -6,6 +6,7 @@
 #include "corekit.h"
 #include "cutlist.h"
 #include "gecstate.h"
+#include "krngeo.h"
 #include "planekit.h"
 #include "prefkit.h"
 #include "shapestore.h"
@@ -155,7 +156,7 @@ int find_candidates(float px, float py) {
     if (t == kNoItem || t == kPoint) return;
     ChainCandidate c;
     c.item = i;
-    c.length = float(item_length(i));
+    c.length = float(n_lenent(i));
     if (t == kCircle) {
       // 4. A full circle through P: it leaves P and comes back there.
       float r, cx, cy, sx, sy, ex, ey;

@@ -7,6 +7,7 @@
 #include "cutlist.h"
 #include "gecmodule.h"
 #include "gecstate.h"
+#include "krngeo.h"
 #include "ncpost.h"
 #include "shapestore.h"
 #include "tracemod.h"
@@ -112,7 +113,7 @@ int import() {
       fremem1();
       gec::saved_drop();
     }
-    n_del_double_geo();
+    n_dubdel();
     // The path keeps naming the items it cuts as deleted ones go.
     sqzgeocut(0, 0, nullptr);
     geocut_colors();
@@ -252,7 +253,10 @@ void kerf_box(int, int index, const wchar16*) {
   if (index >= 0 && index <= 2) gui_exec_msg(kKerfLeft + index);
 }
 
-void post_box(int, int, const wchar16*) { end_selection(); }
+void post_box(int bar, int index, const wchar16* text) {
+  end_selection();
+  GetPost(bar, index, text);
+}
 
 void geocut_box(int bar, int, const wchar16* text) {
   std::u16string name = text ? text : u"";

@@ -9,7 +9,7 @@
 #include "corekit.h"
 #include "cutlist.h"
 #include "gecstate.h"
-#include "geodraw.h"
+#include "krngeo.h"
 #include "planekit.h"
 #include "shapestore.h"
 #include "viewkit.h"
@@ -177,7 +177,7 @@ extern "C" void gec_rfs(void) {
   cg_erase_wind(7);
   set_ovl(0);
   set_line_width(1);
-  for (int i = 0; i < npgeo(); ++i) geo_draw_item(i);
+  n_drogeo();
   GeocutState& s = st();
   if (s.mode == kSelBranch) draw_highlight();
   if (!leads_on() && g_traverse.set && s.mode == kSelBranch) traverse_line(s.cur_x, s.cur_y, s.pick_x, s.pick_y);

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "gecstate.h"
+#include "krngeo.h"
 #include "shapestore.h"
 
 namespace gec {
@@ -174,7 +175,7 @@ class ItemIndex {
       auto consider = [&](double x) {
         if (x < v && x > lo_) v = float(x);
       };
-      const double len = item_length(i);
+      const double len = n_lenent(i);
       if (t == kArc || t == kCircle) {
         float r, cx, cy, sx, sy, ex, ey;
         arc_data(i, r, cx, cy, sx, sy, ex, ey);

@@ -166,37 +166,6 @@ int arc_data(int i, float& r, float& cx, float& cy, float& sx, float& sy, float&
   return d > 0 ? 1 : d < 0 ? -1 : 0;
 }
 
-double item_length(int i) {
-  switch (item_type_any(i)) {
-    case kLine: {
-      float sx, sy, ex, ey;
-      item_ends(i, sx, sy, ex, ey);
-      return std::hypot(double(ex) - sx, double(ey) - sy);
-    }
-    case kCircle: {
-      float r, cx, cy, sx, sy, ex, ey;
-      arc_data(i, r, cx, cy, sx, sy, ex, ey);
-      return 2 * M_PI * r;
-    }
-    case kArc: {
-      float r, cx, cy, sx, sy, ex, ey;
-      const int d = arc_data(i, r, cx, cy, sx, sy, ex, ey);
-      return geo_angle(d, cx, cy, sx, sy, ex, ey) * r;
-    }
-    case kPolyline:
-    case kClosedPolyline: {
-      const std::vector<float> p = item_pairs(i);
-      std::vector<float> x, y;
-      for (size_t k = 0; k + 1 < p.size(); k += 2) {
-        x.push_back(p[k]);
-        y.push_back(p[k + 1]);
-      }
-      return geo_lenst(x.data(), y.data(), int(x.size()));
-    }
-    default: return 0;
-  }
-}
-
 double project(int i, float x, float y, float tol, float& fx, float& fy, float& t) {
   fx = x, fy = y, t = 0;
   int out = 0;

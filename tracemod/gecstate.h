@@ -104,8 +104,6 @@ bool item_ends(int i, float& sx, float& sy, float& ex, float& ey);
 // The item as a marker list: a line's two points, an arc's five pairs (start,
 // (FLARC, 0), (r, dir), centre, end), a polyline's pairs.
 std::vector<float> item_pairs(int i);
-// Length of a line, arc (a full circle: its circumference) or polyline.
-double item_length(int i);
 // Distance of (x, y) to item i, its foot and its parameter (0 start, 1 end).
 double project(int i, float x, float y, float tol, float& fx, float& fy, float& t);
 // The side of (x, y) against item i: +1 left of its direction of travel (or

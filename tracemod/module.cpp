@@ -194,6 +194,7 @@ int app_geocut(void) {
     n_xerror(41);
     return APP_START;
   }
+  FillExPostCombo();
   int post = 1;
   wchar16 name[VX_MAX_PATH] = {0};
   nc_repost_1(&post, name, 1);

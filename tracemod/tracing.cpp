@@ -9,6 +9,7 @@
 #include "corekit.h"
 #include "cutlist.h"
 #include "gecstate.h"
+#include "krngeo.h"
 #include "planekit.h"
 #include "prefkit.h"
 #include "shapestore.h"
@@ -145,7 +146,7 @@ int closed_item(int item, float px, float py) {
   c.item = item;
   c.cx = c.fx = qx;
   c.cy = c.fy = qy;
-  c.length = float(item_length(item));
+  c.length = float(n_lenent(item));
   s.cand.assign(1, c);
   s.current = 0;
   s.first_free = 0;
@@ -261,7 +262,7 @@ int pick_contour(float px, float py) {
     // An open item: where P lies on it decides whether it is broken there.
     float qx, qy, r;
     project(item, px, py, cursor, qx, qy, r);
-    const double len = item_length(item);
+    const double len = n_lenent(item);
     float ax, ay, bx, by;
     item_ends(item, ax, ay, bx, by);
     const LeadValues lv = leads();

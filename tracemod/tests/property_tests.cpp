@@ -6,6 +6,7 @@
 #include <set>
 
 #include "gec_fixture.h"
+#include "krngeo.h"
 
 using namespace gectest;
 
@@ -161,7 +162,7 @@ TEST_F(Property, TracedRandomDrawingsGiveSoundPaths) {
     auto left_out = [](int i) {
       const int t = gec::item_type(i);
       return t != gec::kNoItem && t != gec::kPoint && gec_item_is_free(i) &&
-             gec::item_length(i) >= gec::gap_tolerance();
+             n_lenent(i) >= gec::gap_tolerance();
     };
     int free_curves = 0;
     for (int i = 0; i < npgeo(); ++i) free_curves += left_out(i);
@@ -173,7 +174,7 @@ TEST_F(Property, TracedRandomDrawingsGiveSoundPaths) {
         float sx, sy, ex, ey;
         gec::item_ends(i, sx, sy, ex, ey);
         ADD_FAILURE() << "free " << i << " type " << t << " " << sx << " " << sy << " -> " << ex << " " << ey
-                      << " len " << gec::item_length(i) << "\n" << dump();
+                      << " len " << n_lenent(i) << "\n" << dump();
       }
     if (HasFailure()) return;
   }
