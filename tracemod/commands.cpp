@@ -336,6 +336,13 @@ int mb3_menu(float x, float y) {
       std::copy(t.begin(), t.begin() + std::min<size_t>(t.size(), 255), text);
     } else {
       krn_get_app_tooltip(id, text);
+      // A tool tip reads "prompt\ntip": the menu shows the tip.
+      const std::u16string t = text;
+      if (const size_t nl = t.find(u'\n'); nl != std::u16string::npos) {
+        const std::u16string tip = t.substr(nl + 1);
+        std::copy(tip.begin(), tip.end(), text);
+        text[tip.size()] = 0;
+      }
     }
     mbm_append_item(menu, id, text, flags);
   };
