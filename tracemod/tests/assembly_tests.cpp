@@ -146,6 +146,7 @@ TEST_F(Candidates, ASetKerfDecidesTheSideWhateverThePick) {
     loaded();
     no_leads();
     kerf(c.kerf_sel);
+    gec::st().side = -c.side;  // a side left over from before
     geocut_pick(0.05f, c.pick_y);
     EXPECT_EQ(gec::st().side, c.side);
   }
