@@ -271,7 +271,14 @@ TEST_F(NestBarsTest, ComboChoiceOfAnUnknownOrderChangesNothing) {
   pick(ub, 400, 350);
   nestmod::NestOrderComboChanged(9, 0, reinterpret_cast<const wchar16*>(u"OTHER"));
   EXPECT_EQ(ord_inq_ndrive(), ord_inq_nparts()) << "the order stays, the drive too";
-  EXPECT_EQ(sessionMgr::GetToolBarById(9)->comboSelection(), 0);
+  // The combo shows the current order again. Its place in the list depends
+  // on the orders the Orders folder already holds (other tests of this
+  // program write theirs there), so it is found by name.
+  GuiToolBar* ob = sessionMgr::GetToolBarById(9);
+  const int sel = ob->comboSelection();
+  ASSERT_GE(sel, 0);
+  ASSERT_LT(size_t(sel), ob->comboStrings().size());
+  EXPECT_EQ(ob->comboStrings()[size_t(sel)], u"NEST2");
 }
 
 }  // namespace
