@@ -6,18 +6,21 @@
 //              [--layout OUT.json] [--times K] [--type T] [--height H]
 // --layout writes every placement with its outlines (instance units) to
 // OUT.json (the run without paving) and OUT-paved.json.
-//              [--allow-unplaced] [--verbose]
+//              [--allow-unplaced] [--verbose] [--repeat K] [--no-styles]
 // The instance is scaled so that the strip height becomes H millimetres
 // (default 1500); L and D are in the instance's own units; --times
 // multiplies every demand. Runs the nesting twice, without and with paving,
 // and prints both densities. Copies left unplaced are listed with their
-// item, count and reason. Exits 1 when the check finds an overlap, or when
+// item, count and reason. --repeat K nests K times and reports the median
+// time; --only paved (or unpaved) runs one of the two; --no-styles nests
+// with the first fill style only. Exits 1 when the check finds an overlap, or when
 // copies are left unplaced unless --allow-unplaced is given.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -140,12 +143,13 @@ int run_bench(int argc, char** argv, bool pave) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: nest_bench INSTANCE.json [--plate-length L] [--distance D] [--layout OUT.json] "
-                 "[--times K] [--type T] [--height H] [--allow-unplaced] [--verbose]\n");
+                 "[--times K] [--type T] [--height H] [--allow-unplaced] [--verbose] [--repeat K] [--no-styles] "
+                 "[--only paved|unpaved]\n");
     return 2;
   }
   std::string file = argv[1], layout;
   double length = 0, dist = 0, height = 1500;
-  int times = 1, type = 1;
+  int times = 1, type = 1, repeat = 1;
   bool verbose = false, allow_unplaced = false;
   for (int i = 2; i < argc; ++i) {
     auto next = [&](const char* what) -> const char* {
@@ -165,6 +169,10 @@ int run_bench(int argc, char** argv, bool pave) {
       times = std::clamp(std::atoi(next("--times")), 1, 1000);
     else if (!std::strcmp(argv[i], "--type"))
       type = std::clamp(std::atoi(next("--type")), 1, 3);
+    else if (!std::strcmp(argv[i], "--no-styles"))
+      packmod::oto_styles_on() = false;
+    else if (!std::strcmp(argv[i], "--repeat"))
+      repeat = std::clamp(std::atoi(next("--repeat")), 1, 1000);
     else if (!std::strcmp(argv[i], "--verbose"))
       verbose = true;
     else if (!std::strcmp(argv[i], "--allow-unplaced"))
@@ -260,16 +268,31 @@ int run_bench(int argc, char** argv, bool pave) {
 
   std::vector<Placed> all;
   long positions = 0, trials = 0, refinements = 0;
-  double seconds = 0;
+  double seconds = 0, cpu_seconds = 0;
   int plates = 0;
   double last_end = 0;
+  // --repeat K: the whole nesting K times from the same waiting counts; the
+  // median time counts, the last layout is checked.
+  std::vector<double> times_taken, cpu_taken;
+  for (int rep = 0; rep < repeat; ++rep) {
+  if (rep > 0) {
+    ord_delete_AllNest();
+    for (int u = 0; u < ord_inq_npart(); ++u) ord_set_numups(u, ord_numpa(u));
+    all.clear();
+    positions = trials = refinements = 0;
+    seconds = cpu_seconds = 0;
+    plates = 0;
+    last_end = 0;
+  }
   for (;;) {
     int count = 0;
     int ints[32] = {};
     float floats[32] = {};
     const auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();
     otomat(type, 0, &count, ints, floats);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu_seconds += double(std::clock() - c0) / CLOCKS_PER_SEC;
     positions += packmod::oto_counters().positions;
     trials += packmod::oto_counters().trials;
     refinements += packmod::oto_counters().refinements;
@@ -301,6 +324,14 @@ int run_bench(int argc, char** argv, bool pave) {
     if (waiting == 0) break;
     ord_delete_AllNest();
   }
+  times_taken.push_back(seconds);
+  cpu_taken.push_back(cpu_seconds);
+  }
+  std::sort(times_taken.begin(), times_taken.end());
+  std::sort(cpu_taken.begin(), cpu_taken.end());
+  seconds = times_taken[times_taken.size() / 2];
+  cpu_seconds = cpu_taken[cpu_taken.size() / 2];
+  const double cpu_least = cpu_taken.front();
   // Independent check, plate by plate, neighbours by a sweep over x.
   int overlaps_found = 0, outside = 0, close = 0;
   std::vector<size_t> idx(all.size());
@@ -348,11 +379,11 @@ int run_bench(int argc, char** argv, bool pave) {
   for (const auto& it : inst.items) ordered += long(it.demand) * times;
   const double used = (plates > 0 ? (plates - 1) * double(W) + last_end : 0) * H;
   const double density = used > 0 ? placed_area / used * 100 : 0;
-  std::printf("%s instance %s copies %ld placed %zu plates %d length %.3f used %.3f density %.2f%% time %.3f s "
-              "overlaps %d outside %d closer %d%s\n",
+  std::printf("%s instance %s copies %ld placed %zu plates %d length %.3f used %.3f density %.2f%% time %.4f s "
+              "overlaps %d outside %d closer %d cpu %.4f s (least %.4f s)%s\n",
               pave ? "paved  " : "unpaved", inst.name.empty() ? file.c_str() : inst.name.c_str(), ordered, all.size(), plates, length,
               (plates > 0 ? (plates - 1) * double(W) + last_end : 0) / s, density, seconds, overlaps_found, outside,
-              close, skipped ? " (0-only items nested with 0/180)" : "");
+              close, cpu_seconds, cpu_least, skipped ? " (0-only items nested with 0/180)" : "");
   long unplaced = 0;
   for (int u = 0; u < ord_inq_npart(); ++u) unplaced += std::max(0, ord_numups(u));
   if (unplaced > 0) {
@@ -411,9 +442,22 @@ int run_bench(int argc, char** argv, bool pave) {
 
 // Density without and with paving of the class-2 parts; a worse density
 // with paving exits 1 like an overlap.
+// --only paved|unpaved runs one of the two.
 int main(int argc, char** argv) {
-  const int plain = run_bench(argc, argv, false);
+  std::vector<char*> args;
+  int which = 3;
+  for (int i = 0; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--only") && i + 1 < argc) {
+      which = !std::strcmp(argv[i + 1], "paved") ? 2 : !std::strcmp(argv[i + 1], "unpaved") ? 1 : 3;
+      ++i;
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
+  const int n = int(args.size());
+  int plain = 0, paved = 0;
+  if (which & 1) plain = run_bench(n, args.data(), false);
   if (plain == 2) return 2;
-  const int paved = run_bench(argc, argv, true);
+  if (which & 2) paved = run_bench(n, args.data(), true);
   return std::max(plain, paved);
 }

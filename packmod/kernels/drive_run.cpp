@@ -187,7 +187,10 @@ float run_drive(float* x, float* y, int mode, float L, float G, int* moved) {
       if (!ct.found) return;
       ct.dist += kStepAhead;
     }
-    if (strict ? ct.dist < best.dist : ct.dist <= best.dist) {
+    // Parts come nearest first (below): of two at the same distance the
+    // lower numbered one holds the contact, as when taken in their order.
+    if ((strict ? ct.dist < best.dist : ct.dist <= best.dist) ||
+        (k > 0 && kind > 0 && k < kind && ct.dist == best.dist)) {
       best = ct;
       kind = k;
     }
@@ -195,9 +198,30 @@ float run_drive(float* x, float* y, int mode, float L, float G, int* moved) {
   if (ord_inq_inpdrv() != 0) test(obstacle_outline(-1), -1, true, false);
   float pxmin = -1e30f, pymin, pxmax, pymax;
   if (mode == 3) ord_getopl_lim(&pxmin, &pymin, &pxmax, &pymax);
+  // The parts ahead, nearest first by a bound on the distance to each: the
+  // drive outline's reach along the run against the near side of the
+  // part's box. Once the bound passes the nearest contact found, no later
+  // part can come nearer.
+  PlacementIndex& idx = placement_index();
+  idx.refresh();
+  float reach = -1e30f;
+  for (int i = 0; i < D.n(); ++i) reach = std::max(reach, D.x[size_t(i)] * c + D.y[size_t(i)] * s);
+  std::vector<std::pair<float, int>> ahead;
   for (int k = 0; k < np; ++k) {
     if (!flags[size_t(k)]) continue;
     if (mode == 3 && ord_xin(k) < pxmin) continue;
+    float bound = -1e30f;
+    if (k < idx.size()) {
+      const PlacementIndex::Box& b = idx.box(k);
+      bound = std::min(std::min(b.x0 * c + b.y0 * s, b.x1 * c + b.y0 * s), std::min(b.x0 * c + b.y1 * s, b.x1 * c + b.y1 * s)) -
+              reach;
+    }
+    ahead.push_back({bound, k});
+  }
+  std::stable_sort(ahead.begin(), ahead.end(),
+                   [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first < b.first; });
+  for (const auto& [bound, k] : ahead) {
+    if (best.found && bound - 0.01f > best.dist) break;
     test(placed_outline(k, 0), k + 1, true, false);
   }
   if (kind != -1 && mode != 3) test(obstacle_outline(0), 0, true, true);

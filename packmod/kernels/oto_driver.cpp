@@ -164,7 +164,8 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
   const float lim = ord_get_xpltlim();
   if (lim > 1) usable = std::max(0.0f, W - lim);
   const double m2 = double(usable) * H * 0.000001;
-  const int R = m2 < 0.5 ? 12 : m2 < 2 ? 10 : m2 < 4.5 ? 8 : m2 < 8 ? 6 : m2 < 10.5 ? 4 : m2 < 22.5 ? 3 : m2 < 40.5 ? 2 : 1;
+  const int R = (m2 < 0.5 ? 12 : m2 < 2 ? 10 : m2 < 4.5 ? 8 : m2 < 8 ? 6 : m2 < 10.5 ? 4 : m2 < 22.5 ? 3 : m2 < 40.5 ? 2 : 1) *
+                std::max(1, oto_fill_style().fine);
   float hx = 0, hy = 0;
   ord_inq_xynshead(&hx, &hy);
   const float top = (heads > 1 && hx > 0.5f) ? hy + ord_get_offplt() : 1e30f;
@@ -348,7 +349,8 @@ void build_order(Run& r) {
   r.secondary.resize(size_t(nu));
   r.cls.resize(size_t(nu));
   r.area.resize(size_t(nu));
-  std::vector<long long> k1(static_cast<size_t>(nu)), k2(static_cast<size_t>(nu));
+  std::vector<long long> k1(static_cast<size_t>(nu));
+  std::vector<double> k2(static_cast<size_t>(nu));
   for (int i = 0; i < nu; ++i) {
     float a, b, c, d, ar;
     a = b = c = d = ar = 0;
@@ -362,7 +364,7 @@ void build_order(Run& r) {
     if (A > M / 2) cl = 3;
     const long long prio = ord_inq_pprior(i);
     k1[size_t(i)] = prio * 10000000LL + cl * 1000000LL + A;
-    k2[size_t(i)] = prio * 10000000LL + A;
+    k2[size_t(i)] = double(prio * 10000000LL + A);
     r.primary[size_t(i)] = i + 1;
     r.secondary[size_t(i)] = i + 1;
     r.cls[size_t(i)] = cl == 3 ? 1 : cl;
@@ -372,6 +374,27 @@ void build_order(Run& r) {
   for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
   std::vector<size_t> p1 = idx, p2 = idx;
   std::stable_sort(p1.begin(), p1.end(), [&](size_t a, size_t b) { return k1[a] > k1[b]; });
+  // Other fill orders of the style: the same priorities, other sizes.
+  const OtoFillStyle& st = oto_fill_style();
+  if (st.order != 0 || st.seed != 0) {
+    unsigned seed = st.seed;
+    for (int i = 0; i < nu; ++i) {
+      float a, b, c, d, ar;
+      a = b = c = d = ar = 0;
+      n_getpup_lim(i, 0, &a, &b, &c, &d, &ar);
+      const double w = double(c) - a, h = double(d) - b, longer = std::max(w, h);
+      double key = w * h;
+      if (st.order == 1) key = longer;
+      if (st.order == 2) key = h;
+      if (st.order == 3) key = std::fabs(double(ar)) * longer;
+      if (st.order == 4) key = w;
+      if (seed != 0) {
+        seed = seed * 1103515245u + 12345u;
+        key *= 1.0 + 0.4 * (double((seed >> 8) & 0xffff) / 65536.0 - 0.5);
+      }
+      k2[size_t(i)] = double(ord_inq_pprior(i)) * 1e13 + std::min(key, 1e12);
+    }
+  }
   std::stable_sort(p2.begin(), p2.end(), [&](size_t a, size_t b) { return k2[a] > k2[b]; });
   std::vector<int> cls(static_cast<size_t>(nu));
   for (size_t i = 0; i < p1.size(); ++i) {
@@ -577,15 +600,27 @@ struct Layout {
   }
 };
 
+// Fill styles tried besides the first on small jobs, in this order: by the
+// longer side (keys shaken), the copy's right end and top at the spots the
+// scan finds; by height, the same; by the longer side again, each spot slid
+// before the choice.
+const OtoFillStyle kStyles[] = {{1, 23, 3, 1}, {2, 0, 3, 1}, {1, 23, 2, 1}};
+// Jobs of up to this many copies try them, while all they cost stays
+// within kStyleWork times the first run.
+constexpr long kStyleCopies = 40;
+constexpr double kStyleWork = 2.0;
+
 // The run with paves of the class-2 parts, kept only when it places at
 // least the area of the run without them in no longer a strip: paving never
-// lowers the density. The variants are laid once each; the best is laid
-// again from its kept placements.
+// lowers the density. Then, on small jobs, the same run with other fill
+// styles. The variants are laid once each; the best is laid again from its
+// kept placements.
 void best_run(Run& r) {
   const HeadList list0 = g_list;
   const Snapshot snap;
   const bool draw = oto_callbacks().draw;
   oto_callbacks().draw = false;
+  const OtoFillStyle style0 = oto_fill_style();
   struct Result {
     double area;
     float end;
@@ -595,51 +630,90 @@ void best_run(Run& r) {
   auto better = [](const Result& a, const Result& b) {
     return a.area > b.area * (1 + 1e-9) || (a.area >= b.area * (1 - 1e-9) && a.end < b.end - 0.01f);
   };
-  Run paved = r;
-  engine(paved);
-  // A key or a stop seen by the paved run is the operator's: that run stands;
-  // so does the run of the head mode (its heads come from the paves) and of
-  // single-part paving.
-  if (paved.paved && !paved.stopped && !paved.pave_key && paved.mode == 1) {
-    // The variants: every class-2 part paved; only paves of more than one
-    // whole column (the short ones to the fill); no pave at all.
-    Run runs[3] = {paved, r, r};
-    Layout lays[3];
-    Result res[3];
-    bool valid[3] = {true, false, false};
-    res[0] = measure();
-    lays[0].take(snap);
-    const long counted0 = oto_counters().positions, trials0 = oto_counters().trials;
-    long positions = counted0, trials = trials0;
-    for (int k : {1, 2}) {
+  Run first = r;
+  engine(first);
+  const long copies = oto_counters().total, first_work = oto_counters().work;
+  // A key or a stop seen by the first run is the operator's: that run
+  // stands; so does the run of the head mode (its heads come from the
+  // paves) and of single-part paving.
+  if (first.stopped || first.pave_key || first.mode != 1) {
+    r = first;
+  } else {
+    struct Cand {
+      Run run;
+      Layout lay;
+      Result res;
+    };
+    Cand best{first, Layout{}, measure()};
+    best.lay.take(snap);
+    long positions = oto_counters().positions, trials = oto_counters().trials,
+         refinements = oto_counters().refinements, work = oto_counters().work;
+    bool halted = false, plain_done = false;
+    // Runs v with style st; true when it ran to its end (a stop or a key
+    // ends the trying, the best so far stands).
+    auto attempt = [&](Run v, const OtoFillStyle& st) {
       snap.undo();
       g_list = list0;
-      Run v = r;
-      if (k == 1) v.min_cols = 2;
-      if (k == 2) v.pave = false;
-      const long total = oto_counters().total;
+      oto_fill_style() = st;
       engine(v);
-      oto_counters().total = total;
+      oto_counters().total = copies;
       positions += oto_counters().positions;
       trials += oto_counters().trials;
-      if (v.stopped || v.pave_key) continue;
-      // A variant that laid no pave is the plain run.
-      if (k == 1 && !v.paved) continue;
-      runs[k] = v;
-      res[k] = measure();
-      lays[k].take(snap);
-      valid[k] = true;
+      refinements += oto_counters().refinements;
+      work += oto_counters().work;
+      if (v.stopped || v.pave_key) {
+        halted = true;
+        return;
+      }
+      // A variant meant to pave that laid no pave is the plain run.
+      if (v.min_cols > 0 && !v.paved) {
+        v.min_cols = 0;
+        v.pave = false;
+        plain_done = true;
+      }
+      const Result res = measure();
+      if (better(res, best.res)) {
+        best.run = v;
+        best.res = res;
+        best.lay.take(snap);
+      }
+    };
+    // The pave variants: every class-2 part paved; only paves of more than
+    // one whole column (the short ones to the fill); no pave at all.
+    if (first.paved) {
+      Run v = r;
+      v.min_cols = 2;
+      attempt(v, style0);
+      v = r;
+      v.pave = false;
+      if (!halted && !plain_done) attempt(v, style0);
     }
-    int best = 0;
-    for (int k : {1, 2})
-      if (valid[k] && better(res[k], res[best])) best = k;
+    // Other fill styles with the pave setting that won, while the job is
+    // small: each style is a whole run, and one that slides every
+    // orientation first costs more.
+    const std::vector<OtoFillStyle> styles(std::begin(kStyles), std::end(kStyles));
+    const double allowed = kStyleWork * double(first_work);
+    double spent = 0;
+    for (size_t k = 0; k < styles.size() && !halted && copies <= kStyleCopies && oto_styles_on(); ++k) {
+      const double cost = double(first_work) * (styles[k].choice == 1 || styles[k].choice == 2 ? 1.6 : 1.0) *
+                          styles[k].fine * styles[k].fine;
+      if (spent + cost > allowed) break;
+      spent += cost;
+      Run v = r;
+      v.pave = best.run.pave;
+      v.min_cols = best.run.min_cols;
+      attempt(v, styles[k]);
+    }
+    oto_fill_style() = style0;
     snap.undo();
-    lays[best].lay();
+    best.lay.lay();
     oto_counters().positions = positions;
     oto_counters().trials = trials;
-    paved = runs[best];
+    oto_counters().refinements = refinements;
+    oto_counters().work = work;
+    r = best.run;
   }
-  r = paved;
+  oto_fill_style() = style0;
   oto_callbacks().draw = draw;
   if (draw)
     for (int i = snap.nparts; i < ord_inq_nparts(); ++i) ord_dropin(i, 1, 1, 0, 1);
@@ -696,7 +770,11 @@ void otomat(int type, int mode, int* count, int* ints, float* floats) {
   Run r;
   r.type = type;
   r.mode = mode;
+  oto_pave_forget();
+  oto_place_forget();
   best_run(r);
+  oto_pave_forget();
+  oto_place_forget();
   set_end_autonest(1);
   set_order_changed(1);
   g_summary = OtoSummary{};

@@ -20,6 +20,46 @@ uint32_t g_grid[kGridPlane], g_part[kPlane], g_work[kPlane];
 OtoGrid g_geo;
 OtoMask g_mask;
 
+// The column-major copy: bits[g * rw + w]; dilations dil[(g * levels + k)
+// * rw + w], bit r set when any of rows r .. r + 2^k - 1 is; a column's
+// dilations are rebuilt when it is next read after a marking.
+struct ColGrid {
+  int cols = 0, rw = 1, levels = 1;
+  std::vector<uint64_t> bits, dil;
+  std::vector<char> dirty;
+};
+ColGrid g_cg;
+
+// out = in >> s (multiword, zeros shifted in), or'ed into out.
+inline void or_shift(uint64_t* out, const uint64_t* in, int s, int rw) {
+  const int q = s >> 6, b = s & 63;
+  if (b == 0) {
+    for (int w = 0; w + q < rw; ++w) out[w] |= in[w + q];
+    return;
+  }
+  for (int w = 0; w + q < rw; ++w) {
+    uint64_t v = in[w + q] >> b;
+    if (w + q + 1 < rw) v |= in[w + q + 1] << (64 - b);
+    out[w] |= v;
+  }
+}
+
+const uint64_t* col_levels(int g) {
+  uint64_t* d = g_cg.dil.data() + size_t(g) * size_t(g_cg.levels) * size_t(g_cg.rw);
+  if (g_cg.dirty[size_t(g)]) {
+    const int rw = g_cg.rw;
+    std::memcpy(d, g_cg.bits.data() + size_t(g) * size_t(rw), sizeof(uint64_t) * size_t(rw));
+    for (int k = 1; k < g_cg.levels; ++k) {
+      uint64_t* cur = d + size_t(k) * size_t(rw);
+      const uint64_t* prev = cur - rw;
+      std::memcpy(cur, prev, sizeof(uint64_t) * size_t(rw));
+      or_shift(cur, prev, 1 << (k - 1), rw);
+    }
+    g_cg.dirty[size_t(g)] = 0;
+  }
+  return d;
+}
+
 inline bool get_bit(const uint32_t* p, int c, int r) {  // c, r from 0
   return (p[size_t(r) * kOtoWords + size_t(c >> 5)] >> (31 - (c & 31))) & 1u;
 }
@@ -48,6 +88,60 @@ int oto_max_columns(float W, float H) {
 }
 OtoMask& oto_mask() { return g_mask; }
 
+void oto_mask_runs(std::vector<OtoRun>* runs) {
+  runs->clear();
+  const int C = std::min(g_mask.cols, kOtoMaxCells), R = std::min(g_mask.rows, kOtoMaxCells);
+  for (int c = 0; c < C; ++c) {
+    int from = -1;
+    for (int rb = 0; rb <= R; ++rb) {
+      const bool on = rb < R && get_bit(g_work, c, R - 1 - rb);
+      if (on && from < 0) from = rb;
+      if (!on && from >= 0) {
+        runs->push_back(OtoRun{c, from, rb - from});
+        from = -1;
+      }
+    }
+  }
+  // Longest runs first: they block most rows, so a column that is blocked
+  // everywhere is known after a few.
+  std::stable_sort(runs->begin(), runs->end(), [](const OtoRun& a, const OtoRun& b) { return a.len > b.len; });
+}
+
+int oto_row_words() { return g_cg.rw; }
+
+void oto_blocked_rows(const std::vector<OtoRun>& runs, int col, uint64_t* out, int upto) {
+  const int rw = g_cg.rw;
+  std::fill(out, out + rw, 0);
+  const int rows = g_geo.rows;
+  // Once every row up to `upto` is blocked the rest cannot free one.
+  const int full_words = std::min(rw, std::max(0, upto) >> 6);
+  const uint64_t tail = (upto & 63) ? (uint64_t(1) << (upto & 63)) - 1 : 0;
+  const bool tail_word = (upto & 63) && full_words < rw;
+  int done = 0, next_check = 1;
+  for (const OtoRun& u : runs) {
+    // Checked after the first run (the longest, which alone blocks most
+    // columns), then after 2, 4, 8, ... runs.
+    if (upto > 0 && done == next_check) {
+      next_check *= 2;
+      bool all = true;
+      for (int w = 0; w < full_words && all; ++w) all = out[w] == ~uint64_t(0);
+      if (all && tail_word) all = (out[full_words] & tail) == tail;
+      if (all) return;
+    }
+    const int g = col - 1 + u.col;
+    if (g < 0 || g >= g_cg.cols) continue;
+    const int len = std::min(u.len, rows + 1);
+    int k = 0;
+    while ((2 << k) <= len) ++k;
+    k = std::min(k, g_cg.levels - 1);
+    const uint64_t* d = col_levels(g) + size_t(k) * size_t(rw);
+    or_shift(out, d, u.from, rw);
+    const int rest = len - (1 << k);
+    if (rest > 0) or_shift(out, d, u.from + rest, rw);
+    ++done;
+  }
+}
+
 }  // namespace packmod
 
 namespace packmod {
@@ -57,7 +151,8 @@ namespace {
 template <typename F>
 void remap(int newC, int newR, F f) {
   const int C = g_mask.cols, R = g_mask.rows;
-  clear_mask(g_part, kOtoMaxCells);
+  const int used = std::min(kOtoMaxCells, std::max(R, newR));
+  clear_mask(g_part, used);
   for (int i = 1; i <= std::min(R, kOtoMaxCells); ++i)
     for (int c = 1; c <= std::min(C, kOtoMaxCells); ++c) {
       if (!get_bit(g_work, c - 1, i - 1)) continue;
@@ -70,7 +165,7 @@ void remap(int newC, int newR, F f) {
   g_mask.cols = newC;
   g_mask.rows = newR;
   g_mask.words = (newC + 31) / 32;
-  std::memcpy(g_work, g_part, sizeof(g_part));
+  std::memcpy(g_work, g_part, sizeof(uint32_t) * size_t(used) * kOtoWords);
 }
 }  // namespace
 }  // namespace packmod
@@ -117,6 +212,13 @@ void oto_grid_setup(float* cell, int mode, float* x0, float* y0, float* w, float
   const int words = (c + 31) / 32;
   g_geo = OtoGrid{xa, ya, W, H, s, remainder, c, r, words, std::max(kOtoWords, words)};
   std::memset(g_grid, 0, sizeof(uint32_t) * size_t(kOtoMaxCells) * grid_stride());
+  g_cg.cols = g_geo.stride * 32;
+  g_cg.rw = (r + 1) / 64 + 1;
+  g_cg.levels = 1;
+  while ((1 << g_cg.levels) <= r + 1) ++g_cg.levels;
+  g_cg.bits.assign(size_t(g_cg.cols) * size_t(g_cg.rw), 0);
+  g_cg.dil.assign(size_t(g_cg.cols) * size_t(g_cg.levels) * size_t(g_cg.rw), 0);
+  g_cg.dirty.assign(size_t(g_cg.cols), 0);
   if (cell) *cell = s;
   if (x0) *x0 = xa;
   if (y0) *y0 = ya;
@@ -204,8 +306,12 @@ void oto_rasterize(const float* x, const float* y, int n, int tight, float X, fl
   clear_mask(g_work, Rc);
   if (n <= 0 || C <= 0 || R <= 0) return;
   // Cell coordinates; edges between consecutive non-header points.
-  std::vector<float> u(static_cast<size_t>(n)), v(static_cast<size_t>(n));
-  std::vector<char> hdr(static_cast<size_t>(n));
+  // Scratch kept between calls (every placed copy is rasterized).
+  static thread_local std::vector<float> u, v;
+  static thread_local std::vector<char> hdr;
+  u.assign(static_cast<size_t>(n), 0.0f);
+  v.assign(static_cast<size_t>(n), 0.0f);
+  hdr.assign(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
     hdr[size_t(i)] = y[i] >= 1e19f;
     if (hdr[size_t(i)]) continue;
@@ -220,20 +326,45 @@ void oto_rasterize(const float* x, const float* y, int n, int tight, float X, fl
   struct Edge {
     float u0, v0, u1, v1;
   };
-  std::vector<Edge> edges;
+  static thread_local std::vector<Edge> edges;
+  edges.clear();
   for (int i = 0; i + 1 < n; ++i)
     if (!hdr[size_t(i)] && !hdr[size_t(i + 1)])
       edges.push_back(Edge{u[size_t(i)], v[size_t(i)], u[size_t(i + 1)], v[size_t(i + 1)]});
-  std::vector<Crossing> xs;
+  static thread_local std::vector<Crossing> xs;
+  // Edges by the whole cells their span across the scanning lines covers
+  // (rows: by v, columns: by u), so that a line meets only the edges of its
+  // cell rather than all of them.
+  static thread_local std::vector<std::vector<int>> by_v, by_u;
+  auto bucket = [&](std::vector<std::vector<int>>& b, int cells, bool rows) {
+    if (b.size() < size_t(cells + 2)) b.resize(size_t(cells + 2));
+    for (int k = 0; k < cells + 2; ++k) b[size_t(k)].clear();
+    for (int i = 0; i < int(edges.size()); ++i) {
+      const Edge& e = edges[size_t(i)];
+      const float a0 = rows ? e.v0 : e.u0, a1 = rows ? e.v1 : e.u1;
+      const int k0 = std::clamp(int(std::floor(std::min(a0, a1))), 0, cells + 1);
+      const int k1 = std::clamp(int(std::floor(std::max(a0, a1))), 0, cells + 1);
+      for (int k = k0; k <= k1; ++k) b[size_t(k)].push_back(i);
+    }
+  };
+  bucket(by_v, R, true);
+  bucket(by_u, C, false);
+  auto near = [&](float val, bool rows) -> const std::vector<int>& {
+    const int cells = rows ? R : C;
+    return (rows ? by_v : by_u)[size_t(std::clamp(int(std::floor(val)), 0, cells + 1))];
+  };
   auto hits_vertex = [&](float val, bool rows) {
-    for (const Edge& e : edges)
+    for (int i : near(val, rows)) {
+      const Edge& e = edges[size_t(i)];
       if ((rows ? e.v0 : e.u0) == val || (rows ? e.v1 : e.u1) == val) return true;
+    }
     return false;
   };
   auto crossings = [&](float val, bool rows) {
     while (hits_vertex(val, rows)) val += 0.001f;
     xs.clear();
-    for (const Edge& e : edges) {
+    for (int i : near(val, rows)) {
+      const Edge& e = edges[size_t(i)];
       const float a0 = rows ? e.v0 : e.u0, a1 = rows ? e.v1 : e.u1;
       const float b0 = rows ? e.u0 : e.v0, b1 = rows ? e.u1 : e.v1;
       if (std::fabs(a1 - a0) < 0.01f) continue;
@@ -241,7 +372,13 @@ void oto_rasterize(const float* x, const float* y, int n, int tight, float X, fl
       const float at = b0 + (val - a0) * (b1 - b0) / (a1 - a0);
       xs.push_back({at, a1 > a0 ? 1 : -1});
     }
-    std::stable_sort(xs.begin(), xs.end(), [](const Crossing& p, const Crossing& q) { return p.at < q.at; });
+    // Insertion sort: stable, and a scanning line crosses few edges.
+    for (size_t i = 1; i < xs.size(); ++i) {
+      const Crossing c = xs[i];
+      size_t j = i;
+      for (; j > 0 && c.at < xs[j - 1].at; --j) xs[j] = xs[j - 1];
+      xs[j] = c;
+    }
   };
   // Row passes (row i from the top, 1-based).
   for (int i = 1; i <= Rc; ++i) {
@@ -292,13 +429,51 @@ void oto_mark_grid(int col, int row, int C, int R) {
   // marked too, so that a part placed there is seen.
   const int last = std::min(g_geo.stride * 32, g_geo.cols + (g_geo.rem > 0.001f ? 1 : 0));
   const size_t stride = grid_stride();
+  const int cc = std::min(C, kOtoMaxCells);
+  const int words = (cc + 31) / 32;
   for (int i = 1; i <= std::min(R, kOtoMaxCells); ++i) {
     const int pr = row + R - i;
     if (pr < 1 || pr > g_geo.rows) continue;
-    for (int c = 1; c <= std::min(C, kOtoMaxCells); ++c) {
-      const int pc = col + c - 1;
-      if (pc < 1 || pc > last) continue;
-      if (get_bit(g_work, c - 1, i - 1)) g_grid[size_t(pr - 1) * stride + size_t((pc - 1) >> 5)] |= 1u << (31 - ((pc - 1) & 31));
+    const uint32_t* m = g_work + size_t(i - 1) * kOtoWords;
+    uint32_t* grow = g_grid + size_t(pr - 1) * stride;
+    const size_t rword = size_t((pr - 1) >> 6);
+    const uint64_t rbit = uint64_t(1) << ((pr - 1) & 63);
+    for (int w = 0; w < words; ++w) {
+      uint32_t bits = m[w];
+      if (w == words - 1 && (cc & 31)) bits &= ~0u << (32 - (cc & 31));
+      if (!bits) continue;
+      // Mask columns w * 32 + 1 .. land on plate columns from c0; those
+      // outside 1 .. last are dropped.
+      const int c0 = col + w * 32;
+      if (c0 >= 1 && c0 + 31 <= last) {
+        // The whole word lies on the plate: or'ed into the row a word at a
+        // time.
+        const int sh = (c0 - 1) & 31;
+        const size_t base = size_t((c0 - 1) >> 5);
+        grow[base] |= bits >> sh;
+        if (sh) grow[base + 1] |= bits << (32 - sh);
+        if (c0 + 31 <= g_cg.cols) {
+          while (bits) {
+            const int b = __builtin_clz(bits);
+            bits &= ~(0x80000000u >> b);
+            const int pc = c0 + b;
+            g_cg.bits[size_t(pc - 1) * size_t(g_cg.rw) + rword] |= rbit;
+            g_cg.dirty[size_t(pc - 1)] = 1;
+          }
+          continue;
+        }
+      }
+      while (bits) {
+        const int b = __builtin_clz(bits);
+        bits &= ~(0x80000000u >> b);
+        const int pc = col + w * 32 + b;  // plate column of mask column w * 32 + b + 1
+        if (pc < 1 || pc > last) continue;
+        grow[size_t((pc - 1) >> 5)] |= 1u << (31 - ((pc - 1) & 31));
+        if (pc <= g_cg.cols) {
+          g_cg.bits[size_t(pc - 1) * size_t(g_cg.rw) + rword] |= rbit;
+          g_cg.dirty[size_t(pc - 1)] = 1;
+        }
+      }
     }
   }
 }

@@ -61,6 +61,26 @@ struct OtoCellBox {
   float w = 0, h = 0, dx = 0, dy = 0;
 };
 
+// Column-major copy of the plate grid for the scan: each grid column holds
+// its rows as bits (bit r: row r + 1), with its dilations by 1, 2, 4, ...
+// rows, so that the rows at which a mask laid on a column is blocked come
+// out for the whole column at once. Kept by oto_grid_setup and
+// oto_mark_grid. A mask is given as its runs: mask column (from 0), first
+// row from the bottom (from 0) and length of each run of set cells.
+struct OtoRun {
+  int col = 0, from = 0, len = 0;
+};
+// Runs of the work mask, by column.
+void oto_mask_runs(std::vector<OtoRun>* runs);
+// Words of one column of the copy (bits for rows 0 .. rows, one spare).
+int oto_row_words();
+// Rows (bit r - 1 for bottom row r) at which the mask of `runs`, its first
+// column on grid column col (from 1), covers a set cell; into out
+// (oto_row_words() words). Mask columns beyond the plane are not tested.
+// upto > 0: only rows 1 .. upto matter; the answer may stop early once they
+// are all blocked.
+void oto_blocked_rows(const std::vector<OtoRun>& runs, int col, uint64_t* out, int upto = 0);
+
 // The three planes (row index from 0): the masks rows of kOtoWords words,
 // top row first; the plate grid rows of oto_grid().stride words.
 uint32_t* oto_plane_grid();
@@ -82,6 +102,32 @@ struct OtoSpot {
 };
 OtoSpot& oto_best_spot();
 
+// How the fill passes of a run order and place the parts. The first style
+// is the one the driver and the raster placement describe; the others are
+// tried besides it on small jobs, and the run that places most area in the
+// shortest length is kept.
+struct OtoFillStyle {
+  // Order of the fill: 0 priority and box area; 1 priority and the box's
+  // longer side; 2 priority and box height; 3 priority and part area times
+  // the longer side; 4 priority and box width.
+  int order = 0;
+  // Non-zero: the keys are shaken by up to a fifth either way (seeded).
+  unsigned seed = 0;
+  // 0: each orientation's spot as the scan finds it, the leftmost wins; 1:
+  // each spot slid first, the copy's right end wins (then low); 2: slid, the
+  // right end plus a tenth of the top wins.
+  int choice = 0;
+  // The cell refinement divisor is multiplied by this (finer cells).
+  int fine = 1;
+};
+OtoFillStyle& oto_fill_style();
+// Whether small jobs try the other fill styles besides the first (on; the
+// benchmarks switch it off to compare).
+bool& oto_styles_on();
+// Forgets the parts' outlines and masks kept by the raster placement (at
+// the start and end of an automatic nesting; its runs share them).
+void oto_place_forget();
+
 // Counters of one run (benchmarks and tests read them).
 struct OtoCounters {
   long positions = 0;   // grid positions tested
@@ -89,6 +135,11 @@ struct OtoCounters {
   long refinements = 0;
   long placed = 0;
   long total = 0;  // copies waiting when the run began
+  // Work done, in units of about ten thousand steps: the scan's columns,
+  // exact trials, slides and markings weighed by what each costs. The
+  // driver measures the runs it compares with it (deterministic, unlike a
+  // clock).
+  long work = 0;
 };
 OtoCounters& oto_counters();
 
@@ -174,6 +225,10 @@ void oto_try_orientation(int part, int o, int first_col, int origin_flag, int ho
                          float* bx, float* by, int* bo);
 int oto_trial_drop(int part, float x, float y, float angle_deg, int mirror, int hole_rule, float* ox, float* oy);
 void oto_drop_copy(int part, float x, float y, float angle_deg, int mirror, int origin_flag);
+// Where a copy of part at the pose would end after oto_drop_copy's slides
+// (*ox, *oy); no copy stays.
+void oto_slide_trial(int part, float x, float y, float angle_deg, int mirror, int origin_flag, float* ox,
+                     float* oy);
 void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int hole_rule, float cell, int* key);
 
 // ---- driver (get_end_autonest and set_end_autonest: nest_kernel.h)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "basekit.h"
 #include "corekit.h"
@@ -141,13 +142,20 @@ std::vector<PaveUnit> drop_search(const PaveUnit& base, const PaveUnit& top, dou
   struct Sample {
     double x = 0, y = 0, area = 0, height = 0;
   };
+  // The top lines of the base and the bottom lines of the unit dropped,
+  // read once for all the samples; both measures share the samples.
+  const pave::Profile up_contour = pave::profile(base.contour, true), up_drive = pave::profile(base.drive, true);
+  const pave::Profile low_drive = pave::profile(top.drive, false), low_contour = pave::profile(top.contour, false);
+  std::map<double, Sample> seen;
   auto drop = [&](double t) {
+    const auto hit = seen.find(t);
+    if (hit != seen.end()) return hit->second;
     Sample s;
     s.x = sx0 - px0 + t;
     bool found = false;
-    const double d = pave::contact_distance(pave::moved(top.drive, s.x, ystart), base.contour, 0, -1, &found);
+    const double d = pave::profile_gap(up_contour, low_drive, s.x, ystart, &found);
     bool back = false;
-    const double d2 = pave::contact_distance(pave::moved(top.contour, s.x, ystart), base.drive, 0, -1, &back);
+    const double d2 = pave::profile_gap(up_drive, low_contour, s.x, ystart, &back);
     double y = ylow;
     if (found) y = std::max(y, ystart - d);
     if (back) y = std::max(y, ystart - d2);
@@ -158,6 +166,7 @@ std::vector<PaveUnit> drop_search(const PaveUnit& base, const PaveUnit& top, dou
     const double by0 = std::min(sy0, s.y + py0), by1 = std::max(sy1, s.y + py1);
     s.area = (bx1 - bx0 + distance) * (by1 - by0 + distance);
     s.height = s.y + py1 - sy1;
+    seen.emplace(t, s);
     return s;
   };
   const double range = 0.9 * (w + distance);
@@ -362,13 +371,15 @@ double oto_stagger_pitch(const PaveUnit& u, double pa, double shear) {
   const int N = int(std::fabs((u.x1 - u.x0) / pa)) + 1;
   const double far = 2 * ext + 10;
   double pc = 0;
+  const pave::Profile up_contour = pave::profile(u.contour, true), up_drive = pave::profile(u.drive, true);
+  const pave::Profile low_drive = pave::profile(u.drive, false), low_contour = pave::profile(u.contour, false);
   for (int j = -N - 1; j <= N + 1; ++j) {
     const double dx = shear + j * pa;
     // The upper copy's drive falls onto this copy's outline, and this
     // copy's drive meets the upper copy's outline: the larger rise holds.
     bool f1 = false, f2 = false;
-    const double d1 = pave::contact_distance(pave::moved(u.drive, dx, far), u.contour, 0, -1, &f1);
-    const double d2 = pave::contact_distance(pave::moved(u.contour, dx, far), u.drive, 0, -1, &f2);
+    const double d1 = pave::profile_gap(up_contour, low_drive, dx, far, &f1);
+    const double d2 = pave::profile_gap(up_drive, low_contour, dx, far, &f2);
     if (f1) pc = std::max(pc, far - d1);
     if (f2) pc = std::max(pc, far - d2);
   }
@@ -731,6 +742,41 @@ void pave_units(const Shape& contour, const Shape& drive, int grain, int mode, c
 
 }
 
+// The candidate units of a part, kept for the whole automatic run: the runs
+// it compares pave the same part in the same strip again, and the units
+// carry their measured pitches.
+struct UnitsKey {
+  int u, grain, mode, wanted;
+  double w, h, dist;
+  bool operator==(const UnitsKey& o) const {
+    return u == o.u && grain == o.grain && mode == o.mode && wanted == o.wanted && w == o.w && h == o.h &&
+           dist == o.dist;
+  }
+};
+struct UnitsEntry {
+  UnitsKey key;
+  std::vector<PaveUnit> singles, pairs;
+  int sparse = 0;
+};
+std::vector<UnitsEntry> g_units;
+constexpr size_t kMaxUnitSets = 64;
+
+void cached_units(int u, const Shape& contour, const Shape& drive, int grain, int mode, const PaveFrame& f,
+                  int wanted, double dist, std::vector<PaveUnit>* singles, std::vector<PaveUnit>* pairs,
+                  int* sparse) {
+  const UnitsKey key{u, grain, mode, wanted, f.x1 - f.x0, f.y1 - f.y0, dist};
+  for (const UnitsEntry& e : g_units)
+    if (e.key == key) {
+      *singles = e.singles;
+      *pairs = e.pairs;
+      *sparse = e.sparse;
+      return;
+    }
+  pave_units(contour, drive, grain, mode, f, wanted, dist, singles, pairs, sparse);
+  if (g_units.size() >= kMaxUnitSets) g_units.erase(g_units.begin());
+  g_units.push_back(UnitsEntry{key, *singles, *pairs, *sparse});
+}
+
 PaveTrial best_trial(const PaveUnit& u, const PaveFrame& f, int wanted) {
   PaveTrial best;
   for (int priority : {1, 2}) {
@@ -817,7 +863,7 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
 
   std::vector<PaveUnit> singles, pairs;
   int sparse = 0;
-  pave_units(contour, drive, grain, mode, f, wanted, dist, &singles, &pairs, &sparse);
+  cached_units(u, contour, drive, grain, mode, f, wanted, dist, &singles, &pairs, &sparse);
   laid += oto_pave_rest(L, singles, pairs);
   if (waiting_sets(L) <= 0 || L.halted) {
     if (laid == 0) ord_set_npaves(ord_inq_npaves() - 1);
@@ -881,6 +927,11 @@ extern "C" int oto_pave_part(int u, int mode, float Lim, float* E, int* rows_out
 }
 
 void oto_pave_reset(void) { g_pockets.clear(); }
+
+void oto_pave_forget(void) {
+  g_units.clear();
+  g_units.shrink_to_fit();
+}
 
 extern "C" int oto_pave_pocket(int u, float x0, float y0, float x1, float y1, int* key) {
   if (u < 0 || u >= ord_inq_npart() || x1 - x0 < 1 || y1 - y0 < 1) return 0;

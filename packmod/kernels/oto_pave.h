@@ -141,6 +141,9 @@ extern "C" {
 int oto_pave_part(int u, int mode, float L, float* E, int* rows, float* pitch, int* key);
 // Forgets the free space above earlier paves (at the start of every run).
 void oto_pave_reset(void);
+// Forgets the candidate units kept for the parts paved (at the start and
+// end of an automatic nesting; the runs it compares share them).
+void oto_pave_forget(void);
 // The rest pave into one free rectangle of the plate: it becomes a pocket of
 // the run, and the waiting copies of unique part u (from 0) are paved into
 // the pockets (oto_pave_rest). Answers the copies laid.

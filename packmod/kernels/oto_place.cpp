@@ -36,6 +36,14 @@ OtoPartBox& oto_part_box() {
   static OtoPartBox b;
   return b;
 }
+bool& oto_styles_on() {
+  static bool on = true;
+  return on;
+}
+OtoFillStyle& oto_fill_style() {
+  static OtoFillStyle s;
+  return s;
+}
 OtoCallbacks& oto_callbacks() {
   static OtoCallbacks c;
   return c;
@@ -124,16 +132,51 @@ unsigned repeated_orientations(const std::vector<float>& x, const std::vector<fl
 struct MaskSnap {
   OtoMask geo;
   std::vector<uint32_t> bits;  // rows x kOtoWords
+  std::vector<OtoRun> runs;    // the mask's runs, for the scan
 };
 
-void snap(MaskSnap* s) {
+// The runs of the mask loaded last (oto_try_orientation takes them rather
+// than reading the mask again).
+const std::vector<OtoRun>* g_loaded_runs = nullptr;
+// The scan of the next orientation ends where the part's left edge passes
+// this (a spot further right cannot win).
+float g_left_limit = 1e30f;
+
+void snap(MaskSnap* s, bool runs) {
   s->geo = oto_mask();
   const size_t n = size_t(std::min(s->geo.rows, kOtoMaxCells)) * kOtoWords;
   s->bits.assign(oto_plane_work(), oto_plane_work() + n);
+  s->runs.clear();
+  if (runs) oto_mask_runs(&s->runs);
 }
+
+// A part's offset outline and its masks for one cell size, kept for the
+// whole automatic run: its fill passes and the runs it compares place the
+// same parts on grids of the same cells again.
+struct PartMasks {
+  int part = 0, tight = 0, grain = 0;
+  float cell = 0, dist = 0, gw = 0, gh = 0;
+  std::vector<float> lx, ly;
+  OtoMask m0;
+  OtoPartBox box;
+  unsigned set = 0;  // orientations to try (0: the part fits no way)
+  MaskSnap masks[9];
+};
+std::vector<PartMasks> g_part_masks;
+constexpr size_t kMaxPartMasks = 256;
+
+}  // namespace
+
+void oto_place_forget() {
+  g_part_masks.clear();
+  g_part_masks.shrink_to_fit();
+}
+
+namespace {
 void load(const MaskSnap& s) {
   oto_mask() = s.geo;
   std::memcpy(oto_plane_work(), s.bits.data(), s.bits.size() * sizeof(uint32_t));
+  g_loaded_runs = &s.runs;
 }
 
 }  // namespace
@@ -147,6 +190,7 @@ int oto_grain(int i) {
 
 // Marks placement i in the grid (tight or inclusive).
 void oto_mark_placement(int i, int tight) {
+  oto_counters().work += 12;
   float* x = nullptr;
   float* y = nullptr;
   int n = 0, holes = 0;
@@ -193,6 +237,32 @@ bool head_copy_clear(int j) {
   }
   ord_set_drv(sx.empty() ? nullptr : sx.data(), sy.empty() ? nullptr : sy.data(), int(sx.size()));
   return ok;
+}
+// Placement n (from 1), whose host is placement `host` (from 0, -1 none)
+// and hole: slid down until first contact (not with the upper origin
+// corners), then left; (*x, *y) the insertion point before and after.
+void slide_down_left(int n, int host, int hole, int origin_flag, float* x, float* y) {
+  oto_counters().work += 20;
+  float a = 0, b = 0;
+  n_drive_steps(&a, &b);
+  auto slide = [&](float tx, float ty, float* rx, float* ry) {
+    ord_set_ndrive(n);
+    ord_set_indrv(host + 1, hole);
+    ord_set_nsolid(0);
+    ord_set_kont(0);
+    *rx = tx;
+    *ry = ty;
+    int moved = 0;
+    n_run(rx, ry, 2, a, b, &moved);
+  };
+  float rx = *x, ry = *y;
+  slide(*x, origin_flag ? *y : *y - 100, &rx, &ry);
+  ord_set_xin(n - 1, rx + 0.002f, ry);
+  const float x1 = rx + 0.002f, y1 = ry;
+  slide(x1 - 100, y1, &rx, &ry);
+  ord_set_xin(n - 1, rx, ry - 0.002f);
+  *x = rx;
+  *y = ry - 0.002f;
 }
 }  // namespace
 }  // namespace packmod
@@ -322,6 +392,7 @@ void oto_find_host(int* host, int* hole) {
 
 int oto_trial_drop(int part, float x, float y, float angle_deg, int mirror, int hole_rule, float* ox, float* oy) {
   ++oto_counters().trials;
+  oto_counters().work += 10;
   const int saved_drive = ord_inq_ndrive();
   n_nstdet_export_order(part + 1, x, y, angle_deg * 0.017453292519943295f, mirror);
   const int n = ord_inq_nparts();
@@ -348,29 +419,32 @@ void oto_drop_copy(int part, float x, float y, float angle_deg, int mirror, int 
   ord_set_ndrive(n);
   oto_find_host(&host, &hole);
   ord_set_intin(n - 1, host + 1);
-  float a = 0, b = 0;
-  n_drive_steps(&a, &b);
-  auto slide = [&](float tx, float ty, float* rx, float* ry) {
-    ord_set_ndrive(n);
-    ord_set_indrv(host + 1, hole);
-    ord_set_nsolid(0);
-    ord_set_kont(0);
-    *rx = tx;
-    *ry = ty;
-    int moved = 0;
-    n_run(rx, ry, 2, a, b, &moved);
-  };
   float rx = x, ry = y;
-  slide(x, origin_flag ? y : y - 100, &rx, &ry);
-  ord_set_xin(n - 1, rx + 0.002f, ry);
-  const float x1 = rx + 0.002f, y1 = ry;
-  slide(x1 - 100, y1, &rx, &ry);
-  ord_set_xin(n - 1, rx, ry - 0.002f);
+  slide_down_left(n, host, hole, origin_flag, &rx, &ry);
   ord_set_ndrive(0);
   ord_set_indrv(0, 0);
   ord_set_nsolid(0);
   ord_set_kont(0);
   if (oto_callbacks().draw) ord_dropin(n - 1, 1, 1, 0, 1);
+}
+
+void oto_slide_trial(int part, float x, float y, float angle_deg, int mirror, int origin_flag, float* ox,
+                     float* oy) {
+  const int saved = ord_inq_ndrive();
+  n_nstdet_export_order(part + 1, x, y, angle_deg * 0.017453292519943295f, mirror);
+  const int n = ord_inq_nparts();
+  int host = -1, hole = 0;
+  ord_set_ndrive(n);
+  oto_find_host(&host, &hole);
+  *ox = x;
+  *oy = y;
+  slide_down_left(n, host, hole, origin_flag, ox, oy);
+  // The trial copy never stays.
+  cut_linest(0, n - 1);
+  ord_set_ndrive(saved < n ? saved : 0);
+  ord_set_indrv(0, 0);
+  ord_set_nsolid(0);
+  ord_set_kont(0);
 }
 
 void oto_try_orientation(int part, int o, int first_col, int origin_flag, int hole_rule, float fx0, float fy0,
@@ -403,39 +477,40 @@ void oto_try_orientation(int part, int o, int first_col, int origin_flag, int ho
   const int last_row = std::max(g.rows - m.rows + 1, int(std::floor((g.h - 0.02f - (m.hm + ph) / 2) / s)) + 2);
   if (pw > g.w - 0.02f || ph > g.h - 0.02f) return;
   bool found = false;
-  // The overlap test of oto_cell_free, inlined: mask rows are tested from
-  // the bottom, where a column scanned upwards meets its obstacles; mask
-  // cells beyond the grid's top or beyond the plane are not tested (the part
-  // is moved back into the frame and tried exactly).
-  const uint32_t* grid = oto_plane_grid();
-  const uint32_t* work = oto_plane_work();
-  const size_t stride = size_t(std::max(kOtoWords, g.stride));
-  const int words = (m.cols + 31) / 32;
-  auto free_at = [&](int c, int r) {
-    const int shift = (c - 1) & 31, base = (c - 1) >> 5;
-    const int top = std::min(m.rows, g.rows - r + 1);  // mask rows from the bottom inside the grid
-    for (int i = m.rows; i > m.rows - top; --i) {
-      const uint32_t* mr = work + size_t(i - 1) * kOtoWords;
-      const uint32_t* gr = grid + size_t(r + m.rows - i - 1) * stride;
-      for (int w = 0; w < words && size_t(base + w) < stride; ++w) {
-        const uint32_t mw = mr[w];
-        if (gr[base + w] & (mw >> shift)) return false;
-        if (shift && size_t(base + w + 1) < stride && (gr[base + w + 1] & (mw << (32 - shift)))) return false;
-      }
-    }
-    return true;
-  };
+  // The overlap test of oto_cell_free, a whole column at a time: the rows
+  // at which the mask meets a set cell come from the column-major copy of
+  // the grid. Mask cells beyond the grid's top or beyond the plane are not
+  // tested (the part is moved back into the frame and tried exactly).
+  static std::vector<OtoRun> own;
+  static std::vector<uint64_t> blocked;
+  const std::vector<OtoRun>* given = g_loaded_runs;
+  g_loaded_runs = nullptr;
+  const float left_limit = g_left_limit;
+  g_left_limit = 1e30f;
+  if (!given) oto_mask_runs(&own);
+  const std::vector<OtoRun>& runs = given ? *given : own;
+  blocked.resize(size_t(oto_row_words()));
   const float right = g.x0 + g.w - 0.01f, topy = g.y0 + g.h - 0.01f;
-  long tested = 0;
+  long tested = 0, columns = 0;
   for (int c = first_col; c <= last_col && !found; ++c) {
     float cx = float(c - 1) * s + fx0 + m.xoff + 0.01f;
     const float xl = cx - m.xoff + (m.wm - pw) / 2;  // the part's left edge
+    if (xl > left_limit) break;
     if (xl + pw > right) cx -= xl + pw - right;
     if (cx - m.xoff + (m.wm - pw) / 2 < g.x0) continue;
+    oto_blocked_rows(runs, c, blocked.data(), last_row);
+    ++columns;
+    tested += last_row;
     for (int t = 0; t < last_row && !found; ++t) {
       const int r = origin_flag ? last_row - t : 1 + t;
-      ++tested;
-      if (!free_at(c, r)) continue;
+      const uint64_t w = blocked[size_t((r - 1) >> 6)];
+      if (w == ~uint64_t(0)) {
+        // a whole word of blocked rows: go on after (before) it
+        const int edge = origin_flag ? ((r - 1) & ~63) + 1 : ((r - 1) | 63) + 1;
+        t += origin_flag ? (r - edge) : (edge - r);
+        continue;
+      }
+      if ((w >> ((r - 1) & 63)) & 1u) continue;
       float cy = float(r - 1) * s + fy0 + m.yoff + 0.01f;
       const float yb = cy - m.yoff + (m.hm - ph) / 2;
       if (yb + ph > topy) cy -= yb + ph - topy;
@@ -455,6 +530,7 @@ void oto_try_orientation(int part, int o, int first_col, int origin_flag, int ho
     }
   }
   oto_counters().positions += tested;
+  oto_counters().work += columns / 4;
 }
 
 void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int hole_rule, float cell, int* key) {
@@ -467,59 +543,80 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
   const int origin_flag = (corner == 1 || corner == 2) ? 1 : 0;
   const int grain = oto_grain(part);
 
-  float* ox = nullptr;
-  float* oy = nullptr;
-  int on = 0;
-  if (oto_offset_outline(part, &ox, &oy, &on) != 0) return;
-  std::vector<float> lx(ox, ox + on), ly(oy, oy + on);
-  utl_free(ox);
-  utl_free(oy);
-  orient_list(&lx, &ly);
-  ord_set_drv(lx.data() + 1, ly.data() + 1, on - 1);
-
   const OtoGrid& g = oto_grid();
-  oto_mask_size(lx.data(), ly.data(), on, cell);
-  const OtoMask m0 = oto_mask();
-  // Which way the part fits is decided on its outline's box against the
-  // frame, not on whole cells: a part nearly as large as the frame fits.
-  {
+  const float dist = ord_get_offdrv();
+  const PartMasks* pm = nullptr;
+  for (const PartMasks& c : g_part_masks)
+    if (c.part == part && c.tight == tight && c.grain == grain && c.cell == cell && c.dist == dist && c.gw == g.w &&
+        c.gh == g.h) {
+      pm = &c;
+      break;
+    }
+  if (!pm) {
+    PartMasks c;
+    c.part = part, c.tight = tight, c.grain = grain, c.cell = cell, c.dist = dist, c.gw = g.w, c.gh = g.h;
+    float* ox = nullptr;
+    float* oy = nullptr;
+    int on = 0;
+    if (oto_offset_outline(part, &ox, &oy, &on) != 0) return;
+    c.lx.assign(ox, ox + on);
+    c.ly.assign(oy, oy + on);
+    utl_free(ox);
+    utl_free(oy);
+    orient_list(&c.lx, &c.ly);
+    oto_mask_size(c.lx.data(), c.ly.data(), on, cell);
+    c.m0 = oto_mask();
+    const OtoMask& m0 = c.m0;
+    // Which way the part fits is decided on its outline's box against the
+    // frame, not on whole cells: a part nearly as large as the frame fits.
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int k = 1; k < on; ++k) {
-      x0 = std::min(x0, lx[size_t(k)]), x1 = std::max(x1, lx[size_t(k)]);
-      y0 = std::min(y0, ly[size_t(k)]), y1 = std::max(y1, ly[size_t(k)]);
+      x0 = std::min(x0, c.lx[size_t(k)]), x1 = std::max(x1, c.lx[size_t(k)]);
+      y0 = std::min(y0, c.ly[size_t(k)]), y1 = std::max(y1, c.ly[size_t(k)]);
     }
-    oto_part_box() = OtoPartBox{x1 - x0, y1 - y0};
+    c.box = OtoPartBox{x1 - x0, y1 - y0};
+    const float pw = c.box.w, ph = c.box.h;
+    const bool fits_plain = pw <= g.w - 0.02f && ph <= g.h - 0.02f && m0.cols <= kOtoMaxCells &&
+                            m0.rows <= kOtoMaxCells;
+    const bool fits_turned = ph <= g.w - 0.02f && pw <= g.h - 0.02f && m0.cols <= kOtoMaxCells &&
+                             m0.rows <= kOtoMaxCells;
+    if (fits_plain || fits_turned) {
+      unsigned set = (fits_plain && fits_turned) ? 0x1FE : fits_plain ? 0x1E : 0x1E0;
+      oto_rasterize(c.lx.data(), c.ly.data(), on, tight, 0, 0, m0.xoff, m0.yoff, m0.cols, m0.rows);
+      oto_work_to_part();
+      // An orientation is skipped only when the part's outline in it
+      // repeats its outline in an earlier orientation that is tried: the
+      // coarse mask of a small part looks symmetric when the part is not,
+      // and under a grain that forbids mirroring, a turn is no repeat of
+      // the mirrored pose that the mask's symmetry pairs it with.
+      set &= kGrainAllows[grain];
+      set &= ~repeated_orientations(c.lx, c.ly, set);
+      c.set = set;
+      // The eight masks, built once by the incremental transforms.
+      snap(&c.masks[1], set & (1u << 1));
+      for (int o = 2; o <= 8; ++o) {
+        if (o == 3 || o == 7)
+          oto_half_turn();
+        else if (o == 5)
+          oto_quarter_turn();
+        else
+          oto_reverse_rows();
+        snap(&c.masks[o], set & (1u << o));
+      }
+    }
+    if (g_part_masks.size() >= kMaxPartMasks) g_part_masks.erase(g_part_masks.begin());
+    g_part_masks.push_back(std::move(c));
+    pm = &g_part_masks.back();
   }
-  const float pw = oto_part_box().w, ph = oto_part_box().h;
-  const bool fits_plain = pw <= g.w - 0.02f && ph <= g.h - 0.02f && m0.cols <= kOtoMaxCells &&
-                          m0.rows <= kOtoMaxCells;
-  const bool fits_turned = ph <= g.w - 0.02f && pw <= g.h - 0.02f && m0.cols <= kOtoMaxCells &&
-                           m0.rows <= kOtoMaxCells;
-  if (!fits_plain && !fits_turned) return;
-  unsigned set = (fits_plain && fits_turned) ? 0x1FE : fits_plain ? 0x1E : 0x1E0;
-  oto_rasterize(lx.data(), ly.data(), on, tight, 0, 0, m0.xoff, m0.yoff, m0.cols, m0.rows);
-  oto_work_to_part();
-  int rs = 0, bs = 0, sq = 0;
-  oto_mask_symmetry(&rs, &bs, &sq);
-  // An orientation is skipped only when the part's outline in it repeats
-  // its outline in an earlier orientation that is tried: the coarse mask of
-  // a small part looks symmetric when the part is not, and under a grain
-  // that forbids mirroring, a turn is no repeat of the mirrored pose that
-  // the mask's symmetry pairs it with.
-  set &= kGrainAllows[grain];
-  set &= ~repeated_orientations(lx, ly, set);
-  // The eight masks, built once by the incremental transforms.
-  MaskSnap masks[9];
-  snap(&masks[1]);
-  for (int o = 2; o <= 8; ++o) {
-    if (o == 3 || o == 7)
-      oto_half_turn();
-    else if (o == 5)
-      oto_quarter_turn();
-    else
-      oto_reverse_rows();
-    snap(&masks[o]);
-  }
+  const std::vector<float>& lx = pm->lx;
+  const std::vector<float>& ly = pm->ly;
+  const int on = int(lx.size());
+  ord_set_drv(lx.data() + 1, ly.data() + 1, on - 1);
+  const OtoMask m0 = pm->m0;
+  oto_part_box() = pm->box;
+  if (pm->set == 0) return;
+  const unsigned set = pm->set;
+  const MaskSnap* masks = pm->masks;
   int budget[2] = {9999, 9999};
   int first_col = 1;
   const float lim = ord_get_xpltlim();
@@ -530,11 +627,56 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
     float bx = 1e20f, by = -1e20f;
     int bo = 0;
     bool stop = false;
+    // The Part's choice: the spot of each orientation as the scan finds it,
+    // the leftmost winning. The other choices slide each orientation's spot
+    // first and compare where the copy ends: by its right end (the length
+    // it takes), or by its right end and a tenth of its top.
+    const OtoFillStyle& st = oto_fill_style();
+    float bright = 1e30f, bvert = 1e30f;
     for (int o = 1; o <= 8 && !stop; ++o) {
       if (!(set & (1u << o)) || !(kGrainAllows[grain] & (1u << o))) continue;
       if (budget[kMirror[o]] < HP) continue;
       load(masks[o]);
-      oto_try_orientation(part, o, first_col, origin_flag, hole_rule, fx0, fy0, &bx, &by, &bo);
+      if (st.choice == 0) {
+        oto_try_orientation(part, o, first_col, origin_flag, hole_rule, fx0, fy0, &bx, &by, &bo);
+      } else {
+        float cx = 0, cy = 0;
+        int co = 0;
+        if (bo && st.choice >= 3) {
+          // Without slides a spot's right end is its left edge plus the
+          // width: the scan stops where that can no longer win.
+          const bool turned = o >= 5;
+          const float pw = turned ? oto_part_box().h : oto_part_box().w;
+          const float ph = turned ? oto_part_box().w : oto_part_box().h;
+          const float vmin = origin_flag ? ph : g.y0 + ph;
+          g_left_limit = st.choice == 4 ? bright + 0.02f - pw : bright + 0.1f * bvert - pw - 0.1f * vmin + 0.02f;
+        }
+        oto_try_orientation(part, o, first_col, origin_flag, hole_rule, fx0, fy0, &cx, &cy, &co);
+        if (co) {
+          float fx = cx, fy = cy;
+          if (st.choice <= 2) oto_slide_trial(part, cx, cy, kAngle[o], kMirror[o], origin_flag, &fx, &fy);
+          const OtoMask& m = masks[o].geo;
+          const bool turned = o >= 5;
+          const float pw = turned ? oto_part_box().h : oto_part_box().w;
+          const float ph = turned ? oto_part_box().w : oto_part_box().h;
+          const float right = fx + (m.wm - pw) / 2 - m.xoff + pw;
+          const float bottom = fy + (m.hm - ph) / 2 - m.yoff;
+          // Low is good with the lower origin corners, high with the upper.
+          const float vert = origin_flag ? (g.y0 + g.h) - bottom : bottom + ph;
+          bool wins = false;
+          if (st.choice == 1 || st.choice == 4)
+            wins = !bo || right < bright - 0.01f || (std::fabs(right - bright) <= 0.01f && vert < bvert);
+          else
+            wins = !bo || right + 0.1f * vert < bright + 0.1f * bvert - 0.01f;
+          if (wins) {
+            bx = fx;
+            by = fy;
+            bo = o;
+            bright = right;
+            bvert = vert;
+          }
+        }
+      }
       if (oto_poll_stop(key)) stop = true;
     }
     if (!bo) break;

@@ -27,6 +27,30 @@ Shape moved(const Shape& s, double dx, double dy);
 // First contact distance when `moving` travels along the unit vector (ux, uy)
 // towards `fixed`; found = false when they never meet.
 double contact_distance(const Shape& moving, const Shape& fixed, double ux, double uy, bool* found);
+// The same with `moving` moved by (mx, my) and `fixed` by (fx, fy).
+double contact_distance(const Shape& moving, double mx, double my, const Shape& fixed, double fx, double fy,
+                        double ux, double uy, bool* found);
+
+// The top (upper) or bottom (lower) line of a shape over x: piecewise
+// linear between the x of its vertices; undefined where no edge spans x.
+// At a vertex x it is the highest (lowest) of the lines meeting there.
+struct Profile {
+  std::vector<double> x;          // breakpoints, ascending
+  std::vector<double> y0, y1;     // interval i: value at x[i] and at x[i + 1]
+  std::vector<char> has;          // interval i is spanned
+  bool upper = true;
+  // Value at v (false outside or where undefined).
+  bool at(double v, double* y) const;
+  // Value at breakpoint j.
+  bool at_break(size_t j, double* y) const;
+};
+Profile profile(const Shape& s, bool upper);
+// The distance `lower`, moved by (dx, dy), falls straight down before it
+// meets `upper`: the least lower(x - dx) + dy - upper(x) over the x both
+// cover. The same as contact_distance(lower's shape moved, upper's shape,
+// 0, -1) when the moved shape starts wholly above. found = false when they
+// share no x.
+double profile_gap(const Profile& upper, const Profile& lower, double dx, double dy, bool* found);
 
 // Pitch between two copies. The motion direction is (b, a), (-a, b) the
 // lateral one; the fixed copy (the part's own contour) stands c to the side.

@@ -83,33 +83,62 @@ double area(const Poly& p) {
 }
 
 double contact_distance(const Shape& moving, const Shape& fixed, double ux, double uy, bool* found) {
+  return contact_distance(moving, 0, 0, fixed, 0, 0, ux, uy, found);
+}
+
+double contact_distance(const Shape& moving, double mx, double my, const Shape& fixed, double fx, double fy,
+                        double ux, double uy, bool* found) {
   double best = std::numeric_limits<double>::max();
-  // A ray from v along (vx, vy) keeps v's coordinate across the direction;
-  // only edges whose span across it holds that coordinate can be hit. The
-  // edges are put in buckets of that coordinate, so that each vertex meets
-  // the few edges of its bucket, not all of them (outlines with arcs carry
-  // hundreds of points). The spans are padded, so no hit is lost.
+  // In the frame of the direction: `along` it and `across` it. A ray from v
+  // keeps v's coordinate across; it meets an edge whose span across holds
+  // that coordinate, at the edge's along coordinate there. Small outlines
+  // test every vertex against every edge; large ones (arcs carry hundreds
+  // of points) put the edges in buckets of the across coordinate, so that
+  // each vertex meets the few edges of its bucket. The spans are padded, so
+  // no hit is lost.
   struct Edge {
-    Pt a, b;
-    double lo, hi;
+    double c0, a0, c1, a1, lo, hi;
   };
-  // Kept between calls: the search makes thousands of them.
+  // Kept between calls: the searches make thousands of them.
   static thread_local std::vector<Edge> edges;
   static thread_local std::vector<std::vector<int>> buckets;
   static thread_local std::vector<int> wide;
-  auto sweep = [&](const Shape& from, const Shape& to, double vx, double vy) {
-    auto across = [&](Pt p) { return -p.x * vy + p.y * vx; };
+  auto sweep = [&](const Shape& from, double ox, double oy, const Shape& to, double tx, double ty, double vx,
+                   double vy) {
     edges.clear();
     double lo = std::numeric_limits<double>::max(), hi = -lo;
     for (const auto& e : to)
       for (size_t i = 0; i < e.size(); ++i) {
         const Pt a = e[i], b = e[(i + 1) % e.size()];
-        const double ca = across(a), cb = across(b), pad = 1e-6 * std::fabs(ca - cb) + 1e-9;
-        edges.push_back(Edge{a, b, std::min(ca, cb) - pad, std::max(ca, cb) + pad});
+        const double ax = a.x + tx, ay = a.y + ty, bx = b.x + tx, by = b.y + ty;
+        const double ca = -ax * vy + ay * vx, cb = -bx * vy + by * vx;
+        // Parallel to the direction: never hit (as a ray meets no edge
+        // along its own line).
+        if (std::fabs(cb - ca) < 1e-12) continue;
+        const double pad = 1e-6 * std::fabs(ca - cb) + 1e-9;
+        edges.push_back(Edge{ca, ax * vx + ay * vy, cb, bx * vx + by * vy, std::min(ca, cb) - pad,
+                             std::max(ca, cb) + pad});
         lo = std::min(lo, edges.back().lo);
         hi = std::max(hi, edges.back().hi);
       }
     if (edges.empty()) return;
+    auto test = [&](double c, double a, const Edge& e) {
+      const double t = (c - e.c0) / (e.c1 - e.c0);
+      if (t < -1e-9 || t > 1 + 1e-9) return;
+      const double d = e.a0 + t * (e.a1 - e.a0) - a;
+      if (d >= 0 && d < best) best = d;
+    };
+    if (edges.size() <= 48) {
+      for (const auto& p : from)
+        for (const auto& v : p) {
+          const double x = v.x + ox, y = v.y + oy;
+          const double c = -x * vy + y * vx, a = x * vx + y * vy;
+          if (c < lo || c > hi) continue;
+          for (const Edge& e : edges)
+            if (c >= e.lo && c <= e.hi) test(c, a, e);
+        }
+      return;
+    }
     const int K = int(std::min<size_t>(edges.size(), 4096));
     const double w = (hi - lo) / K;
     if (buckets.size() < size_t(K)) buckets.resize(size_t(K));
@@ -124,22 +153,115 @@ double contact_distance(const Shape& moving, const Shape& fixed, double ux, doub
       }
       for (int b = b0; b <= b1; ++b) buckets[size_t(b)].push_back(i);
     }
-    auto test = [&](Pt v, const Edge& e) {
-      const double t = ray_hit(v, vx, vy, e.a, e.b);
-      if (t >= 0 && t < best) best = t;
-    };
     for (const auto& p : from)
       for (const auto& v : p) {
-        const double c = across(v);
+        const double x = v.x + ox, y = v.y + oy;
+        const double c = -x * vy + y * vx, a = x * vx + y * vy;
         if (c < lo || c > hi) continue;
-        for (int i : buckets[size_t(bucket(c))]) test(v, edges[size_t(i)]);
-        for (int i : wide) test(v, edges[size_t(i)]);
+        for (int i : buckets[size_t(bucket(c))]) test(c, a, edges[size_t(i)]);
+        for (int i : wide) test(c, a, edges[size_t(i)]);
       }
   };
-  sweep(moving, fixed, ux, uy);
-  sweep(fixed, moving, -ux, -uy);
+  sweep(moving, mx, my, fixed, fx, fy, ux, uy);
+  sweep(fixed, fx, fy, moving, mx, my, -ux, -uy);
   *found = best != std::numeric_limits<double>::max();
   return *found ? best : 0;
+}
+
+Profile profile(const Shape& s, bool upper) {
+  Profile p;
+  p.upper = upper;
+  struct Seg {
+    double x0, y0, x1, y1;
+  };
+  std::vector<Seg> segs;
+  for (const Poly& poly : s)
+    for (size_t i = 0; i < poly.size(); ++i) {
+      Pt a = poly[i], b = poly[(i + 1) % poly.size()];
+      p.x.push_back(a.x);
+      if (a.x == b.x) continue;  // vertical: its ends belong to its neighbours
+      if (a.x > b.x) std::swap(a, b);
+      segs.push_back({a.x, a.y, b.x, b.y});
+    }
+  std::sort(p.x.begin(), p.x.end());
+  p.x.erase(std::unique(p.x.begin(), p.x.end()), p.x.end());
+  const size_t k = p.x.size() > 1 ? p.x.size() - 1 : 0;
+  p.y0.assign(k, 0);
+  p.y1.assign(k, 0);
+  p.has.assign(k, 0);
+  // Within one interval no two edges cross (the outlines are simple and
+  // apart), so the highest (lowest) edge at its middle is it throughout.
+  std::vector<double> mid(k);
+  for (size_t i = 0; i < k; ++i) mid[i] = (p.x[i] + p.x[i + 1]) / 2;
+  for (const Seg& g : segs) {
+    const size_t i0 = size_t(std::lower_bound(p.x.begin(), p.x.end(), g.x0) - p.x.begin());
+    for (size_t i = i0; i < k && p.x[i] < g.x1; ++i) {
+      const double t = (mid[i] - g.x0) / (g.x1 - g.x0);
+      const double ym = g.y0 + t * (g.y1 - g.y0);
+      const double ym_old = (p.y0[i] + p.y1[i]) / 2;
+      if (!p.has[i] || (upper ? ym > ym_old : ym < ym_old)) {
+        const double s0 = (p.x[i] - g.x0) / (g.x1 - g.x0), s1 = (p.x[i + 1] - g.x0) / (g.x1 - g.x0);
+        p.y0[i] = g.y0 + s0 * (g.y1 - g.y0);
+        p.y1[i] = g.y0 + s1 * (g.y1 - g.y0);
+        p.has[i] = 1;
+      }
+    }
+  }
+  return p;
+}
+
+bool Profile::at_break(size_t j, double* y) const {
+  const size_t k = has.size();
+  bool any = false;
+  double best = 0;
+  if (j > 0 && j - 1 < k && has[j - 1]) best = y1[j - 1], any = true;
+  if (j < k && has[j]) {
+    const double w = y0[j];
+    if (!any || (upper ? w > best : w < best)) best = w;
+    any = true;
+  }
+  if (any) *y = best;
+  return any;
+}
+
+bool Profile::at(double v, double* y) const {
+  const size_t k = has.size();
+  if (k == 0 || v < x.front() || v > x.back()) return false;
+  const size_t j = size_t(std::lower_bound(x.begin(), x.end(), v) - x.begin());
+  if (j < x.size() && x[j] == v) return at_break(j, y);
+  const size_t i = j - 1;
+  if (!has[i]) return false;
+  const double t = (v - x[i]) / (x[i + 1] - x[i]);
+  *y = y0[i] + t * (y1[i] - y0[i]);
+  return true;
+}
+
+double profile_gap(const Profile& upper, const Profile& lower, double dx, double dy, bool* found) {
+  *found = false;
+  if (upper.x.empty() || lower.x.empty()) return 0;
+  const double lo = std::max(upper.x.front(), lower.x.front() + dx);
+  const double hi = std::min(upper.x.back(), lower.x.back() + dx);
+  if (lo > hi) return 0;
+  double best = std::numeric_limits<double>::max();
+  // The difference of two piecewise linear lines is least at a breakpoint
+  // of either (or at an end of the span they share); each line is read at
+  // its own breakpoints by index, so that a step there is seen whole.
+  for (size_t j = 0; j < upper.x.size(); ++j) {
+    const double v = upper.x[j];
+    if (v < lo || v > hi) continue;
+    double u = 0, l = 0;
+    if (upper.at_break(j, &u) && lower.at(std::clamp(v - dx, lower.x.front(), lower.x.back()), &l))
+      best = std::min(best, l + dy - u);
+  }
+  for (size_t j = 0; j < lower.x.size(); ++j) {
+    const double v = lower.x[j] + dx;
+    if (v < lo || v > hi) continue;
+    double u = 0, l = 0;
+    if (lower.at_break(j, &l) && upper.at(std::clamp(v, upper.x.front(), upper.x.back()), &u))
+      best = std::min(best, l + dy - u);
+  }
+  *found = best != std::numeric_limits<double>::max();
+  return *found ? std::max(0.0, best) : 0;
 }
 
 double PAVDIS(double a, double b, double c, const Shape& drive, const Shape& contour, bool* found) {
@@ -147,8 +269,7 @@ double PAVDIS(double a, double b, double c, const Shape& drive, const Shape& con
   box_of(drive, &x0, &y0, &x1, &y1);
   // far enough ahead that the fixed copy starts clear of the moving one
   const double R = 3 * std::hypot(x1 - x0, y1 - y0) + 1;
-  const Shape fixed = moved(contour, b * R - a * c, a * R + b * c);
-  const double d = contact_distance(drive, fixed, b, a, found);
+  const double d = contact_distance(drive, 0, 0, contour, b * R - a * c, a * R + b * c, b, a, found);
   return *found ? R - d + kPitchMargin : 0;
 }
 
