@@ -26,14 +26,17 @@ this engine's smallest part distance), on one thread.
   another); the overlapping pairs are counted.
 - Instances whose items allow only 0 degrees are nested by both with 0 and
   180 degrees (this engine has no setting for 0 only) and are marked so.
-Each nester runs --repeat times; the fastest run counts (the machine may be
-shared). Density = placed area / (used length x height)."""
+Each nester runs --repeat times and the median counts, both the wall-clock
+time and the CPU time of the nesting itself (the machine may be shared:
+the CPU time is the steadier measure there). Density = placed area / (used
+length x height)."""
 import argparse
 import csv
 import json
 import math
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -195,14 +198,14 @@ def count_overlaps(parts, scale):
 # ---------------------------------------------------------------- this engine
 
 LINE = re.compile(r"^(unpaved|paved)\s+instance \S+ copies (\d+) placed (\d+) plates (\d+) length ([\d.]+) "
-                  r"used ([\d.]+) density ([\d.]+)% time ([\d.]+) s overlaps (\d+)")
+                  r"used ([\d.]+) density ([\d.]+)% time ([\d.]+) s overlaps (\d+).* cpu ([\d.]+) s")
 
 
-def ours(bench, path, length, distance, timeout, s):
+def ours(bench, path, length, distance, timeout, s, repeat):
     with tempfile.TemporaryDirectory() as tmp:
         lay = os.path.join(tmp, "layout.json")
         cmd = [bench, path, "--plate-length", repr(length), "--distance", repr(distance), "--layout", lay,
-               "--allow-unplaced"]
+               "--allow-unplaced", "--repeat", str(max(1, repeat))]
         try:
             out = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout).stdout
         except subprocess.TimeoutExpired:
@@ -214,7 +217,8 @@ def ours(bench, path, length, distance, timeout, s):
                 continue
             kind = m.group(1)
             r = dict(copies=int(m.group(2)), placed=int(m.group(3)), plates=int(m.group(4)),
-                     density=float(m.group(7)), time=float(m.group(8)), own_overlaps=int(m.group(9)))
+                     density=float(m.group(7)), time=float(m.group(8)), own_overlaps=int(m.group(9)),
+                     cpu=float(m.group(10)))
             f = lay if kind == "unpaved" else os.path.join(tmp, "layout-paved.json")
             try:
                 with open(f) as fh:
@@ -249,10 +253,10 @@ def libnest_once(pn, shapes, rotations, length_mm, gap_mm):
         cfg.starting_point = pn.NfpConfig.Alignment.BOTTOM_LEFT
     except AttributeError:
         pass
-    t0 = time.perf_counter()
+    t0, c0 = time.perf_counter(), time.process_time()
     bins = pn.nest(items, pn.Box(W, H), max(1, int(gap_mm * UNIT)), cfg)
-    t = time.perf_counter() - t0
-    return items, bins, t
+    t, c = time.perf_counter() - t0, time.process_time() - c0
+    return items, bins, (t, c)
 
 
 def place(pts, item):
@@ -299,9 +303,13 @@ def libnest(inst, rotations_deg, gap_mm, steps, repeat):
         else:
             lo = mid
     L, items, t = best
+    walls, cpus = [t[0]], [t[1]]
     for _ in range(max(0, repeat - 1)):
         _, items2, t2 = fits(L)
-        t = min(t, t2)
+        walls.append(t2[0])
+        cpus.append(t2[1])
+    t = statistics.median(walls)
+    cpu = statistics.median(cpus)
     parts = []
     x0, x1 = float("inf"), -float("inf")
     placed_area = 0.0
@@ -318,8 +326,8 @@ def libnest(inst, rotations_deg, gap_mm, steps, repeat):
     # The bin is centred on the origin: the strip used runs from the
     # leftmost part to the rightmost.
     used = x1 - x0 if parts else 0
-    return dict(density=100 * placed_area / (used * HEIGHT) if used > 0 else 0, time=t, length=L, unplaced=unplaced,
-                overlaps=count_overlaps(parts, 1.0))
+    return dict(density=100 * placed_area / (used * HEIGHT) if used > 0 else 0, time=t, cpu=cpu, length=L,
+                unplaced=unplaced, overlaps=count_overlaps(parts, 1.0))
 
 
 def main():
@@ -329,7 +337,7 @@ def main():
     ap.add_argument("--dir", default="/work/shared/nesting/esicup")
     ap.add_argument("--distance", type=float, default=0.0)
     ap.add_argument("--timeout", type=float, default=600)
-    ap.add_argument("--repeat", type=int, default=3, help="runs per nester; the fastest counts")
+    ap.add_argument("--repeat", type=int, default=5, help="runs per nester; the median time counts")
     ap.add_argument("--steps", type=int, default=8, help="bisection steps of libnest2d's strip length")
     ap.add_argument("instances", nargs="*")
     a = ap.parse_args()
@@ -340,10 +348,10 @@ def main():
             for row in csv.DictReader(f):
                 best[row["instance"]] = float(row["best_known_density_pct"])
     names = a.instances or sorted(f[:-5] for f in os.listdir(a.dir) if f.endswith(".json"))
-    print("| instance | ours unpaved % | ours paved % | ours time s (unpaved / paved) | ours unplaced | "
-          "ours overlaps | libnest2d % | libnest2d time s | libnest2d unplaced | libnest2d overlaps | "
-          "speed-up (paved) | best known % | paved below best |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    print("| instance | ours unpaved % | ours paved % | ours time s (unpaved / paved) | ours CPU s (paved) | "
+          "ours unplaced | ours overlaps | libnest2d % | libnest2d time s | libnest2d CPU s | libnest2d unplaced | "
+          "libnest2d overlaps | speed-up paved (time / CPU) | best known % | paved below best |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for n in names:
         path = os.path.join(a.dir, n + ".json")
         with open(path) as f:
@@ -355,11 +363,7 @@ def main():
         only0 = rot == [0.0]
         if only0:
             rot = [0.0, 180.0]
-        o = None
-        for _ in range(max(1, a.repeat)):
-            r = ours(a.bench, path, length, a.distance, a.timeout, s)
-            if r and "paved" in r and (o is None or r["paved"]["time"] < o["paved"]["time"]):
-                o = r
+        o = ours(a.bench, path, length, a.distance, a.timeout, s, a.repeat)
         gap = max(0.5, a.distance * s)
         try:
             ln = libnest(inst, rot, gap, a.steps, a.repeat)
@@ -369,15 +373,17 @@ def main():
         u = o.get("unpaved") if o else None
         p = o.get("paved") if o else None
         cell = lambda r, k, fmt: (fmt.format(r[k]) if r and r.get(k) is not None else "-")
-        ours_t = f"{cell(u, 'time', '{:.3f}')} / {cell(p, 'time', '{:.3f}')}"
+        ours_t = f"{cell(u, 'time', '{:.4f}')} / {cell(p, 'time', '{:.4f}')}"
         unpl = f"{u['copies'] - u['placed'] if u else '-'} / {p['copies'] - p['placed'] if p else '-'}"
         ovl = f"{cell(u, 'overlaps', '{}')} / {cell(p, 'overlaps', '{}')}"
-        sp = f"{ln['time'] / max(p['time'], 1e-4):.0f}x" if p and ln else "-"
+        sp = (f"{ln['time'] / max(p['time'], 1e-4):.0f}x / {ln['cpu'] / max(p['cpu'], 1e-4):.0f}x"
+              if p and ln else "-")
         b = best.get(n)
         below = f"{b - p['density']:.1f}" if p and b else "-"
         name = n + (" (0 and 180)" if only0 else "")
-        print(f"| {name} | {cell(u, 'density', '{:.2f}')} | {cell(p, 'density', '{:.2f}')} | {ours_t} | {unpl} | "
-              f"{ovl} | {cell(ln, 'density', '{:.2f}')} | {cell(ln, 'time', '{:.3f}')} | {cell(ln, 'unplaced', '{}')} | "
+        print(f"| {name} | {cell(u, 'density', '{:.2f}')} | {cell(p, 'density', '{:.2f}')} | {ours_t} | "
+              f"{cell(p, 'cpu', '{:.4f}')} | {unpl} | {ovl} | {cell(ln, 'density', '{:.2f}')} | "
+              f"{cell(ln, 'time', '{:.3f}')} | {cell(ln, 'cpu', '{:.3f}')} | {cell(ln, 'unplaced', '{}')} | "
               f"{cell(ln, 'overlaps', '{}')} | {sp} | {b if b else '-'} | {below} |", flush=True)
 
 

@@ -58,6 +58,7 @@ class OtoNest : public NestOrderTest {
   }
   void TearDown() override {
     packmod::oto_callbacks() = packmod::OtoCallbacks{};
+    packmod::oto_styles_on() = true;
     NestOrderTest::TearDown();
   }
   void order_plate(float w, float h, float margin, float dist) {
@@ -216,6 +217,52 @@ TEST(OtoGrid, TransformsSymmetryAndOverlapTest) {
         if (mb && gb) free = false;
       }
     ASSERT_EQ(oto_cell_free(c, r, 7, 5), free ? 1 : 0) << c << "," << r;
+  }
+  order_free();
+}
+
+// The scan's blocked rows, a whole column at a time from the column-major
+// copy, against the row-wise test of each position, on a grid marked with
+// many outlines (both copies kept by the marking).
+TEST(OtoGrid, ColumnScanAgreesWithTheWordTest) {
+  std::u16string n = u"G";
+  order_init(n.data());
+  const float px[5] = {0, 600, 600, 0, 0}, py[5] = {0, 0, 300, 300, 0};
+  ord_build_plate(px, py, 5);
+  float s = 1, x0, y0, w, h, rem;
+  int cols, rows;
+  oto_grid_setup(&s, 0, &x0, &y0, &w, &h, &rem, &cols, &rows);
+  ASSERT_EQ(cols, 600);
+  ASSERT_EQ(rows, 300);
+  std::mt19937 rng(5);
+  auto tri = [&](float a, float b, float c) {
+    std::vector<float> x = {4, 0, a, b, 0}, y = {1e20f, 0, 0, c, 0};
+    return std::make_pair(x, y);
+  };
+  for (int k = 0; k < 60; ++k) {
+    const auto [x, y] = tri(5 + float(rng() % 40), float(rng() % 30), 5 + float(rng() % 40));
+    oto_mask_size(x.data(), y.data(), 5, 1);
+    const OtoMask m = packmod::oto_mask();
+    oto_rasterize(x.data(), y.data(), 5, 0, 0, 0, m.xoff, m.yoff, m.cols, m.rows);
+    oto_mark_grid(1 + int(rng() % 560), 1 + int(rng() % 260), m.cols, m.rows);
+  }
+  for (int k = 0; k < 20; ++k) {
+    // An L of random size as the mask.
+    const float a = 3 + float(rng() % 60), b = 3 + float(rng() % 70), t = 1 + float(rng() % 3);
+    const float lx[] = {7, 0, a, a, t, t, 0, 0}, ly[] = {1e20f, 0, 0, t, t, b, b, 0};
+    oto_mask_size(lx, ly, 8, 1);
+    const OtoMask m = packmod::oto_mask();
+    oto_rasterize(lx, ly, 8, k % 2, 0, 0, m.xoff, m.yoff, m.cols, m.rows);
+    std::vector<packmod::OtoRun> runs;
+    packmod::oto_mask_runs(&runs);
+    std::vector<uint64_t> blocked(size_t(packmod::oto_row_words()));
+    for (int c = 1; c + m.cols - 1 <= cols; c += 1 + int(rng() % 7)) {
+      packmod::oto_blocked_rows(runs, c, blocked.data());
+      for (int r = 1; r + m.rows - 1 <= rows; ++r) {
+        const bool b = (blocked[size_t((r - 1) >> 6)] >> ((r - 1) & 63)) & 1u;
+        ASSERT_EQ(b, oto_cell_free(c, r, m.cols, m.rows) == 0) << k << ": " << c << "," << r;
+      }
+    }
   }
   order_free();
 }
@@ -759,4 +806,69 @@ TEST_F(OtoNest, TheRestPaveFillsTheFreeRectangleItIsGiven) {
     set_end_autonest(1);  // no run: the flag stays as a run leaves it
     check_layout(1000, 500, 5, 2);
   }
+}
+
+// Small jobs try other fill orders and choices besides the first and keep
+// the run that places the most in the shortest length: never longer than
+// the first style alone, every copy apart, the same layout every time;
+// larger jobs nest with the first style only.
+TEST_F(OtoNest, SmallJobsKeepTheShortestOfTheFillStyles) {
+  struct Pose {
+    int u, m;
+    float x, y, a;
+    bool operator==(const Pose& o) const {
+      return u == o.u && m == o.m && x == o.x && y == o.y && a == o.a;
+    }
+  };
+  auto layout = [] {
+    std::vector<Pose> v;
+    for (int i = 0; i < ord_inq_nparts(); ++i)
+      v.push_back({ord_inq_locin(i), ord_inq_mirin(i), ord_xin(i), ord_yin(i), ord_get_angin(i)});
+    return v;
+  };
+  auto used_end = [] {
+    float e = 0;
+    for (int i = 0; i < ord_inq_nparts(); ++i)
+      for (const RealPoint& p : placed_outline(i, 0)) e = std::max(e, p.x);
+    return e;
+  };
+  auto again = [](int scale) {
+    for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+    for (int u = 0; u < ord_inq_npart(); ++u) ord_set_numups(u, ord_numpa(u) * scale);
+    for (int u = 0; u < ord_inq_npart(); ++u) ord_set_numpa(u, ord_numups(u));
+  };
+  order_plate(3000, 500, 0, 1);
+  part({closed({{0, 0}, {150, 0}, {150, 30}, {30, 30}, {30, 120}, {0, 120}})}, 6);
+  part({closed({{0, 0}, {90, 0}, {45, 80}})}, 7);
+  part({square_pts(0, 0, 120, 60)}, 4);
+  part({closed({{0, 0}, {140, 0}, {140, 25}, {85, 25}, {85, 110}, {55, 110}, {55, 25}, {0, 25}})}, 5);
+  packmod::oto_styles_on() = false;
+  run();
+  check_layout(3000, 500, 0, 1);
+  const float first = used_end();
+  const std::vector<Pose> plain = layout();
+  ASSERT_EQ(int(plain.size()), 22);
+
+  packmod::oto_styles_on() = true;
+  again(1);
+  run();
+  check_layout(3000, 500, 0, 1);
+  ASSERT_EQ(ord_inq_nparts(), 22);
+  EXPECT_LE(used_end(), first + 0.01f);
+  EXPECT_LT(used_end(), first - 1.0f) << "another style packs this job shorter";
+  const std::vector<Pose> styled = layout();
+  again(1);
+  run();
+  EXPECT_TRUE(layout() == styled) << "the same job nests the same way";
+
+  // 44 copies: the first style only.
+  again(2);
+  run();
+  check_layout(3000, 500, 0, 1);
+  const std::vector<Pose> big = layout();
+  again(1);
+  packmod::oto_styles_on() = false;
+  run();
+  packmod::oto_styles_on() = true;
+  EXPECT_TRUE(layout() == big);
 }

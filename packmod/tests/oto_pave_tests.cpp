@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "oto_pave.h"
 
@@ -269,4 +270,37 @@ TEST(OtoPave, PairAgainstSingles) {
     bool pair;
   } cases[] = {{0.9, true}, {1.0, true}, {1.02, true}, {1.03, false}, {1.2, false}};
   for (const auto& c : cases) EXPECT_EQ(packmod::oto_pair_wins(10 * c.ratio, 10), c.pair) << c.ratio;
+}
+
+// The top and bottom lines of shapes give the same drop distance as the
+// vertex-against-edge contact distance, for star-shaped outlines of many
+// points (pairs of them as one shape too) and any offset that starts the
+// moving shape wholly above.
+TEST(OtoPave, ProfileGapIsTheVerticalContactDistance) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> U(0, 1);
+  auto star = [&](double cx, double cy, double r, int n) {
+    pv::Poly p;
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * 3.141592653589793 * (k + 0.3 * U(rng)) / n, rr = r * (0.35 + 0.65 * U(rng));
+      p.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+    }
+    return p;
+  };
+  for (int t = 0; t < 300; ++t) {
+    pv::Shape fixed = {star(0, 0, 50, 5 + t % 30)};
+    if (t % 3 == 0) fixed.push_back(star(130, 10, 40, 7));  // a pair: two outlines
+    const pv::Shape moving = {star(0, 0, 45, 4 + (t * 7) % 25)};
+    const pv::Profile up = pv::profile(fixed, true), low = pv::profile(moving, false);
+    for (int k = 0; k < 10; ++k) {
+      const double dx = -120 + 280 * U(rng), dy = 200 + 50 * U(rng);
+      bool f1 = false, f2 = false;
+      const double want = pv::contact_distance(moving, dx, dy, fixed, 0, 0, 0, -1, &f1);
+      const double got = pv::profile_gap(up, low, dx, dy, &f2);
+      ASSERT_EQ(f1, f2) << t << " " << k;
+      if (f1) {
+        ASSERT_NEAR(got, want, 1e-6) << t << " " << k;
+      }
+    }
+  }
 }
