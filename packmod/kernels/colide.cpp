@@ -68,8 +68,11 @@ std::vector<El> read_elems(const float* x, const float* y, int n, const float* f
 // Elements of B bucketed by height.
 class YGrid {
  public:
-  explicit YGrid(const std::vector<El>& es) : es_(es), stamp_(es.size(), 0) {
-    if (es.empty()) return;
+  explicit YGrid(const std::vector<El>& es) : es_(es) {
+    // A short outline is searched whole: buckets would cost more than they
+    // save.
+    if (es.size() <= kFlat) return;
+    stamp_.assign(es.size(), 0);
     lo_ = es[0].lo;
     float hi = es[0].hi;
     for (const El& e : es) {
@@ -90,6 +93,11 @@ class YGrid {
   void query(float lo, float hi, std::vector<int>* out) {
     out->clear();
     if (es_.empty()) return;
+    if (es_.size() <= kFlat) {
+      for (int j = 0; j < int(es_.size()); ++j)
+        if (!(es_[size_t(j)].lo > hi || es_[size_t(j)].hi < lo)) out->push_back(j);
+      return;
+    }
     ++epoch_;
     for (int b = bucket(lo); b <= bucket(hi); ++b)
       for (int j : buckets_[size_t(b)]) {
@@ -107,6 +115,7 @@ class YGrid {
     if (!(t > 0)) return 0;
     return std::min(nb_ - 1, int(t));
   }
+  static constexpr size_t kFlat = 48;
   const std::vector<El>& es_;
   std::vector<uint32_t> stamp_;
   uint32_t epoch_ = 0;

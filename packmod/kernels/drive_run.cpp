@@ -119,7 +119,9 @@ constexpr float kStepAhead = 0.01f;
 // The turned drive moved by dx along +x lies clear of the obstacle: apart
 // from a part, inside the frame or a hole (inner).
 bool clear_at(const Turned& d, const Turned& o, int nd, int no, bool inner, float dx) {
-  std::vector<RealPoint> a(static_cast<size_t>(nd)), b(static_cast<size_t>(no));
+  static thread_local std::vector<RealPoint> a, b;
+  a.resize(static_cast<size_t>(nd));
+  b.resize(static_cast<size_t>(no));
   for (int i = 0; i < nd; ++i) a[size_t(i)] = RealPoint{d.x[size_t(i)] + dx, d.y[size_t(i)]};
   for (int i = 0; i < no; ++i) b[size_t(i)] = RealPoint{o.x[size_t(i)], o.y[size_t(i)]};
   const int t = geo_touchP(a.data(), nd, b.data(), no);

@@ -605,10 +605,10 @@ struct Layout {
 // scan finds; by height, the same; by the longer side again, each spot slid
 // before the choice.
 const OtoFillStyle kStyles[] = {{1, 23, 3, 1}, {2, 0, 3, 1}, {1, 23, 2, 1}};
-// Jobs of up to this many copies try them, while all they cost stays
-// within kStyleWork times the first run.
+// Jobs of up to this many copies try them, while all the runs after the
+// first (the pave variants too) stay within kStyleWork times its work.
 constexpr long kStyleCopies = 40;
-constexpr double kStyleWork = 2.0;
+constexpr double kStyleWork = 2.2;
 
 // The run with paves of the class-2 parts, kept only when it places at
 // least the area of the run without them in no longer a strip: paving never
@@ -649,6 +649,7 @@ void best_run(Run& r) {
     long positions = oto_counters().positions, trials = oto_counters().trials,
          refinements = oto_counters().refinements, work = oto_counters().work;
     bool halted = false, plain_done = false;
+    long extra_work = 0;  // work of the runs after the first
     // Runs v with style st; true when it ran to its end (a stop or a key
     // ends the trying, the best so far stands).
     auto attempt = [&](Run v, const OtoFillStyle& st) {
@@ -661,6 +662,7 @@ void best_run(Run& r) {
       trials += oto_counters().trials;
       refinements += oto_counters().refinements;
       work += oto_counters().work;
+      extra_work += oto_counters().work;
       if (v.stopped || v.pave_key) {
         halted = true;
         return;
@@ -693,12 +695,10 @@ void best_run(Run& r) {
     // orientation first costs more.
     const std::vector<OtoFillStyle> styles(std::begin(kStyles), std::end(kStyles));
     const double allowed = kStyleWork * double(first_work);
-    double spent = 0;
     for (size_t k = 0; k < styles.size() && !halted && copies <= kStyleCopies && oto_styles_on(); ++k) {
       const double cost = double(first_work) * (styles[k].choice == 1 || styles[k].choice == 2 ? 1.6 : 1.0) *
                           styles[k].fine * styles[k].fine;
-      if (spent + cost > allowed) break;
-      spent += cost;
+      if (double(extra_work) + cost > allowed) break;
       Run v = r;
       v.pave = best.run.pave;
       v.min_cols = best.run.min_cols;
