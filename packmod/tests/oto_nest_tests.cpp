@@ -837,23 +837,27 @@ TEST_F(OtoNest, SmallJobsKeepTheShortestOfTheFillStyles) {
     for (int u = 0; u < ord_inq_npart(); ++u) ord_set_numups(u, ord_numpa(u) * scale);
     for (int u = 0; u < ord_inq_npart(); ++u) ord_set_numpa(u, ord_numups(u));
   };
+  // Seven parts of three copies each: too few to pave, all go to the fill.
   order_plate(3000, 500, 0, 1);
-  part({closed({{0, 0}, {150, 0}, {150, 30}, {30, 30}, {30, 120}, {0, 120}})}, 6);
-  part({closed({{0, 0}, {90, 0}, {45, 80}})}, 7);
-  part({square_pts(0, 0, 120, 60)}, 4);
-  part({closed({{0, 0}, {140, 0}, {140, 25}, {85, 25}, {85, 110}, {55, 110}, {55, 25}, {0, 25}})}, 5);
+  part({closed({{0, 0}, {150, 0}, {150, 30}, {30, 30}, {30, 120}, {0, 120}})}, 3);
+  part({closed({{0, 0}, {90, 0}, {45, 80}})}, 3);
+  part({square_pts(0, 0, 120, 60)}, 3);
+  part({closed({{0, 0}, {140, 0}, {140, 25}, {85, 25}, {85, 110}, {55, 110}, {55, 25}, {0, 25}})}, 3);
+  part({closed({{0, 0}, {160, 0}, {120, 70}, {40, 70}})}, 3);
+  part({square_pts(0, 0, 40, 180)}, 3);
+  part({closed({{0, 0}, {100, 0}, {100, 100}})}, 3);
   packmod::oto_styles_on() = false;
   run();
   check_layout(3000, 500, 0, 1);
   const float first = used_end();
   const std::vector<Pose> plain = layout();
-  ASSERT_EQ(int(plain.size()), 22);
+  ASSERT_EQ(int(plain.size()), 21);
 
   packmod::oto_styles_on() = true;
   again(1);
   run();
   check_layout(3000, 500, 0, 1);
-  ASSERT_EQ(ord_inq_nparts(), 22);
+  ASSERT_EQ(ord_inq_nparts(), 21);
   EXPECT_LE(used_end(), first + 0.01f);
   EXPECT_LT(used_end(), first - 1.0f) << "another style packs this job shorter";
   const std::vector<Pose> styled = layout();
@@ -861,7 +865,7 @@ TEST_F(OtoNest, SmallJobsKeepTheShortestOfTheFillStyles) {
   run();
   EXPECT_TRUE(layout() == styled) << "the same job nests the same way";
 
-  // 44 copies: the first style only.
+  // 42 copies: the first style only.
   again(2);
   run();
   check_layout(3000, 500, 0, 1);
