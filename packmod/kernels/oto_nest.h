@@ -27,6 +27,15 @@
 //    the 41st ends the pave runs as the limit of 11 does.
 // 7. Grid refinement: the cell is halved while 0.75 x cell is above
 //    sqrt(a) x 0.5 / R and the level is below 7.
+// 8. The scan tests a whole grid column at a time: the marking keeps a
+//    column-major copy of the plate grid with its dilations beside the
+//    row-major plane, and the blocked rows of a mask come from it (the same
+//    answer as oto_cell_free at every position).
+// 9. Small jobs (up to 40 copies) are nested again with other fill styles
+//    (OtoFillStyle) while the runs after the first stay within 2.2 times its
+//    counted work; the run that places most area in the shortest length is
+//    laid. A run's parts' outlines and masks and its pave units are kept for
+//    the whole automatic nesting, so the runs it compares share them.
 #pragma once
 #include <cstdint>
 #include <functional>
