@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "basekit.h"
+#include "corekit.h"
 #include "module_ids.h"
 #include "ordsummary.h"
 #include "partkit.h"
@@ -36,7 +37,24 @@ void set_filter(int kind, const StockFilter& f) {
   if (kind == 0) partkit::set_part_filter(v.material, v.thickness);
 }
 
+namespace {
+
+// The order filter as the core's order boxes ask it, one order at a time.
+int order_name_passes(const wchar16* name) {
+  if (!name) return 0;
+  const std::vector<std::u16string> kept = filtered_orders({std::u16string(name)});
+  return kept.empty() ? 0 : 1;
+}
+
+const bool g_order_filter_registered = [] {
+  krn_set_order_list_filter(order_name_passes);
+  return true;
+}();
+
+}  // namespace
+
 std::vector<std::u16string> filtered_orders(const std::vector<std::u16string>& names) {
+  (void)g_order_filter_registered;
   const StockFilter& f = g_stock_filters[1];
   if (f.any()) return names;
   std::vector<std::u16string> out;

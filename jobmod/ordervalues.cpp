@@ -208,6 +208,56 @@ bool make_new_order(const OrderValues& v) {
   return true;
 }
 
+namespace {
+
+// A model part's item as an item of the order (arrays from utl_malloc, owned
+// by the unique part); null when memory fails.
+GEOITEM* order_item(const ModelItem& m) {
+  auto* g = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
+  if (!g) return nullptr;
+  g->intgm = m.kind;
+  g->kodgm = m.code;
+  g->pen = int16_t(m.pen);
+  const size_t n = m.pairs.size() / 2;
+  if (m.isText()) {
+    g->reals = static_cast<float*>(utl_malloc(4 * sizeof(float)));
+    g->str = static_cast<wchar16*>(utl_malloc(sizeof(wchar16) * (m.text.size() + 1)));
+    if (!g->reals || !g->str) {
+      utl_free(g->reals);
+      utl_free(g->str);
+      utl_free(g);
+      return nullptr;
+    }
+    std::copy(m.reals, m.reals + 4, g->reals);
+    std::copy(m.text.begin(), m.text.end(), g->str);
+    g->str[m.text.size()] = 0;
+    g->len = int16_t(std::min<size_t>(m.text.size(), 32767));
+    g->shown = g->len;
+    g->mirror = int16_t(m.mirror);
+  } else if (m.kind == GK_POINT || m.kind == GK_LINE || m.kind == GK_LITTLEHOLE) {
+    const float* p = m.pairs.data();
+    if (n >= 1) {
+      g->p1x = p[0];
+      g->p1y = p[1];
+    }
+    if (n >= 2) {
+      g->p2x = p[2];
+      g->p2y = p[3];
+    }
+  } else if (n > 0) {
+    g->pts = static_cast<float*>(utl_malloc(sizeof(float) * 2 * n));
+    if (!g->pts) {
+      utl_free(g);
+      return nullptr;
+    }
+    std::copy(m.pairs.begin(), m.pairs.end(), g->pts);
+    g->npts = int32_t(n);
+  }
+  return g;
+}
+
+}  // namespace
+
 UPart* make_upart(const ModelPart& part, std::u16string_view model, int quantity) {
   auto* p = new UPart;
   p->setUPartName(part.getPartName());
@@ -234,6 +284,10 @@ UPart* make_upart(const ModelPart& part, std::u16string_view model, int quantity
     p->addInternal(new PartInternal(*c), nesting);
   }
   p->setUPartArea(area);
+  // Marks, texts, cut paths and bevel paths of the model part go with it.
+  for (int k = 0; k < part.getItemCount(); ++k)
+    if (GEOITEM* g = order_item(*part.getItem(k))) p->addGeo(g);
+  p->setUPartBevel(part.getPartBevel());
   return p;
 }
 

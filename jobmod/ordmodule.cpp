@@ -67,33 +67,6 @@ std::u16string cur_model_name() {
   return n;
 }
 
-// Names of the files with extension ext (case ignored) of a folder, sorted,
-// without the extension.
-std::vector<std::u16string> folder_names(int folder, const std::u16string& ext) {
-  std::vector<std::u16string> r;
-  std::error_code ec;
-  const std::filesystem::path dir(bk::path8(get_global_path(folder)));
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-    if (!e.is_regular_file(ec)) continue;
-    std::u16string n = e.path().filename().u16string();
-    if (n.size() <= ext.size()) continue;
-    std::u16string tail = n.substr(n.size() - ext.size());
-    for (auto& c : tail) c = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-    if (tail == ext) r.push_back(n.substr(0, n.size() - ext.size()));
-  }
-  std::sort(r.begin(), r.end());
-  return r;
-}
-
-void fill_combo(int bar, const std::vector<std::u16string>& names, const std::u16string& current) {
-  gui_bar_ex_clear_combo(bar);
-  for (const auto& n : names) gui_bar_ex_add_combo_string(bar, n.c_str());
-  if (!current.empty() && gui_bar_ex_find_combo_string(current.c_str(), bar) < 0)
-    gui_bar_ex_add_combo_string(bar, current.c_str());
-  if (current.empty()) gui_bar_ex_set_combo_sel1(-1, bar);
-  else gui_bar_ex_set_combo_sel(current.c_str(), bar);
-}
-
 void FillParts() {
   std::vector<std::u16string> names;
   for (int i = 0; i < std::max(0, model_ndets()); ++i)
@@ -103,10 +76,10 @@ void FillParts() {
   for (const auto& n : names) gui_bar_ex_add_combo_string(kBarPart, n.c_str());
 }
 
-void FillModelCombo() { fill_combo(kBarModel, folder_names(VXF_MODELS, u".MOD"), cur_model_name()); }
-void FillOrderCombo() {
-  fill_combo(kBarOrder, filtered_orders(folder_names(VXF_ORDERS, u".ORD")), cur_order_name());
-}
+// The model and order boxes are the core's (the order list through this
+// module's order filter, registered with the core).
+void FillModelCombo() { FillExModelCombo(0); }
+void FillOrderCombo() { FillExOrderCombo(); }
 
 // The side pane's order tree (shell service 2), when the shell has it.
 void refresh_order_tree() {

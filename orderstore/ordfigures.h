@@ -26,6 +26,11 @@ int get_NEWTG(void);
 // geometry become the order geometry (copies); an empty drawing leaves the
 // order without its own geometry.
 void stoord(void);
+// The reverse: the order's cut paths (cut != 0), mark paths (mark != 0) and
+// texts (text != 0) are copied into the drawing, without an undo entry;
+// items the drawing holds already are not doubled. Answers the number of
+// items added (0 without an order).
+int n_getctm(int cut, int mark, int text);
 // Draws the nest into the current geometry: mode 2 the plate outline and the
 // placeholder parts, otherwise the little holes, holes and outer contours of
 // every other placement. Refused (*refused 1, message 1509) while a part is

@@ -145,6 +145,8 @@ void copy_geo_nodel(int mode, GEOMETRY* record);
 void convert_geometry_for_retrieve(GEOMETRY* target);
 
 void n_geoscl(float f);
+// Scales one item about the origin (as n_geoscl does every item).
+void n_scale_geo_item(GEOITEM* item, float f);
 // Moves one item by (-dx, -dy).
 void n_shift_geo_item(float dx, float dy, GEOITEM* item);
 void n_geosft(float dx, float dy);

@@ -62,6 +62,10 @@ void scale_item(GEOITEM& it, float f) {
 
 extern "C" {
 
+void n_scale_geo_item(GEOITEM* item, float f) {
+  if (item) scale_item(*item, f);
+}
+
 void n_geoscl(float f) {
   GEOMETRY& g = ss::cur();
   for (int i = 0; g.items && i < g.count; ++i) scale_item(g.items[i], f);

@@ -8,6 +8,7 @@ namespace {
 int g_tub_flag = 0;
 std::u16string g_app_file;
 std::u16string g_picture;
+BkAppFileIo g_app_reader = nullptr, g_app_writer = nullptr;
 }  // namespace
 
 extern "C" {
@@ -26,6 +27,21 @@ int GET_APP_FILE(wchar16* buf, int cap) {
 }
 
 void RESET_APP_FILE(void) { g_app_file.clear(); }
+
+void bk_set_app_file_io(BkAppFileIo reader, BkAppFileIo writer) {
+  g_app_reader = reader;
+  g_app_writer = writer;
+}
+
+int READ_APP_FILE(void) {
+  if (g_app_file.empty() || !g_app_reader) return 0;
+  return g_app_reader(g_app_file.c_str()) == 1 ? 1 : 0;
+}
+
+int SAVE_APP_FILE(void) {
+  if (g_app_file.empty() || !g_app_writer) return 0;
+  return g_app_writer(g_app_file.c_str()) == 1 ? 1 : 0;
+}
 
 void setPictureFile(const wchar16* name) {
   std::u16string n = name ? name : u"";

@@ -206,6 +206,8 @@ void n_warn_mess3_mess(int kind, long text_number, long title_number, int flag);
 void ErrMsg(int kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Message box: type 2 asks yes or no and answers 6 for yes; type 5 informs.
 int utl_message_boxS(int type, const wchar16* text);
+// Message box of a message by number (level 0 and 1 inform, 2 is an error).
+void cd_message_box(int level, long number);
 // Yes/no question by number; answers 1 yes, 0 no, -1 cancel.
 int cdf_question(long number, int kind, int def);
 // By-reference forms for the numeric kernels.
@@ -261,6 +263,16 @@ void SET_APP_FILE(const wchar16* name);
 // Copies it into buf (cap units); answers its length.
 int GET_APP_FILE(wchar16* buf, int cap);
 void RESET_APP_FILE(void);
+// The application file is read and written by the library that holds what
+// it contains (registered when it loads; full paths). READ_APP_FILE reads
+// the application file, when one is set, into the module's data: 1 when it
+// was read, 0 when none is set, when no reader is registered or the read
+// failed (the module then reads its own work file). SAVE_APP_FILE writes
+// the module's data back to it: 1 written, 0 none set or not written.
+typedef int (*BkAppFileIo)(const wchar16* path);
+void bk_set_app_file_io(BkAppFileIo reader, BkAppFileIo writer);
+int READ_APP_FILE(void);
+int SAVE_APP_FILE(void);
 // The start picture the user chose ("" for the default). The name is taken
 // as a plain file name of the Program folder: getPictureFile answers only
 // what follows the last "/" or "\" and "" for a name holding "..".

@@ -185,6 +185,8 @@ void cd_message(int level, long number) {
   bk::ui_host().message(level, t);
 }
 
+void cd_message_box(int level, long number) { cd_message(level == 2 ? 2 : 1, number); }
+
 void cd_message_t(int level, const wchar16* text) { bk::ui_host().message(level, text ? text : u""); }
 
 void c_xerror(int code, const wchar16* file) {

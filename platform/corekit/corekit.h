@@ -688,6 +688,198 @@ void cut_insmar(int on, float x, float y);
 // 1 with the marked point while a mark is shown, else 0.
 int cut_insmar_at(float* x, float* y);
 
+// ---------------------------------------------------------------- picks of the drawing
+// Action kinds of the drawing modules, beside the built-in 4, 5 and 8:
+//   1  a line by two points (reals x1, y1, x2, y2);
+//   7  an entity: the live curve under the click ("GET_ENTITY",
+//      "INDICATE_CURVE"): reals x, y of the click and the foot point on the
+//      curve, ints 0 its index, 1 its kind, 2 found (1); a click that finds
+//      none says so (message 1506) and the pick waits on;
+//   10 a rubber line: two points with a rubber line from the first (reals
+//      x1, y1, x2, y2);
+//   13 a point that follows the pick context (see krn_snap_point): reals
+//      x, y; a context that finds nothing says so (1506) and the pick waits.
+// A point pick (kind 5) named "GET_POINT" whose first value is a pick
+// context (2301..2311) follows the pick context too; "INDICATE_GIVEN_POINT"
+// finds the point item under the click: ints 0 its index (-1 none), 2 found.
+// Ints set on an action before its task starts (act_set_result_int) stay
+// through every start of the task; a pick overwrites only its own ints.
+enum KrnDrawActionKind {
+  KRN_ACT_LINE = 1,
+  KRN_ACT_ENTITY = 7,
+  KRN_ACT_RUBBER_LINE = 10,
+  KRN_ACT_GEO_POINT = 13
+};
+// What the library holding the drawing answers for picks (registered when it
+// loads; without it entity picks find nothing and points are not moved):
+// the live curve under (x, y) within tol (its index, -1 none, with kind, foot
+// and parameter), the live point item under it (-1 none), and the point a
+// pick context gives near (x, y): 1 with the point, 0 when it finds none.
+typedef struct KrnGeoPicks {
+  int (*entity)(float x, float y, float tol, int* kind, float* fx, float* fy, float* t);
+  int (*point_item)(float x, float y, float tol);
+  int (*snap)(int context, float x, float y, float tol, float* sx, float* sy);
+} KrnGeoPicks;
+void krn_set_geo_picks(const KrnGeoPicks* picks);
+// The point the pick context gives for a click at (x, y), with the pick
+// distance of the view (12 pixels): 2301 indicate (the click itself), 2302
+// node, 2303 key-in (the coordinates typed; message 99880 and 99881), 2304
+// middle of the curve, 2305 centre of the arc, 2306 end of the curve, 2307
+// nearest point on the curve, 2308 a point item, 2309 a crossing of two
+// curves, 2310 delta (typed offsets from the last point picked; 99882, 99883),
+// 2311 corner (where the two nearest lines meet). 1 with (*sx, *sy); 0 when
+// the context finds nothing there or a key-in was cancelled.
+int krn_snap_point(int context, float x, float y, float* sx, float* sy);
+// The last point a pick took (the origin of the delta context).
+void krn_get_last_pick_point(float* x, float* y);
+void krn_set_last_pick_point(float x, float y);
+
+// ---------------------------------------------------------------- calls of the drawing modules
+// A real key-in by message number (krn_get_real under the drawing modules'
+// name): 1 accepted, 0 cancelled.
+int krn_get_ireal(long message, float* value);
+// The parameter fields of the running command: a bar (KRN_PRM_BAR) with one
+// labelled number field per name. prm_add_real shows the value (its text
+// with trailing zeros cut) and keeps its bounds; prm_get_real_value reads the
+// field: a text that is no number, or a number outside the bounds, gives
+// the value shown last. prm_set_real_text types into a field (the screen,
+// tests). prm_clear removes the fields and the bar. index is kept for the
+// callers. 1 done, 0 for a bad name.
+#define KRN_PRM_BAR 41
+int prm_add_real(int index, const char* name, const wchar16* label, float value, float min, float max);
+float prm_get_real_value(int index, const char* name);
+int prm_set_real_text(int index, const char* name, const wchar16* text);
+void prm_clear(void);
+// The hatching mode of the drawing module: while it is set trimming takes
+// lines only and the context menu offers no pick contexts.
+int get_sw_mode(void);
+void set_sw_mode(int on);
+// Rotation of an entity being placed by the middle button: 1 when it turned
+// one, 0 when nothing is being placed (the caller goes on).
+int RotateMidCB(float x, float y);
+int get_move_flag(void);
+// The system task: picks of the core's own commands, run in place of the
+// application task (which goes on afterwards). doSysStart starts it.
+guiTask* act_get_sys_task(void);
+int doSysStart(void);
+// Starts the picks of the application task again.
+int act_do_task_restart(void);
+// Stops every task and empties the application task.
+void act_clear_actionMgr(void);
+// The current pick context asks for a change of contexts: 1 / 0; changeContexts
+// makes the change (the context applies at once here: it clears the flag).
+int krn_context_change_flag(void);
+void changeContexts(void);
+void gui_set_current_subfun_id(int id);
+// A command's sub-function hands over to the symbol bar.
+void dummy_subf(void);
+// The rubber-band and box flags of the running picks.
+void set_flRubber(int on);
+void set_flBox(int on);
+// The module's application data is released (krn_set_application_data(0)).
+void resetAppData(void);
+// The work files of the current module: the module registers its writer when
+// it is entered (null: none); save_files hands the flag to it (0 on leaving
+// and at F2, 1 for saveWork). Answers its answer, 0 without a writer.
+typedef int (*KrnSaveFiles)(int flag);
+void krn_set_save_files(KrnSaveFiles writer);
+int save_files(int flag);
+// Illustrations: the lines the drawing module shows over the drawing (marks
+// of verified points and measures). DRAW_ILL draws them, n_free_ill forgets
+// them.
+void krn_ill_add_line(float x1, float y1, float x2, float y2);
+int krn_ill_count(void);
+void DRAW_ILL(void);
+void n_free_ill(void);
+// View steps: mode 1 shows the box (x1, y1)..(x2, y2); mode 3 asks whether
+// the view redraws itself from a picture it kept (never here: 0). Answers 1
+// when the view took the step.
+int zoom_scr(int mode, float x1, float y1, float x2, float y2);
+// Moves the window by (-dx, -dy), so that a drawing moved by (-dx, -dy)
+// stays where it was on the screen.
+void c_sftwin(float* dx, float* dy);
+// The part name shown in the part bar's box (bar 27).
+void set_part_nameTB(const wchar16* name);
+// Copies it (at most 64 units) into name (65 units), blanks cut off; answers
+// its length.
+int get_part_nameTB(wchar16* name);
+// The text of an editable box of a bar (KRN_BOX_TEXT units); its length.
+int gui_bar_ex_get_edit_text(int bar, wchar16* text);
+// The colour bar: a field labelled label with the colour chosen; GetColor
+// chooses a colour (0xRRGGBB) for drawing and shows it there.
+typedef void (*KrnColorCallback)(int bar, const wchar16* name, unsigned rgb);
+int gui_bar_add_color(int bar, const wchar16* label, int width, const wchar16* text, int flag, KrnColorCallback cb);
+void GetColor(int bar, const wchar16* name, unsigned rgb);
+unsigned krn_get_draw_color(void);
+// A button shows a drop-down arrow (kept for the screen).
+void gui_set_button_dropped(int bar, int id);
+int gui_button_dropped(int bar, int id);
+// Memory functions handed to the picture library (nothing to keep here).
+void bmp_ini_dll(const void* functions);
+void bmp_exit_dll(void);
+// The shapes library: not available in this version. shapes_load_symbols
+// says so (message 9654) and answers 0; the others do nothing.
+int shapes_load_symbols(void);
+void shapes_unload_symbols(void);
+void* shapes_get_vtbl(void);
+int shapes_init_actions(int answer);
+void free_shp_mess(void);
+// The tool bar customisation of a bar: not available here (message 9655).
+void gui_customize_toolbar(int bar);
+// Help of the current module: its topic, and the topic shown.
+int geo_help(int* topic);
+void DispHelp(int topic);
+// Shows a menu as mbm_show_menu does (the form used while something is being
+// moved).
+int mbm_show_menu_u(int menu, int mode, int sx, int sy);
+// States of the running drawing picks for the context menu: 1 when the
+// entry is to be dimmed (End Polygon with fewer than three points, End or
+// Edit Spline without a spline pick, pick contexts while a dimension point
+// is taken).
+int if_end_poly(void);
+int if_end_spline(void);
+int if_dim_point(void);
+void processRubberSpline(float x, float y);
+void exitRubberSpline(void);
+// The text and symbol parameters of what is being placed, in the user's
+// unit: angle, size, mirror flag; 0 when nothing is placed.
+int getTxtPrmsUnits(float* angle, float* size, int* mirror);
+int getSymbolPrmsUnits(float* angle, float* size, int* mirror);
+// The bevel state of the drawing module (reset when the drawing changes
+// hands: reset_bev; reset_bev1 also forgets the bevel's part).
+void reset_bev(void);
+void reset_bev1(void);
+// The drawing commands that come with a later version of the drawing
+// module: each says so (message 9656) and answers 1.
+int verify_init_actions(int id);
+int verify_bar_init_actions(int id);
+int line_init_actions(int id);
+int arc_init_actions(int id);
+int point_init_actions(int id);
+int spline_init_actions(int id);
+int corner_init_actions(int id);
+int symbols_init_actions(int id);
+int ellipse_init_actions(int id);
+int polyline_init_actions(int id);
+int box_init_actions(int id);
+int part_opt_init_actions(int id);
+int move_entity(int id);
+int LocateCB(int id);
+// A part option by its command at the cursor (the keys of the drawing
+// module): as part_opt_init_actions.
+int opt_char(int command, float x, float y);
+// The model and order boxes of the bars: bar 10 gets the models (".mod"
+// files of the Models folder) and bar 9 the orders (".ORD" files of the
+// Orders folder, through the order list filter when one is set), sorted and
+// without their extension, the current one chosen (added when missing).
+// flag is kept for the callers. Answer the number of entries.
+int FillExModelCombo(int flag);
+int FillExOrderCombo(void);
+// The order module's filter of the order list: 1 keeps the order of that
+// name (null: every order is kept).
+typedef int (*KrnOrderListFilter)(const wchar16* name);
+void krn_set_order_list_filter(KrnOrderListFilter filter);
+
 VX_END_C
 
 #ifdef __cplusplus
@@ -956,7 +1148,8 @@ class guiAction {
   virtual void move(float x, float y);
   // A key: Enter (13) ends a polygon. Answers 1 when complete.
   virtual int key(int key);
-  // Back to waiting (the task starts its picks again).
+  // Back to waiting (the task starts its picks again); preset ints and a
+  // preset completion stay.
   virtual void restart();
   // Takes the last pick of the action back; 1 when something was undone.
   virtual int undoLast();
@@ -971,6 +1164,11 @@ class guiAction {
   float getResReal(int i) const { return i >= 0 && i < int(reals_.size()) ? reals_[i] : 0.f; }
   int getResInt(int i) const { return i >= 0 && i < int(ints_.size()) ? ints_[i] : 0; }
   void setResInt(int i, int v);
+  // An int set before the task starts: it stays through every start.
+  void presetInt(int i, int v);
+  // The action counts as complete with these reals from every start on (a
+  // pick the core makes itself, such as the cursor point of a command).
+  void presetDone(std::vector<float> reals);
   std::vector<float>& reals() { return reals_; }
   // The last picked point.
   RealPoint point{0, 0};
@@ -979,6 +1177,9 @@ class guiAction {
   void setState(int s) { state_ = s; }
   std::vector<float> reals_;
   std::vector<int> ints_;
+  std::vector<int> preset_;
+  std::vector<float> preset_reals_;
+  bool preset_done_ = false;
 
  private:
   guiTask* task_;

@@ -27,4 +27,10 @@ void mark_view_zoomed();
 // refused the input.
 bool task_button(float x, float y, int button);
 bool task_key(float x, float y, int key);
+// The point item of the drawing under a world point (-1 none).
+int point_item_at(float x, float y);
+// An action of one of the drawing kinds (1, 7, 10, 13).
+std::unique_ptr<guiAction> make_draw_action(guiTask* task, const std::string& name, int kind, long prompt, int a,
+                                            int b, int c, int d);
+void reset_draw_calls();
 }  // namespace krn

@@ -17,6 +17,9 @@ struct Input {
   // A view action (zoom box, pan) runs before the application task, which
   // goes on where it was when the view action ends.
   std::unique_ptr<guiTask> view_task;
+  // The system task: picks of the core's own commands, before the
+  // application task too.
+  std::unique_ptr<guiTask> sys_task;
   // Dragging with the panning button: the world point that follows the cursor.
   bool panning = false;
   float grab_x = 0, grab_y = 0;
@@ -55,10 +58,27 @@ class PointAction : public guiAction {
   using guiAction::guiAction;
   int pick(float x, float y, int button) override {
     if (button != 1) return 0;
+    if (name() == "INDICATE_GIVEN_POINT") {
+      // The point item under the click (the drawing's own points).
+      const int item = krn::point_item_at(x, y);
+      point = {x, y};
+      reals_ = {x, y};
+      setResInt(0, item);
+      setResInt(2, item >= 0 ? 1 : 0);
+      setState(2);
+      return 1;
+    }
+    if (name() == "GET_POINT" && param(0) >= 2301 && param(0) <= 2311) {
+      float sx = x, sy = y;
+      if (!krn_snap_point(krn_get_current_context_id(), x, y, &sx, &sy)) return 0;
+      x = sx;
+      y = sy;
+      krn_set_last_pick_point(x, y);
+    }
     point = {x, y};
     reals_ = {x, y};
     bool indicate = name().rfind("INDICATE", 0) == 0;
-    ints_ = {indicate ? krn::indicate_at(name() == "INDICATE_GROUP" ? 1 : 0, x, y) : -1};
+    setResInt(0, indicate ? krn::indicate_at(name() == "INDICATE_GROUP" ? 1 : 0, x, y) : -1);
     setState(2);
     return 1;
   }
@@ -150,15 +170,30 @@ void guiAction::move(float, float) {}
 int guiAction::key(int) { return 0; }
 
 void guiAction::restart() {
-  state_ = 0;
-  reals_.clear();
-  ints_.clear();
+  state_ = preset_done_ ? 2 : 0;
+  reals_ = preset_done_ ? preset_reals_ : std::vector<float>{};
+  ints_ = preset_;
 }
 
 void guiAction::setResInt(int i, int v) {
   if (i < 0 || i > 63) return;
   if (int(ints_.size()) <= i) ints_.resize(i + 1, 0);
   ints_[i] = v;
+}
+
+void guiAction::presetInt(int i, int v) {
+  if (i < 0 || i > 63) return;
+  if (int(preset_.size()) <= i) preset_.resize(i + 1, 0);
+  preset_[i] = v;
+  setResInt(i, v);
+}
+
+void guiAction::presetDone(std::vector<float> reals) {
+  preset_done_ = true;
+  preset_reals_ = std::move(reals);
+  reals_ = preset_reals_;
+  if (!reals_.empty()) point = {reals_[0], reals_.size() > 1 ? reals_[1] : 0.f};
+  state_ = 2;
 }
 
 guiAction* guiTask::addAction(std::unique_ptr<guiAction> action) {
@@ -173,6 +208,8 @@ bool guiTask::start() {
   current_ = 0;
   running_ = true;
   prompt();
+  // Actions complete from the start are passed at once.
+  while (running_ && current() && current()->state() == 2) advance();
   return true;
 }
 
@@ -263,6 +300,7 @@ void on_module_entered() {
   Input& i = in();
   i.task = std::make_unique<guiTask>();
   i.view_task.reset();
+  i.sys_task.reset();
   i.panning = false;
   sessionMgr::GetCurrSession()->setHandlers({});
   forget_arrangement();
@@ -287,6 +325,7 @@ void reset_interactive() {
 namespace {
 guiTask* running_task() {
   if (guiTask* v = in().view_task.get(); v && v->running()) return v;
+  if (guiTask* v = in().sys_task.get(); v && v->running()) return v;
   guiTask* t = in().task.get();
   return t && t->running() ? t : nullptr;
 }
@@ -547,6 +586,12 @@ guiAction* act_add_action(guiTask* task, const char* name, int kind, long prompt
       case KRN_ACT_POLYGON:
         act = std::make_unique<PolygonAction>(task, n, kind, prompt, a, b, c, d);
         break;
+      case KRN_ACT_LINE:
+      case KRN_ACT_ENTITY:
+      case KRN_ACT_RUBBER_LINE:
+      case KRN_ACT_GEO_POINT:
+        act = krn::make_draw_action(task, n, kind, prompt, a, b, c, d);
+        break;
       default:
         printc_f_dbg("action %s of kind %d: no one makes that kind", n.c_str(), kind);
         return nullptr;
@@ -568,13 +613,31 @@ void act_clear_task(guiTask* task) {
   if (task) task->clear();
 }
 
+guiTask* act_get_sys_task(void) {
+  if (!in().sys_task) in().sys_task = std::make_unique<guiTask>();
+  return in().sys_task.get();
+}
+
+int doSysStart(void) {
+  guiTask* t = act_get_sys_task();
+  return t->start() ? 1 : 0;
+}
+
+int act_do_task_restart(void) { return doAppStart(); }
+
+void act_clear_actionMgr(void) {
+  act_cancel_task();
+  if (guiTask* t = in().task.get()) t->clear();
+  if (guiTask* t = in().sys_task.get()) t->clear();
+}
+
 int doAppStart(void) {
   guiTask* t = in().task.get();
   return t && t->start() ? 1 : 0;
 }
 
 void act_cancel_task(void) {
-  for (guiTask* t : {in().view_task.get(), in().task.get()})
+  for (guiTask* t : {in().view_task.get(), in().sys_task.get(), in().task.get()})
     if (t) t->stop();
   clear_rubber();
 }
@@ -601,7 +664,13 @@ int act_get_arr_real(guiAction* action, float** values) {
 int act_get_result_int(guiAction* action, int i) { return action ? action->getResInt(i) : 0; }
 
 void act_set_result_int(guiAction* action, int i, int v) {
-  if (action) action->setResInt(i, v);
+  if (!action) return;
+  // Before its task runs the value is the action's own (it stays through
+  // the starts of the task); afterwards it is a result like the others.
+  if (action->task() && action->task()->running())
+    action->setResInt(i, v);
+  else
+    action->presetInt(i, v);
 }
 
 }  // extern "C"

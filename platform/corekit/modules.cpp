@@ -112,6 +112,7 @@ void reset_for_tests() {
   reset_app_state();
   reset_popups();
   reset_modcalls();
+  reset_draw_calls();
 }
 
 }  // namespace krn

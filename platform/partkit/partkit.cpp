@@ -107,7 +107,7 @@ ModelPart::ModelPart() {
 
 ModelPart::ModelPart(const ModelPart& o)
     : name_(o.name_), material_(o.material_), thickness_(o.thickness_), grain_(o.grain_), quantity_(o.quantity_),
-      contours_(o.contours_) {
+      contours_(o.contours_), items_(o.items_), bevel_(o.bevel_) {
   for (const auto& a : o.attrs_) attrs_.push_back(std::make_unique<VexoAttribute>(*a));
 }
 
@@ -175,10 +175,13 @@ int ModelPart::Write(BkFile* f) const {
   }
   ok = FileWriteFormat(f, "%d\r\n", int(contours_.size())) && ok;
   for (const auto& c : contours_) ok = c.Write(f) && ok;
+  ok = FileWriteFormat(f, "ITEMS %d\r\n", int(items_.size())) && ok;
+  for (const auto& it : items_) ok = it.Write(f) && ok;
+  ok = FileWriteFormat(f, "BEVEL %d\r\n", bevel_) && ok;
   return ok ? 1 : 0;
 }
 
-int ModelPart::Read(BkFile* f) {
+int ModelPart::Read(BkFile* f, int version) {
   std::u16string line, name, material;
   if (!read_line(f, line) || line != u"PART") return 0;
   if (!read_line(f, name) || !read_line(f, material) || !read_line(f, line)) return 0;
@@ -200,6 +203,18 @@ int ModelPart::Read(BkFile* f) {
     if (!c.Read(f)) return 0;
     cs.push_back(std::move(c));
   }
+  std::vector<ModelItem> items;
+  int bevel = 0;
+  if (version >= 2) {
+    int ni = -1;
+    if (!read_line(f, line) || bk_sscanf(line.c_str(), "ITEMS %d", &ni) != 1 || ni < 0 || ni > kMaxParts) return 0;
+    for (int k = 0; k < ni; ++k) {
+      ModelItem it;
+      if (!it.Read(f)) return 0;
+      items.push_back(std::move(it));
+    }
+    if (!read_line(f, line) || bk_sscanf(line.c_str(), "BEVEL %d", &bevel) != 1 || bevel < 0 || bevel > 1) return 0;
+  }
   name_ = std::move(name);
   material_ = std::move(material);
   thickness_ = th;
@@ -207,16 +222,73 @@ int ModelPart::Read(BkFile* f) {
   quantity_ = qty;
   attrs_ = std::move(attrs);
   contours_ = std::move(cs);
+  items_ = std::move(items);
+  bevel_ = bevel;
   return 1;
 }
 
 bool ModelPart::operator==(const ModelPart& o) const {
   if (name_ != o.name_ || material_ != o.material_ || thickness_ != o.thickness_ || grain_ != o.grain_ ||
-      quantity_ != o.quantity_ || attrs_.size() != o.attrs_.size() || !(contours_ == o.contours_))
+      quantity_ != o.quantity_ || attrs_.size() != o.attrs_.size() || !(contours_ == o.contours_) ||
+      !(items_ == o.items_) || bevel_ != o.bevel_)
     return false;
   for (size_t k = 0; k < attrs_.size(); ++k)
     if (!(*attrs_[k] == *o.attrs_[k])) return false;
   return true;
+}
+
+// ---------------------------------------------------------------- ModelItem
+
+int ModelItem::Write(BkFile* f) const {
+  const int n = isText() ? 0 : int(pairs.size() / 2);
+  bool ok = FileWriteFormat(f, "ITEM %d %d %d %d\r\n", kind, code, pen, n);
+  if (isText()) {
+    ok = FileWriteFormat(f, "%.9g %.9g %.9g %.9g %d\r\n", double(reals[0]), double(reals[1]), double(reals[2]),
+                         double(reals[3]), mirror) && ok;
+    ok = FileWriteFormat(f, "%s\r\n", bk::line8(text).c_str()) && ok;
+  } else {
+    for (int k = 0; k < n; ++k)
+      ok = FileWriteFormat(f, frmf2, double(pairs[2 * size_t(k)]), double(pairs[2 * size_t(k) + 1])) && ok;
+  }
+  return ok ? 1 : 0;
+}
+
+int ModelItem::Read(BkFile* f) {
+  std::u16string line;
+  int k = 0, c = 0, p = 0, n = -1;
+  if (!read_line(f, line) || bk_sscanf(line.c_str(), "ITEM %d %d %d %d", &k, &c, &p, &n) != 4) return 0;
+  // Kinds of the drawing only; a count is checked before anything is kept.
+  if (k < 1 || k > 28 || n < 0 || n > kMaxParts || p < -32768 || p > 32767) return 0;
+  ModelItem it;
+  it.kind = k;
+  it.code = c;
+  it.pen = p;
+  if (it.isText()) {
+    float r[4];
+    int m = 0;
+    if (!read_line(f, line) || bk_sscanf(line.c_str(), "%f %f %f %f %d", &r[0], &r[1], &r[2], &r[3], &m) != 5) return 0;
+    for (float v : r)
+      if (!std::isfinite(v)) return 0;
+    std::copy(r, r + 4, it.reals);
+    it.mirror = m;
+    if (!read_line(f, it.text)) return 0;
+  } else {
+    it.pairs.reserve(2 * size_t(n));
+    for (int j = 0; j < n; ++j) {
+      float x, y;
+      if (!read_line(f, line) || bk_sscanf(line.c_str(), "%f %f", &x, &y) != 2) return 0;
+      if (!std::isfinite(x) || !std::isfinite(y)) return 0;
+      it.pairs.push_back(x);
+      it.pairs.push_back(y);
+    }
+  }
+  *this = std::move(it);
+  return 1;
+}
+
+bool ModelItem::operator==(const ModelItem& o) const {
+  return kind == o.kind && code == o.code && pen == o.pen && pairs == o.pairs && std::equal(reals, reals + 4, o.reals) &&
+         mirror == o.mirror && text == o.text;
 }
 
 int VexoModel::find(std::u16string_view part, bool fold_case) const {
@@ -258,7 +330,7 @@ int read_file(std::u16string_view path, VexoModel& out) {
   m.config = std::move(config);
   for (int i = 0; i < n; ++i) {
     auto p = std::make_unique<ModelPart>();
-    if (!p->Read(f)) return MOD_REFUSED;
+    if (!p->Read(f, version)) return MOD_REFUSED;
     m.parts.push_back(std::move(p));
   }
   if (!read_line(f, line) || line != u"END") return MOD_REFUSED;  // truncated
@@ -312,6 +384,37 @@ std::vector<std::u16string> filtered_summary_parts() {
 int mod_get_all_part_attr_values(int k, std::vector<std::u16string>& values) {
   values = partkit::all_attr_values(k);
   return int(values.size());
+}
+
+int Get_Part_Attr(const wchar16* name, wchar16* material, int cap, float* thickness, int* grain, int* quantity,
+                  std::vector<VexoAttribute*>* attrs) {
+  const int i = name ? mod_part_number(name) : -1;
+  ModelPart* p = mod_part(i);
+  if (!p) return -1;
+  copy_out(p->getPartMaterial(), material, cap);
+  if (thickness) *thickness = p->getPartThickness();
+  if (grain) *grain = p->getPartGrain();
+  if (quantity) *quantity = p->getPartQuantity();
+  if (attrs)
+    for (int k = 0; k < p->getPartAttrNumber(); ++k)
+      if (VexoAttribute* a = p->getPartAttr(k)) attrs->push_back(new VexoAttribute(*a));
+  return 0;
+}
+
+std::vector<ModelListRow> model_list_parts(std::u16string_view material, float thickness) {
+  std::vector<ModelListRow> rows;
+  if (!g_model) return rows;
+  const std::u16string none = GetVexoMessage(49);
+  const bool any_mat = material.empty() || material == u"*" || (!none.empty() && fold(material) == fold(none));
+  const bool any_th = thickness <= 0 || thickness >= 9999;
+  const std::u16string want = fold(material);
+  for (size_t i = 0; i < g_model->parts.size(); ++i) {
+    const ModelPart& p = *g_model->parts[i];
+    if (!any_mat && fold(p.getPartMaterial()) != want) continue;
+    if (!any_th && std::fabs(p.getPartThickness() - thickness) > 0.001f) continue;
+    rows.push_back({p.getPartName(), p.getPartThickness(), int(i)});
+  }
+  return rows;
 }
 
 int getFilterInfModParts(const wchar16* model, std::vector<std::u16string>& parts) {
@@ -455,6 +558,31 @@ int get_model_part_date_attr(int i, wchar16* buf, int cap) {
   VexoAttribute* a = p ? p->getPartAttr(MODEL_DATE_SLOT) : nullptr;
   copy_out(a ? a->getAttrValue() : std::u16string(), buf, cap);
   return a ? 1 : 0;
+}
+
+int GetNewModel(wchar16* name) {
+  wchar16 buf[65] = {0};
+  if (krn_get_text(99884, buf, 65) != 1) return 0;
+  std::u16string n = buf;
+  const size_t a = n.find_first_not_of(u' '), b = n.find_last_not_of(u' ');
+  n = a == std::u16string::npos ? std::u16string() : n.substr(a, b - a + 1);
+  if (!partkit::plain_file_name(n)) {
+    krn_cd_message(1, 99885);
+    return 0;
+  }
+  copy_out(n, name, 65);
+  const std::u16string file = file_name_of(n);
+  if (file_exists(file.c_str(), VXF_MODELS)) return n_rmodel(n.c_str(), 0) == MOD_READ ? 2 : 0;
+  auto m = std::make_unique<VexoModel>();
+  m->name = file;
+  m->config = get_config_name() ? get_config_name() : u"";
+  if (!partkit::write_file(bk::global_name(file, VXF_MODELS), *m)) {
+    ErrMsg(1, "The model %s could not be written", bk::to_utf8(file).c_str());
+    return 0;
+  }
+  g_model = std::move(m);
+  krn_set_current_model_name(g_model->name.c_str());
+  return 1;
 }
 
 int inf_rmodel(const wchar16* name, int) {

@@ -25,8 +25,11 @@
 //   part count
 //   per part: "PART", name, material, "thickness grain quantity",
 //             attribute count and attribute records,
-//             contour count and contour records (basekit's records)
+//             contour count and contour records (basekit's records),
+//             from version 2: "ITEMS" <blank> item count, the item records
+//             (see ModelItem), and "BEVEL" <blank> 0 or 1
 //   "END"
+// Version 1 files (contours only) are read as parts without items.
 // A file written by a newer version, a damaged or a truncated file is
 // refused and the model held stays as it was. Files are written to a
 // temporary file that takes the final name only when every write succeeded.
@@ -41,7 +44,25 @@
 
 #include "records.h"
 
-constexpr int MODEL_FILE_VERSION = 1;
+constexpr int MODEL_FILE_VERSION = 2;
+
+// An item of a part that is no contour: a cut or mark path, a text, a point
+// or a bevel path, kept as the drawing held it. Geometry items keep their
+// pairs (points and lines as one or two pairs); texts their position,
+// angle, height, mirror flag and string.
+// Record: "ITEM kind code pen count" then, for texts, a line
+// "x y angle height mirror" and the text line, else count pair lines.
+struct ModelItem {
+  int kind = 0, code = 1, pen = 0;
+  std::vector<float> pairs;  // x0, y0, x1, y1, ...
+  float reals[4] = {0, 0, 0, 0};
+  int mirror = 0;
+  std::u16string text;
+  bool isText() const { return kind == 8 || kind == 10 || kind == 18 || kind == 20 || kind == 28; }
+  int Write(BkFile* f) const;  // 1 written
+  int Read(BkFile* f);         // 1 read, 0 damaged
+  bool operator==(const ModelItem& o) const;
+};
 // Attribute slot that holds a part's date (as in order parts).
 constexpr int MODEL_DATE_SLOT = 1;
 
@@ -73,12 +94,20 @@ class ModelPart {
   int getContourCount() const { return int(contours_.size()); }
   const PartInternal* getContour(int k) const;
   void addContour(const PartInternal& c) { contours_.push_back(c); }
+  // Items that are no contours (paths, texts, points, bevel paths).
+  int getItemCount() const { return int(items_.size()); }
+  const ModelItem* getItem(int k) const { return k >= 0 && size_t(k) < items_.size() ? &items_[size_t(k)] : nullptr; }
+  void addItem(ModelItem item) { items_.push_back(std::move(item)); }
+  // The part carries bevel paths (its contours are cut bevelled).
+  int getPartBevel() const { return bevel_; }
+  void setPartBevel(int v) { bevel_ = v ? 1 : 0; }
   // Box of every point (arc centres excepted; arcs by their ends and extent);
   // false without points.
   bool limits(float* xmin, float* ymin, float* xmax, float* ymax) const;
 
-  int Write(BkFile* f) const;  // 1 written
-  int Read(BkFile* f);         // 1 read, 0 damaged
+  int Write(BkFile* f) const;  // 1 written (the current version)
+  // 1 read, 0 damaged; version is the file's (1: no items, no bevel flag).
+  int Read(BkFile* f, int version = MODEL_FILE_VERSION);
 
   bool operator==(const ModelPart& o) const;
 
@@ -88,6 +117,8 @@ class ModelPart {
   int grain_ = 0, quantity_ = 0;
   std::vector<std::unique_ptr<VexoAttribute>> attrs_;
   std::vector<PartInternal> contours_;
+  std::vector<ModelItem> items_;
+  int bevel_ = 0;
 };
 
 class VexoModel {
@@ -128,6 +159,25 @@ void set_part_filter(std::u16string_view material, float thickness);
 // Every value of attribute slot k among the current model's parts (once each);
 // answers the count.
 int mod_get_all_part_attr_values(int k, std::vector<std::u16string>& values);
+
+// The data of part `name` (whole name) of the current model: material into
+// material (cap units with the zero), thickness, grain, quantity in the model
+// and copies of its attributes appended to attrs (the caller frees them).
+// Any out may be null. 0 found, -1 no model or no such part.
+int Get_Part_Attr(const wchar16* name, wchar16* material, int cap, float* thickness, int* grain, int* quantity,
+                  std::vector<VexoAttribute*>* attrs);
+// One row of a part list: the part's name, its thickness and its index in
+// the current model.
+struct ModelListRow {
+  std::u16string name;
+  float thickness = 0;
+  int index = -1;
+};
+// The parts of the current model that pass the filters, in model order: a
+// material of "", "*" or the text of message 49 (none) and a thickness of 0
+// or 9999 and more pass every part; otherwise material (case ignored) and
+// thickness (within 0.001) must match.
+std::vector<ModelListRow> model_list_parts(std::u16string_view material, float thickness);
 // Reads the summary of the model name and gives the names of its parts that
 // pass the part filter; answers their count (-1 when the model is not read).
 int getFilterInfModParts(const wchar16* model, std::vector<std::u16string>& parts);
@@ -186,6 +236,14 @@ int get_model_part_date_attr(int i, wchar16* buf, int cap);
 // Arcs become points within UserReal 28. window is kept for the callers.
 // 0 drawn, -1 no such part.
 int DisplayPart(void* dc, int window, int i, float xoff, float yoff, float scale);
+
+// A new model: the name is asked (message 99884; at most 64 characters,
+// ".mod" added). When the Models folder holds a model of that name it is
+// opened (answers 2); else an empty model of that name is made current and
+// written (answers 1). 0 when cancelled, or when the name is no plain file
+// name or the model cannot be written (a message says why). name receives
+// the name as given (65 units).
+int GetNewModel(wchar16* name);
 
 // Summary: reads the model's file without touching the current model.
 int inf_rmodel(const wchar16* name, int module);
