@@ -1,8 +1,10 @@
 // Curve operations of the geometry store on drawings of the size a cutting
 // drawing reaches: splitting a grid of crossing lines at every crossing,
 // picking among many items, and making one path from a long chain.
+#include "geoedit.h"
 #include "ratio_report.h"
 #include "shapestore.h"
+#include "viewkit.h"
 
 // n horizontal and n vertical lines: n² crossings, 2n(n + 1) pieces.
 static void SplitGrid(benchmark::State& state) {
@@ -102,5 +104,65 @@ static void DeleteChain(benchmark::State& state) {
   n_geomet_free();
 }
 BENCHMARK(DeleteChain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The editing calls of the geometry module on n items: deletion in a box,
+// the chain through a picked item, and the trim of a line that crosses n
+// others. Each is one pass over the drawing: 10x the items should cost at
+// most about 12x the time.
+
+// n short lines in rows of 1000; the box takes the left half of every row.
+static void DeleteInBox(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const float rows = float(n / 1000 + 1);
+  const float x[5] = {-1, -1, 500, 500, -1}, y[5] = {-1, rows, rows, -1, -1};
+  for (auto _ : state) {
+    state.PauseTiming();
+    n_geomet_free();
+    free_undo();
+    for (int k = 0; k < n; ++k)
+      n_dataln1(float(k % 1000), float(k / 1000), float(k % 1000) + 0.5f, float(k / 1000) + 0.5f, -1);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(n_delgeo(1, x, y, 5));
+  }
+  state.SetComplexityN(n);
+  n_geomet_free();
+}
+BENCHMARK(DeleteInBox)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The chain command at the middle of a zigzag chain of n lines.
+static void ChainAtPick(benchmark::State& state) {
+  const int n = int(state.range(0));
+  cg_resize(1000, 600);
+  cg_set_window(0, 0, 100, 60);  // a pick distance of 1.2
+  for (auto _ : state) {
+    state.PauseTiming();
+    zigzag(n);
+    free_undo();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(chain_ent(float(n / 2) + 0.5f, 0.5f));
+  }
+  state.SetComplexityN(n);
+  n_geomet_free();
+}
+BENCHMARK(ChainAtPick)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// A line crossed by n others, trimmed between two of the crossings.
+static void TrimAmongCrossings(benchmark::State& state) {
+  const int n = int(state.range(0));
+  cg_resize(1000, 600);
+  cg_set_window(0, 0, 100, 60);
+  for (auto _ : state) {
+    state.PauseTiming();
+    n_geomet_free();
+    free_undo();
+    const int long_line = n_dataln1(-1, 0.5f, float(n), 0.5f, -1);
+    for (int k = 0; k < n; ++k) n_dataln1(float(k), 0, float(k), 1, -1);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(triment(float(n / 2) + 0.5f, 0.5f, long_line, GK_LINE, 0, 1, 1, 1));
+  }
+  state.SetComplexityN(n);
+  n_geomet_free();
+}
+BENCHMARK(TrimAmongCrossings)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 VEXO_BENCH_MAIN_WITH_RATIOS()

@@ -21,8 +21,8 @@ enum PartMergeError {
 // (replacing a part of that name):
 // - lines, arcs and polylines whose ends meet (within 0.2) become closed
 //   contours; the largest is the outer one and comes first, counter-clockwise,
-//   the others are its holes, clockwise; a closed contour outside the outer
-//   one refuses the merge;
+//   the others are its holes, clockwise (a full circle keeps its form); a
+//   closed contour outside the outer one refuses the merge;
 // - open chains by open_mode: 0 refuses the merge and draws them highlighted,
 //   1 keeps them as mark paths, 2 as cut paths;
 // - paths, texts, points and bevel paths are kept as the part's items; bevel

@@ -138,6 +138,96 @@ std::vector<MenuEntry> geocut_menu() {
   return m;
 }
 
+// The Geometry module's menu (also the Shapes module's): its commands by
+// group, the pick contexts and the view.
+std::vector<MenuEntry> geometry_menu() {
+  std::vector<MenuEntry> m{
+      {E::Popup, 0, u"File"},
+      {E::Item, 701, u"Save Part In Model\tV"},
+      {E::Item, 702, u"Retrieve Part From Model"},
+      {E::Item, 2203, u"New Part"},
+      {E::Separator, 0, nullptr},
+      {E::Item, 373, u"New Model"},
+      {E::Separator, 0, nullptr},
+      {E::Item, 2101, u"Exit"},
+      {E::End, 0, nullptr},
+  };
+  auto mod = module_popup(true);
+  m.insert(m.end(), mod.begin(), mod.end());
+  const std::vector<MenuEntry> rest{
+      {E::Popup, 0, u"Create"},
+      {E::Item, 901, u"Point"},
+      {E::Item, 902, u"Line"},
+      {E::Item, 903, u"Arc"},
+      {E::Item, 904, u"Box"},
+      {E::Item, 905, u"Corner"},
+      {E::Item, 906, u"Ellipse"},
+      {E::Item, 907, u"Polyline"},
+      {E::Item, 908, u"Spline"},
+      {E::Item, 909, u"Symbol"},
+      {E::Item, 910, u"Shapes"},
+      {E::Item, 911, u"Text"},
+      {E::Item, 912, u"Bevel"},
+      {E::Item, 913, u"Pre-cut"},
+      {E::End, 0, nullptr},
+      {E::Popup, 0, u"Modify"},
+      {E::Item, 9015, u"Undo\tCtrl+Z"},
+      {E::Separator, 0, nullptr},
+      {E::Item, 1001, u"Relocate"},
+      {E::Item, 1004, u"Origin"},
+      {E::Item, 1005, u"Scale"},
+      {E::Item, 1006, u"Offset"},
+      {E::Item, 1007, u"Chain"},
+      {E::Item, 1008, u"Break into Points"},
+      {E::Item, 1009, u"Gap"},
+      {E::Item, 1010, u"Bridge"},
+      {E::Separator, 0, nullptr},
+      {E::Item, 2001, u"Stretch In"},
+      {E::Item, 2002, u"Stretch Elongate"},
+      {E::Item, 9016, u"Trim"},
+      {E::End, 0, nullptr},
+      {E::Popup, 0, u"Delete"},
+      {E::Item, 1501, u"In Box"},
+      {E::Item, 1502, u"In Polygon"},
+      {E::Item, 1503, u"Out of Box"},
+      {E::Item, 1504, u"Out of Polygon"},
+      {E::Item, 1505, u"Only in Box"},
+      {E::Item, 1506, u"Only in Polygon"},
+      {E::Separator, 0, nullptr},
+      {E::Item, 1507, u"Point"},
+      {E::Item, 1508, u"All Points"},
+      {E::Item, 1509, u"Chain"},
+      {E::Item, 1510, u"All"},
+      {E::End, 0, nullptr},
+      {E::Popup, 0, u"Pick"},
+      {E::Item, 2301, u"Indicate"},
+      {E::Item, 2302, u"Node"},
+      {E::Item, 2303, u"Key-in"},
+      {E::Item, 2304, u"Mid Curve"},
+      {E::Item, 2305, u"Centre"},
+      {E::Item, 2306, u"End Curve"},
+      {E::Item, 2307, u"Near Curve"},
+      {E::Item, 2308, u"Given Point"},
+      {E::Item, 2309, u"Intersection"},
+      {E::Item, 2310, u"Delta"},
+      {E::Item, 2311, u"Corner"},
+      {E::End, 0, nullptr},
+      {E::Popup, 0, u"View"},
+      {E::Item, 652, u"Full Screen"},
+      {E::Item, 651, u"Zoom"},
+      {E::Item, 654, u"Pan"},
+      {E::Item, 655, u"Double Scale"},
+      {E::Item, 656, u"Half Scale"},
+      {E::End, 0, nullptr},
+      {E::Popup, 0, u"&Help"},
+      {E::Item, 502, u"Explain\tF1"},
+      {E::Item, 57664, u"&About Vexo..."},
+      {E::End, 0, nullptr},
+  };
+  m.insert(m.end(), rest.begin(), rest.end());
+  return m;
+}
+
 }  // namespace
 
 std::u16string vx_module_name(int id) {
@@ -153,8 +243,9 @@ int vx_menu_of_index(unsigned index) { return index < VX_MENU_TABLE_SIZE ? kMenu
 
 void vx_register_menus() {
   VexoMenu::RegisterMenu(100, main_menu());
-  for (int id : {5271, 5275, 5276, 5277, 5279, 5280, 5281, 5282, 5283, 5284, 5285, 5286, 5287, 5288, 5289, 5290})
+  for (int id : {5275, 5276, 5277, 5279, 5280, 5281, 5282, 5283, 5284, 5285, 5286, 5287, 5288, 5289, 5290})
     VexoMenu::RegisterMenu(id, module_menu());
+  VexoMenu::RegisterMenu(5271, geometry_menu());
   VexoMenu::RegisterMenu(5278, geocut_menu());
   // The pop-up menu of the side panes (loaded by no one yet).
   VexoMenu::RegisterMenu(5272, {{E::Popup, 0, u"Pane"},

@@ -757,7 +757,12 @@ void set_sw_mode(int on);
 // Rotation of an entity being placed by the middle button: 1 when it turned
 // one, 0 when nothing is being placed (the caller goes on).
 int RotateMidCB(float x, float y);
+// The mouse move of the drawing modules: the view's own drag of the picture
+// (ViewMouseMove); the running pick saw the move before.
+void GeometryMouseMove(float x, float y);
 int get_move_flag(void);
+// The view command whose picks run (602 zoom box, 605 pan), 0 none.
+int act_get_view_command(void);
 // The system task: picks of the core's own commands, run in place of the
 // application task (which goes on afterwards). doSysStart starts it.
 guiTask* act_get_sys_task(void);

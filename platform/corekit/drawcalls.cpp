@@ -172,6 +172,7 @@ void prm_clear(void) {
 int get_sw_mode(void) { return dc().sw_mode; }
 void set_sw_mode(int on) { dc().sw_mode = on ? 1 : 0; }
 int RotateMidCB(float, float) { return 0; }
+void GeometryMouseMove(float x, float y) { ViewMouseMove(x, y); }
 int get_move_flag(void) { return 0; }
 int krn_context_change_flag(void) { return dc().context_change; }
 void changeContexts(void) { dc().context_change = 0; }

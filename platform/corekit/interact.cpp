@@ -20,6 +20,7 @@ struct Input {
   // The system task: picks of the core's own commands, before the
   // application task too.
   std::unique_ptr<guiTask> sys_task;
+  int view_command = 0;  // 602 or 605 while its task runs
   // Dragging with the panning button: the world point that follows the cursor.
   bool panning = false;
   float grab_x = 0, grab_y = 0;
@@ -537,11 +538,13 @@ int view_init_actions(int id) {
   cg_inq_window(&x0, &y0, &w, &h);
   switch (id) {
     case 602: {
+      in().view_command = 602;
       guiTask* t = fresh_view_task(zoom_box_done);
       act_add_action(t, "RUBBER_BOX", KRN_ACT_BOX, 0, 0, 0, 0, 0);
       return t->start() ? 1 : 0;
     }
     case 605: {
+      in().view_command = 605;
       guiTask* t = fresh_view_task(pan_done);
       act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
       act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
@@ -611,6 +614,11 @@ void act_set_processor_cb(guiTask* task, KrnProcessor processor) {
 
 void act_clear_task(guiTask* task) {
   if (task) task->clear();
+}
+
+int act_get_view_command(void) {
+  guiTask* v = in().view_task.get();
+  return v && v->running() ? in().view_command : 0;
 }
 
 guiTask* act_get_sys_task(void) {

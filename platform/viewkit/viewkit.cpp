@@ -251,6 +251,33 @@ void cg_align(const float box[4], float margin) {
   cg_set_window(cx - w / 2 - mx, cy - h / 2 - my, w + 2 * mx, h + 2 * my);
 }
 
+// The grid (raster) mode of the view and the cursor placed by a module: kept
+// for the screen, which shows them.
+static int g_raster = 0;
+// The overlay of the mark of the last picked point (the core marks it there).
+static constexpr int kMarkOverlay = 10;
+static int g_cursor_x = -1, g_cursor_y = -1;
+
+void set_raster(int mode) { g_raster = mode; }
+int inq_raster(void) { return g_raster; }
+
+void set_cursis(int sx, int sy) {
+  g_cursor_x = sx;
+  g_cursor_y = sy;
+}
+
+int inq_cursis(int* sx, int* sy) {
+  if (sx) *sx = g_cursor_x;
+  if (sy) *sy = g_cursor_y;
+  return g_cursor_x >= 0 ? 1 : 0;
+}
+
+void drw_clear_last_mark_point(void) {
+  const int ovl = inq_ovl();
+  drw_clear_temp_geo(kMarkOverlay);
+  set_ovl(ovl);
+}
+
 void save_screen(int mode) {
   switch (mode) {
     case 0:

@@ -44,6 +44,15 @@ void cg_align(const float box[4], float margin);
 // The window's memory: 0 saves the window, 2 restores the last saved one
 // (and forgets it), 1 restores it and keeps it, -1 forgets it.
 void save_screen(int mode);
+// The grid mode of the view (kept for the screen; 0 none).
+void set_raster(int mode);
+int inq_raster(void);
+// Puts the cursor at a pixel of the view (kept for the screen, which moves
+// it); inq_cursis answers 1 with the pixel once one was set.
+void set_cursis(int sx, int sy);
+int inq_cursis(int* sx, int* sy);
+// Clears the mark of the last picked point (the marks' overlay, 10).
+void drw_clear_last_mark_point(void);
 
 // ---------------------------------------------------------------- drawing state
 // Colour index of the palette (0..18; 17 and 18 are the geocut module's

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPolygonF>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "partkit.h"
 #include "vexodlg.h"
 
 namespace vxw {
@@ -135,3 +137,41 @@ void FillAllMaterials(QComboBox* box, int flag) { fill(box, krn::material_entrie
 void FillThickness(QComboBox* box) { fill(box, krn::thickness_entries(0)); }
 void FillAllThickness(QComboBox* box, int flag) { fill(box, krn::thickness_entries(flag == 1 ? 2 : 1)); }
 void FillMachine(QComboBox* box) { fill(box, krn::machine_entries()); }
+
+void FillGrains(QComboBox* box, int) {
+  std::vector<std::u16string> names;
+  for (int g = 0; g < 8; ++g) {
+    const wchar16* t = GetVexoMessage(17470 + g);
+    names.push_back(t && *t ? std::u16string(t) : bk::format("%d", g));
+  }
+  fill(box, names);
+}
+
+int Fill_ListParts(QListWidget* list, int, const wchar16* material, float thickness, const void*, float** values,
+                   int** indices, int* count) {
+  const std::vector<ModelListRow> rows = model_list_parts(material ? material : u"", thickness);
+  if (values) *values = nullptr;
+  if (indices) *indices = nullptr;
+  if (count) *count = 0;
+  if (list) list->clear();
+  const int n = int(rows.size());
+  if (n > 0 && values && indices) {
+    *values = static_cast<float*>(utl_malloc(sizeof(float) * size_t(n)));
+    *indices = static_cast<int*>(utl_malloc(sizeof(int) * size_t(n)));
+    if (!*values || !*indices) {
+      utl_free(*values);
+      utl_free(*indices);
+      *values = nullptr;
+      *indices = nullptr;
+      NoMem("Fill_ListParts");
+      return 0;
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    if (list) list->addItem(QString::fromStdU16String(rows[size_t(k)].name));
+    if (values && *values) (*values)[k] = rows[size_t(k)].thickness;
+    if (indices && *indices) (*indices)[k] = rows[size_t(k)].index;
+  }
+  if (count) *count = n;
+  return n;
+}

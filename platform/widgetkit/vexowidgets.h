@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QList>
 
+#include "vexo_types.h"
+
 class QComboBox;
 class VexoDlg;
 
@@ -36,6 +38,18 @@ void FillAllMaterials(QComboBox* box, int flag);
 void FillThickness(QComboBox* box);
 void FillAllThickness(QComboBox* box, int flag);
 void FillMachine(QComboBox* box);
+// The grain box: the names of grains 0 to 7 (messages 17470 to 17477; the
+// number when a text is missing). flag is kept for the callers.
+void FillGrains(QComboBox* box, int flag);
+// The part list of a dialog: the parts of the current model that pass the
+// material and thickness filters (see partkit's model_list_parts), one row
+// each by name. For each row *values gets the part's thickness and *indices
+// its index in the model (arrays from utl_malloc that the caller frees; null
+// when there are no rows); *count the rows. flag and part_filters are kept
+// for the callers. Answers the number of rows.
+class QListWidget;
+int Fill_ListParts(QListWidget* list, int flag, const wchar16* material, float thickness, const void* part_filters,
+                   float** values, int** indices, int* count);
 
 // Lets the user choose a folder (flag 0 or 1; flag 2: a file name, which
 // need not exist) and puts it into the edit control of dlg. The browser

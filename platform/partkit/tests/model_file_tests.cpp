@@ -96,7 +96,7 @@ TEST_F(ModelFile, DamagedTruncatedAndNewerFilesAreRefusedAndTheModelKept) {
   const std::string good = vxtest::read_bytes(model_path(u"SAMPLE.mod"));
   const std::string u16v2 = [] {
     std::string s("\xFF\xFE", 2);
-    for (char c : std::string("VEXO5 MODEL\t2\r\n\r\n0\r\nEND\r\n")) s += c, s += '\0';
+    for (char c : std::string("VEXO5 MODEL\t3\r\n\r\n0\r\nEND\r\n")) s += c, s += '\0';
     return s;
   }();
   struct Case {
@@ -209,3 +209,97 @@ TEST_F(ModelFile, PartFilterOfTheSummary) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string utf16(const std::string& text) {
+  std::string s("\xFF\xFE", 2);
+  for (char c : text) s += c, s += '\0';
+  return s;
+}
+
+}  // namespace
+
+TEST_F(ModelFile, ItemsAndTheBevelFlagRoundTripInVersion2) {
+  auto m = sample_model(u"ITEMS.mod");
+  ModelPart& p = *m->parts[0];
+  ModelItem mark;
+  mark.kind = 7;
+  mark.code = 8;
+  mark.pen = 10;
+  mark.pairs = {1.5f, 2.25f, 30, 2.25f};
+  p.addItem(mark);
+  ModelItem label;
+  label.kind = 8;
+  label.reals[0] = 10;
+  label.reals[1] = 20;
+  label.reals[2] = 0.5f;
+  label.reals[3] = 5;
+  label.mirror = 1;
+  label.text = u"Ø 20 – Teil";
+  p.addItem(label);
+  ModelItem bevel;
+  bevel.kind = 19;
+  bevel.pairs = {0, 0, 1, 1, 0, 0, 3.1e26f, 1445, 100, 0};
+  p.addItem(bevel);
+  p.setPartBevel(1);
+  ASSERT_TRUE(partkit::write_file(bk::global_name(u"ITEMS.mod", VXF_MODELS), *m));
+  ASSERT_EQ(n_rmodel(u"ITEMS", 2105), 0);
+  ASSERT_EQ(model_ndets(), 3);
+  EXPECT_TRUE(*mod_part(0) == p);
+  EXPECT_EQ(mod_part(0)->getItemCount(), 3);
+  EXPECT_EQ(mod_part(0)->getItem(1)->text, u"Ø 20 – Teil");
+  EXPECT_EQ(mod_part(0)->getPartBevel(), 1);
+  EXPECT_EQ(mod_part(1)->getItemCount(), 0);
+  // A copy keeps them.
+  ModelPart copy(*mod_part(0));
+  EXPECT_TRUE(copy == p);
+}
+
+TEST_F(ModelFile, Version1FilesAreReadAsPartsWithoutItems) {
+  const std::string v1 = utf16(
+      "VEXO5 MODEL\t1\r\nPlasma\r\n1\r\nPART\r\nP1\r\nST37\r\n10 0 2\r\n0\r\n1\r\n5\r\n0 0\r\n10 0\r\n10 10\r\n"
+      "0 10\r\n0 0\r\nEND\r\n");
+  vxtest::write_bytes(model_path(u"OLD.mod"), v1);
+  ASSERT_EQ(n_rmodel(u"OLD", 2105), 0);
+  ASSERT_EQ(model_ndets(), 1);
+  EXPECT_EQ(mod_part(0)->getPartName(), u"P1");
+  EXPECT_EQ(mod_part(0)->getContourCount(), 1);
+  EXPECT_EQ(mod_part(0)->getItemCount(), 0);
+  EXPECT_EQ(mod_part(0)->getPartBevel(), 0);
+  // Written again it becomes version 2 and reads back the same.
+  ASSERT_EQ(n_wmodel(0), 0);
+  const std::string bytes = vxtest::read_bytes(model_path(u"OLD.mod"));
+  EXPECT_NE(bytes.find(std::string("2\0\r\0", 4)), std::string::npos);
+  ModelPart kept(*mod_part(0));
+  ASSERT_EQ(n_rmodel(u"OLD", 2105), 0);
+  EXPECT_TRUE(*mod_part(0) == kept);
+}
+
+TEST_F(ModelFile, DamagedItemRecordsAreRefused) {
+  const std::string head = "VEXO5 MODEL\t2\r\nPlasma\r\n1\r\nPART\r\nP1\r\nST37\r\n10 0 2\r\n0\r\n0\r\n";
+  struct Case {
+    const char* what;
+    std::string items;
+  } cases[] = {
+      {"item count far too large", "ITEMS 999999999\r\nBEVEL 0\r\nEND\r\n"},
+      {"negative item count", "ITEMS -1\r\nBEVEL 0\r\nEND\r\n"},
+      {"kind out of range", "ITEMS 1\r\nITEM 99 1 0 1\r\n0 0\r\nBEVEL 0\r\nEND\r\n"},
+      {"pair count too large", "ITEMS 1\r\nITEM 7 1 0 5000000\r\n0 0\r\nBEVEL 0\r\nEND\r\n"},
+      {"pairs missing", "ITEMS 1\r\nITEM 7 1 0 3\r\n0 0\r\nBEVEL 0\r\nEND\r\n"},
+      {"not a number", "ITEMS 1\r\nITEM 7 1 0 1\r\nnan 0\r\nBEVEL 0\r\nEND\r\n"},
+      {"text line missing", "ITEMS 1\r\nITEM 8 1 0 0\r\n1 2 0 5 0\r\n"},
+      {"bevel flag missing", "ITEMS 0\r\nEND\r\n"},
+      {"bevel flag out of range", "ITEMS 0\r\nBEVEL 7\r\nEND\r\n"},
+  };
+  ASSERT_EQ(n_rmodel(u"SAMPLE", 2105), 0);
+  for (const auto& c : cases) {
+    vxtest::write_bytes(model_path(u"BADITEM.mod"), utf16(head + c.items));
+    EXPECT_EQ(n_rmodel(u"BADITEM", 2105), MOD_REFUSED) << c.what;
+    EXPECT_EQ(model_ndets(), 3) << c.what;
+  }
+  vxtest::write_bytes(model_path(u"BADITEM.mod"),
+                      utf16(head + "ITEMS 1\r\nITEM 8 1 0 0\r\n1 2 0 5 0\r\nHELLO\r\nBEVEL 0\r\nEND\r\n"));
+  ASSERT_EQ(n_rmodel(u"BADITEM", 2105), 0);
+  EXPECT_EQ(mod_part(0)->getItem(0)->text, u"HELLO");
+}

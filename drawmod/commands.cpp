@@ -1,0 +1,371 @@
+// The command table of the geometry design module, its bars and menu, and
+// the small commands of the module object: the "Create" group, help, undo
+// and "Undo to Redo", the model and order commands and the part commands.
+#include <cstring>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "drawmod.h"
+#include "drawmod_internal.h"
+#include "geoedit.h"
+#include "ordflat.h"
+#include "partkit.h"
+#include "plates.h"
+#include "prefkit.h"
+#include "savepart.h"
+#include "shapestore.h"
+#include "viewkit.h"
+
+namespace {
+
+void bind(int first, int last, KrnCmdHandler h) {
+  for (int id = first; id <= last; ++id) mbm_add_item_to_table(id, h);
+}
+
+// The view commands of the View bar and the context menu.
+int geometry_view_commands(int id) {
+  switch (id) {
+    case 602: case 605: case 607: case 608: case 609: return view_init_actions(id);
+    case 651: return view_init_actions(602);
+    case 654: return view_init_actions(605);
+    case 652: FULL_Func(); return 1;
+    case 655: return view_init_actions(607);
+    case 656: return view_init_actions(608);
+    default: return 0;
+  }
+}
+
+// Box callbacks of the part, model and order bars.
+void GetPartName(int, int, const wchar16* text) {
+  if (text) set_part_nameTB(text);
+}
+
+void GetModel(int, int, const wchar16* text) {
+  if (!text || !*text) return;
+  if (krn_rmodel(text, APP_GEOMETRY) == 0) utl_set_ai_char("GEN8", text, 130);
+  FillExModelCombo(0);
+}
+
+void GetOrder(int, int, const wchar16* text) {
+  if (!text || !*text) return;
+  if (krn_reorder(text, 1, APP_GEOMETRY) == 0) {
+    utl_set_ai_char("GEN1", text, 130);
+    utl_set_ai_float("GEN14", ord_get_ord_thickness());
+    wchar16 mat[80] = {0};
+    ord_get_ord_mater(mat);
+    utl_set_ai_char("GEN3", mat, 130);
+  }
+  FillExOrderCombo();
+}
+
+void GetColorCB(int bar, const wchar16* name, unsigned rgb) { GetColor(bar, name, rgb); }
+
+// Falls back to the line command after a refused create command.
+void fall_back_to_line(int command, int* next) {
+  gui_bar_set_last_subfun_id(12, 0);
+  gui_set_button_pressed(12, command, 0);
+  dummy();
+  appSetupGui(902);
+  *next = 1701;
+}
+
+int undo_to_redo_step(guiTask*) {
+  act_clear_task(act_get_sys_task());
+  if (krn_context_change_flag() == 1) changeContexts();
+  // A step of its own in the journal, through the store (a short line that
+  // the store could refuse is not needed for it).
+  n_undo_mark(0);
+  return 0;
+}
+
+bool save_part_command() {
+  wchar16 name[65] = {0};
+  get_part_nameTB(name);
+  if (npgeo() == 0) {
+    const std::u16string t = std::u16string(GetVexoMessage(99609)) + u"\n" + GetVexoMessage(99610);
+    utl_message_boxS(5, t.c_str());
+    return true;
+  }
+  if (!mod_is_model()) {
+    krn_cd_message(1, 99605);
+    return true;
+  }
+  if (!name[0]) {
+    krn_cd_message(1, 99608);
+    return true;
+  }
+  save_screen(0);
+  const int r = drawmod::run_save_part_dialog();
+  save_screen(2);
+  int caller = 0;
+  if (r == 1)
+    save_part_in_model(0, 1, 0, &caller);
+  else
+    reset_bev1();
+  return true;
+}
+
+}  // namespace
+
+namespace drawmod {
+
+void bind_commands() {
+  bind(7002, 7006, verify_init_actions);
+  mbm_add_item_to_table(1114, verify_bar_init_actions);
+  bind(1001, 1010, modify_init_actions);
+  mbm_add_item_to_table(1013, modify_init_actions);
+  bind(2001, 2002, stretch_init_actions);
+  bind(1501, 1510, delete_init_actions);
+  bind(1701, 1714, line_init_actions);
+  bind(1301, 1314, arc_init_actions);
+  bind(1801, 1814, point_init_actions);
+  bind(1901, 1903, spline_init_actions);
+  bind(1401, 1405, corner_init_actions);
+  bind(951, 953, symbols_init_actions);
+  mbm_add_item_to_table(906, ellipse_init_actions);
+  mbm_add_item_to_table(907, polyline_init_actions);
+  mbm_add_item_to_table(904, box_init_actions);
+  for (int id : {901, 902, 903, 905, 908, 909, 910, 911, 912, 913}) mbm_add_item_to_table(id, create_init_actions);
+  bind(501, 502, help_init_actions);
+  mbm_add_item_to_table(9048, undo_to_redo);
+  bind(701, 703, menu_init_actions);
+  bind(2203, 2208, menu_init_actions);
+  bind(704, 711, part_opt_init_actions);
+  bind(801, 811, part_opt_init_actions);
+  bind(2301, 2311, GeometryChangeMethod);
+  bind(9012, 9014, GeometryChangeMethod);
+  bind(9017, 9021, move_entity);
+  mbm_add_item_to_table(9044, LocateCB);
+  bind(408, 409, remnant_init_actions);
+  mbm_add_item_to_table(9016, trim_at_cursor);
+  mbm_add_item_to_table(373, model_order_commands);
+  mbm_add_item_to_table(383, model_order_commands);
+  bind(384, 385, hatch_commands);
+  // The undo button and Ctrl-Z reach the module's undo; the View bar and
+  // the context menu's view items their view commands.
+  mbm_add_item_to_table(1011, undo_command);
+  mbm_add_item_to_table(9015, undo_command);
+  bind(601, 611, geometry_view_commands);
+  bind(651, 656, geometry_view_commands);
+}
+
+void build_bars() {
+  gui_bar_selector(5101, 8, 101017, 2, 1, -1);
+  gui_bar_add_color(8, u"Color", 45, u"", -1, GetColorCB);
+  GetColor(8, u"Color", 65280);
+  if (gui_exec_group(u"File", 0, 23, "5027", 401, 409, 3, 0))
+    for (int id : {403, 404, 405}) gui_hide_button(23, id, 1);
+  gui_toolbar_ex(101003, 2370, 101003, 27, 5016, 2, 23, 2201, 2208, 0, 0, 1, 130, GetPartName);
+  // The part bar's box is the part name's edit box (typed names are kept).
+  if (GuiToolBar* b = sessionMgr::GetToolBarById(27)) b->setComboEditable(true);
+  gui_toolbar_ex(101001, 2370, 101001, 10, 5074, 2, 27, 371, 373, 0, 0, 2, 130, GetModel);
+  gui_toolbar_ex(101002, 2370, 101002, 9, 5075, 2, 10, 381, 385, 0, 0, 2, 130, GetOrder);
+  gui_exec_group(u"Point", 0, 7, "5274", 5601, 5601, 0, 0);
+  if (gui_exec_group(u"Create", 0, 12, "5003", 901, 913, 7, 0) &&
+      gui_exec_group(u"Modify", 0, 4, "5007", 1001, 1010, 12, 0) &&
+      gui_exec_group(u"Verify", 0, 3, "5019", 1114, 1114, 4, 0) &&
+      gui_exec_group(u"View", 0, 2, "5015", 601, 611, 3, 0)) {
+    for (int id : {610, 611, 609}) gui_hide_button(2, id, 1);
+    Menu_creation(APP_GEOMETRY);
+  }
+  gui_set_switching(7, 0);
+  gui_exec_group(u"Undo", 0, 5, "5017", 1011, 1011, 1, 0);
+  gui_set_switching(5, 0);
+  gui_set_switching(12, 1);
+  gui_bar_selector(5101, 11, 101018, 2, 8, -1);
+}
+
+void leave_commands() { prm_clear(); }
+
+}  // namespace drawmod
+
+extern "C" {
+
+int create_init_actions(int command) {
+  appSetupGui(command);
+  int next = 0;
+  switch (command) {
+    case 901: next = 1801; break;
+    case 902: next = 1701; break;
+    case 903: next = 1301; break;
+    case 905: next = 1401; break;
+    case 908: next = 1901; break;
+    case 909:
+      dummy_subf();
+      break;
+    case 910: {
+      // Shapes: the library of shapes; when it cannot be loaded nothing more.
+      if (shapes_load_symbols()) {
+        using First = int (*)(void);
+        auto* vtbl = static_cast<First*>(shapes_get_vtbl());
+        const int answer = vtbl && vtbl[0] ? vtbl[0]() : 0;
+        if (answer != 0) shapes_init_actions(answer);
+        if (answer == 0 || answer == 5) dummy();
+      }
+      return 0;
+    }
+    case 911:
+      // The text dialog comes with the text command: the line command instead.
+      krn_cd_message(0, 9656);
+      fall_back_to_line(command, &next);
+      command = 902;
+      break;
+    case 912:
+    case 913: {
+      wchar16 name[65] = {0};
+      get_part_nameTB(name);
+      const bool drawing = npgeo() > 0;
+      if (!drawing || !mod_is_model() || !name[0]) {
+        // A missing name first; then the model; an empty drawing says so too.
+        if (!name[0])
+          cd_message_box(1, 1503);
+        else if (!drawing)
+          cd_message_box(1, 1986);
+        else
+          cd_message_box(1, 1502);
+        fall_back_to_line(command, &next);
+        command = 902;
+        break;
+      }
+      // The bevel and pre-cut dialogs come with the bevel command (a later
+      // version), which writes the work file first; nothing is written here.
+      reset_bev();
+      krn_cd_message(0, 9656);
+      fall_back_to_line(command, &next);
+      command = 902;
+      break;
+    }
+    default:
+      return 0;
+  }
+  gui_set_current_fun_id(command);
+  if (next) gui_exec_msg(next);
+  return 1;
+}
+
+int help_init_actions(int command) {
+  if (command == 501) {
+    gui_customize_toolbar(27);
+  } else if (command == 502) {
+    int topic = 0;
+    geo_help(&topic);
+    DispHelp(topic);
+  } else {
+    return 0;
+  }
+  dummy();
+  return 1;
+}
+
+int undo_command(int) {
+  drawmod::module_undo(0);
+  return 1;
+}
+
+int undo_to_redo(int) {
+  guiTask* t = act_get_sys_task();
+  act_cancel_task();
+  act_clear_task(t);
+  float x = 0, y = 0;
+  krn_get_current_context_cursor_loc(&x, &y);
+  if (guiAction* a = act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 2370, 0, 0, 0, 0)) a->presetDone({x, y});
+  act_set_processor_cb(t, undo_to_redo_step);
+  doSysStart();
+  return 1;
+}
+
+int model_order_commands(int command) {
+  if (command == 383) {
+    if (ord_is_order()) {
+      appSetupGuiSubfun(801);
+      gui_set_current_subfun_id(801);
+      dummy_subf();
+    } else {
+      utl_message_boxS(1, GetVexoMessage(99606));
+      dummy();
+    }
+    return 1;
+  }
+  if (command == 373) {
+    appSetupGui(373);
+    wchar16 name[65] = {0};
+    const int r = GetNewModel(name);
+    if (get_module() == APP_GEOMETRY) {
+      if (r == 1 || r == 2) FillExModelCombo(0);
+      if (r == 1 || (r == 2 && mod_is_model())) {
+        std::u16string shown = name;
+        gui_bar_ex_set_combo_sel(shown.c_str(), 10);
+      }
+    }
+    dummy();
+    return 1;
+  }
+  return 0;
+}
+
+int menu_init_actions(int command) {
+  switch (command) {
+    case 701:
+    case 2204:
+      appSetupGui(command);
+      save_part_command();
+      dummy();
+      return 1;
+    case 2203: {
+      appSetupGui(command);
+      wchar16 text[80] = {0};
+      if (krn_get_text(99608, text, 65) == 1) {
+        std::u16string t = text;
+        const size_t a = t.find_first_not_of(u' '), b = t.find_last_not_of(u' ');
+        t = a == std::u16string::npos ? std::u16string() : t.substr(a, b - a + 1);
+        if (get_UserInt(53)) t = bk::upper(t);
+        if (!t.empty()) set_part_nameTB(t.substr(0, 64).c_str());
+      }
+      dummy();
+      return 1;
+    }
+    case 2207:
+      reset_bev1();
+      gui_set_current_fun_id(2207);
+      gui_exec_msg(704);
+      return 1;
+    case 702: case 703: case 2205: case 2206: case 2208:
+      appSetupGui(command);
+      // Retrieve, attributes and filters of parts come with the part
+      // retrieve: a later version.
+      if (!mod_is_model())
+        krn_cd_message(1, 99605);
+      else
+        krn_cd_message(0, 9656);
+      dummy();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int geo_char(int code) {
+  if (code != 701) return 0;
+  if (!mod_is_model()) {
+    krn_cd_message(1, 99605);
+    return 0;
+  }
+  return menu_init_actions(701);
+}
+
+int remnant_init_actions(int command) {
+  if (command != 408 && command != 409) return 0;
+  appSetupGui(command);
+  krn_cd_message(0, 9656);
+  dummy();
+  return 1;
+}
+
+int hatch_commands(int command) {
+  if (command != 384 && command != 385) return 0;
+  krn_cd_message(0, 9656);
+  dummy();
+  return 1;
+}
+
+}  // extern "C"
