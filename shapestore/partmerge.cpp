@@ -108,6 +108,8 @@ bool point_inside(float x, float y, const std::vector<float>& contour) {
 }
 
 void orient(std::vector<float>& p, bool ccw) {
+  // A full circle (start, marker, (r, 0), centre, end) has no sense to turn.
+  if (p.size() == 10 && vx_is_arc_marker(p[2]) && p[5] == 0.0f) return;
   const double a = signed_area(p);
   if ((a > 0) != ccw && a != 0) geo_flipo(p.data(), int(p.size() / 2));
 }

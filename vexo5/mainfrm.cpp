@@ -510,6 +510,10 @@ void CMainFrame::rebuild_bars() {
     }
   }
   if (first) insertToolBarBreak(first);
+  // The parameter fields of a running command stand on a row of their own,
+  // where the other bars cannot push them out of sight.
+  if (auto it = bars_.find(KRN_PRM_BAR); it != bars_.end() && it->second && !toolBarBreak(it->second))
+    insertToolBarBreak(it->second);
 }
 
 bool CMainFrame::runCommand(int id) { return doCommand(unsigned(id), nullptr, 0); }

@@ -234,6 +234,8 @@ void set_part_nameTB(const wchar16* name) {
   if (GuiToolBar* b = sessionMgr::GetToolBarById(kPartBar)) {
     if (b->comboSelection() < 0) b->setComboText(n);
   }
+  // The box shows the name at once.
+  if (krn::ScreenHost* h = krn::screen_host()) h->barsChanged();
 }
 
 int get_part_nameTB(wchar16* name) {
