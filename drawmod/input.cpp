@@ -187,6 +187,8 @@ void geometry_key(float x, float y, int key) {
     case 1113:
       save_files(0);
       free_display_list();
+      // The display list went: the drawing is drawn again at the next refresh.
+      set_disp_changed(1);
       break;
     default:
       break;

@@ -89,12 +89,18 @@ TEST(Switch, ApplicationFileTubeFlagAndUnknownIds) {
 TEST(Switch, ModulesNotBuiltSayItAndGoBackToStart) {
   frame();
   ASSERT_EQ(SwitchModule(APP_CUT), 1);
-  for (auto [id, name] : {std::pair{APP_QUERY, u"Query"}, {APP_SHAPES, u"Shapes"}}) {
+  for (auto [id, name] : {std::pair{APP_QUERY, u"Query"}}) {
     vxtest::host().shown.clear();
     EXPECT_EQ(SwitchModule(id), 1);
     EXPECT_TRUE(vxtest::host().saw(std::u16string(u"This module is not available yet: ") + name)) << id;
     EXPECT_EQ(get_module(), APP_START) << id;
   }
+  // Shapes enters the geometry module, which says that its shapes library
+  // cannot be loaded.
+  vxtest::host().shown.clear();
+  EXPECT_EQ(SwitchModule(APP_SHAPES), 1);
+  EXPECT_EQ(get_module(), APP_SHAPES);
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(9654)));
 }
 
 TEST(Switch, GeocutIsEnteredWithItsMenu) {
