@@ -26,6 +26,14 @@ bool same_item(const GEOITEM& a, const GEOITEM& b) {
 extern "C" int n_getctm(int cut, int mark, int text) {
   const int n = ord_is_order() ? ord_inq_nordgeo() : 0;
   std::vector<GEOITEM> wanted;
+  if (n == 0) return 0;
+  // The drawing's own order items, gathered once: only they can be doubles.
+  std::vector<const GEOITEM*> held_items;
+  for (int i = 0; i < npgeo(); ++i) {
+    const GEOITEM* it = n_get_geoitem(i);
+    if (it && it->kodgm > 0 && (it->intgm == GK_ORDCUT || it->intgm == GK_ORDMARK || it->intgm == GK_ORDTEXT))
+      held_items.push_back(it);
+  }
   for (int j = 0; j < n; ++j) {
     const GEOITEM* g = ord_ordgeo(j);
     if (!g) continue;
@@ -34,10 +42,11 @@ extern "C" int n_getctm(int cut, int mark, int text) {
     if (!take) continue;
     // Items the drawing holds already are not doubled.
     bool held = false;
-    for (int i = 0; i < npgeo() && !held; ++i) {
-      const GEOITEM* it = n_get_geoitem(i);
-      held = it && it->kodgm > 0 && same_item(*it, *g);
-    }
+    for (const GEOITEM* it : held_items)
+      if (same_item(*it, *g)) {
+        held = true;
+        break;
+      }
     if (!held) wanted.push_back(*g);  // shallow: merge_Geometry copies
   }
   if (wanted.empty()) return 0;

@@ -590,7 +590,7 @@ int n_brkpts(int i, float tolerance, int* count) {
     utl_free(out);
   }
   n_delent1(i, 1);
-  cv::Steps steps(1);
+  cv::Steps steps(0);  // the points join the step the deletion opened
   int made = 0;
   for (size_t k = 0; k + 1 < pts.size(); k += 2)
     if (steps.take(n_datapt1(pts[k], pts[k + 1], steps.next())) >= 0) ++made;

@@ -266,3 +266,95 @@ TEST_F(GeoTest, OriginMovesTheDrawingToThePoint) {
   click(108, 6);
   EXPECT_GE(find_line(-100, 0, 0, 0), 0);
 }
+
+TEST_F(GeoTest, CreatorsMakeTheirKindsMarkTheDrawingAndKeepTheirUndoSteps) {
+  enter();
+  static const float pairs[6] = {0, 0, 50, 0, 50, 50};
+  static const float xs[4] = {0, 10, 20, 30}, ys[4] = {0, 10, 0, 10};
+  const float mark[2] = {5, 5};
+  struct Case {
+    const char* name;
+    int (*make)(int draw, int undo);
+    int kind;
+  } table[] = {
+      {"point", [](int d, int u) { return n_datapt(d, 1, 2, u); }, GK_POINT},
+      {"line", [](int d, int u) { return n_dataln(d, 0, 0, 10, 0, u); }, GK_LINE},
+      {"arc", [](int d, int u) { return n_dataar(d, 10, 1, 0, 0, 10, 0, 0, 10, u); }, GK_ARC},
+      {"polyline", [](int d, int u) { return n_datast(d, pairs, 3, u); }, GK_STRING},
+      {"polyline x, y", [](int d, int u) { return n_datast_2(d, xs, ys, 4, u); }, GK_STRING},
+      {"bevel path", [](int d, int u) { return n_data_bevelcut(d, pairs, 3, u); }, GK_BEVELCUT},
+      {"order text", [](int d, int u) { return n_data_ord_text(d, 0, 0, 0, 5, u"ORD", u); }, GK_ORDTEXT},
+      {"part text", [](int d, int u) { return n_data_part_text(d, 0, 0, 0, 0, 5, 0, 0, u"P", u); }, GK_TEXT},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    n_geomet_free();
+    free_undo();
+    // Without the draw flag the display is left alone.
+    set_disp_changed(0);
+    const int quiet = c.make(0, 1);
+    ASSERT_GE(quiet, 0);
+    EXPECT_EQ(n_inq_intgm(quiet), c.kind);
+    EXPECT_EQ(get_disp_changed(), 0);
+    // With it the drawing shows the item at the next refresh; a second item
+    // joined to the step (0) goes with it at one undo.
+    const int a = c.make(1, 1);
+    const int b = c.make(1, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_NE(get_disp_changed(), 0);
+    EXPECT_EQ(live(), 3);
+    EXPECT_EQ(n_undog(0), 2);
+    EXPECT_FALSE(alive(a));
+    EXPECT_FALSE(alive(b));
+    EXPECT_TRUE(alive(quiet));
+  }
+  // A mark point and a geometry mark path come with their own kinds.
+  n_geomet_free();
+  free_undo();
+  EXPECT_GE(n_data_bmark(1, mark, 1), 0);
+  EXPECT_GE(n_data_geomark(1, 1, pairs, 3, 1), 0);
+  EXPECT_EQ(live(), 2);
+  // Every step at once.
+  EXPECT_EQ(n_undog(1), 2);
+  EXPECT_EQ(live(), 0);
+  EXPECT_EQ(n_undog(0), 0) << "nothing left to undo";
+}
+
+TEST_F(GeoTest, DeleteOneItemAndAnEmptyMarkedStep) {
+  enter();
+  const int l = line(0, 0, 10, 0);
+  free_undo();
+  // A gap's delete-and-redraw pair is one step: the delete opens it, the new
+  // piece joins it.
+  EXPECT_GT(n_delent(l, 1), 0);
+  const int piece = n_dataln(1, 0, 0, 4, 0, 0);
+  EXPECT_EQ(n_delent(l, 1), 0) << "a deleted item is not deleted twice";
+  n_undog(0);
+  EXPECT_TRUE(alive(l));
+  EXPECT_FALSE(alive(piece));
+  // A step opened by a mark names no item: undo passes over it.
+  const int before = live();
+  n_undo_mark(1);
+  EXPECT_EQ(n_undog(0), 0);
+  EXPECT_EQ(live(), before);
+}
+
+// The deletion of the item and its points are one step: one Ctrl-Z brings
+// the item back and takes every point away.
+TEST_F(GeoTest, BreakIntoPointsByPickIsOneStep) {
+  enter();
+  const float pairs[6] = {0, 0, 50, 0, 50, 50};
+  n_datast1(pairs, 3, 1);
+  line(200, 0, 300, 0);
+  command(1008);
+  click(25, 0);
+  EXPECT_EQ(live(GK_STRING), 0);
+  EXPECT_EQ(live(GK_POINT), 3);
+  EXPECT_EQ(live(GK_LINE), 1) << "only the picked item";
+  key(26);
+  EXPECT_EQ(live(GK_STRING), 1);
+  EXPECT_EQ(live(GK_POINT), 0);
+  EXPECT_EQ(break_to_pts(find_line(200, 0, 300, 0)), 1);
+  EXPECT_EQ(live(GK_POINT), 2);
+  EXPECT_EQ(break_to_pts(npgeo()), 0) << "no such item";
+}

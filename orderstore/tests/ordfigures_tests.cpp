@@ -197,6 +197,13 @@ TEST_F(Figures, OrderGeometryFromTheDrawing) {
   // A copy: the drawing can go, the order keeps its geometry.
   n_geomet_free();
   EXPECT_EQ(std::u16string(o->getOrdgeo(1)->str), u"ORDER");
+  // Back into the drawing as the toggles choose, never doubled.
+  EXPECT_EQ(n_getctm(0, 0, 1), 1);
+  EXPECT_EQ(n_getctm(1, 1, 1), 1) << "the mark; the text is there already";
+  EXPECT_EQ(n_getctm(1, 1, 1), 0);
+  EXPECT_EQ(npgeo(), 2);
+  EXPECT_EQ(n_inq_intgm(0), GK_ORDTEXT);
+  n_geomet_free();
   stoord();
   EXPECT_EQ(o->getNordgeo(), 0) << "an empty drawing empties the order geometry";
 }
