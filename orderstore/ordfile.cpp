@@ -116,6 +116,9 @@ bool is_closing_code(int c) {
   }
 }
 
+// The pairs of a macro record in the file.
+constexpr char kMacroPair[] = "%f\t%f\r\n";
+
 void write_cut_list(ordrec::Writer& w) {
   const RealPoint* r = cut_get_ct_list();
   const int P = r ? cut_inq_npct() : 0;
@@ -124,19 +127,20 @@ void write_cut_list(ordrec::Writer& w) {
     w.line(frmf2, double(r[i].x), double(r[i].y));
     if (!(is_marker(r[i]) && code_of(r[i]) == CC_MACRO)) continue;
     // The macro record: (macro, n), n head entries, the macro point, then one
-    // text line per text record up to the closing marker.
+    // text line per text record up to the closing marker. Its pairs are
+    // written as fixed-point numbers, as the readers of the format expect.
     if (i + 1 >= P) break;
     const int n = std::max(cutl::as_int(r[i + 1].y), 0);
     int k = i + 1;
     const int points_end = std::min(P, i + 1 + 1 + n + 1);
-    for (; k < points_end; ++k) w.line(frmf2, double(r[k].x), double(r[k].y));
+    for (; k < points_end; ++k) w.line(kMacroPair, double(r[k].x), double(r[k].y));
     for (; k < P && !is_marker(r[k]); ++k) {
       wchar16 buf[9] = {0};
       std::u16string text;
       if (cut_get_ct_text(k, buf) >= 0) text = buf;
       w.line("%s\r\n", bk::to_utf8(cutl::macro_text_line(text)).c_str());
     }
-    if (k < P) w.line(frmf2, double(r[k].x), double(r[k].y));
+    if (k < P) w.line(kMacroPair, double(r[k].x), double(r[k].y));
     i = k;
   }
 }

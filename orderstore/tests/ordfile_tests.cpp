@@ -447,6 +447,19 @@ TEST_F(OrderFile, MacroRecords) {
   const size_t at = index_of(lines, u"Cutting_List") + 2 + 8 + 4;
   EXPECT_EQ(lines[at], u"ABf") << "upper case, followed by f";
   EXPECT_EQ(lines[at + 1], u"-f") << "eight zeros";
+  // The record's own pairs are written fixed-point ("%f\t%f"); the marker that
+  // opens it is an ordinary pair of the list.
+  const struct {
+    int offset;
+    const char16_t* line;
+  } pairs[] = {
+      {-3, u"9.99999978e+22\t21"},
+      {-2, u"4.000000\t0.000000"},
+      {-1, u"12.500000\t7.250000"},
+      {10, u"99999997781963083612160.000000\t22.000000"},
+      {11, u"3\t3"},
+  };
+  for (const auto& p : pairs) EXPECT_EQ(lines[size_t(long(at) + p.offset)], p.line) << "line at " << p.offset;
   auto b = std::make_unique<VexoOrder>();
   ASSERT_EQ(b->Read(order_path(u"LIST.ORD").c_str(), APP_CUT), 0);
   wchar16 t[9];
