@@ -329,7 +329,7 @@ int cut_build_tchub(int direction, int in, float x, float y, float tx, float ty,
     sx[k] = seg[k].x;
     sy[k] = seg[k].y;
   }
-  const int cls = contour < 0 ? 3 : contour == 0 ? 1 : 2;
+  const int cls = pathmod::lead_class(contour);
   int kind = cut_inq_cutinout_type(cls, in ? 0 : 1, APP_CUT);
   // A little hole's size is its radius (the fifth value of its circle pairs).
   const float size = contour < 0 ? sx[2] : 0.0f;
@@ -337,7 +337,8 @@ int cut_build_tchub(int direction, int in, float x, float y, float tx, float ty,
   float xs[16], ys[16];
   int n = 0;
   const int built = kind;
-  const int err = pathmod::build_lead(&kind, in, c, direction, x, y, tx, ty, sx, sy, size, xs, ys, &n);
+  // A little hole is built as an inner contour, from the holes' own values.
+  const int err = pathmod::build_lead(&kind, in, cls, c, direction, x, y, tx, ty, sx, sy, size, xs, ys, &n);
   (void)built;
   if (err > 0) {
     if (count) *count = 0;

@@ -57,9 +57,6 @@ bool g_symbols(int kind, std::vector<RealPoint>* out) {
 
 float value(int in, int k, float size) { return in ? cut_get_cutin(k, size) : cut_get_cutout(k, size); }
 
-// Contour class of a contour number: 1 outer, 2 inner, 3 little hole.
-int class_of(int contour) { return contour < 0 ? 3 : contour == 0 ? 1 : 2; }
-
 // The length value a straight kind places its lead by (-1 for other kinds).
 int length_index(int kind) {
   switch (kind) {
@@ -79,7 +76,7 @@ int length_index(int kind) {
 
 namespace pathmod {
 
-int build_lead(int* kind_io, int in, int contour, int direction, float x, float y, float tx, float ty,
+int build_lead(int* kind_io, int in, int cls, int contour, int direction, float x, float y, float tx, float ty,
                const float* segx, const float* segy, float size, float* xs, float* ys, int* count_out) {
   int err = 0;
   int kind = *kind_io;
@@ -88,7 +85,7 @@ int build_lead(int* kind_io, int in, int contour, int direction, float x, float 
   const int side = in ? 1 : 0;
   const int c = contour;
   // Select the class's descriptor: the builders read its values.
-  cut_inq_cutinout_type(class_of(contour), in ? 0 : 1, APP_CUT);
+  cut_inq_cutinout_type(cls, in ? 0 : 1, APP_CUT);
   bool built = false;
   if (kind > 20) {
     if (cut_piousr(kind, direction, in, contour, x, y, tx, ty, xs, ys, &count, size) == 0 && count > 0)
@@ -199,7 +196,8 @@ void cut_pinout_sized(float x, float y, float tx, float ty, const float* segx, c
                       int contour, int direction, float size, int* first, float* ex, float* ey, int* error) {
   float xs[kMaxLeadPoints] = {0}, ys[kMaxLeadPoints] = {0};
   int count = 0;
-  const int err = pathmod::build_lead(&kind, in, contour, direction, x, y, tx, ty, segx, segy, size, xs, ys, &count);
+  const int err = pathmod::build_lead(&kind, in, pathmod::lead_class(contour), contour, direction, x, y, tx, ty, segx,
+                                      segy, size, xs, ys, &count);
   if (error) *error = err;
   if (err > 0) return;
   cut_wrlead(in, kind, size, tx, ty, xs, ys, count, ex, ey, first);

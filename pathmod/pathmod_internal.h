@@ -136,8 +136,13 @@ bool start_gap(std::vector<Elem>& path, double s);
 bool end_gap(std::vector<Elem>& path, double g);
 
 // Builds the points of one lead (first point the contour point) without
-// writing; answers the error word (0 built). Kinds above 20 fall back to 2
-// (in) / 1 (out) when their symbol cannot be had; *kind tells what was built.
-int build_lead(int* kind, int in, int contour, int direction, float x, float y, float tx, float ty, const float* segx,
-               const float* segy, float size, float* xs, float* ys, int* count);
+// writing; answers the error word (0 built). The builders read the values of
+// the descriptor of contour class cls (1 outer, 2 inner, 3 little holes, 4
+// extra), which is selected here; contour is what they are handed (a little
+// hole is built as an inner contour). Kinds above 20 fall back to 2 (in) / 1
+// (out) when their symbol cannot be had; *kind tells what was built.
+int build_lead(int* kind, int in, int cls, int contour, int direction, float x, float y, float tx, float ty,
+               const float* segx, const float* segy, float size, float* xs, float* ys, int* count);
+// Contour class of a contour number: 1 outer, 2 inner, 3 little hole.
+inline int lead_class(int contour) { return contour < 0 ? 3 : contour == 0 ? 1 : 2; }
 }  // namespace pathmod

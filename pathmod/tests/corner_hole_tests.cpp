@@ -258,6 +258,45 @@ TEST_F(LittleHoleCut, RefusalsWriteNothing) {
   }
 }
 
+// A little hole's leads take the holes' own values, whatever the inner
+// contours' descriptor holds (the hole is built as an inner contour).
+TEST_F(LittleHoleCut, LeadsTakeTheHolesValuesNotTheInnerContours) {
+  struct Case {
+    const char* name;
+    CUTSETDSC holes, inner;
+    int error;
+    double pierce;  // distance of the pierce point from the hole's centre
+  } cases[] = {
+      {"lead-in of 2 with inner contours' 45", dsc(2, {2}, 1, {0}), dsc(2, {45}, 1, {0}), 0, 1},
+      {"lead-in of 1 with inner contours' 0.5", dsc(2, {1}, 1, {0}), dsc(2, {0.5f}, 1, {0}), 0, 2},
+      {"arc lead-out wider than the hole, inner contours' fits", dsc(2, {1}, 4, {5, 1, 0}), dsc(2, {1}, 4, {1, 1, 0}),
+       1, 0},
+      {"arc lead-out that fits, inner contours' too wide", dsc(2, {1}, 4, {1, 1, 0}), dsc(2, {1}, 4, {5, 1, 0}), 0,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cut_restart_little_holes();
+    ord_setHoles(&c.holes);
+    ord_setIntern(&c.inner);
+    const int from = cut_inq_npct();
+    float x = 73, y = 25;
+    int found = 0, error = -1;
+    cut_little_hole(0, 0, 1, 0, &x, &y, &found, &error);
+    EXPECT_EQ(error, c.error);
+    if (c.error) {
+      EXPECT_EQ(cut_inq_npct(), from) << "nothing written";
+      continue;
+    }
+    auto cuts = read_cuts(from);
+    ASSERT_EQ(cuts.size(), 1u);
+    ASSERT_FALSE(cuts[0].in_pts.empty());
+    const RealPoint pierce = cuts[0].in_pts.front();
+    EXPECT_NEAR(std::hypot(pierce.x - 70, pierce.y - 25), c.pierce, 1e-3) << "inside the hole";
+    cut_reloc_npct(from);
+  }
+}
+
 TEST_F(LittleHoleCut, FailingLeadOutRollsBack) {
   // An arc lead-out longer than the hole cannot be placed.
   const CUTSETDSC d = dsc(2, {1}, 4, {5, 0.01f, 0});
