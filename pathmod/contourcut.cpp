@@ -209,6 +209,31 @@ float contour_size(const RealPoint* pts, int n) {
   if (xmax < xmin) return 0;
   return 0.5f * std::min(xmax - xmin, ymax - ymin);
 }
+
+float size_at(float x, float y, int contour) {
+  constexpr double kOn = 0.01;
+  if (contour < 0) {
+    int n = 0;
+    const LITTLEHOLE* t = get_Holes(&n);
+    for (int i = 0; t && i < n; ++i)
+      if (t[i].radius > 0 && std::fabs(std::hypot(double(x) - t[i].x, double(y) - t[i].y) - t[i].radius) <= kOn)
+        return t[i].radius;
+    return 0;
+  }
+  for (int i = 0; i < ord_inq_nparts(); ++i) {
+    RealPoint* pts = nullptr;
+    const int n = ord_getpan(i, contour, &pts);
+    float size = 0;
+    if (n > 1 && pts) {
+      float fx = 0, fy = 0, t = 0;
+      int k = 0, out = 0;
+      if (geo_disstr_p(x, y, &pts[0].x, n, 0, &fx, &fy, &t, &k, &out) <= kOn) size = contour_size(pts, n);
+    }
+    if (pts) utl_free(pts);
+    if (size > 0) return size;
+  }
+  return 0;
+}
 }  // namespace pathmod
 
 extern "C" {
@@ -331,8 +356,9 @@ int cut_build_tchub(int direction, int in, float x, float y, float tx, float ty,
   }
   const int cls = pathmod::lead_class(contour);
   int kind = cut_inq_cutinout_type(cls, in ? 0 : 1, APP_CUT);
-  // A little hole's size is its radius (the fifth value of its circle pairs).
-  const float size = contour < 0 ? sx[2] : 0.0f;
+  // A little hole's size is its radius (the fifth value of its circle pairs);
+  // a contour's is found through the point.
+  const float size = contour < 0 ? sx[2] : pathmod::size_at(x, y, contour);
   const int c = contour < 0 ? 1 : contour;
   float xs[16], ys[16];
   int n = 0;

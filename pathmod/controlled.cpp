@@ -28,8 +28,19 @@ struct Pending {
   float last_x = 0, last_y = 0;  // the last point before the start
   bool material = false;      // the start switched to In Material (back after the end)
   int side = 1;               // the builders' direction of the contour as cut
+  float size = 0;             // the contour's size, for relative lead values
 };
 Pending g_pending;
+
+// The size relative lead values of the contour are scaled by, as the contour
+// cut takes it.
+float size_of(int part, int contour) {
+  RealPoint* pts = nullptr;
+  const int n = ord_getpan(part - 1, contour, &pts);
+  const float size = n > 0 && pts ? pathmod::contour_size(pts, n) : 0.0f;
+  if (pts) utl_free(pts);
+  return size;
+}
 
 // The builders' direction: the sense of the vertices as cut (1 counter-clockwise).
 int side_of(const std::vector<RealPoint>& v) {
@@ -124,6 +135,7 @@ int cut_controlled_start(float x, float y) {
   p.count = cut_inq_npct();
   cut_get_last(&p.last_x, &p.last_y);
   p.side = side_of(v);
+  p.size = size_of(part, contour);
   const RealPoint s0 = v[size_t(k)], s1 = v[size_t(k + 1) % v.size()];
   // A start where the last cut ended goes on in the material.
   float ex = p.last_x, ey = p.last_y;
@@ -137,7 +149,8 @@ int cut_controlled_start(float x, float y) {
   float segx[5] = {s0.x, s1.x}, segy[5] = {s0.y, s1.y};
   float lx = s0.x, ly = s0.y;
   int err = 0;
-  n_pinout(s0.x, s0.y, (s1.x - s0.x) / l, (s1.y - s0.y) / l, segx, segy, kin, 1, contour, p.side, &lx, &ly, &err);
+  n_pinout_sized(s0.x, s0.y, (s1.x - s0.x) / l, (s1.y - s0.y) / l, segx, segy, kin, 1, contour, p.side, p.size, &lx,
+                 &ly, &err);
   g_pending = p;
   if (err > 0) {
     take_back_start();
@@ -183,8 +196,8 @@ int cut_controlled_end(float x, float y) {
   float segx[5] = {e0.x, e.x}, segy[5] = {e0.y, e.y};
   float ox = e.x, oy = e.y;
   int err = 0;
-  n_pinout(e.x, e.y, (e.x - e0.x) / l, (e.y - e0.y) / l, segx, segy, lead_kind(g_pending.contour, 0), 0,
-           g_pending.contour, g_pending.side, &ox, &oy, &err);
+  n_pinout_sized(e.x, e.y, (e.x - e0.x) / l, (e.y - e0.y) / l, segx, segy, lead_kind(g_pending.contour, 0), 0,
+                 g_pending.contour, g_pending.side, g_pending.size, &ox, &oy, &err);
   if (err > 0) {
     // The whole piece goes, its start with it.
     take_back_start();

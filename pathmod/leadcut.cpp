@@ -86,6 +86,15 @@ int build_lead(int* kind_io, int in, int cls, int contour, int direction, float 
   const int c = contour;
   // Select the class's descriptor: the builders read its values.
   cut_inq_cutinout_type(cls, in ? 0 : 1, APP_CUT);
+  // A relative value (|v| > 1000) is a multiple of the contour's size; without
+  // a size it has no length, and is refused rather than taken as one.
+  if (!(size > 0)) {
+    for (int k = 0; k < (in ? 3 : 4); ++k)
+      if (std::fabs(value(in, k, 0)) > 1000) {
+        *count_out = 0;
+        return CUT_ERR_LEAD;
+      }
+  }
   bool built = false;
   if (kind > 20) {
     if (cut_piousr(kind, direction, in, contour, x, y, tx, ty, xs, ys, &count, size) == 0 && count > 0)
@@ -205,7 +214,10 @@ void cut_pinout_sized(float x, float y, float tx, float ty, const float* segx, c
 
 void cut_pinout(float x, float y, float tx, float ty, const float* segx, const float* segy, int kind, int in,
                 int contour, int direction, int* first, float* ex, float* ey, int* error) {
-  cut_pinout_sized(x, y, tx, ty, segx, segy, kind, in, contour, direction, 0, first, ex, ey, error);
+  // Relative values are scaled by the size of the contour through the point,
+  // as the contour cut scales them.
+  cut_pinout_sized(x, y, tx, ty, segx, segy, kind, in, contour, direction, pathmod::size_at(x, y, contour), first,
+                   ex, ey, error);
 }
 
 void cut_pinout_p(float x, float y, float tx, float ty, const RealPoint* seg, int kind, int in, int contour,
@@ -221,10 +233,16 @@ void cut_pinout_p(float x, float y, float tx, float ty, const RealPoint* seg, in
 
 void n_pinout(float x, float y, float tx, float ty, const float* segx, const float* segy, int kind, int in,
               int contour, int direction, float* lx, float* ly, int* error) {
+  n_pinout_sized(x, y, tx, ty, segx, segy, kind, in, contour, direction, pathmod::size_at(x, y, contour), lx, ly,
+                 error);
+}
+
+void n_pinout_sized(float x, float y, float tx, float ty, const float* segx, const float* segy, int kind, int in,
+                    int contour, int direction, float size, float* lx, float* ly, int* error) {
   const int from = cut_inq_npct();
   int first = 0, err = 0;
   float ex = x, ey = y;
-  cut_pinout(x, y, tx, ty, segx, segy, kind, in, contour, direction, &first, &ex, &ey, &err);
+  cut_pinout_sized(x, y, tx, ty, segx, segy, kind, in, contour, direction, size, &first, &ex, &ey, &err);
   if (error) *error = err;
   if (err > 0) return;
   cut_drostp(from, in ? CC_LEAD_IN : CC_LEAD_OUT);

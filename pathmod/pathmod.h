@@ -100,6 +100,8 @@ int cut_lead_class(int kind);
 // tangent there, segx/segy the contour's pairs at the point (2, or 5 for an
 // arc), in 1 lead-in / 0 lead-out, contour 0 outer. *first gets the index of
 // the first lead point, (*ex, *ey) the lead's end. *error > 0: nothing written.
+// Relative values are scaled by the size of the contour of that number through
+// the point; where none passes there, a relative value is refused.
 void cut_pinout(float x, float y, float tx, float ty, const float* segx, const float* segy, int kind, int in,
                 int contour, int direction, int* first, float* ex, float* ey, int* error);
 // The same with the segment as one pair array (5 pairs when pair 1 opens an arc).
@@ -108,8 +110,12 @@ void cut_pinout_p(float x, float y, float tx, float ty, const RealPoint* seg, in
 // cut_pinout with a size for relative values.
 void cut_pinout_sized(float x, float y, float tx, float ty, const float* segx, const float* segy, int kind, int in,
                       int contour, int direction, float size, int* first, float* ex, float* ey, int* error);
+// cut_pinout, then the new records drawn; (*lx, *ly) the lead's end.
 void n_pinout(float x, float y, float tx, float ty, const float* segx, const float* segy, int kind, int in,
               int contour, int direction, float* lx, float* ly, int* error);
+// n_pinout with a size for relative values.
+void n_pinout_sized(float x, float y, float tx, float ty, const float* segx, const float* segy, int kind, int in,
+                    int contour, int direction, float size, float* lx, float* ly, int* error);
 // Writes a lead record (see the header comment); points from the contour point
 // outward. Answers 0, or 1 when count < 1 (nothing written).
 int cut_wrlead(int in, int kind, float size, float tx, float ty, const float* xs, const float* ys, int count,

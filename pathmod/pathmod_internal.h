@@ -81,6 +81,11 @@ VX_END_C
 namespace pathmod {
 // Size for relative lead values of a marker list: half its box's smaller side.
 float contour_size(const RealPoint* pts, int n);
+// Size for relative lead values at a point of a contour, for callers that hand
+// only the point: the size of the first placement's contour of that number
+// (a little hole for a negative number: its radius) that passes within 0.01
+// of (x, y); 0 when none does.
+float size_at(float x, float y, int contour);
 // The stitch pieces of a contour cut (contourcut.cpp); answers the error word.
 int stitch_pieces(float x, float y, int part, int contour, float cut, float gap, float angle, float edge, int type,
                   int* pieces);

@@ -158,6 +158,23 @@ TEST_F(TwoRectangles, CoupleWithLeadsTheUserPointsAt) {
   EXPECT_NEAR(length(c.path), 550, 1e-2);
 }
 
+// Relative lead values of a controlled piece are scaled by its contour's size
+// (100 x 50: 25), as the contour cut scales them.
+TEST_F(TwoRectangles, ControlledPieceScalesRelativeLeadValues) {
+  leads(dsc(2, {1000.2f}, 2, {1000.4f}));
+  ini_cutlst(-10, -10, 0);
+  cut_set_last(-10, -10);
+  cut_set_Inout_mode(6);
+  const int from = cut_inq_npct();
+  int rec = 0, part = 0, kind = 0;
+  ASSERT_EQ(cut_pick_contour(1, 1, &rec, &part, &kind), 1);
+  ASSERT_EQ(cut_pick_contour(99, 1, &rec, &part, &kind), 1);
+  const auto cuts = read_cuts(from);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_NEAR(length(cuts[0].in_pts), 5, 1e-3);
+  EXPECT_NEAR(length(cuts[0].out_pts), 10, 1e-3);
+}
+
 TEST_F(TwoRectangles, ControlledPiecesHaveLeadsAndGoOnInTheMaterial) {
   ini_cutlst(-10, -10, 0);  // the torch starts off the parts
   cut_set_last(-10, -10);

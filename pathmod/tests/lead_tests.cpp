@@ -114,6 +114,55 @@ TEST_F(LeadRecord, KindEightLeads) {
   set_auto_cut_flag(0);
 }
 
+// Relative values (|v| > 1000) of the plain lead calls are scaled by the size
+// of the contour through the point, as the contour cut scales them: the plate
+// part is 100 x 50 (size 25), its square hole 20 x 20 (size 10).
+TEST_F(LeadRecord, PlainLeadCallsScaleRelativeValuesByTheContour) {
+  struct Case {
+    const char* name;
+    bool drawn;  // n_pinout, else cut_pinout
+    int in, contour;
+    RealPoint at, tangent;
+    float value;
+    double length;  // -1: refused
+  } cases[] = {
+      {"cut_pinout lead-in, outer contour", false, 1, 0, {50, 0}, {1, 0}, 1000.2f, 5},
+      {"n_pinout lead-in, outer contour", true, 1, 0, {50, 0}, {1, 0}, 1000.2f, 5},
+      {"n_pinout lead-out, inner contour", true, 0, 1, {20, 10}, {-1, 0}, 1000.5f, 5},
+      {"cut_pinout lead-out, inner contour", false, 0, 1, {20, 10}, {-1, 0}, 1001, 10},
+      {"an absolute value stays a length", true, 1, 0, {50, 0}, {1, 0}, 7, 7},
+      {"relative, at a point of no contour", false, 1, 0, {50, 20}, {1, 0}, 1000.2f, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CUTSETDSC d = dsc(2, {c.value}, 2, {c.value});
+    ord_setExtern(&d);
+    ord_setIntern(&d);
+    const int from = cut_inq_npct();
+    const float sx[2] = {c.at.x - c.tangent.x, c.at.x}, sy[2] = {c.at.y - c.tangent.y, c.at.y};
+    int first = 0, error = -1;
+    float ex = 0, ey = 0;
+    if (c.drawn)
+      n_pinout(c.at.x, c.at.y, c.tangent.x, c.tangent.y, sx, sy, 2, c.in, c.contour, 1, &ex, &ey, &error);
+    else
+      cut_pinout(c.at.x, c.at.y, c.tangent.x, c.tangent.y, sx, sy, 2, c.in, c.contour, 1, &first, &ex, &ey, &error);
+    if (c.length < 0) {
+      EXPECT_GT(error, 0);
+      EXPECT_EQ(cut_inq_npct(), from) << "nothing written";
+      continue;
+    }
+    ASSERT_EQ(error, 0);
+    cutl::Reader r;
+    auto e = r.element_at(from);
+    ASSERT_TRUE(e.has_value());
+    ASSERT_EQ(e->path_end - e->path_begin, 2);
+    const RealPoint a = r.at(e->path_begin), b = r.at(e->path_begin + 1);
+    EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), c.length, 1e-3);
+    EXPECT_FLOAT_EQ(e->params.at(0), c.value) << "the record keeps the value as stored";
+    cut_reloc_npct(from);
+  }
+}
+
 TEST_F(LeadRecord, AutomaticFlagTwoCutsWithPlainLeads) {
   const CUTSETDSC d = dsc(4, {3, 5}, 4, {3, 5, 0});
   ord_setExtern(&d);
