@@ -125,7 +125,7 @@ void n_tricor_p(float edge, float angle, int type, int contour, int closed, int 
     out.push_back(e.b);
   };
   // The closing point of a closed path is a corner too: its loop goes first.
-  auto loop = [&](const pathmod::Elem& in, const pathmod::Elem& next, bool at_start) {
+  auto loop = [&](const pathmod::Elem& in, const pathmod::Elem& next) {
     if (in.arc || next.arc) return false;
     const V c = vp(in.b);
     const V u = unit(vp(in.b) - vp(in.a)), v = unit(vp(next.b) - vp(next.a));
@@ -136,20 +136,20 @@ void n_tricor_p(float edge, float angle, int type, int contour, int closed, int 
     if ((turn > 0) != material_left) return false;  // a concave corner
     const double e = edge;
     if (type == 3) {
+      // A loop round the circle of radius e that touches both edges' lines
+      // beyond the corner: on along the incoming line to its touching point,
+      // round the far side of the circle to the outgoing line's, and back to
+      // the corner. It lies in the angle opposite the corner's, outside.
       const double d = e / std::tan(inside / 2);
-      const double lin = std::hypot(double(in.b.x) - in.a.x, double(in.b.y) - in.a.y);
-      const double lout = std::hypot(double(next.b.x) - next.a.x, double(next.b.y) - next.a.y);
-      if (2 * d > lin || 2 * d > lout) return false;
-      const V t1 = c - d * u, t2 = c + d * v;
-      // Centre on the inner bisector at e from both edges.
-      const V bis = unit(v - u);
+      const V bis = unit(u - v);  // out of the corner, between u and -v
       const V ctr = c + (e / std::sin(inside / 2)) * bis;
-      if (at_start) return false;  // the start point of a closed path stays on the contour
-      out.back() = rp(t1);
+      const V t1 = c + d * u, t2 = c - d * v;
+      out.push_back(rp(t1));
       out.push_back({FLARC, 0});
-      out.push_back({float(e), float(turn > 0 ? 1 : -1)});
+      out.push_back({float(e), float(cross(u, ctr - t1) > 0 ? 1 : -1)});
       out.push_back(rp(ctr));
       out.push_back(rp(t2));
+      out.push_back(rp(c));
       return true;
     }
     const V a = c + e * u, b = c - e * v;
@@ -168,11 +168,11 @@ void n_tricor_p(float edge, float angle, int type, int contour, int closed, int 
     const auto& last = path.back();
     const auto& first = path.front();
     const bool closes = std::hypot(double(last.b.x) - first.a.x, double(last.b.y) - first.a.y) < 1e-3;
-    if (closes) loop(last, first, true);
+    if (closes) loop(last, first);
   }
   for (size_t k = 0; k < m; ++k) {
     push_elem(path[k]);
-    if (k + 1 < m) loop(path[k], path[k + 1], false);
+    if (k + 1 < m) loop(path[k], path[k + 1]);
   }
   auto* buf = static_cast<RealPoint*>(utl_realloc(*points, out.size() * sizeof(RealPoint)));
   if (!buf) return;

@@ -26,10 +26,10 @@
 //   the corner stays sharp.
 // - 2 Arc: C, C + e*u, an arc of radius e about C round the outside to
 //   C - e*v, C. As the triangle, with a round crossing.
-// - 3 Fillet: the corner is rounded: the path leaves the incoming edge at
-//   C - d*u and joins the outgoing one at C + d*v (d = e / tan(angle / 2)) on
-//   an arc of radius e; a corner whose edges are shorter than 2*d keeps its
-//   point.
+// - 3 Fillet: C, C + d*u, round the circle of radius e that touches both
+//   lines beyond the corner (centre on the outer bisector, d = e / tan(angle
+//   / 2) from the corner to its touching points) the far way to C - d*v, C. A
+//   loop round a fillet of the two lines, outside, so the corner stays sharp.
 // Corners at arc elements and concave corners keep their path.
 #pragma once
 #include <stdint.h>

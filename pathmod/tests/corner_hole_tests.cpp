@@ -63,17 +63,103 @@ TEST(CornerLoops, ShapesAt30_60And90Degrees) {
     // The arc's middle lies outside the material.
     const double mid = std::atan2(u.y, u.x) + c[4].y * (3.141592653589793 - r) / 2;
     EXPECT_FALSE(inside_poly(w, {float(e * std::cos(mid)), float(e * std::sin(mid))}));
-    // Fillet: tangent points at d = e / tan(a / 2) from the corner, centre e
-    // from both edges.
+    // Fillet: on to the touching point d = e / tan(a / 2) beyond the corner,
+    // round the circle of radius e (centre e from both lines, on the far side
+    // of the outgoing one) to the outgoing line's touching point, back.
     auto f = loops(w, e, 100, 3);
-    ASSERT_EQ(f.size(), w.size() + 4);
+    ASSERT_EQ(f.size(), w.size() + 6);
     const double d = e / std::tan(r / 2);
-    EXPECT_NEAR(std::hypot(f[1].x, f[1].y), d, 1e-3);
-    EXPECT_TRUE(vx_is_arc_marker(f[2].x));
-    EXPECT_NEAR(f[4].y, e, 1e-3) << "centre e above the outgoing edge";
-    EXPECT_TRUE(near(f[5], {float(d), 0}, 1e-3));
+    EXPECT_TRUE(near(f[1], {0, 0}));
+    EXPECT_TRUE(near(f[2], {float(d * u.x), float(d * u.y)}, 1e-3));
+    EXPECT_TRUE(vx_is_arc_marker(f[3].x));
+    EXPECT_FLOAT_EQ(f[4].x, e);
+    EXPECT_NEAR(f[5].y, -e, 1e-3) << "centre e below the outgoing edge";
+    EXPECT_TRUE(near(f[6], {float(-d), 0}, 1e-3));
+    EXPECT_TRUE(near(f[7], {0, 0}));
     // A maximum angle below the corner's: no loop.
     EXPECT_EQ(loops(w, e, float(a) - 5, 1).size(), w.size());
+  }
+}
+
+// Every loop lies outside the part, so that the corner stays sharp: each type
+// on an acute and an obtuse corner, of an outer contour (a parallelogram of
+// that angle) and of a hole (a square hole with a wedge of material reaching
+// into it), cut either way round. The path is sampled (arcs every degree) and
+// no sample may lie in the material; the corner is passed at least twice.
+TEST(CornerLoops, EveryLoopLiesOutsideThePart) {
+  const double kPi = 3.141592653589793;
+  const float e = 4;
+  auto in_poly = [](const std::vector<RealPoint>& poly, double x, double y) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+      if ((poly[i].y > y) != (poly[j].y > y) &&
+          x < (poly[j].x - poly[i].x) * (y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
+        in = !in;
+    return in;
+  };
+  auto edge_dist = [](const std::vector<RealPoint>& poly, double x, double y) {
+    double best = 1e300;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+      const double ax = poly[j].x, ay = poly[j].y, bx = poly[i].x, by = poly[i].y;
+      const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+      const double t = l2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / l2, 0.0, 1.0) : 0;
+      best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+    }
+    return best;
+  };
+  // The path's points, arcs sampled every degree.
+  auto samples = [&](const std::vector<RealPoint>& p) {
+    std::vector<RealPoint> s;
+    for (size_t i = 0; i < p.size(); ++i) {
+      if (vx_is_arc_marker(p[i].x) && i + 3 < p.size() && i > 0) {
+        const RealPoint a = p[i - 1], c = p[i + 2], b = p[i + 3];
+        const double r = p[i + 1].x, dir = p[i + 1].y;
+        double a0 = std::atan2(a.y - c.y, a.x - c.x), sw = std::atan2(b.y - c.y, b.x - c.x) - a0;
+        if (dir > 0 && sw <= 0) sw += 2 * kPi;
+        if (dir < 0 && sw >= 0) sw -= 2 * kPi;
+        for (int k = 1; k < 360; ++k) {
+          const double t = a0 + sw * k / 360;
+          s.push_back({float(c.x + r * std::cos(t)), float(c.y + r * std::sin(t))});
+        }
+        i += 2;
+        continue;
+      }
+      s.push_back(p[i]);
+    }
+    return s;
+  };
+  for (const double angle : {21.8, 120.0}) {
+    const double a = angle * kPi / 180;
+    const float L = 60;
+    const RealPoint e1{L, 0}, e2{float(L * std::cos(a)), float(L * std::sin(a))};
+    // Outer contour: the parallelogram with the corner at the origin
+    // (material inside); hole: material outside, its wedge reaching the origin.
+    const std::vector<RealPoint> outer = {e1, {e1.x + e2.x, e1.y + e2.y}, e2, {0, 0}};
+    const std::vector<RealPoint> hole = {e1, {L, -L}, {-L, -L}, {-L, L}, {L, L}, e2, {0, 0}};
+    for (const int contour : {0, 1}) {
+      const std::vector<RealPoint>& shape = contour == 0 ? outer : hole;
+      for (const bool reversed : {false, true}) {
+        std::vector<RealPoint> closed(shape);
+        if (reversed) std::reverse(closed.begin(), closed.end());
+        closed.push_back(closed.front());  // starting away from the corner
+        for (const int type : {1, 2, 3}) {
+          SCOPED_TRACE(testing::Message() << "angle " << angle << (contour ? " hole" : " outer")
+                                          << (reversed ? " cw" : " ccw") << " type " << type);
+          const auto path = loops(closed, e, float(angle) + 1, type, contour, 1);
+          ASSERT_GT(path.size(), closed.size()) << "a loop at the corner";
+          int at_corner = 0;
+          for (const RealPoint& p : path) at_corner += near(p, {0, 0}, 1e-4);
+          EXPECT_GE(at_corner, 2) << "the path comes back to the corner";
+          int inside = 0;
+          RealPoint first{0, 0};
+          for (const RealPoint& p : samples(path)) {
+            const bool in_material = contour == 0 ? in_poly(shape, p.x, p.y) : !in_poly(shape, p.x, p.y);
+            if (in_material && edge_dist(shape, p.x, p.y) > 1e-3 && inside++ == 0) first = p;
+          }
+          EXPECT_EQ(inside, 0) << "first in the material at " << first.x << " " << first.y;
+        }
+      }
+    }
   }
 }
 
@@ -159,9 +245,10 @@ TEST_F(CornerCut, ContourCutWithTriangleLoopsAtEveryCorner) {
   EXPECT_TRUE(near(cuts[0].path.front(), cuts[0].path.back()));
   // Arc loops and fillets: whole arcs (read_cuts), closed paths; the arc loop
   // adds a quarter circle of radius 2 and two runs of 2 at each corner, the
-  // fillet cuts each corner short by 2 * 2 - the quarter circle.
+  // fillet loop three quarters of a circle of radius 2 and two runs of 2.
   const double quarter = 3.141592653589793;  // a quarter circle of radius 2
-  for (auto [type, extra] : std::vector<std::pair<int, double>>{{2, 4 * (4 + quarter)}, {3, 4 * (quarter - 4)}}) {
+  for (auto [type, extra] :
+       std::vector<std::pair<int, double>>{{2, 4 * (4 + quarter)}, {3, 4 * (4 + 3 * quarter)}}) {
     SCOPED_TRACE(type);
     const int from = cut_inq_npct();
     n_cutand(50, -1, 0, 0, 95, 2, type, 0, &error);
