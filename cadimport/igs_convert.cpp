@@ -49,12 +49,27 @@ struct Matrix {
 
 struct Read {
   int undo = 1;
+  int made = 0;                // items made in this read
+  int looked_at = 0;           // entities of the item looked at
+  int unreadable = 0;          // skipped: their data is damaged, missing or unusable
+  int not_converted = 0;       // skipped: of kinds this reader does not convert
   std::map<int, int> answers;  // non-planar matrix entry -> the user's answer
   int took(int index) {
-    if (index >= 0) undo = 0;
+    if (index >= 0) {
+      undo = 0;
+      ++made;
+    }
     return index;
   }
+  // An entity of a kind that is not converted.
+  void not_a_kind() {
+    ++looked_at;
+    ++not_converted;
+  }
 };
+
+// Message: how many entities a read skipped, and why.
+constexpr long kSkippedEntities = 10437;
 
 Read* g_read = nullptr;
 
@@ -259,6 +274,10 @@ void rational_bspline(FieldReader& r, const Matrix& m, int form) {
   polyline(m, out, 2);
 }
 
+// Copious data forms drawn: points (1 to 3), polylines (11 to 13) and
+// centre lines (20, 21).
+bool copious_form(int form) { return (form >= 1 && form <= 3) || (form >= 11 && form <= 13) || form == 20 || form == 21; }
+
 void copious(FieldReader& r, const Matrix& m, int form) {
   if ((form >= 1 && form <= 3) || (form >= 11 && form <= 13)) {
     int ip = 0, n = 0;
@@ -308,12 +327,19 @@ void convert_entity(int e) {
   s.converted[size_t(e)] = s.read_number;
   const DirEntry& d = s.entries[size_t(e)];
   Matrix m;
-  if (!entity_matrix(e, &m)) return;
+  if (!entity_matrix(e, &m)) return;  // left out as the user chose
+  ++g_read->looked_at;
   FieldReader r;
   if (!open_params(e, &r)) {
     printc_f_dbg("IGS: parameters of entity %d cannot be read", 2 * e + 1);
+    ++g_read->unreadable;
     return;
   }
+  if (d.code == 4 || (d.code == 13 && !copious_form(d.form))) {
+    ++g_read->not_converted;  // conic arcs, copious forms not drawn
+    return;
+  }
+  const int made = g_read->made;
   switch (d.code) {
     case 0: {
       double v[3];
@@ -338,8 +364,9 @@ void convert_entity(int e) {
       copious(r, m, d.form);
       break;
     default:
-      break;  // conic arcs and the rest create nothing
+      break;
   }
+  if (g_read->made == made) ++g_read->unreadable;  // nothing could be made of its data
 }
 
 // General note: 0, or -1 / -2 / -3 for an unreadable integer, real or text.
@@ -395,6 +422,7 @@ int convert_composite(int e, const int* allowed, int nallowed, const char* who) 
     for (int a = 0; a < nallowed; ++a) ok = ok || allowed[a] == code;
     if (!ok) {
       printc_f_dbg("%s,Composite>  Entity type isn't allowed", who);
+      g_read->not_a_kind();
       continue;
     }
     if (s.entries[size_t(ce)].level == level) convert_entity(ce);
@@ -412,14 +440,17 @@ int convert_level(const Level& level) {
         convert_entity(e);
         break;
       case 13:
-        if (d.form == 11)
+        if (d.form == 11) {
           convert_entity(e);
-        else if (d.form == 12)
+          break;
+        }
+        if (d.form == 12)
           printc_f_dbg("String 3d isn't implemented now");
         else if (d.form == 20 || d.form == 21)
           printc_f_dbg("Center line isn't implemented now");
         else if (d.form >= 31 && d.form <= 38)
           printc_f_dbg("\n Section line isn't implemented now");
+        g_read->not_a_kind();
         break;
       case 17: {
         int rc = convert_note(e);
@@ -435,6 +466,7 @@ int convert_level(const Level& level) {
         break;
       default:
         printc_f_dbg("Entity type =%d isn't implemented now", d.type);
+        g_read->not_a_kind();
         break;
     }
   }
@@ -486,6 +518,7 @@ int convert_view(int pointer, const std::unordered_set<int>& levels) {
         break;
       default:
         printc_f_dbg("ent2view>Entity type =%d isn't implemented", d.type);
+        g_read->not_a_kind();
         break;
     }
   }
@@ -522,6 +555,26 @@ int read_view(const View& v) {
 
 using namespace igs;
 
+namespace {
+
+// Tells the user how many entities the read left out and why: the counts in
+// the message's "%d" places.
+void report_skipped(const Read& read) {
+  wchar16 buf[512];
+  std::u16string text = c_get_mess(kSkippedEntities, 512, buf) >= 0 ? std::u16string(buf) : std::u16string();
+  for (int v : {read.unreadable + read.not_converted, read.looked_at, read.unreadable, read.not_converted}) {
+    const size_t p = text.find(u"%d");
+    if (p == std::u16string::npos) break;
+    const std::string n = std::to_string(v);
+    text.replace(p, 2, std::u16string(n.begin(), n.end()));
+  }
+  printc_f_dbg("IGS: %d of %d entities skipped (%d unreadable, %d of kinds not converted)",
+               read.unreadable + read.not_converted, read.looked_at, read.unreadable, read.not_converted);
+  cd_message_t(1, text.c_str());
+}
+
+}  // namespace
+
 int n_read_igs_part(IGS_PART* item) {
   State& s = state();
   if (!item || !s.open) return -1;
@@ -552,6 +605,7 @@ int n_read_igs_part(IGS_PART* item) {
     rc = -100;
   }
   g_read = nullptr;
+  if (rc == 0 && read.unreadable + read.not_converted > 0) report_skipped(read);
   return rc;
 }
 

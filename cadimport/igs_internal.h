@@ -101,6 +101,9 @@ struct State {
   size_t nrecords = 0;
   size_t pfirst = 0;   // record index of the first Parameter record
   size_t pcount = 0;   // Parameter records that follow it
+  bool terminated = false;             // a Terminate record follows the parameters
+  bool cut_short = false;              // the records end inside the directory
+  size_t declared_d = 0, declared_p = 0;  // the record counts the Terminate record declares
   std::string global;  // Global records, 80 columns each
   std::string dir;     // Directory records, 80 columns each
   char pdelim = ',', rdelim = ';';

@@ -18,6 +18,8 @@ State g_state;
 
 // Largest IGES file taken into memory.
 constexpr size_t kMaxFileBytes = size_t(1) << 30;
+// Message: the file ends before the records it declares.
+constexpr long kIncompleteFile = 10438;
 
 std::u16string widen(const std::string& s, size_t max) {
   std::u16string r;
@@ -185,6 +187,43 @@ bool read_file(State& s, const wchar16* path) {
   return ok;
 }
 
+// A count of the Terminate record: the letter, then seven digits.
+size_t declared_count(const char* field, char letter) {
+  if (toupper(static_cast<unsigned char>(field[0])) != letter) return 0;
+  size_t v = 0;
+  for (int k = 1; k < 8; ++k) {
+    const char c = field[k];
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + size_t(c - '0');
+  }
+  return v;
+}
+
+// The record counts of the Directory and Parameter sections the Terminate
+// record declares (columns 17 to 24 and 25 to 32).
+void read_terminate(State& s, const char* rec) {
+  s.terminated = true;
+  s.declared_d = declared_count(rec + 16, 'D');
+  s.declared_p = declared_count(rec + 24, 'P');
+}
+
+// Whether the Directory and Parameter sections hold the records the file
+// declares: the counts of its Terminate record, and without one (a file cut
+// short loses it first) the parameter lines every directory entry points at.
+// A directory entry takes two records.
+bool sections_complete(const State& s) {
+  const size_t drecords = s.dir.size() / kRecordColumns;
+  if (drecords % 2 != 0) return false;
+  if (s.terminated) return drecords >= s.declared_d && s.pcount >= s.declared_p;
+  for (const DirEntry& d : s.entries) {
+    const size_t first = d.param < 1 ? 0 : size_t(d.param);
+    const size_t lines = d.lines < 1 ? 1 : size_t(d.lines);
+    if (first + lines - 1 > s.pcount) return false;
+  }
+  return true;
+}
+
 // Splits the file into records and keeps the Start, Global and Directory
 // sections; stops at the first Parameter record.
 bool read_sections(State& s) {
@@ -206,6 +245,7 @@ bool read_sections(State& s) {
     const char* rec = b.data() + i * s.reclen;
     char letter = char(toupper(static_cast<unsigned char>(rec[72])));
     if (in_params) {
+      if (letter == 'T') read_terminate(s, rec);
       if (letter != 'P') break;
       ++s.pcount;
       continue;
@@ -232,6 +272,8 @@ bool read_sections(State& s) {
         return false;
     }
   }
+  // Directory records and no parameters after them: the file was cut short.
+  if (!in_params && !s.dir.empty()) s.cut_short = true;
   return in_params;
 }
 
@@ -467,10 +509,17 @@ int get_igs_names(const wchar16* path, int* total, int* drawings, int* views, in
       return -1;
     }
     if (!read_sections(s)) {
+      if (s.cut_short) cd_message(1, kIncompleteFile);
       reset_state();
       return -1;
     }
     read_directory(s);
+    if (!sections_complete(s)) {
+      // A file cut short: what is there is not the drawing.
+      cd_message(1, kIncompleteFile);
+      reset_state();
+      return -1;
+    }
     rc = build_lists(s);
   } catch (const std::bad_alloc&) {
     out_of_memory(u"IGS>Out of memory for list", "igs1>Out of memory for list");

@@ -538,6 +538,79 @@ TEST_F(IgesTest, DamagedFilesAnswerMinusOne) {
   EXPECT_EQ(items(), std::vector<std::string>{"2:0 5 20 5"});
 }
 
+// A file cut short is refused with a message; entities left out of a complete
+// file are told with their counts and reasons.
+TEST_F(IgesTest, TruncatedFilesAndSkippedEntities) {
+  // A plate of four lines with four round holes: nine entities on level 1.
+  Builder plate;
+  for (const char* l : {"0.,0.,0.,100.,0.,0.", "100.,0.,0.,100.,50.,0.", "100.,50.,0.,0.,50.,0.", "0.,50.,0.,0.,0.,0."})
+    plate.add(110, l, 1);
+  for (int k = 0; k < 4; ++k) {
+    const std::string x = std::to_string(15 + 20 * k);
+    plate.add(100, "0.," + x + ".,25.," + x + ".,28.," + x + ".,28.", 1);
+  }
+  plate.add(110, "10.,10.,0.,20.,10.,0.", 1);
+  const std::string whole = plate.text();
+  const size_t rec = 81;
+  auto records = [&](const std::string& text, char letter) {
+    std::vector<size_t> at;
+    for (size_t k = 0; k + rec <= text.size(); k += rec)
+      if (text[k + 72] == letter) at.push_back(k);
+    return at;
+  };
+  const std::vector<size_t> p = records(whole, 'P'), d = records(whole, 'D'), t = records(whole, 'T');
+  ASSERT_EQ(p.size(), 9u);
+  ASSERT_EQ(t.size(), 1u);
+  std::string without_last_p = whole.substr(0, p[p.size() - 1]) + whole.substr(t[0]);  // the T record still says 9
+  const std::u16string incomplete = GetVexoMessage(10438);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int open;
+    int items;     // after reading level 1, when it opens
+    int left_out;  // the count the message gives, -1: no message
+  } cases[] = {
+      {"complete", whole, 0, 9, -1},
+      {"cut after the fifth parameter record", whole.substr(0, p[5]), -1, 0, -1},
+      {"cut inside the directory", whole.substr(0, d[7]), -1, 0, -1},
+      {"last parameter record missing, Terminate kept", without_last_p, -1, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vxtest::host().shown.clear();
+    n_geomet_free();
+    ASSERT_EQ(open(c.bytes), c.open);
+    int told = 0;
+    for (const auto& m : vxtest::host().shown) told += m.text == incomplete;
+    EXPECT_EQ(told, c.open == 0 ? 0 : 1) << "the incomplete file is told";
+    if (c.open != 0) continue;
+    EXPECT_EQ(read(0), 0);
+    EXPECT_EQ(npgeo(), c.items);
+    free_IGS_list();
+  }
+
+  // Entities left out of a complete file: a damaged line, a line beyond the
+  // drawing's range, a conic arc (not converted) and a copious form that is
+  // not drawn; two lines are read.
+  Builder mixed;
+  mixed.add(110, "0.,0.,0.,10.,0.,0.", 1);
+  mixed.add(110, "0.,0.,0.,xyz,0.,0.", 1);
+  mixed.add(110, "1.E35,0.,0.,1.,0.,0.", 1);
+  mixed.add(104, "1.,0.,1.,0.,0.,-1.,0.,1.,0.,-1.,0.", 1);
+  mixed.add(106, "1,2,0.,0.,1.,1.", 1, 0, 0, 40);
+  mixed.add(110, "0.,5.,0.,20.,5.,0.", 1);
+  vxtest::host().shown.clear();
+  n_geomet_free();
+  ASSERT_EQ(open(mixed.text()), 0);
+  EXPECT_EQ(read(0), 0);
+  EXPECT_EQ(npgeo(), 2);
+  ASSERT_FALSE(vxtest::host().shown.empty());
+  const std::string told = vxtest::u8(vxtest::host().shown.back().text);
+  EXPECT_NE(told.find("4 of 6"), std::string::npos) << told;
+  EXPECT_NE(told.find("2 because their data"), std::string::npos) << told;
+  EXPECT_NE(told.find("2 because they are of kinds"), std::string::npos) << told;
+}
+
 TEST_F(IgesTest, LongPathsAndNames) {
   std::string dir = vxtest::workspace() + "/" + std::string(70, 'd') + "/" + std::string(40, 'e');
   std::filesystem::create_directories(dir);
