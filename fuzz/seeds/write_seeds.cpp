@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "corekit.h"
 #include "fuzz_home.h"
@@ -143,6 +144,41 @@ void symbol_seeds() {
   symbol_free(lib);
 }
 
+// The plain text of a current order file in the layout of 20030810: no
+// machine type line in the head and no summary; the machine type after the
+// grain line, the order attributes (attrs records of three lines) before the
+// parts, and no seventh automatic cutting value. Empty when the text does not
+// have the lines looked for.
+std::string layout_20030810(const std::string& text, int attrs) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  auto index_of = [](const std::vector<std::string>& v, const std::string& s) {
+    for (size_t k = 0; k < v.size(); ++k)
+      if (v[k] == s) return k;
+    return v.size();
+  };
+  const size_t end = index_of(lines, "*********** End of Summary ****************");
+  if (end + 2 > lines.size() || lines.size() < size_t(11 + 3 * attrs)) return {};
+  std::vector<std::string> old(lines.begin(), lines.begin() + 8);
+  old[0] = "20030810";
+  std::vector<std::string> body(lines.begin() + long(end) + 2, lines.end());
+  const size_t leads = index_of(body, "Leads_descriptions");
+  if (leads == 0 || leads >= body.size()) return {};
+  body.insert(body.begin() + long(leads) - 1, lines[8]);
+  const size_t up = index_of(body, "Unique_Parts");
+  if (up >= body.size()) return {};
+  body.insert(body.begin() + long(up), lines.begin() + 9, lines.begin() + 11 + 3 * attrs);
+  body.pop_back();
+  old.insert(old.end(), body.begin(), body.end());
+  std::string out;
+  for (const std::string& l : old) out += l + "\r\n";
+  return out;
+}
+
 void order_seeds() {
   vxfuzz::sample_order();
   std::u16string name = u"SEED.ORD";
@@ -150,6 +186,14 @@ void order_seeds() {
   const std::string bytes = file_of(bk::global_name(name, VXF_ORDERS));
   const std::string text = vxfuzz::utf8_of_file(bytes);
   seed_both("order_file", bytes);
+  seed_both("order_summary", bytes);
+  seed_both("order_open", bytes);
+  // The older summary and part records are read for files before 20030819.
+  const std::string older = layout_20030810(text, getCurOrder()->getOrderAttrCount());
+  if (!older.empty()) {
+    seed("order_summary", "plain_20030810", older);
+    seed("order_open", "plain_20030810", older);
+  }
   vxfuzz::OrderParts parts;
   if (vxfuzz::split_order(text, parts)) seed("cut_list", "list", parts.list);
   order_free();
