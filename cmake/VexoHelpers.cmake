@@ -43,8 +43,29 @@ function(vexo_test name)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${VEXO_BIN_DIR}
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock}
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock} ${VEXO_SANITIZE_TEST_ENV}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# With the sanitizers, tests run with the LeakSanitizer suppressions of the
+# outside libraries (cmake/lsan.supp), and one program that leaks on purpose
+# checks that a leak of the project's own code is still reported.
+if(VEXO_SANITIZE)
+  set(VEXO_LSAN_OPTIONS "suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+  set(VEXO_SANITIZE_TEST_ENV ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:${VEXO_LSAN_OPTIONS}")
+endif()
+
+function(vexo_leak_check)
+  if(NOT VEXO_SANITIZE OR NOT VEXO_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(sanitize_leak_check ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/leak_check.cpp)
+  target_link_libraries(sanitize_leak_check PRIVATE basekit)
+  add_test(NAME SanitizerRun.LeakOfOurOwnCodeIsReported COMMAND sanitize_leak_check)
+  set_tests_properties(SanitizerRun.LeakOfOurOwnCodeIsReported PROPERTIES
+    ENVIRONMENT "LSAN_OPTIONS=${VEXO_LSAN_OPTIONS}"
+    PASS_REGULAR_EXPRESSION "LeakSanitizer: detected memory leaks.*leaked_on_purpose"
+    LABELS basekit)
 endfunction()
 
 # vexo_bench(<name> SOURCES ... [DEPS ...])
