@@ -2,11 +2,13 @@
 // part of 24 points with a little hole each) and a cutting list of one
 // lead-in, contour section and lead-out per placement: the little-hole table,
 // the pseudo parts of every lead and the whole list drawn as geometry. Each
-// should grow about linearly with n (the complexity is printed).
+// should grow about linearly with n: the complexity is printed, and at the end
+// how many times the time grows from one size to the next (ten times larger).
 #include <cmath>
 
 #include "autocut.h"
 #include "bench_home.h"
+#include "ratio_report.h"
 #include "cutlist.h"
 #include "order.h"
 #include "ordflat.h"
@@ -79,7 +81,7 @@ void BM_LittleHoleTable(benchmark::State& state) {
   cut_free_little_holes();
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LittleHoleTable)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LittleHoleTable)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 void BM_PseudoParts(benchmark::State& state) {
   fill(int(state.range(0)));
@@ -102,8 +104,8 @@ void BM_ListToGeometry(benchmark::State& state) {
   free_undo();
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ListToGeometry)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListToGeometry)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-VEXO_BENCH_MAIN()
+VEXO_BENCH_MAIN_WITH_RATIOS()

@@ -1,7 +1,9 @@
 // A console report that ends with the growth of every benchmark run at
 // several sizes: from one size to the next, how many times the size (the
-// complexity N it sets) and how many times the real time per iteration.
-// A step near linear shows the two factors close together.
+// complexity N it sets) and how many times the CPU time per iteration (the
+// programs are single-threaded; on a shared machine the CPU time leaves out
+// the waits for a core that the real time counts). A step near linear shows
+// the two factors close together.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -37,7 +39,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       Sum& s = sums_[r.run_name.function_name][n];
       if (median && !s.median) s = Sum{0, 0, true};
       if (s.median && !median) continue;
-      s.seconds += r.real_accumulated_time / double(r.iterations);
+      s.seconds += r.cpu_accumulated_time / double(r.iterations);
       s.runs += 1;
     }
   }
@@ -53,7 +55,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         double time = s.seconds / s.runs;
         if (prev_n > 0 && prev_time > 0) {
           char part[160];
-          std::snprintf(part, sizeof part, "  %lld -> %lld: %.1fx the size, %.1fx the time;", (long long)prev_n,
+          std::snprintf(part, sizeof part, "  %lld -> %lld: %.1fx the size, %.1fx the CPU time;", (long long)prev_n,
                         (long long)n, double(n) / double(prev_n), time / prev_time);
           line += part;
         }

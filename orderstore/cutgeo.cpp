@@ -75,9 +75,9 @@ bool near_same(const RealPoint& a, const RealPoint& b) {
 }
 
 // The path records from k up to the next control record (within end), with
-// consecutive plain points closer than 0.01 merged.
-std::vector<RealPoint> collect(const cutl::Reader& r, int k, int end) {
-  std::vector<RealPoint> p;
+// consecutive plain points closer than 0.01 merged, into p.
+void collect(const cutl::Reader& r, int k, int end, std::vector<RealPoint>& p) {
+  p.clear();
   int prev_plain = -1;  // index in p of the last plain point
   for (int j = k; j < end && !cutl::is_control(r.at(j)); ++j) {
     const RealPoint q = r.at(j);
@@ -87,7 +87,6 @@ std::vector<RealPoint> collect(const cutl::Reader& r, int k, int end) {
     p.push_back(q);
     if (plain) prev_plain = int(p.size()) - 1;
   }
-  return p;
 }
 
 RealPoint last_point(const std::vector<RealPoint>& p, RealPoint fallback) {
@@ -133,12 +132,12 @@ void save_cut_list_to_geo(int first, int last, int code, int list, int skip_hole
   g_arrow_size = size;
   if (code == 7) code = 4;
   const int flag = list != 0 ? 1 : 0;
-  cutl::Reader r = acut::list_reader(flag);
-  // Every element of the list once, found by the index of its control record.
-  const std::vector<cutl::Element> elements = r.elements();
-  std::vector<int> element_of(static_cast<size_t>(r.size()), -1);
-  for (size_t e = 0; e < elements.size(); ++e)
-    if (elements[e].code != 0) element_of[size_t(elements[e].begin)] = int(e);
+  // The list is only read here (what is drawn goes to the geometry store).
+  const cutl::Reader r = flag ? cutl::Reader::borrowed(cut_get_ins_list(), cut_inq_npct_ins())
+                              : cutl::Reader::borrowed(cut_get_ct_list(), cut_inq_npct());
+  // Every element of the list once, found by the index of its control record
+  // as the walk below comes to it.
+  cutl::ElementWalk elements(r);
   if (flag) {
     first = 1;
     last = r.size();
@@ -157,8 +156,11 @@ void save_cut_list_to_geo(int first, int last, int code, int list, int skip_hole
   }
   const float line_min = get_UserReal(46) > 0.01f ? get_UserReal(46) : 0.05f;
 
+  // Working lists of the paths, kept for the whole drawing.
+  std::vector<RealPoint> p;
+  std::vector<float> f;
   auto draw_path = [&](int k, int e, bool reversed, bool lead_move, int last_index) {
-    std::vector<RealPoint> p = collect(r, k, r.size());
+    collect(r, k, r.size(), p);
     if (p.empty()) return;
     if (lead_move && acut::is_point(p[0])) move(torch.x, torch.y, p[0].x, p[0].y, e, mat, code, h);
     if (last_index) return;
@@ -170,7 +172,7 @@ void save_cut_list_to_geo(int first, int last, int code, int list, int skip_hole
       if (std::fabs(sweep) <= 0.0001 && geo_distan(s.x, s.y, en.x, en.y) <= line_min) p[2].y = 0;
     }
     if (p.size() >= 2) {
-      std::vector<float> f;
+      f.clear();
       for (const RealPoint& q : p) {
         f.push_back(q.x);
         f.push_back(q.y);
@@ -186,7 +188,7 @@ void save_cut_list_to_geo(int first, int last, int code, int list, int skip_hole
       // A run of plain moves from the torch position.
       int stop = r.next_control(k);
       if (stop < 0 || stop > end) stop = end;
-      std::vector<RealPoint> p = collect(r, k, stop);
+      collect(r, k, stop, p);
       RealPoint from = torch;
       for (const RealPoint& q : p) {
         if (!acut::is_point(q)) continue;
@@ -198,7 +200,7 @@ void save_cut_list_to_geo(int first, int last, int code, int list, int skip_hole
       continue;
     }
     const int c = cutl::as_int(rec.y);
-    const cutl::Element* el = element_of[size_t(k)] >= 0 ? &elements[size_t(element_of[size_t(k)])] : nullptr;
+    const cutl::Element* el = elements.at(k);
     const int next = el ? std::max(el->end, k + 1) : k + 1;
     switch (c) {
       case CC_MAT_ABOVE:

@@ -274,8 +274,34 @@ class Reader {
   Reader();
   // Over records of a caller (copied).
   Reader(const RealPoint* records, int n);
-  int size() const { return int(recs_.size()); }
-  const RealPoint& at(int i) const { return recs_[size_t(i)]; }
+  // Over records of a caller without a copy: valid while they stay as they
+  // are (a reader that only reads a list it does not change meanwhile).
+  static Reader borrowed(const RealPoint* records, int n);
+  Reader(const Reader& o) : own_(o.own_), data_(o.owns() ? own_.data() : o.data_), n_(o.n_) {}
+  Reader& operator=(const Reader& o) {
+    if (this != &o) {
+      own_ = o.own_;
+      data_ = o.owns() ? own_.data() : o.data_;
+      n_ = o.n_;
+    }
+    return *this;
+  }
+  Reader(Reader&& o) noexcept : data_(o.data_), n_(o.n_) {
+    const bool owned = o.owns();
+    own_ = std::move(o.own_);
+    if (owned) data_ = own_.data();
+  }
+  Reader& operator=(Reader&& o) noexcept {
+    if (this != &o) {
+      const bool owned = o.owns();
+      own_ = std::move(o.own_);
+      data_ = owned ? own_.data() : o.data_;
+      n_ = o.n_;
+    }
+    return *this;
+  }
+  int size() const { return n_; }
+  const RealPoint& at(int i) const { return data_[size_t(i)]; }
   Kind kind(int i) const { return kind_of(at(i)); }
   int code(int i) const { return code_of(at(i)); }
   bool is_control(int i, int code) const { return i >= 0 && i < size() && cutl::is_control(at(i), code); }
@@ -288,6 +314,10 @@ class Reader {
   // Every element of the list in order (the prologue's start point is the
   // first path run, its feeds the first feed block).
   std::vector<Element> elements() const;
+  // The element that begins at *k (the first one when *k is 0) with the heads
+  // in force there; *k and *heads move on to the next one. Walking the whole
+  // list this way gives what elements() gives, one element at a time.
+  Element next_element(int* k, int* heads) const;
   // The element whose control record is at index i.
   std::optional<Element> element_at(int i) const;
   // Heads record in force before record i (1 head when none).
@@ -295,7 +325,26 @@ class Reader {
 
  private:
   Element parse(int i, int heads) const;
-  std::vector<RealPoint> recs_;
+  bool owns() const { return data_ == own_.data() && !own_.empty(); }
+  void take(const RealPoint* records, int n);
+  std::vector<RealPoint> own_;  // the copy, when the reader made one
+  const RealPoint* data_ = nullptr;
+  int n_ = 0;
+};
+
+// The elements of a list met in order, parsed one at a time (no list of all
+// of them is kept): at(k), for k never decreasing, is the element whose
+// control record stands at k, null when none begins there.
+class ElementWalk {
+ public:
+  explicit ElementWalk(const Reader& r) : r_(r) {}
+  const Element* at(int k);
+
+ private:
+  const Reader& r_;
+  Element cur_;
+  bool have_ = false;
+  int next_ = 0, heads_ = 1;
 };
 
 // Text helpers of the order file's macro lines: the line of a text (upper

@@ -46,14 +46,24 @@ int opening_code(int close) {
   }
 }
 
-Reader::Reader() {
-  const RealPoint* r = cut_get_ct_list();
-  int n = cut_inq_npct();
-  if (r && n > 0) recs_.assign(r, r + n);
+Reader::Reader() { take(cut_get_ct_list(), cut_inq_npct()); }
+
+Reader::Reader(const RealPoint* records, int n) { take(records, n); }
+
+void Reader::take(const RealPoint* records, int n) {
+  if (!records || n <= 0) return;
+  own_.assign(records, records + n);
+  data_ = own_.data();
+  n_ = n;
 }
 
-Reader::Reader(const RealPoint* records, int n) {
-  if (records && n > 0) recs_.assign(records, records + n);
+Reader Reader::borrowed(const RealPoint* records, int n) {
+  Reader r(nullptr, 0);
+  if (records && n > 0) {
+    r.data_ = records;
+    r.n_ = n;
+  }
+  return r;
 }
 
 int Reader::next_control(int from, int c) const {
@@ -77,7 +87,7 @@ std::u16string Reader::text(int i) const {
 
 int Reader::heads_before(int i) const {
   int h = 1;
-  cutstore::head_before(recs_.data(), size(), i + 1, &h, nullptr, nullptr);
+  cutstore::head_before(data_, size(), i + 1, &h, nullptr, nullptr);
   return h;
 }
 
@@ -271,27 +281,36 @@ Element Reader::parse(int i, int heads) const {
   return e;
 }
 
+Element Reader::next_element(int* k, int* heads) const {
+  if (!cutl::is_control(at(*k))) {
+    Element e;
+    e.begin = *k;
+    e.path_begin = *k;
+    int c = next_control(*k);
+    e.end = e.path_end = c < 0 ? size() : c;
+    *k = e.end;
+    return e;
+  }
+  Element e = parse(*k, *heads);
+  if (e.code == CC_HEAD) *heads = heads_in(e.heads_count);
+  *k = e.end;
+  return e;
+}
+
 std::vector<Element> Reader::elements() const {
   std::vector<Element> out;
   int heads = 1;
   int k = 0;
-  while (k < size()) {
-    if (!cutl::is_control(at(k))) {
-      Element e;
-      e.begin = k;
-      e.path_begin = k;
-      int c = next_control(k);
-      e.end = e.path_end = c < 0 ? size() : c;
-      out.push_back(e);
-      k = e.end;
-      continue;
-    }
-    Element e = parse(k, heads);
-    if (e.code == CC_HEAD) heads = heads_in(e.heads_count);
-    k = e.end;
-    out.push_back(std::move(e));
-  }
+  while (k < size()) out.push_back(next_element(&k, &heads));
   return out;
+}
+
+const Element* ElementWalk::at(int k) {
+  while (next_ < r_.size() && (!have_ || cur_.end <= k)) {
+    cur_ = r_.next_element(&next_, &heads_);
+    have_ = true;
+  }
+  return have_ && cur_.begin == k && cur_.code != 0 ? &cur_ : nullptr;
 }
 
 std::optional<Element> Reader::element_at(int i) const {

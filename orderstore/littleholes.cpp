@@ -2,7 +2,10 @@
 // whether and where each is cut, the nearest hole, hole order and the cut of
 // one hole written into the cutting list.
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 #include "autocut_internal.h"
@@ -66,26 +69,34 @@ void cut_build_little_holes(void) {
     }
   }
   if (found.empty()) return;
-  // States from the part contour sections of the cutting list.
-  std::unordered_map<long long, int> cut_at;
-  cutl::Reader r;
-  for (const cutl::Element& e : r.elements()) {
+  // States from the part contour sections of the cutting list: the first
+  // section naming each hole, looked up by key in a sorted list.
+  std::vector<std::pair<long long, int>> cut_at;
+  const cutl::Reader r = cutl::Reader::borrowed(cut_get_ct_list(), cut_inq_npct());
+  int heads = 1;
+  for (int k = 0; k < r.size();) {
+    const cutl::Element e = r.next_element(&k, &heads);
     if (e.code != CC_CONTOUR || e.begin < 8) continue;
     for (const cutl::HeadEntry& h : e.heads)
-      if (h.second < 0 && h.part >= 1) cut_at.emplace(key_of(h.part - 1, -1 - h.second), e.begin);
+      if (h.second < 0 && h.part >= 1) cut_at.push_back({key_of(h.part - 1, -1 - h.second), e.begin});
   }
+  std::stable_sort(cut_at.begin(), cut_at.end(),
+                   [](const std::pair<long long, int>& a, const std::pair<long long, int>& b) { return a.first < b.first; });
   g_holes = static_cast<LITTLEHOLE*>(utl_malloc(found.size() * sizeof(LITTLEHOLE)));
   if (!g_holes) {
     NoMem("cut_build_little_holes");
     return;
   }
   g_count = int(found.size());
+  g_index.reserve(found.size());
   for (int k = 0; k < g_count; ++k) {
     LITTLEHOLE h = found[size_t(g_count - 1 - k)];
-    auto it = cut_at.find(key_of(h.part, h.item));
-    if (it != cut_at.end()) h.state = it->second;
+    const long long key = key_of(h.part, h.item);
+    auto it = std::lower_bound(cut_at.begin(), cut_at.end(), key,
+                               [](const std::pair<long long, int>& a, long long v) { return a.first < v; });
+    if (it != cut_at.end() && it->first == key) h.state = it->second;
     g_holes[k] = h;
-    g_index.emplace(key_of(h.part, h.item), k);
+    g_index.emplace(key, k);
   }
 }
 

@@ -267,6 +267,40 @@ TEST_F(CutList, EveryControlCodeIsOpenedAndClosed) {
   EXPECT_EQ(r.text(macro + 4), u"1");
 }
 
+// The walk one element at a time (what the drawing of the list and the
+// little-hole table use) meets the elements that elements() collects, over a
+// copied reader, a borrowed one and copies of both.
+TEST_F(CutList, ElementWalkMeetsEveryElementOnce) {
+  head_block(2, 1, 50);
+  ctl(CC_CONTOUR);
+  recs({{3, 0}, {4, 0}, {1, 1}, {7, 7}});
+  ctl(CC_LEAD_IN);
+  recs({{2, 1}, {5, 0}, {0, 1}, {1, 1}, {2, 2}});
+  macro_block(4, {3}, {100, 200}, std::vector<std::u16string>(10, u"t"));
+  rec(9, 9);
+  ctl(CC_MAT_ABOVE);
+  const cutl::Reader copied;
+  const cutl::Reader borrowed = cutl::Reader::borrowed(cut_get_ct_list(), cut_inq_npct());
+  const cutl::Reader copy_of_copied(copied), copy_of_borrowed(borrowed);
+  const auto want = copied.elements();
+  ASSERT_EQ(codes(want), (std::vector<int>{0, CC_FEED, CC_HEAD, CC_CONTOUR, CC_LEAD_IN, CC_MACRO, 0, CC_MAT_ABOVE}));
+  for (const cutl::Reader* r : {&copied, &borrowed, &copy_of_copied, &copy_of_borrowed}) {
+    ASSERT_EQ(r->size(), cut_inq_npct());
+    EXPECT_EQ(codes(r->elements()), codes(want));
+    cutl::ElementWalk walk(*r);
+    for (int k = 0; k < r->size(); ++k) {
+      const cutl::Element* e = walk.at(k);
+      auto it = std::find_if(want.begin(), want.end(), [&](const cutl::Element& w) { return w.begin == k; });
+      const bool starts = it != want.end() && it->code != 0;
+      ASSERT_EQ(e != nullptr, starts) << "record " << k;
+      if (!e) continue;
+      EXPECT_EQ(e->code, it->code);
+      EXPECT_EQ(e->end, it->end);
+      EXPECT_EQ(e->heads.size(), it->heads.size()) << "two heads in force at the contour";
+    }
+  }
+}
+
 TEST_F(CutList, ReaderMarksWhatTheListLeavesOpen) {
   // A section whose parameters are cut short by a control record ends there.
   int sec = ctl(CC_CONTOUR);
