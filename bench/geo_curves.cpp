@@ -6,6 +6,28 @@
 #include "shapestore.h"
 #include "viewkit.h"
 
+static int zigzag(int n);
+
+// The chain through an item in the middle of a zigzag chain of n lines, made
+// into one polyline (one undo step). Registered twice: first, before any
+// other case has run in this program, and again after splitting, picking and
+// paths have run; the report compares the two (a state that the others leave
+// behind and that slows the chain down would show as a drift).
+static void ChainThroughItem(benchmark::State& state) {
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    int middle = zigzag(n);
+    free_undo();
+    state.ResumeTiming();
+    int chain = -1;
+    benchmark::DoNotOptimize(build_chain(middle, &chain, 0, 1, nullptr, nullptr, nullptr, 0));
+  }
+  state.SetComplexityN(n);
+  n_geomet_free();
+}
+BENCHMARK(ChainThroughItem)->Name("ChainThroughItemFirst")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // n horizontal and n vertical lines: n² crossings, 2n(n + 1) pieces.
 static void SplitGrid(benchmark::State& state) {
   const int n = int(state.range(0));
@@ -73,21 +95,7 @@ static void PathFromChain(benchmark::State& state) {
 }
 BENCHMARK(PathFromChain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// The chain through an item in the middle of a zigzag chain of n lines, made
-// into one polyline (one undo step).
-static void ChainThroughItem(benchmark::State& state) {
-  const int n = int(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    int middle = zigzag(n);
-    free_undo();
-    state.ResumeTiming();
-    int chain = -1;
-    benchmark::DoNotOptimize(build_chain(middle, &chain, 0, 1, nullptr, nullptr, nullptr, 0));
-  }
-  state.SetComplexityN(n);
-  n_geomet_free();
-}
+// The chain through an item again, now after the cases above.
 BENCHMARK(ChainThroughItem)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Deleting a zigzag chain of n lines picked in its middle.
@@ -165,4 +173,46 @@ static void TrimAmongCrossings(benchmark::State& state) {
 }
 BENCHMARK(TrimAmongCrossings)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-VEXO_BENCH_MAIN_WITH_RATIOS()
+// The growth report, and how much slower the chain is after the other cases
+// than when it ran first.
+class DriftReporter : public RatioReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    RatioReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.iterations <= 0 || r.run_type != Run::RT_Iteration) continue;
+      const std::string name = r.run_name.function_name;
+      if (name != "ChainThroughItem" && name != "ChainThroughItemFirst") continue;
+      (name == "ChainThroughItem" ? after_ : first_)[r.run_name.args] = r.cpu_accumulated_time / double(r.iterations);
+    }
+  }
+  void Finalize() override {
+    RatioReporter::Finalize();
+    std::string line = "ChainThroughItem after the other cases, against its first run:";
+    bool any = false;
+    for (const auto& [size, t] : after_) {
+      auto f = first_.find(size);
+      if (f == first_.end() || f->second <= 0) continue;
+      char part[96];
+      std::snprintf(part, sizeof part, "  %s: %.2fx the CPU time;", size.c_str(), t / f->second);
+      line += part;
+      any = true;
+    }
+    if (!any) return;
+    line.pop_back();
+    GetOutputStream() << line << std::endl;
+  }
+
+ private:
+  std::map<std::string, double> first_, after_;
+};
+
+int main(int argc, char** argv) {
+  BenchHome home;
+  if (!home.ok()) return 2;
+  ::benchmark::Initialize(&argc, argv);
+  DriftReporter reporter;
+  ::benchmark::RunSpecifiedBenchmarks(&reporter);
+  ::benchmark::Shutdown();
+  return 0;
+}

@@ -31,18 +31,26 @@ int side_of(const cv::Elem& e, double x, double y) {
   return outside ? s : -s;
 }
 
-// A plain copy of item pairs walked in direction dir (-1 reversed).
-std::vector<float> walked(int i, int dir) {
-  std::vector<float> p = cv::as_pairs(i);
-  if (dir < 0 && !p.empty()) geo_flipo(p.data(), int(p.size() / 2));
-  return p;
-}
-
-// Appends a walked item to a chain; every item after the first loses its
-// first point (it is the end of the item before).
-void append_walked(std::vector<float>& chain, const std::vector<float>& p) {
-  size_t from = chain.empty() ? 0 : 2;
-  if (p.size() > from) chain.insert(chain.end(), p.begin() + long(from), p.end());
+// Appends the pairs of item i walked in direction dir (-1 reversed) to a
+// chain; every item after the first loses its first point (it is the end of
+// the item before). A line or a polyline walked forwards goes in directly, an
+// arc or a reversed item through a working list that the caller keeps.
+void append_walked_item(std::vector<float>& chain, int i, int dir, std::vector<float>& work) {
+  const GEOITEM* it = n_get_geoitem(i);
+  const size_t from = chain.empty() ? 0 : 2;
+  if (it && it->intgm == GK_LINE) {
+    const float p[4] = {it->p1x, it->p1y, it->p2x, it->p2y}, r[4] = {it->p2x, it->p2y, it->p1x, it->p1y};
+    const float* q = dir >= 0 ? p : r;
+    chain.insert(chain.end(), q + from, q + 4);
+    return;
+  }
+  if (it && dir >= 0 && it->intgm == GK_STRING && it->pts && it->npts > 0) {
+    if (size_t(2 * it->npts) > from) chain.insert(chain.end(), it->pts + from, it->pts + 2 * it->npts);
+    return;
+  }
+  work = cv::as_pairs(i);
+  if (dir < 0 && !work.empty()) geo_flipo(work.data(), int(work.size() / 2));
+  if (work.size() > from) chain.insert(chain.end(), work.begin() + long(from), work.end());
 }
 
 // One step of a walk along connected items: takes the item that comes next
@@ -273,8 +281,12 @@ int build_chain(int item, int* chain, float capture, int undo, float** x, float*
   }
   members.insert(members.begin(), before.rbegin(), before.rend());
 
-  std::vector<float> pts;
-  for (auto [k, dir] : members) append_walked(pts, walked(k, dir));
+  // The chain's pairs, the room for them taken at once.
+  std::vector<float> pts, work;
+  size_t room = 0;
+  for (auto [k, dir] : members) room += size_t(std::max(n_ret_len_st(k), 0)) * 2 + 8;
+  pts.reserve(room);
+  for (auto [k, dir] : members) append_walked_item(pts, k, dir, work);
   int count = int(pts.size() / 2);
 
   int ref = item;
@@ -472,10 +484,13 @@ int n_addcus(int kind, float x, float y, float tolerance, int all_points) {
     if (k < 0) break;
     order.push_back({k, at_end ? -1 : 1});
   }
-  std::vector<float> pts;
+  std::vector<float> pts, work;
+  size_t room = 0;
+  for (auto [k, d] : order) room += size_t(std::max(n_ret_len_st(k), 0)) * 2 + 8;
+  pts.reserve(room);
   cv::Steps steps(1);
   for (auto [k, d] : order) {
-    append_walked(pts, walked(k, d));
+    append_walked_item(pts, k, d, work);
     steps.take(n_delent1(k, steps.next()) > 0 ? k : -1);
   }
   make_path(kind, pts.data(), int(pts.size() / 2), 0);
