@@ -355,10 +355,11 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, s
       if (dot(tout[j], tin[i]) >= -0.5 - 1e-12 && line_meet(a, tout[j], b, tin[i], &mp)) {
         pts.push_back(mp);
         ways.push_back(straight_way);
-      } else {  // a turn of more than 120 degrees: cut off square
-        pts.push_back(a + tout[j] * d);
+      } else {  // a turn of more than 120 degrees: cut off square at d beyond the vertex
+        const double run = square_cut_run(d, std::atan2(std::fabs(cross(tout[j], tin[i])), dot(tout[j], tin[i])));
+        pts.push_back(a + tout[j] * run);
         ways.push_back(straight_way);
-        pts.push_back(b - tin[i] * d);
+        pts.push_back(b - tin[i] * run);
         ways.push_back(straight_way);
       }
     } else if (kind[i] == kVia) {

@@ -463,8 +463,9 @@ bool mergeable(const Elem& a, const Elem& b, double snap) {
 
 // The points a sharp corner runs through in place of the join arc e (with
 // its measures em): e's start, the meeting point of the tangents at its
-// ends (for a turn of more than 120 degrees the two points at the distance
-// along them, cut off square), and e's end. Answers how many points.
+// ends (for a turn of more than 120 degrees the two points along them where
+// the corner is cut off square at the distance beyond the vertex), and e's
+// end. Answers how many points.
 size_t mitre_points(const Elem& e, const pk::Measures& em, double d, P2 pts[4]) {
   const P2 a = pk::p0(e), b = pk::p1(e);
   // The tangents at its ends, as pk::elem_tangent gives them.
@@ -481,8 +482,9 @@ size_t mitre_points(const Elem& e, const pk::Measures& em, double d, P2 pts[4]) 
   if (sw <= 2 * pk::kPi / 3 + 1e-12 && line_meet(a, ta, b, tb, &m)) {
     pts[n++] = m;
   } else {
-    pts[n++] = a + ta * d;
-    pts[n++] = b - tb * d;
+    const double run = pk::square_cut_run(d, sw);
+    pts[n++] = a + ta * run;
+    pts[n++] = b - tb * run;
   }
   pts[n++] = b;
   return n;
@@ -490,7 +492,7 @@ size_t mitre_points(const Elem& e, const pk::Measures& em, double d, P2 pts[4]) 
 
 // Sharp corners: every join arc of the result becomes the meeting point of
 // the tangents at its ends (a turn of more than 120 degrees is cut off
-// square at the distance). Where that point or its sides would come nearer
+// square at the distance beyond the vertex). Where that point or its sides would come nearer
 // than the distance to the chain, or cross the result, the arc stays as
 // points on it instead.
 // known: the measures of arcs worked out before (or null).

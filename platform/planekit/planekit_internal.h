@@ -103,6 +103,13 @@ inline Elem make_arc(double r, int dir, double cx, double cy, double sx, double 
   return e;
 }
 
+// A sharp corner that turns by more than 120 degrees (turn, radians) is cut
+// off square at the distance d beyond its vertex: the square side runs from
+// each moved side's end on along that side by this much (d tan(turn / 4)),
+// where the line square to the corner's bisector at d from the vertex meets
+// it.
+inline double square_cut_run(double d, double turn) { return d * std::tan(std::fabs(turn) / 4); }
+
 // Where the line through a along ta meets the line through b along tb;
 // false when they are (nearly) parallel.
 inline bool line_meet(P2 a, P2 ta, P2 b, P2 tb, P2* m) {

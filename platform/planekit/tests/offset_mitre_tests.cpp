@@ -4,9 +4,10 @@
 //   grown  = P ∪ {points nearer than d to P's boundary} ∪ corner caps,
 //   shrunk = {points of P at least d from the boundary and in no cap},
 // where a cap stands at every corner whose offsets leave a gap: the mitre
-// v, a, m, b for a turn of up to 120 degrees, else the corner cut square
-// v, a, a + d·t1, b - d·t2, b. Where caps of several corners overlap, or a
-// cap overlaps the band of another part, the result is the plain union.
+// v, a, m, b for a turn of up to 120 degrees, else the corner cut square at d
+// beyond the vertex: v, a, a + r·t1, b - r·t2, b with r = d·tan(turn / 4).
+// Where caps of several corners overlap, or a cap overlaps the band of another
+// part, the result is the plain union.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -192,7 +193,9 @@ class Oracle {
         const double lam = cross(b - a, t2) / cross(t1, t2);
         cap = {v, a, a + t1 * lam, b};
       } else {
-        cap = {v, a, a + t1 * d, b - t2 * d, b};
+        // Cut off square at d beyond the vertex: along each side by d tan(turn / 4).
+        const double run = d * std::tan(turn / 4);
+        cap = {v, a, a + t1 * run, b - t2 * run, b};
       }
       if (signed_area(cap) < 0) std::reverse(cap.begin(), cap.end());
       Box cb;
@@ -667,12 +670,14 @@ TEST(OffsetMitre, OracleKnowsThePlainCases) {
   // U shapes whose slot is narrower than 2d and exactly 2d wide: flat tops.
   EXPECT_NEAR(Oracle(you(10, 3, 25), 2, true).area(600), 27.0 * 39, 1e-6);
   EXPECT_NEAR(Oracle(you(10, 4, 25), 2, true).area(600), 28.0 * 39, 1e-6);
-  // A tip turning by more than 120 degrees is cut square: the triangle
-  // (0,0), (10,0), (0,1) grown by 1 reaches x = 11 along its first side's
-  // offset (and about 11.09 along the other), never its far mitre point.
+  // A tip turning by more than 120 degrees is cut square at the distance
+  // beyond it: the triangle (0,0), (10,0), (0,1) grown by 1 reaches 1 beyond
+  // its tip (about x = 10.95 on its first side's offset), never its far
+  // mitre point.
   const Oracle t({{0, 0}, {10, 0}, {0, 1}}, 1, true);
   EXPECT_EQ(t.classify({10.9, -0.9}, 1e-3), 1);
-  EXPECT_EQ(t.classify({11.5, 0}, 1e-3), -1);
+  EXPECT_EQ(t.classify({10.99, 0}, 1e-3), 1);
+  EXPECT_EQ(t.classify({11.02, 0}, 1e-3), -1);
   EXPECT_EQ(t.classify({13, 0}, 1e-3), -1);
   // Shrinking the L by 7: the cap of the inner corner takes the last sliver.
   EXPECT_NEAR(Oracle(ell(), 7, false).area(600), 0, 1e-9);
@@ -755,5 +760,61 @@ TEST(OffsetMitre, MitreUnionWhereCornersMeet) {
     int notch = 0;
     for (const V& p : a.pts) notch += p.x > 200 + 1e-3 && p.x < 202 - 1e-3;
     EXPECT_EQ(notch, 0) << "grown comb (" << (ccw ? "ccw" : "cw") << "): vertices between x = 200 and 202";
+  }
+}
+
+// A sharp shrink that leaves area returns it. Corners turning by more than
+// 120 degrees (the inner points of deep stars, sharp notches of polygons) are
+// cut square at the distance beyond the vertex; cut farther out, their caps
+// took the last 10 to 17 mm² and the shrink answered nothing. The areas are
+// those of the mitre union (the same as Clipper's mitres with a limit of 2).
+TEST(OffsetMitre, ShrinkThatLeavesAreaReturnsIt) {
+  auto star_of = [](int k, double r, double depth) {
+    std::vector<V> p;
+    for (int i = 0; i < 2 * k; ++i) {
+      const double a = pkt::kPi * i / k, ri = i % 2 ? r - depth : r;
+      p.push_back({ri * std::cos(a), ri * std::sin(a)});
+    }
+    return p;
+  };
+  const std::vector<V> notched = {{29.847, 45.028},  {-34.946, 43.096}, {-18.515, 20.869}, {-28.011, 23.793},
+                                  {-31.772, 16.380}, {-49.056, 9.221},  {-48.099, 7.488},  {-61.191, -3.013},
+                                  {-71.814, -16.525}, {-16.629, -6.707}, {-11.688, -24.875}, {-0.508, -18.835},
+                                  {35.904, -41.698}};
+  const std::vector<V> spiky = {
+      {43.971, 34.835},  {45.478, 52.336},  {25.813, 31.686},  {13.065, 67.401},  {7.166, 42.093},
+      {-7.051, 65.231},  {-26.684, 35.866}, {-60.426, -14.833}, {-73.099, -18.957}, {-69.194, -18.876},
+      {-64.772, -26.376}, {-60.200, -35.654}, {-7.855, -12.950}, {-16.706, -28.964}, {-9.482, -44.210},
+      {2.689, -34.021},  {6.204, -68.870},  {19.690, -68.642}, {10.941, -29.619}, {11.848, -29.098},
+      {13.038, -22.060}, {7.767, -10.905},  {23.188, -16.822}, {40.322, -14.818}, {74.025, -10.034},
+      {32.475, -3.996},  {17.706, -1.287}};
+  struct Case {
+    const char* name;
+    std::vector<V> poly;
+    double area;  // 0: nothing is left
+  } cases[] = {
+      {"ten-pointed star, points 40 deep", star_of(10, 67.25, 40), 16.4489},
+      {"nine-pointed star, points 60 deep", star_of(9, 87, 60), 13.1031},
+      {"eleven-pointed star, points 40 deep", star_of(11, 67, 40), 12.9194},
+      {"polygon with sharp notches", notched, 13.0125},
+      {"spiky polygon", spiky, 15.3580},
+      {"ten-pointed star a little smaller: nothing left", star_of(10, 65, 40), 0},
+  };
+  for (const Case& c : cases) {
+    for (const bool ccw : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (ccw ? " ccw" : " cw"));
+      const std::vector<V> poly = ccw ? c.poly : reversed(c.poly);
+      const Answer a = run(poly, 25, false);
+      if (c.area == 0) {
+        EXPECT_EQ(a.err, 1521);
+        continue;
+      }
+      ASSERT_EQ(a.err, 0);
+      double area = 0;
+      for (size_t i = 0; i + 1 < a.pts.size(); ++i) area += cross(a.pts[i], a.pts[i + 1]);
+      EXPECT_NEAR(std::fabs(area) / 2, c.area, 2e-3 * c.area);
+      const std::string problems = check({c.name, poly, 25, false}, 60, 400);
+      EXPECT_TRUE(problems.empty()) << problems;
+    }
   }
 }
