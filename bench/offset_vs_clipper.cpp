@@ -7,7 +7,13 @@
 // - comb: long teeth side by side along a spine, 3 mm apart (many long
 //   parallel sides over the same stretch of x and y; growing closes the
 //   gaps);
-// - star: a many-pointed star with sharp points 5 mm deep, 3 mm apart.
+// - star: a many-pointed star with sharp points 5 mm deep, 3 mm apart;
+// - involute: a gear of module 3 whose flanks are involutes in 20 straight
+//   pieces each (a smooth convex flank: a small turn at every vertex), gaps
+//   that fill near their roots;
+// - overlap: 20-sided polygons of radius 30 one after the other round
+//   centres on a circle of radius 8, one closed chain that overlaps itself
+//   at every point (as many laps as 20 points go into the size).
 // Clipper gets the same contour with its arcs broken into chords of 0.001 mm,
 // works in integers of 0.1 µm and rounds its corners to 0.001 mm; sharp
 // corners are its mitres with a limit of twice the distance, where planekit
@@ -32,7 +38,8 @@ constexpr double kGrow = 2.0;      // mm
 constexpr double kChordTol = 1e-3;  // mm
 constexpr double kScale = 1e4;      // Clipper units per mm
 
-const char* const kShapes[] = {"gear", "comb", "star"};
+const char* const kShapes[] = {"gear", "comb", "star", "involute", "overlap"};
+constexpr int kShapeCount = 5;
 
 // A contour as a marker list for planekit, and as a polygon for Clipper with
 // its arcs as chords. All are counter-clockwise.
@@ -111,8 +118,59 @@ Contour make_star(int n) {
   return c;
 }
 
+// The involute gear of about n points: z teeth of module 3 and pressure
+// angle 20 degrees, each tooth 3 points on the root circle, k on each flank
+// and 3 between them on the tip circle.
+Contour make_involute(int n) {
+  const int z = std::max(3, n / 46), k = std::max(2, (n / z - 6) / 2);
+  const double m = 3, rp = m * z / 2, rb = rp * std::cos(20 * kPi / 180), ra = rp + m, rf = rp - 1.25 * m;
+  auto inv = [&](double r) {
+    const double t = std::sqrt(std::max(0.0, r * r / (rb * rb) - 1));
+    return t - std::atan(t);
+  };
+  const double half = kPi / (2 * z) + inv(rp), r0 = std::max(rb, rf);
+  Contour g;
+  auto polar = [&](double r, double a) { g.put(r * std::cos(a), r * std::sin(a)); };
+  for (int j = 0; j < z; ++j) {
+    const double c = 2 * kPi * j / z;
+    for (int q = 0; q < 3; ++q) polar(rf, c - kPi / z + (kPi / z - half + inv(r0)) * q / 3.0);
+    for (int q = 0; q < k; ++q) {
+      const double r = r0 + (ra - r0) * q / (k - 1);
+      polar(r, c - half + inv(r));
+    }
+    for (int q = 1; q <= 3; ++q) polar(ra, c - half + inv(ra) + (2 * half - 2 * inv(ra)) * q / 4.0);
+    for (int q = k - 1; q >= 0; --q) {
+      const double r = r0 + (ra - r0) * q / (k - 1);
+      polar(r, c + half - inv(r));
+    }
+  }
+  g.put(g.xs[0], g.ys[0]);  // closed on its start
+  g.poly.pop_back();
+  return g;
+}
+
+// The overlapping chain of n points: n / 20 laps of a 20-sided polygon of
+// radius 30, each about its own centre on a circle of radius 8.
+Contour make_overlap(int n) {
+  const int laps = std::max(2, n / 20);
+  Contour c;
+  for (int j = 0; j < laps; ++j) {
+    const double cx = 8 * std::cos(2 * kPi * j / laps), cy = 8 * std::sin(2 * kPi * j / laps);
+    for (int q = 0; q < 20; ++q) c.put(cx + 30 * std::cos(2 * kPi * q / 20), cy + 30 * std::sin(2 * kPi * q / 20));
+  }
+  c.put(c.xs[0], c.ys[0]);
+  c.poly.pop_back();
+  return c;
+}
+
 Contour make_contour(int shape, int n) {
-  return shape == 1 ? make_comb(n) : shape == 2 ? make_star(n) : make_gear(n);
+  switch (shape) {
+    case 1: return make_comb(n);
+    case 2: return make_star(n);
+    case 3: return make_involute(n);
+    case 4: return make_overlap(n);
+    default: return make_gear(n);
+  }
 }
 
 struct Figures {
@@ -180,7 +238,7 @@ void Clipper(benchmark::State& state) {
 // Each case for planekit and then at once for Clipper, so that both run
 // under the same load of the machine.
 void register_cases() {
-  for (int shape = 0; shape < 3; ++shape)
+  for (int shape = 0; shape < kShapeCount; ++shape)
     for (int round : {1, 0})
       for (int n : {100, 1000, 10000})
         for (auto* fn : {Planekit, Clipper})
@@ -211,21 +269,32 @@ class Reporter : public benchmark::ConsoleReporter {
 };
 
 void print_table() {
-  std::printf("\nGrown %.0f mm: planekit against Clipper (chords of %.3f mm), CPU time of one offset\n", kGrow,
+  std::printf("\nGrown %.0f mm: planekit against Clipper (chords of %.3f mm), CPU time of one offset;\n", kGrow,
               kChordTol);
-  std::printf("%-6s %-7s %7s %13s %13s %7s %16s %16s\n", "shape", "corners", "points", "planekit ms",
-              "clipper ms", "ratio", "planekit area", "clipper area");
-  for (int shape = 0; shape < 3; ++shape)
-    for (bool round : {true, false})
+  std::printf("growth: how many times the time of the size ten times smaller\n");
+  std::printf("%-8s %-7s %7s %13s %13s %7s %9s %9s %16s %16s\n", "shape", "corners", "points", "planekit ms",
+              "clipper ms", "ratio", "pk growth", "cl growth", "planekit area", "clipper area");
+  for (int shape = 0; shape < kShapeCount; ++shape)
+    for (bool round : {true, false}) {
+      double pk_prev = 0, cl_prev = 0;
       for (int n : {100, 1000, 10000}) {
         const auto pk = g_figures.find(key(shape, round, n, "planekit"));
         const auto cl = g_figures.find(key(shape, round, n, "clipper"));
-        if (pk == g_figures.end() || cl == g_figures.end() || cl->second.seconds <= 0 || pk->second.seconds <= 0)
+        if (pk == g_figures.end() || cl == g_figures.end() || cl->second.seconds <= 0 || pk->second.seconds <= 0) {
+          pk_prev = cl_prev = 0;
           continue;
-        std::printf("%-6s %-7s %7d %13.3f %13.3f %7.2f %16.3f %16.3f\n", kShapes[shape], round ? "round" : "sharp", n,
-                    pk->second.seconds * 1e3, cl->second.seconds * 1e3, pk->second.seconds / cl->second.seconds,
-                    pk->second.area, cl->second.area);
+        }
+        const double pt = pk->second.seconds, ct = cl->second.seconds;
+        char pg[16] = "", cg[16] = "";
+        if (pk_prev > 0) std::snprintf(pg, sizeof pg, "%.1fx", pt / pk_prev);
+        if (cl_prev > 0) std::snprintf(cg, sizeof cg, "%.1fx", ct / cl_prev);
+        std::printf("%-8s %-7s %7d %13.3f %13.3f %7.2f %9s %9s %16.3f %16.3f\n", kShapes[shape],
+                    round ? "round" : "sharp", n, pt * 1e3, ct * 1e3, pt / ct, pg, cg, pk->second.area,
+                    cl->second.area);
+        pk_prev = pt;
+        cl_prev = ct;
       }
+    }
 }
 
 }  // namespace

@@ -46,6 +46,23 @@ i128 det(const Grid& g, size_t i, size_t j, size_t k) {
   return i128(g.x[j] - g.x[i]) * i128(g.y[k] - g.y[i]) - i128(g.y[j] - g.y[i]) * i128(g.x[k] - g.x[i]);
 }
 
+// Whether k and l lie strictly on one side of the line from i to j, as the
+// exact determinants det(g, i, j, k) and det(g, i, j, l) would say; false
+// also where doubles do not settle it. The grid's points as doubles (P) are
+// whole multiples of a power of two, so their differences are exact; each
+// product is off by at most half a unit in its last place, and a sign is
+// taken only where the difference stands clear of the products' errors.
+inline bool same_side(const std::vector<P2>& P, size_t i, size_t j, size_t k, size_t l) {
+  const P2 pi = P[i], pj = P[j], pk = P[k], pl = P[l];
+  const double ax = pj.x - pi.x, ay = pj.y - pi.y;
+  const double l1 = ax * (pk.y - pi.y), r1 = ay * (pk.x - pi.x), v1 = l1 - r1;
+  const double b1 = (std::fabs(l1) + std::fabs(r1)) * 0x1p-51;
+  if (!(std::fabs(v1) > b1)) return false;
+  const double l2 = ax * (pl.y - pi.y), r2 = ay * (pl.x - pi.x), v2 = l2 - r2;
+  const double b2 = (std::fabs(l2) + std::fabs(r2)) * 0x1p-51;
+  return std::fabs(v2) > b2 && (v1 > 0) == (v2 > 0);
+}
+
 // +1 when point k lies left of the line from i to j, -1 right, for three
 // different points of the perturbed polygon. Point p is thought moved by e^(2^(2p))
 // across and e^(2^(2p+1)) up, e infinitesimal: where the exact answer is 0,
@@ -113,43 +130,164 @@ int64_t whole(double v) {
 // count): a sweep along the axis the boxes stretch less along, so that only
 // the few boxes across the sweep line at a time are compared. The sides of a
 // polygon's offset lie along its outline, and a line across it meets few.
-struct SweepKey {
-  double lo;
+// A box across the sweep line: where it ends along the sweep, its extent
+// across, and its index; side by side in one list, so that comparing a new
+// box with all of them reads memory in order.
+struct Across {
+  double hi, lo2, hi2;
   size_t k;
 };
-// Answers false, having stopped, once f answers true or more than budget
-// boxes have been compared.
+// The sweep of meeting_boxes: f(a, b) for the pairs of the boxes of ids (in
+// sweep order, each given by its extent along the sweep and across it) that
+// meet. Counts the comparisons against budget; false, having stopped, when
+// f answers true or the budget runs out.
+struct SweepBox {
+  double lo, hi, lo2, hi2;
+  size_t k;
+};
 template <class F>
-bool meeting_boxes(const std::vector<Box>& boxes, std::vector<SweepKey>& order, std::vector<size_t>& active,
-                   size_t budget, F f) {
+bool sweep_boxes(const std::vector<SweepBox>& ids, std::vector<Across>& active, size_t& budget, F&& f) {
+  active.clear();
+  for (const SweepBox& bk : ids) {
+    const double from = bk.lo, lo2 = bk.lo2, hi2 = bk.hi2;
+    if (active.size() > budget) return false;
+    budget -= active.size();
+    // Boxes the sweep has passed are skipped, and taken out only when they
+    // make up half the list.
+    size_t passed = 0;
+    for (size_t i = 0; i < active.size(); ++i) {
+      const Across& q = active[i];
+      if (q.hi < from) {
+        ++passed;
+        continue;
+      }
+      if (!(q.lo2 > hi2 || lo2 > q.hi2) && f(std::min(bk.k, q.k), std::max(bk.k, q.k))) return false;
+    }
+    if (2 * passed > active.size()) {
+      size_t kept = 0;
+      for (size_t i = 0; i < active.size(); ++i)
+        if (!(active[i].hi < from)) active[kept++] = active[i];
+      active.resize(kept);
+    }
+    active.push_back({bk.hi, lo2, hi2, bk.k});
+  }
+  return true;
+}
+
+// The lists meeting_boxes works in.
+struct SweepLists {
+  std::vector<SweepBox> order, strip;
+  std::vector<Across> active;
+  std::vector<std::pair<size_t, size_t>> strip_of_box;  // each box's first and last strip
+  std::vector<size_t> start, ids, at;                   // the strips' pieces
+  std::vector<size_t> box_at;                           // each box's first piece
+  std::vector<SweepBox> pieces;
+};
+
+// Calls f(a, b), a < b, for every two boxes that meet (edges touching
+// count): a sweep along the axis the boxes stretch less along, so that only
+// the few boxes across the sweep line at a time are compared. The sides of a
+// polygon's offset lie along its outline, and a line across it meets few.
+// Where many boxes lie across the sweep line at a time (a chain that
+// overlaps itself), the plane is cut into strips along the sweep, and each
+// straight side (seg(k, &a, &b) answers its ends) is swept in every strip
+// with the box of its own piece in that strip: sides that lie across each
+// other's boxes but far apart are not compared. A pair found in several
+// strips is reported once. Answers false, having stopped, once f answers true
+// or more than budget boxes have been compared.
+template <class G, class F>
+bool meeting_boxes(const std::vector<Box>& boxes, G seg, SweepLists& L, size_t budget, F f) {
   double wx = 0, wy = 0;
+  Box all;
   for (const Box& b : boxes) {
     wx += b.xmax - b.xmin;
     wy += b.ymax - b.ymin;
+    all.add(b.xmin, b.ymin);
+    all.add(b.xmax, b.ymax);
   }
   const bool along_y = wy <= wx;
-  auto lo = [&](size_t k) { return along_y ? boxes[k].ymin : boxes[k].xmin; };
-  auto hi = [&](size_t k) { return along_y ? boxes[k].ymax : boxes[k].xmax; };
-  order.resize(boxes.size());
-  for (size_t k = 0; k < order.size(); ++k) order[k] = {lo(k), k};
-  std::stable_sort(order.begin(), order.end(), [](const SweepKey& a, const SweepKey& b) { return a.lo < b.lo; });
-  active.clear();
-  for (const SweepKey& key : order) {
-    const size_t k = key.k;
-    const double from = key.lo;
-    const Box& bk = boxes[k];
-    if (active.size() > budget) return false;
-    budget -= active.size();
-    size_t kept = 0;
-    for (size_t q : active) {
-      if (hi(q) < from) continue;  // passed
-      active[kept++] = q;
-      const Box& bq = boxes[q];
-      const bool meet = along_y ? !(bq.xmin > bk.xmax || bk.xmin > bq.xmax) : !(bq.ymin > bk.ymax || bk.ymin > bq.ymax);
-      if (meet && f(std::min(k, q), std::max(k, q))) return false;
+  auto lo_of = [&](const Box& b) { return along_y ? b.ymin : b.xmin; };
+  auto hi_of = [&](const Box& b) { return along_y ? b.ymax : b.xmax; };
+  auto lo2_of = [&](const Box& b) { return along_y ? b.xmin : b.ymin; };
+  auto hi2_of = [&](const Box& b) { return along_y ? b.xmax : b.ymax; };
+  // About how many boxes lie across the sweep line at a time.
+  const double extent = hi_of(all) - lo_of(all);
+  const double across = extent > 0 ? (along_y ? wy : wx) / extent : 0;
+  const double lo_all = lo2_of(all), hi_all = hi2_of(all);
+  const bool dense = across > 64 && std::isfinite(across) && std::isfinite(lo_all) && std::isfinite(hi_all) &&
+                     hi_all > lo_all && std::isfinite(extent);
+  auto by_lo = [](const SweepBox& a, const SweepBox& b) { return a.lo < b.lo; };
+  if (!dense) {
+    L.order.resize(boxes.size());
+    for (size_t k = 0; k < boxes.size(); ++k)
+      L.order[k] = {lo_of(boxes[k]), hi_of(boxes[k]), lo2_of(boxes[k]), hi2_of(boxes[k]), k};
+    std::sort(L.order.begin(), L.order.end(), by_lo);
+    return sweep_boxes(L.order, L.active, budget, f);
+  }
+  const size_t strips = std::min<size_t>(512, std::max<size_t>(2, size_t(across / 4)));
+  const double width = (hi_all - lo_all) / double(strips);
+  const double eps = 1e-9 * std::max({1.0, std::fabs(lo_all), std::fabs(hi_all), std::fabs(lo_of(all)),
+                                      std::fabs(hi_of(all))});
+  auto strip_of = [&](double v) {
+    const double c = std::floor((v - lo_all) / width);
+    if (!(c >= 0)) return size_t(0);
+    return c >= double(strips) ? strips - 1 : size_t(c);
+  };
+  // Each box's strips, from its first to its last.
+  L.strip_of_box.resize(boxes.size());
+  L.start.assign(strips + 1, 0);
+  L.box_at.resize(boxes.size() + 1);
+  L.box_at[0] = 0;
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    const size_t s0 = strip_of(lo2_of(boxes[k])), s1 = strip_of(hi2_of(boxes[k]));
+    L.strip_of_box[k] = {s0, s1};
+    L.box_at[k + 1] = L.box_at[k] + (s1 - s0 + 1);
+    for (size_t t = s0; t <= s1; ++t) ++L.start[t + 1];
+  }
+  // The box of each side's piece in each of its strips, by side
+  // (pieces[box_at[k] + t - first strip of k]): a straight side's extent along
+  // the sweep where it runs across the strip.
+  L.pieces.resize(L.box_at[boxes.size()]);
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    const Box& b = boxes[k];
+    P2 a, z;
+    const bool straight = L.strip_of_box[k].first != L.strip_of_box[k].second && seg(k, &a, &z);
+    const double u0 = along_y ? a.x : a.y, u1 = along_y ? z.x : z.y;
+    const double v0 = along_y ? a.y : a.x, v1 = along_y ? z.y : z.x;
+    for (size_t t = L.strip_of_box[k].first; t <= L.strip_of_box[k].second; ++t) {
+      const double c0 = lo_all + double(t) * width - eps, c1 = lo_all + double(t + 1) * width + eps;
+      SweepBox e{lo_of(b), hi_of(b), std::max(lo2_of(b), c0), std::min(hi2_of(b), c1), k};
+      if (straight && u1 != u0) {
+        const double t0 = std::clamp((e.lo2 - u0) / (u1 - u0), 0.0, 1.0);
+        const double t1 = std::clamp((e.hi2 - u0) / (u1 - u0), 0.0, 1.0);
+        const double w0 = v0 + (v1 - v0) * t0, w1 = v0 + (v1 - v0) * t1;
+        e.lo = std::max(e.lo, std::min(w0, w1) - eps);
+        e.hi = std::min(e.hi, std::max(w0, w1) + eps);
+      }
+      L.pieces[L.box_at[k] + t - L.strip_of_box[k].first] = e;
     }
-    active.resize(kept);
-    active.push_back(k);
+  }
+  for (size_t t = 0; t < strips; ++t) L.start[t + 1] += L.start[t];
+  L.ids.resize(L.start[strips]);
+  L.at.assign(L.start.begin(), L.start.end() - 1);
+  for (size_t k = 0; k < boxes.size(); ++k)
+    for (size_t t = L.strip_of_box[k].first; t <= L.strip_of_box[k].second; ++t)
+      L.ids[L.at[t]++] = L.box_at[k] + t - L.strip_of_box[k].first;
+  auto piece = [&](size_t k, size_t t) -> const SweepBox& { return L.pieces[L.box_at[k] + t - L.strip_of_box[k].first]; };
+  auto meet = [](const SweepBox& p, const SweepBox& q) {
+    return !(p.lo > q.hi || q.lo > p.hi || p.lo2 > q.hi2 || q.lo2 > p.hi2);
+  };
+  for (size_t s = 0; s < strips; ++s) {
+    L.strip.clear();
+    for (size_t q = L.start[s]; q < L.start[s + 1]; ++q) L.strip.push_back(L.pieces[L.ids[q]]);
+    std::sort(L.strip.begin(), L.strip.end(), by_lo);
+    // A pair is reported in the first strip where the pieces of both meet.
+    if (!sweep_boxes(L.strip, L.active, budget, [&](size_t a, size_t b) {
+          for (size_t t = std::max(L.strip_of_box[a].first, L.strip_of_box[b].first); t < s; ++t)
+            if (meet(piece(a, t), piece(b, t))) return false;
+          return f(a, b);
+        }))
+      return false;
   }
   return true;
 }
@@ -166,8 +304,8 @@ struct Scratch {
   std::vector<Way> ways, how;
   Grid g;
   std::vector<Box> boxes;
-  std::vector<SweepKey> order;
-  std::vector<size_t> active, first, at;
+  SweepLists sweep;
+  std::vector<size_t> first, at;
   std::vector<Mark> marks, by_seg;
   std::vector<Piece> pieces;
   std::vector<int> w_at;
@@ -182,12 +320,15 @@ struct Scratch {
       if (v.capacity() * sizeof(v[0]) > kKeep) std::remove_reference_t<decltype(v)>().swap(v);
     };
     fit(off), fit(tin), fit(tout), fit(cut_at), fit(pts), fit(P), fit(cross_at), fit(len_), fit(from), fit(to);
-    fit(om), fit(meas), fit(kind), fit(ways), fit(how), fit(g.x), fit(g.y), fit(boxes), fit(order), fit(active);
+    fit(om), fit(meas), fit(kind), fit(ways), fit(how), fit(g.x), fit(g.y), fit(boxes), fit(sweep.order);
+    fit(sweep.strip), fit(sweep.active), fit(sweep.strip_of_box), fit(sweep.start), fit(sweep.ids), fit(sweep.at);
+    fit(sweep.box_at), fit(sweep.pieces);
     fit(first), fit(at), fit(marks), fit(by_seg), fit(pieces), fit(w_at), fit(starts_at), fit(cells);
   }
 };
 
-int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, std::vector<float>* result);
+int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, bool round,
+                    std::vector<float>* result);
 
 }  // namespace
 
@@ -200,18 +341,63 @@ namespace {
 }
 }  // namespace
 
-int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float>* result) {
+int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float>* result, bool round) {
   Scratch& sc = scratch();
-  const int r = mitre_offset_in(sc, es, s, d, result);
+  const int r = mitre_offset_in(sc, es, s, d, round, result);
   sc.trim();
   return r;
 }
 
 namespace {
 
-int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, std::vector<float>* result) {
+// Whether the chain overlaps itself heavily: many times as long as round its
+// box, and crossing itself at least once for every four of its elements.
+// There the moved elements cross each other as often as the chain does, and
+// this way, which needs no distance question, answers far sooner than the
+// general one, however many crossings there are.
+bool overlaps_itself(Scratch& sc, const std::vector<Elem>& es) {
+  const size_t m = es.size();
+  if (m < 64) return false;
+  Box all;
+  double length = 0;
+  auto& boxes = sc.boxes;
+  boxes.assign(m, Box{});
+  for (size_t i = 0; i < m; ++i) {
+    const Elem& e = es[i];
+    if (e.arc)
+      box_arc(boxes[i], e.cx, e.cy, arc_r(e), e.dir, e.x0, e.y0, e.x1, e.y1);
+    else {
+      boxes[i].add(e.x0, e.y0);
+      boxes[i].add(e.x1, e.y1);
+    }
+    all.add(boxes[i].xmin, boxes[i].ymin);
+    all.add(boxes[i].xmax, boxes[i].ymax);
+    length += elem_len(e);
+  }
+  const double round_box = 2 * ((all.xmax - all.xmin) + (all.ymax - all.ymin));
+  if (!(length > 8 * round_box)) return false;
+  const size_t enough = m / 4;
+  size_t crossings = 0;
+  auto seg = [&](size_t k, P2* a, P2* b) {
+    if (es[k].arc) return false;
+    *a = p0(es[k]);
+    *b = p1(es[k]);
+    return true;
+  };
+  meeting_boxes(boxes, seg, sc.sweep, 64 * m + 4096, [&](size_t a, size_t b) {
+    if (b == a + 1 || (a == 0 && b == m - 1)) return false;  // neighbours meet at their shared point
+    Hit h[2];
+    crossings += size_t(elem_cross(es[a], es[b], 0, h));
+    return crossings >= enough;
+  });
+  return crossings >= enough;
+}
+
+int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, bool round,
+                    std::vector<float>* result) {
   const size_t m = es.size();
   if (m < 2 || !(d > 0) || !std::isfinite(d)) return kNotSettled;
+  const bool overlapping = overlaps_itself(sc, es);
   const double scale = std::max(1.0, d);
   const double etol = 1e-7 * scale;  // an arc's crossing this near an end is left to the general way
 
@@ -347,10 +533,41 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, s
   pts.reserve(4 * m);
   ways.reserve(4 * m);
   const Way straight_way;
+  // Where two straight moved sides meet at their mitre point, the curve goes
+  // from side to side through that point alone, as one polygon of the sides'
+  // lines (the sides' own ends between would only add edges in line).
+  bool first_at_mitre = false;
   for (size_t i = 0; i < m; ++i) {
     const size_t j = (i + m - 1) % m, nx = (i + 1) % m;
     const P2 a = p1(off[j]), b = p0(off[i]);
-    if (kind[i] == kMitre) {
+    if (kind[i] == kMitre && !round && !off[i].arc && !off[j].arc) {
+      P2 mp;
+      if (dot(tout[j], tin[i]) >= -0.5 - 1e-12 && line_meet(a, tout[j], b, tin[i], &mp)) {
+        if (i > 0) {
+          pts.back() = mp;  // in place of the end of the side before
+        } else {
+          pts.push_back(mp);
+          ways.push_back(straight_way);
+          first_at_mitre = true;
+        }
+        pts.push_back(kind[nx] == kCut ? cut_at[nx] : p1(off[i]));
+        ways.push_back(straight_way);
+        continue;
+      }
+    }
+    if (kind[i] == kMitre && round) {
+      // A round corner: the way from the moved side before to the one after
+      // is the arc of the distance about the vertex, turning as the side. The
+      // curve starts with the first vertex's arc (the end of the last side
+      // then closes on its start).
+      const Way arc{p0(es[i]), d, s};
+      if (i > 0) {
+        ways.back() = arc;
+      } else {
+        pts.push_back(a);
+        ways.push_back(arc);
+      }
+    } else if (kind[i] == kMitre) {
       P2 mp;
       if (dot(tout[j], tin[i]) >= -0.5 - 1e-12 && line_meet(a, tout[j], b, tin[i], &mp)) {
         pts.push_back(mp);
@@ -372,6 +589,11 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, s
     pts.push_back(kind[nx] == kCut ? cut_at[nx] : p1(off[i]));
     ways.push_back(straight_way);
   }
+  if (first_at_mitre) {  // the first mitre point closes the curve, in place of the last side's end
+    pts.pop_back();
+    ways.pop_back();
+  }
+  if (round) any_arc = true;  // the corners' arcs
 
   // The points on an integer grid fine enough that the result's floats
   // cannot tell the difference. A point repeated drops the way of no length
@@ -459,10 +681,19 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, s
   cross_at.reserve(n / 2);
   // Where the moved elements cross each other far more often than an
   // outline's offset does (fine chords of a curve moved by more than its
-  // radius), the general way answers sooner.
-  const size_t max_crossings = 4 * n + 1024;
+  // radius), the general way answers sooner; not where the chain itself
+  // overlaps that often.
+  const size_t none = std::numeric_limits<size_t>::max();
+  const size_t max_crossings = overlapping ? none : 4 * n + 1024;
   bool unsettled = false;
-  const bool swept = meeting_boxes(boxes, sc.order, sc.active, 64 * n + 4096, [&](size_t a, size_t b) {
+  auto straight = [&](size_t k, P2* a, P2* b) {
+    if (how[k].dir != 0) return false;
+    *a = P[k];
+    *b = P[k + 1 == n ? 0 : k + 1];
+    return true;
+  };
+  const bool swept = meeting_boxes(boxes, straight, sc.sweep, overlapping ? none : 64 * n + 4096,
+                                   [&](size_t a, size_t b) {
     const bool next_to = b == a + 1 || (a == 0 && b == n - 1);
     if (cross_at.size() > max_crossings) return true;
     if (how[a].dir != 0 || how[b].dir != 0) {
@@ -495,7 +726,11 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, s
       return false;
     }
     if (next_to) return false;  // straight neighbours meet only at their shared point
-    const size_t p0 = a, p1 = (a + 1) % n, q0 = b, q1 = (b + 1) % n;
+    const size_t p0 = a, p1 = a + 1 == n ? 0 : a + 1, q0 = b, q1 = b + 1 == n ? 0 : b + 1;
+    // Most sides whose boxes meet do not cross: where the determinants in
+    // doubles already show both ends of one side strictly on one side of the
+    // other, that settles it.
+    if (same_side(P, p0, p1, q0, q1) || same_side(P, q0, q1, p0, p1)) return false;
     const i128 d1 = det(g, p0, p1, q0), d2 = det(g, p0, p1, q1);
     if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) return false;
     const int o1 = orient(g, p0, p1, q0, d1), o2 = orient(g, p0, p1, q1, d2);
@@ -763,7 +998,9 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, s
     Elem e;
     if (piece_elem(pieces[q], &e)) push(e);
   }
-  while (outl.size() > 2 && joins(outl.back(), outl.front())) {
+  // (Round corners keep the start at the first vertex, as the general way
+  // does: a side through it stays in two.)
+  while (!round && outl.size() > 2 && joins(outl.back(), outl.front())) {
     outl.front().x0 = outl.back().x0;
     outl.front().y0 = outl.back().y0;
     outl.pop_back();
@@ -773,10 +1010,18 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, s
   outl.back().x1 = outl.front().x0;  // close exactly on the start
   outl.back().y1 = outl.front().y0;
   // A region squeezed to a line (there and back) is nothing.
+  // (The length round it is worked out only where a bound on it, the sum of
+  // each element's box sides and an arc's, does not settle it.)
   const double a = std::fabs(chain_area(Chain{outl, 0, 0, 0, -1}, nullptr));
-  double per = 0;
-  for (const Elem& e : outl) per += elem_len(e);
-  if (a <= 1e-7 * scale * per) return kNothingLeft;
+  double bound = 0;
+  for (const Elem& e : outl)
+    bound += e.arc ? std::fabs(e.x1 - e.x0) + std::fabs(e.y1 - e.y0) + 2 * kPi * arc_r(e)
+                   : std::fabs(e.x1 - e.x0) + std::fabs(e.y1 - e.y0);
+  if (!(a > 1e-7 * scale * bound)) {
+    double per = 0;
+    for (const Elem& e : outl) per += elem_len(e);
+    if (a <= 1e-7 * scale * per) return kNothingLeft;
+  }
   *result = to_pairs(outl);
   return 0;
 }

@@ -13,7 +13,9 @@ namespace pk {
 // mitres and sides make one region: the result is the boundary of the union,
 // the largest loop where it falls apart. Answers 0 with the result as pairs, 1521 when
 // nothing is left, or -1 when this way does not settle it (the caller then
-// takes the general way).
-int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float>* result);
+// takes the general way). With round set, a corner where the moved elements
+// part is joined by the arc of the distance about its vertex instead of its
+// mitre (round corners), by the same union.
+int mitre_offset(const std::vector<Elem>& es, int s, double d, std::vector<float>* result, bool round = false);
 
 }  // namespace pk

@@ -699,10 +699,11 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     return 0;
   }
 
-  // Sharp corners of a closed chain: the union of the moved elements and
-  // their mitres, worked out on its own where it settles it.
-  if (closed && !round && prec == 0) {
-    const int r = pk::mitre_offset(es, s, d, result);
+  // A closed chain: the union of the moved elements and their corners
+  // (mitres, or arcs about the vertices), worked out on its own where it
+  // settles it.
+  if (closed && prec == 0) {
+    const int r = pk::mitre_offset(es, s, d, result, round);
     if (r >= 0) {
       if (settled) *settled = true;
       return r;
