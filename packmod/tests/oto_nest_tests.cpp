@@ -551,12 +551,14 @@ TEST_F(OtoNest, AFillBetweenTwoPavesKeepsApartAndBooksEveryCopy) {
 
 TEST_F(OtoNest, TwoHeadsPaveCopiesInTwins) {
   // Every paved copy in the lower head band has its twin 300 above; the
-  // copies keep apart and every copy is booked once per head.
+  // copies keep apart and every copy is booked once per head. (An
+  // equilateral triangle: its corners turn by 120 degrees and keep their
+  // mitres when grown, and its pave places more than the fill.)
   order_plate(1000, 600, 5, 2);
   ord_set_nesheds(2);
   ord_set_xynshead(1.0f, 300);
   ord_set_yhedlim(300);
-  part({closed({{0, 0}, {80, 0}, {40, 70}})}, 40);
+  part({closed({{0, 0}, {80, 0}, {40, 69.2820323f}})}, 40);
   run();
   check_layout(1000, 600, 5, 2);
   int paved = 0;

@@ -269,11 +269,11 @@ class Oracle {
   // The length of the region along the horizontal line at y.
   double length_at(double y) const {
     Spans ps, us;
-    std::vector<double> xs;
+    std::vector<std::pair<double, int>> xs;  // crossings of the line and the sense of the side
     for (size_t k = 0, j = p_.size() - 1; k < p_.size(); j = k++) {
       const V p = p_[j], q = p_[k];
       if (std::min(p.y, q.y) > y + d_ || std::max(p.y, q.y) < y - d_) continue;
-      if ((p.y > y) != (q.y > y)) xs.push_back(p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y));
+      if ((p.y > y) != (q.y > y)) xs.push_back({p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y), q.y > p.y ? 1 : -1});
       // The band of the edge: two discs and a rectangle, convex together.
       double lo = 1e300, hi = -1e300, l, r;
       for (const V c : {p, q}) {
@@ -287,8 +287,13 @@ class Oracle {
       if (convex_span({p + nn, q + nn, q - nn, p - nn}, y, &l, &r)) lo = std::min(lo, l), hi = std::max(hi, r);
       if (lo < hi) us.push_back({lo, hi});
     }
+    // P where the winding is not 0 (a chain that overlaps itself counts once).
     std::sort(xs.begin(), xs.end());
-    for (size_t k = 0; k + 1 < xs.size(); k += 2) ps.push_back({xs[k], xs[k + 1]});
+    int w = 0;
+    for (size_t k = 0; k + 1 < xs.size(); ++k) {
+      w += xs[k].second;
+      if (w != 0) ps.push_back({xs[k].first, xs[k + 1].first});
+    }
     for (size_t k = 0; k < caps_.size(); ++k) {
       double l, r;
       if (cap_boxes_[k].y0 <= y && cap_boxes_[k].y1 >= y && convex_span(caps_[k], y, &l, &r)) us.push_back({l, r});
@@ -816,5 +821,22 @@ TEST(OffsetMitre, ShrinkThatLeavesAreaReturnsIt) {
       const std::string problems = check({c.name, poly, 25, false}, 60, 400);
       EXPECT_TRUE(problems.empty()) << problems;
     }
+  }
+}
+
+// A chain that overlaps itself heavily (laps of a 20-sided polygon about
+// centres on a small circle) grows sharp as the union of its laps, their bands
+// and their mitres, like any polygon: every corner of the outer boundary
+// sharp, also where other laps pass near it.
+TEST(OffsetMitre, ChainOverlappingItselfGrowsAsTheUnion) {
+  for (const int laps : {20, 40}) {
+    std::vector<V> p;
+    for (int j = 0; j < laps; ++j) {
+      const double cx = 8 * std::cos(2 * pkt::kPi * j / laps), cy = 8 * std::sin(2 * pkt::kPi * j / laps);
+      for (int q = 0; q < 20; ++q)
+        p.push_back({cx + 30 * std::cos(2 * pkt::kPi * q / 20), cy + 30 * std::sin(2 * pkt::kPi * q / 20)});
+    }
+    const std::string problems = check({"overlapping laps", p, 2, true}, 50, 400);
+    EXPECT_TRUE(problems.empty()) << laps << " laps:\n" << problems;
   }
 }
