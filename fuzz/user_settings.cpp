@@ -1,11 +1,11 @@
-// The user settings file (USERSET.VXO in the User folder).
+// The user settings file (USERSET.VXO in the Attributes folder).
 #include "fuzz_home.h"
 #include "prefkit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vxfuzz::Home& h = vxfuzz::home();
   h.tick();
-  vxfuzz::put(bk::global_name(u"USERSET.VXO", VXF_USER), data, size);
+  vxfuzz::put(pk_settings_path(), data, size);
   user_free();
   n_reuser(0);
   // What the program takes from the settings first.

@@ -14,14 +14,11 @@
 
 namespace {
 
-const char* const kPrefix[27] = {"ORD",  "MOD",  "PLT",  "PAR",  "POS",  "GEN",  "USR",  "MAT",  "TIM",
-                                 "TMM",  "TMP",  "TMV",  "TMR",  "PST",  "MAC",  "INP",  "COM",  "BEV",
-                                 "USR_", "MAT_", "TIM_", "TMM_", "TMP_", "TMR_", "PST_", "MAC_", "COM_"};
-
-// The single-precision constant nearest 0.0001, used in double precision.
-constexpr double kKindScale = double(0.0001f);
-
-long ref_kind(float v) { return long(double(v) * kKindScale); }
+long ref_kind(float v) {
+  int k = 0;
+  pk_ref_decode(v, &k, nullptr);
+  return k;
+}
 
 VexoOrder* cur() { return getCurOrder(); }
 
@@ -53,13 +50,13 @@ std::u16string gen2_text(const std::u16string& date, const std::u16string& time,
   return u" " + field(date, 0, 3) + u" " + field(date, 3, 2) + u"  " + field(third, 0, 2) + u" " + field(time, 0, 5);
 }
 
-// A setting that is a reference, resolved (mode, inch conversion); *found as
-// get_info_def leaves it, 0 for a plain value.
+// A setting that is a reference, resolved by the settings' one resolver
+// (modes other than 1 to 3 resolve nothing); *found 1 when a reference was
+// looked up, 0 for a plain value.
 float resolved_setting(int index, int mode, int* found) {
-  float v = get_UserReal(index);
   *found = 0;
-  if (v > 10000.0f) get_info_def(&v, mode, found, 1);
-  return v;
+  if (mode < 1 || mode > 3) return get_UserReal(index);
+  return get_UserRealValue(index, found);
 }
 
 void set_plate_margin(VexoOrder* o, float v) {
@@ -171,16 +168,15 @@ extern "C" {
 int get_info_def(float* v, int mode, int* found, int inch) {
   if (found) *found = 0;
   if (!v) return 1;
-  double value = *v;
-  long kind = long(value * kKindScale);
-  long number = long(value - 10000.0 * double(kind));
-  if (kind < 1 || kind > 27) {
+  int kind = 0;
+  long number = 0;
+  if (!pk_ref_decode(*v, &kind, &number)) {
     *v = 0;
     return 1;
   }
   if (mode < 1 || mode > 3) return 1;
   char key[32];
-  std::snprintf(key, sizeof key, "%s%ld", kPrefix[kind - 1], number);
+  std::snprintf(key, sizeof key, "%s%ld", pk_ref_prefix(kind), number);
   double d = 0;
   int r = GET_VAL_INFO(key, 0, &d);
   *v = float(inch && get_UserMilim() == 0 ? d * 25.4001 : d);
@@ -263,7 +259,7 @@ void ord_def(float* plateMargin, float* plateMarginRef, float* plateMarginNest, 
     float v = get_UserReal(index);
     if (v > 10000.0f) {
       int found = 0;
-      get_info_def(&v, 3, &found, 1);
+      v = get_UserRealValue(index, &found);
       if (found == 1) any = 1;
     } else if (mode != 0 && held) {
       v = *held;

@@ -19,12 +19,8 @@ std::unique_ptr<VexoAttribute> default_order_attr(int k) { return ordrec::defaul
 
 // A float setting, resolved when it names an application-information value.
 float setting_value(int index) {
-  float v = get_UserReal(index);
-  if (v > 10000) {
-    int found = 0;
-    get_info_def(&v, 3, &found, 1);
-  }
-  return v;
+  int found = 0;
+  return get_UserRealValue(index, &found);
 }
 
 // Text of w characters from position pos of s, padded with blanks ("%-w.ws").

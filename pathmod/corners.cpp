@@ -21,13 +21,10 @@ CornerParams g_corner;
 
 constexpr double kPi = 3.141592653589793;
 
-float resolve(float v) {
-  if (v > 10000) {
-    int found = 0;
-    // Lengths are kept in millimetres: no inch conversion here.
-    get_info_def(&v, 3, &found, 0);
-  }
-  return v;
+// A setting, with an attribute reference resolved (prefkit's one resolver).
+float resolve(int index) {
+  int found = 0;
+  return get_UserRealValue(index, &found);
 }
 
 void apply_rule(CornerParams& c) {
@@ -39,8 +36,8 @@ void apply_rule(CornerParams& c) {
 void read_settings() {
   g_corner.type = get_UserInt(18) + 1;
   if (g_corner.type < 0 || g_corner.type > 3) g_corner.type = 0;
-  g_corner.set_edge = g_corner.edge = resolve(get_UserReal(11));
-  g_corner.set_angle = g_corner.angle = resolve(get_UserReal(12));
+  g_corner.set_edge = g_corner.edge = resolve(11);
+  g_corner.set_angle = g_corner.angle = resolve(12);
   apply_rule(g_corner);
   g_corner.read = 1;
 }

@@ -48,18 +48,16 @@ struct SaveDlg {
   std::u16string loc[3];
 } g_save;
 
-float resolve(float v) {
-  if (v > 10000) {
-    int found = 0;
-    get_info_def(&v, 3, &found, 0);
-  }
-  return v;
+// A setting, with an attribute reference resolved (prefkit's one resolver).
+float resolve(int index) {
+  int found = 0;
+  return get_UserRealValue(index, &found);
 }
 
 Settings user_settings() {
   Settings s;
   s.method = std::clamp(get_UserInt(21), 0, 2);
-  for (int k = 0; k < 6; ++k) s.v[k] = resolve(get_UserReal(49 + k));
+  for (int k = 0; k < 6; ++k) s.v[k] = resolve(49 + k);
   return s;
 }
 

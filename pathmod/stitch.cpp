@@ -17,12 +17,10 @@ struct StitchState {
   float cut = 0, gap = 0;
 } g_stitch;
 
-float resolve(float v) {
-  if (v > 10000) {
-    int found = 0;
-    get_info_def(&v, 3, &found, 0);  // millimetres, as the other lengths
-  }
-  return v;
+// A setting, with an attribute reference resolved (prefkit's one resolver).
+float resolve(int index) {
+  int found = 0;
+  return get_UserRealValue(index, &found);
 }
 }  // namespace
 
@@ -32,8 +30,8 @@ void GetStitchCutParams(float* cut, float* gap) {
   if (!g_stitch.loaded) {
     // The settings get the dialog's floors: a zero length would never end a
     // row of stitches.
-    g_stitch.cut = resolve(get_UserReal(106));
-    g_stitch.gap = resolve(get_UserReal(107));
+    g_stitch.cut = resolve(106);
+    g_stitch.gap = resolve(107);
     if (!(g_stitch.cut >= 0.1f)) g_stitch.cut = 10;
     if (!(g_stitch.gap >= 0.1f)) g_stitch.gap = 1;
   }

@@ -78,7 +78,7 @@ void settings_seeds() {
   add_UserThick(10);
   add_UserThick(2.5f);
   n_wruser(0);
-  seed_both("user_settings", file_of(bk::global_name(u"USERSET.VXO", VXF_USER)));
+  seed_both("user_settings", file_of(pk_settings_path()));
 }
 
 void config_seeds() {

@@ -1,5 +1,7 @@
 // The user settings store and its file.
 #include "prefkit.h"
+#include "prefkit_internal.h"
+#include "settingsmap.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -66,38 +68,8 @@ CUTSETDSC default_lead(int kin, float in0, float in1, int kout, float out0, floa
 }
 
 void set_defaults(Store& s) {
-  for (int& i : s.ints) i = 0;
-  for (float& r : s.reals) r = 0;
-  s.ints[13] = 1;  // single cut line
-  s.ints[29] = 1;
-  s.ints[30] = 1;
-  s.ints[33] = 1;
-  s.reals[3] = 1.0f;     // half kerf
-  s.reals[4] = 5.0f;     // offset between nested parts
-  s.reals[5] = 10.0f;    // margin from the plate edge
-  s.reals[6] = 0.0f;     // lead offset
-  s.reals[7] = 5.0f;     // lead radius
-  s.reals[8] = 45.0f;    // lead angle
-  s.reals[9] = 5.0f;     // lead length
-  s.reals[10] = 0.0f;    // lead gap
-  s.reals[11] = 2.0f;    // corner triangle edge or radius
-  s.reals[12] = 120.0f;  // corner cut max angle
-  s.reals[25] = 10.0f;   // text mark height
-  s.reals[26] = 2.0f;    // point mark size
-  s.reals[28] = 0.1f;    // spline tolerance
-  s.reals[29] = 3000.0f; // large plate x
-  s.reals[30] = 1500.0f; // large plate y
-  s.reals[32] = 0.0f;    // grain tolerance angle
-  s.reals[33] = 0.05f;   // nest point reduction tolerance
-  s.reals[40] = 0.1f;    // arc-to-point tolerance
-  s.reals[41] = 2.0f;
-  s.reals[42] = 2.0f;
-  s.reals[45] = 0.1f;    // max gap to close part geometry
-  s.reals[46] = 0.05f;   // minimum line length
-  s.reals[47] = 0.05f;   // minimum arc radius
-  s.reals[48] = 10.0f;   // max radius of small holes
-  s.reals[49] = 10.0f;   // remnant offset from cutting
-  s.reals[50] = 100.0f;  // remnant minimum strip
+  for (int i = 0; i < PK_INT_COUNT; ++i) s.ints[i] = pk::default_int(i);
+  for (int i = 0; i < PK_REAL_COUNT; ++i) s.reals[i] = pk::default_real(i);
   s.milim = -1;
   s.date_format = 0;
   s.leads[0] = default_lead(4, 5.0f, 5.0f, 2, 0.0f, 2.0f);  // outer: arc lead-in, straight lead-out
@@ -129,7 +101,31 @@ Store& ensure() {
   return s;
 }
 
-std::u16string settings_path() { return bk::global_name(u"USERSET.VXO", VXF_USER); }
+// The settings file lives in the Attributes folder: the configuration dialog
+// reads the settings again when that folder changes.
+std::u16string settings_path() { return bk::global_name(u"USERSET.VXO", VXF_ATTRIBUTES); }
+// Where earlier versions kept it.
+std::u16string old_settings_path() { return bk::global_name(u"USERSET.VXO", VXF_USER); }
+
+// A setting read from the file that its row of the index map does not take
+// is replaced by the default; the replaced ones are named afterwards.
+struct Replaced {
+  std::u16string names;
+  int count = 0;
+  void add(uint8_t store, int index, double value) {
+    const pk::MapRow* r = pk::map_row(store, index);
+    std::u16string label;
+    if (r && r->described)
+      if (const wchar16* t = GetVexoMessage(long(r->label)); t && *t) label = t;
+    if (label.empty() && r) label = bk::from_utf8(r->meaning);
+    if (count < 12) {
+      if (!names.empty()) names += u"; ";
+      names += bk::format("%s %d (", store == pk::kInt ? "UserInt" : "UserReal", index) + label +
+               bk::format("): %g", value);
+    }
+    ++count;
+  }
+};
 
 // A list name fits its line of the file and the callers' buffers: at most
 // PK_NAME_LEN units, no control characters.
@@ -247,12 +243,15 @@ int n_reuser(int) {
     s.loaded = true;
   }
   set_defaults(s);
-  BkFile* f = FileOpenText(settings_path().c_str(), 0);
+  std::u16string path = settings_path();
+  if (!file_exists(path.c_str(), -1) && file_exists(old_settings_path().c_str(), -1)) path = old_settings_path();
+  BkFile* f = FileOpenText(path.c_str(), 0);
   if (!f) {
     bk_set_plain_files(0);
     return 0;
   }
   Store r = s;
+  Replaced replaced;
   std::u16string line;
   long version = 0;
   bool ok = bk::get_line(f, line) && bk_sscanf(line.c_str(), "%ld", &version) == 1 && version > 0;
@@ -265,9 +264,15 @@ int n_reuser(int) {
     if (std::sscanf(u.c_str(), "%15s", tag) != 1) continue;
     std::string t(tag);
     if (t == "I" && std::sscanf(u.c_str(), "I %d %d", &idx, &iv) == 2) {
-      if (idx >= 0 && idx < PK_INT_COUNT) r.ints[idx] = iv;
+      if (idx >= 0 && idx < PK_INT_COUNT) {
+        if (pk::value_accepted(pk::kInt, idx, iv)) r.ints[idx] = iv;
+        else replaced.add(pk::kInt, idx, iv);
+      }
     } else if (t == "R" && std::sscanf(u.c_str(), "R %d %f", &idx, &fv) == 2) {
-      if (idx >= 0 && idx < PK_REAL_COUNT) r.reals[idx] = fv;
+      if (idx >= 0 && idx < PK_REAL_COUNT) {
+        if (pk::value_accepted(pk::kReal, idx, fv)) r.reals[idx] = fv;
+        else replaced.add(pk::kReal, idx, fv);
+      }
     } else if (t == "MILIM") {
       std::sscanf(u.c_str(), "MILIM %d", &r.milim);
     } else if (t == "DATEFMT") {
@@ -323,7 +328,7 @@ int n_reuser(int) {
   }
   FileClose(f);
   if (!ok) {
-    bk::ui_host().message(2, u"The settings file " + settings_path() +
+    bk::ui_host().message(2, u"The settings file " + path +
                                  u" is damaged; the default settings are used and the file is left unchanged.");
     bk_set_plain_files(0);
     return 0;
@@ -331,6 +336,11 @@ int n_reuser(int) {
   r.loaded = true;
   s = r;
   bk_set_plain_files(s.ints[55]);
+  if (replaced.count > 0) {
+    std::u16string list = replaced.names;
+    if (replaced.count > 12) list += bk::format("; ... (%d in all)", replaced.count);
+    bk::ui_host().message(1, pk::fill_message(113008, {path, list}));
+  }
   return 1;
 }
 
@@ -364,7 +374,18 @@ int n_wruser(int) {
       }
     }
   };
-  return bk::write_whole_file(settings_path(), 0, write) ? 1 : 0;
+  if (!bk::write_whole_file(settings_path(), 0, write)) {
+    bk::ui_host().message(2, pk::fill_message(113009, {settings_path()}));
+    return 0;
+  }
+  set_user_changed(0);
+  return 1;
+}
+
+const wchar16* pk_settings_path(void) {
+  static std::u16string p;
+  p = settings_path();
+  return p.c_str();
 }
 
 int ReadConfig(const wchar16* name) {

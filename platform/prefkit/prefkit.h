@@ -1,9 +1,13 @@
 // prefkit: the user settings store. Indexed integers (0..55) and reals
 // (0..140, lengths in millimetres), the unit system, default attributes, lead
-// defaults, the machine list and the in-use lock of shared files. The store is
-// kept in "USERSET.VXO" in the User folder and written through a temporary
-// file.
+// defaults, the machine list and the in-use lock of shared files. What each
+// index means, its range and its default are in settingsmap.h. The store is
+// kept in "USERSET.VXO" in the Attributes folder of the current
+// configuration (the folder whose change makes the program read the settings
+// again) and written through a temporary file.
 #pragma once
+#include <stdint.h>
+
 #include "basekit.h"
 #include "cutset.h"
 
@@ -21,11 +25,17 @@ void set_UserReal(int index, float value);
 int get_UserMilim(void);
 void set_UserMilim(int milim);
 
-// Reads the settings file of the current configuration's User folder
-// (defaults where it is missing). 1 read, 0 defaults used.
+// Reads the settings file of the current configuration's Attributes folder
+// (defaults where it is missing; a file left in the User folder by an
+// earlier version is read when the Attributes folder has none). A value
+// outside its row of the index map is replaced by the default and the
+// replaced settings are named in one message. 1 read, 0 defaults used.
 int n_reuser(int flag);
-// Writes the settings file. 1 written, 0 failed (the old file stays).
+// Writes the settings file. 1 written, 0 failed (the old file stays; a
+// message says so).
 int n_wruser(int flag);
+// Path of the settings file that n_wruser writes.
+const wchar16* pk_settings_path(void);
 // Back to the built-in defaults (tests, first start).
 void user_defaults(void);
 void user_free(void);
@@ -33,6 +43,79 @@ void user_free(void);
 // a negative value when there is no such configuration.
 int ReadConfig(const wchar16* name);
 int RenameConfig(const wchar16* old_name, const wchar16* new_name);
+
+// ---------------------------------------------------------------- settings fields
+// One descriptor row of a settings page (20 bytes): label message, kind
+// (0 real, 1 integer, 2 option the page handles itself, 3 real or attribute
+// reference), flag (1 a length: stored in millimetres, shown in the unit in
+// force), setting index, minimum and maximum (inclusive; 1e10 is open).
+typedef struct SettingDescriptor {
+  uint32_t label;
+  uint16_t kind;
+  uint16_t flag;
+  uint32_t index;
+  float min;
+  float max;
+} SettingDescriptor;
+
+// The settings were changed (1) since they were last written; n_wruser
+// clears the mark.
+void set_user_changed(int n);
+int get_user_changed(void);
+
+// Lengths between millimetres and the unit in force: inches are shown as
+// mm x 0.0393699259 + 1e-6 and read back as shown / 0.0393699259 + 1e-6.
+float WriteConvertUnits(float mm);
+float ReadConvertUnits(float shown);
+
+// The current value of a row's setting as the page shows it, into text (128
+// units with the zero): a length in the unit in force ("%10.3f" millimetres,
+// "%10.4f" inches), other reals "%10.3f", integers "%d", trailing zeros and
+// blanks cut; an attribute reference as its key in brackets ("[MAT12]").
+// Kind-2 rows give "". Answers the length of the text.
+int shodef(const SettingDescriptor* row, wchar16* text);
+// Takes the text typed for row `row` of a page's table and stores it in the
+// settings at once: a number (a length in the unit in force), checked
+// against the row's range (a value that misses a bound by less than the
+// shown precision takes the bound), or, where the row is of kind 3 and its
+// attribute flag is set, an attribute reference "[KEY]" stored as
+// 10000 * family + number. A text equal to what shodef shows changes nothing.
+// A refused text (longer than 127 characters, not a number, out of range, a
+// kind-3 number above 10000 that would read as a reference) is reported with
+// the row's label and stores nothing. Answers 1 stored, 0 unchanged, -1
+// refused; *result receives the value the setting holds afterwards.
+int moddef(const SettingDescriptor* table, int row, const int* attributeFlags, const wchar16* text, float* result);
+
+// ---------------------------------------------------------------- information references
+// A kind-3 real setting above 10000 holds 10000 * k + n: value n of key
+// family k (1..27: "ORD", "MOD", "PLT", "PAR", "POS", "GEN", "USR", "MAT",
+// "TIM", "TMM", "TMP", "TMV", "TMR", "PST", "MAC", "INP", "COM", "BEV",
+// "USR_", "MAT_", "TIM_", "TMM_", "TMP_", "TMR_", "PST_", "MAC_", "COM_") of
+// basekit's application-information store; 80012 names "MAT12". The family
+// is v * 0.0001f (in double, truncated), so an exact multiple of 10000 falls
+// to the family below with the number 10000.
+// The store holds what the program publishes, and it publishes lengths in
+// millimetres (the order's own values), so a reference resolves without any
+// unit conversion: every reader of a setting resolves it here, in one unit.
+// Family and number of a value (whatever its size); 1 when the family is
+// one of the 27, else 0.
+int pk_ref_decode(float v, int* family, long* number);
+// Prefix of a family ("ORD" ... "COM_"); null outside 1..27.
+const char* pk_ref_prefix(int family);
+// 1 when v is a reference (above 10000, a known family).
+int pk_is_ref(float v);
+// The key of a reference ("MAT12") into key (cap bytes); answers its
+// family, 0 when v is no reference.
+int pk_ref_key(float v, char* key, int cap);
+// The reference of a key text "MAT12" or "[MAT12]" (number 1..9999); 0 when
+// the text names no key.
+float pk_ref_encode(const wchar16* text);
+// The value a reference names (found 1: the key was looked up; a key the
+// store does not hold, or a family that does not exist, resolves to 0); a
+// value of 10000 or less comes back as it is (found 0).
+float pk_ref_value(float v, int* found);
+// A real setting with a reference resolved (found as for pk_ref_value).
+float get_UserRealValue(int index, int* found);
 
 // Program version.
 void vexo_ver(int* major, int* minor);

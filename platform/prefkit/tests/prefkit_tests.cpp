@@ -51,7 +51,7 @@ TEST(Settings, SurviveARestart) {
 }
 
 TEST(Settings, DamagedFileKeepsDefaultsAndTheFile) {
-  std::string path = bk::path8(bk::global_name(u"USERSET.VXO", VXF_USER));
+  std::string path = bk::path8(pk_settings_path());
   for (std::string bytes : {std::string("20070101\nMACHINES 2\nonly one\n"),
                             std::string("20070101\nLEAD0\n"),  // a lead tag without its values
                             std::string("20070101\nMILIM 0\nLEAD3\r\n"),
