@@ -33,6 +33,9 @@ class Home {
     if (const char* d = mkdtemp(tmpl.data())) dir_ = d;
     setenv("VEXO5_HOME", dir_.c_str(), 1);
     bk::set_ui_host(&host_);
+    // A clear access code read from a file is hashed: quickly here, so that
+    // the hashing runs for every input without slowing the search down.
+    bk::set_fast_code_hash(true);
     bk_init_workspace();
   }
   ~Home() {

@@ -79,6 +79,12 @@ void settings_seeds() {
   add_UserThick(2.5f);
   n_wruser(0);
   seed_both("user_settings", file_of(pk_settings_path()));
+  // Values outside their rows of the settings map (the reader puts the
+  // defaults in their place): a lead-in kind 0, a gap that is no number, a
+  // reference to a family that does not exist, and a reference that does.
+  seed("user_settings", "ranges",
+       vxfuzz::utf8_of_file(file_of(pk_settings_path())) +
+           "I 1 9\r\nI 27 0\r\nI 4 -3\r\nR 80 nan\r\nR 36 -4\r\nR 4 290001\r\nR 3 80012\r\nR 14 1e30\r\n");
 }
 
 void config_seeds() {
@@ -93,6 +99,22 @@ void config_seeds() {
     for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
   }
   seed("config_file", "plain", text);
+  // The access code: as this version keeps it (a hash) and as an earlier one
+  // kept it (in clear, hashed when read).
+  setAuthCode(u"Ab12x");
+  n_write_config();
+  std::string hashed = vxfuzz::utf8_of_file(file_of(bk::join_path(bk_workspace(), u"CONFIG.VXO")));
+  for (auto [from, to] : {std::pair{bk::to_utf8(bk_workspace()), std::string("/home/cutter/.local/share/vexo5")},
+                          std::pair{bk::to_utf8(bk::program_dir()), std::string("/opt/vexo5/bin")}}) {
+    for (size_t at; (at = hashed.find(from)) != std::string::npos;) hashed.replace(at, from.size(), to);
+  }
+  seed("config_file", "hashed_code", hashed);
+  const std::string code = bk::to_utf8(getAuthCode());
+  std::string clear = hashed;
+  if (size_t at = clear.find(code); at != std::string::npos) clear.replace(at, code.size(), "Ab12x");
+  seed("config_file", "clear_code", clear);
+  setAuthCode(u"");
+  n_write_config();
 }
 
 void language_seeds() {

@@ -170,9 +170,32 @@ const wchar16* get_config_path(int folder);
 void put_config_path(int folder, const wchar16* path);
 // Writes CONFIG.VXO (temporary file, then rename); 1 written.
 int n_write_config(void);
-// Access code of the settings and information modules (at most 5 characters).
+// Access code of the settings and information modules. The file and memory
+// keep only a salted slow hash of it (libcrypt); the code counts its first
+// five characters without regard to letter case. A code that an earlier
+// version kept in clear is hashed when the file is read, and the file is
+// written again without it. The code stops casual changes in the program;
+// anyone who may edit CONFIG.VXO can remove it.
+// The hash of the current configuration's code; "" when none is set.
 const wchar16* getAuthCode(void);
+// Sets the code (its first five characters, case ignored); an empty code
+// clears it. n_write_config makes it lasting.
 void setAuthCode(const wchar16* code);
+// 1 when typed is the code (its first five characters, case ignored; the
+// comparison takes the same time wherever the texts differ). Without a
+// code only an empty text matches.
+int checkAuthCode(const wchar16* typed);
+// 1 when a configuration may take the name: 1 to 64 characters, no blank at
+// either end, no control character and no "/" or "\".
+int bk_config_name_ok(const wchar16* name);
+// The configuration names in file order: *list becomes one block (utl_free)
+// of *count names of 65 units each (at most 64 characters and a zero).
+void conf_lst(int* count, wchar16** list);
+// Reads CONFIG.VXO again (the names, codes and paths as the file holds them)
+// and makes the named configuration current (the file's current one when the
+// name is empty or missing). 1 done, 0 the file's current one was taken, -1
+// the file could not be read (memory unchanged).
+int bk_reread_config(const wchar16* name);
 // The workspace folder (VEXO5_HOME, else the user's data folder).
 const wchar16* bk_workspace(void);
 // Makes the workspace ready: creates CONFIG.VXO with a default configuration

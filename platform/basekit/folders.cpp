@@ -22,7 +22,7 @@ const long kConfigVersion = 20070101;
 
 struct Config {
   std::u16string name;
-  std::u16string auth;
+  std::u16string auth;  // hash of the access code ("" none)
   std::u16string paths[VXF_COUNT];
 };
 
@@ -92,8 +92,10 @@ void make_current(int k) {
 }
 
 // Reads a configuration file (CONFIG.VXO); false when it is missing or
-// damaged.
-bool read_config_file(const std::u16string& path, std::vector<Config>& out, std::u16string& current) {
+// damaged. An access code that an earlier version kept in clear is hashed
+// here; *clear_codes (when given) counts them.
+bool read_config_file(const std::u16string& path, std::vector<Config>& out, std::u16string& current,
+                      int* clear_codes = nullptr) {
   BkFile* f = FileOpenText(path.c_str(), 0);
   if (!f) return false;
   std::u16string line;
@@ -107,6 +109,10 @@ bool read_config_file(const std::u16string& path, std::vector<Config>& out, std:
     for (int k = 0; k < count && ok; ++k) {
       Config c;
       ok = bk::get_line(f, c.name) && !c.name.empty() && bk::get_line(f, c.auth);
+      if (ok && !c.auth.empty() && !bk::is_auth_hash(c.auth)) {
+        c.auth = bk::hash_auth_code(c.auth);
+        if (clear_codes) ++*clear_codes;
+      }
       for (int i = 0; i < VXF_COUNT && ok; ++i) ok = bk::get_line(f, c.paths[i]);
       if (ok) out.push_back(std::move(c));
     }
@@ -172,13 +178,16 @@ int bk_init_workspace(void) {
   s.configs.clear();
   std::u16string current;
   bool exists = fs::exists(bk::path8(config_file()), ec);
-  if (exists && read_config_file(config_file(), s.configs, current)) {
+  int clear_codes = 0;
+  if (exists && read_config_file(config_file(), s.configs, current, &clear_codes)) {
     int k = 0;
     for (size_t i = 0; i < s.configs.size(); ++i)
       if (s.configs[i].name == current) k = int(i);
     make_current(k);
     make_folders(s.configs[size_t(k)]);
     s.usable = true;
+    // A code kept in clear by an earlier version leaves the file at once.
+    if (clear_codes > 0) n_write_config();
     return 1;
   }
   s.configs.clear();
@@ -270,7 +279,7 @@ const wchar16* bk_config_name(int i) {
 int n_add_config(const wchar16* name) {
   ensure_init();
   State& s = st();
-  if (!name || !*name) return 0;
+  if (!bk_config_name_ok(name)) return 0;
   for (auto& c : s.configs)
     if (c.name == name) return 0;
   Config c;
@@ -299,7 +308,7 @@ int n_delete_config(const wchar16* name) {
 int bk_rename_config(const wchar16* old_name, const wchar16* new_name) {
   ensure_init();
   State& s = st();
-  if (!new_name || !*new_name) return 0;
+  if (!bk_config_name_ok(new_name)) return 0;
   for (auto& c : s.configs)
     if (c.name == new_name) return 0;
   for (size_t i = 0; i < s.configs.size(); ++i) {
@@ -330,10 +339,54 @@ const wchar16* getAuthCode(void) {
 
 void setAuthCode(const wchar16* code) {
   ensure_init();
-  std::u16string c = code ? code : u"";
-  if (c.size() > 5) c.resize(5);
+  const std::u16string c = bk::hash_auth_code(code ? code : u"");
   st().cur_auth = c;
   st().configs[size_t(st().current)].auth = c;
+}
+
+int checkAuthCode(const wchar16* typed) {
+  ensure_init();
+  return bk::auth_code_matches(st().cur_auth, typed ? typed : u"") ? 1 : 0;
+}
+
+int bk_config_name_ok(const wchar16* name) {
+  if (!name || !*name) return 0;
+  const std::u16string n = name;
+  if (n.size() > 64 || n.front() == u' ' || n.back() == u' ') return 0;
+  for (char16_t c : n)
+    if (c < 0x20 || c == 0x7F || c == u'/' || c == u'\\') return 0;
+  return 1;
+}
+
+void conf_lst(int* count, wchar16** list) {
+  ensure_init();
+  const State& s = st();
+  const int n = int(s.configs.size());
+  if (count) *count = n;
+  if (!list) return;
+  *list = static_cast<wchar16*>(utl_calloc(size_t(n > 0 ? n : 1) * 65, sizeof(wchar16)));
+  if (!*list) {
+    if (count) *count = 0;
+    return;
+  }
+  for (int i = 0; i < n; ++i) u16ncpy0(*list + size_t(i) * 65, s.configs[size_t(i)].name.c_str(), 65);
+}
+
+int bk_reread_config(const wchar16* name) {
+  ensure_init();
+  State& s = st();
+  std::vector<Config> configs;
+  std::u16string current;
+  if (!read_config_file(config_file(), configs, current)) return -1;
+  s.configs = std::move(configs);
+  int k = -1;
+  for (size_t i = 0; i < s.configs.size(); ++i)
+    if (s.configs[i].name == (name && *name ? std::u16string(name) : current)) k = int(i);
+  if (k < 0)
+    for (size_t i = 0; i < s.configs.size(); ++i)
+      if (s.configs[i].name == current) k = int(i);
+  make_current(k < 0 ? 0 : k);
+  return k < 0 ? 0 : 1;
 }
 
 int n_write_config(void) {

@@ -191,7 +191,7 @@ TEST(Workspace, DefaultConfigurationIsCreatedAndReadBack) {
   ASSERT_EQ(bk_init_workspace(), 1);
   EXPECT_EQ(std::u16string(get_config_name()), u"Shop");
   EXPECT_EQ(bk::path8(get_global_path(VXF_ORDERS)), vxtest::workspace() + "/ShopOrders");
-  EXPECT_EQ(std::u16string(getAuthCode()), u"12345");
+  EXPECT_EQ(checkAuthCode(u"12345"), 1);
   EXPECT_EQ(get_num_configs(buf), 2);
   EXPECT_EQ(bk_read_config(u"Missing"), -1);
   EXPECT_EQ(std::u16string(get_config_name()), u"Shop");

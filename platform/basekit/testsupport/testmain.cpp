@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "basekit_internal.h"
 #include "testsupport.h"
 
 namespace {
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
   g_ws = dir;
   setenv("VEXO5_HOME", dir, 1);
   bk::set_ui_host(&g_host);
+  // Access codes are hashed with the quick method (the tests of the code
+  // itself switch the real one on).
+  bk::set_fast_code_hash(true);
   ::testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
   bk::set_ui_host(nullptr);
