@@ -53,6 +53,15 @@ class BoxHost : public bk::UiHost {
     if (ok) value = r.toStdU16String();
     return ok;
   }
+  bool keyin_secret(std::u16string_view prompt, std::u16string& value) override {
+    bool ok = false;
+    QString r = QInputDialog::getText(GetMainFrame(), QStringLiteral("Vexo"),
+                                      QString::fromUtf16(prompt.data(), qsizetype(prompt.size())), QLineEdit::Password,
+                                      QString(), &ok);
+    if (ok) value = r.toStdU16String();
+    r.fill(QChar(u' '));
+    return ok;
+  }
 };
 
 BoxHost g_box_host;

@@ -441,6 +441,10 @@ class UiHost {
   virtual int question(std::u16string_view text, int kind, int def) = 0;
   // Key-in of a text; false when the user cancels.
   virtual bool keyin(std::u16string_view prompt, std::u16string& value) = 0;
+  // Key-in of a secret (an access code): the screen hides what is typed, and
+  // nothing records it (lesson journals, logs). The headless hosts answer it
+  // as a key-in.
+  virtual bool keyin_secret(std::u16string_view prompt, std::u16string& value) { return keyin(prompt, value); }
 };
 // The current host (a headless one that writes to stderr and answers with
 // the defaults until another is installed). set_ui_host(nullptr) restores it.

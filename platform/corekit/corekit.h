@@ -884,6 +884,71 @@ int FillExOrderCombo(void);
 // name (null: every order is kept).
 typedef int (*KrnOrderListFilter)(const wchar16* name);
 void krn_set_order_list_filter(KrnOrderListFilter filter);
+// ---------------------------------------------------------------- settings: read-only guard
+// How the core decides that the user of the settings or information module
+// is read-only: with an access code set (basekit getAuthCode), entering
+// module 2113 (User) or 2117 (Info) asks for the code once, by a key-in that
+// hides what is typed and that no lesson journal records. The right code
+// gives a visit with every right; a wrong or cancelled one a read-only visit
+// (dialogs open, but OK, Apply and the box choices change nothing). An
+// automatic run asks nothing and visits read-only. Without a code nobody is
+// asked. Entering any other module clears the flag. The code stops casual
+// changes at the screen; it does not protect the files themselves: whoever
+// may edit CONFIG.VXO or the settings file can change them.
+// Non-zero while the visit is read-only.
+int getInfoUserFl(void);
+// The decision on entering module id (krn_app_start runs it before the
+// module's appEnter).
+void krn_decide_info_user(int id);
+// Sets the flag (tests, the screen's own checks).
+void krn_set_info_user(int read_only);
+// For a read-only visit: says so (a message box) and answers 1; else 0.
+int krn_refuse_read_only(void);
+
+// ---------------------------------------------------------------- settings: attributes, boxes, leads
+// Lets the user choose an attribute reference: a key-in of its key ("GEN14",
+// "[MAT12]"; families and numbers as prefkit's references); a text that
+// names no key is refused and asked again. 1 with text (128 units) holding
+// the reference in brackets ("[GEN14]"), 0 when cancelled (text unchanged).
+int SelectAttribute(wchar16* text);
+// Box handlers of the settings bars (KrnComboCallback). GetUnits: entry 1
+// millimetres, 0 inches (refused on a read-only visit). GetLanguage: entry n
+// is the language of message 9161 + n; its texts are loaded when the
+// Program folder holds them, else a message says they are not installed.
+// GetMachine: the chosen machine's lead descriptors become the user's lead
+// defaults, which the lead commands of the settings module then edit and
+// write back into that machine; index -1 (or an empty text) takes the box's
+// current selection.
+void GetUnits(int bar, int index, const wchar16* text);
+void GetLanguage(int bar, int index, const wchar16* text);
+void GetMachine(int bar, int index, const wchar16* text);
+// The machine GetMachine chose last ("" none).
+const wchar16* krn_settings_machine(void);
+// The user's lead defaults changed: they are written back into that machine.
+void krn_user_leads_changed(void);
+// The lead commands and the lead database: the order library, which knows
+// the lead kinds, registers what they do. command runs a lead button (9599
+// to 9642) for module; database edits the user's values of the built-in lead
+// kinds of a side (0 lead-in, 1 lead-out). Each answers 1 when done.
+typedef struct KrnLeadHooks {
+  int (*command)(int id, int module);
+  int (*database)(int side, int module);
+} KrnLeadHooks;
+void krn_set_lead_hooks(const KrnLeadHooks* hooks);
+// Lead buttons 9599 to 9642 (0 for another id or without the hooks).
+int leads_init_actions(int id);
+// The lead database of a side (0 lead-in, 1 lead-out); bar, a and b are
+// kept for the callers. 1 when changed.
+int GetLead(int bar, int a, int b, int side);
+
+// ---------------------------------------------------------------- settings: configurations
+// Asks for a text of at most cap characters (buf holds cap + 1 units and
+// its text is offered for editing). 1 accepted, 0 cancelled.
+int Get_KeyInStr(wchar16* buf, int cap);
+// The lists of models and orders the side panes show are read again (their
+// folder changed).
+void free_model_list(void);
+void free_order_list(void);
 
 VX_END_C
 
@@ -1126,6 +1191,11 @@ void reset_for_tests();
 void set_popup_chooser(std::function<int(const std::vector<KrnPopupItem>&)> chooser);
 
 }  // namespace krn
+
+// One folder path of the current configuration (folder index 0..17) / sets
+// it in memory (n_write_config makes it lasting).
+void get_config_path_cpp(int folder, std::u16string& path);
+void put_config_path_cpp(int folder, const std::u16string& path);
 
 // Registers the frame as the screen host and the status bar (opaque here).
 void RegisterInGuiDll(krn::ScreenHost* frame, void* status_bar);

@@ -177,6 +177,7 @@ int krn_app_start(int id) {
   AppModule* app = session().curApp();
   if (!app) return 0;
   app->setRC();
+  krn_decide_info_user(id);
   krn::on_module_entered();
   if (c.host) c.host->replaceMenu(id - APP_START, 0);
   if (is_module_index_id(id)) session().ChangeMenuW(id - APP_START);

@@ -76,6 +76,10 @@ class JournalHost : public bk::UiHost {
     if (g_mode == 2) add(lk::JournEvent{"Keyin", "T", {ok ? 1 : 0}, {ok ? value : u""}, 0, 0});
     return ok;
   }
+  // A secret is neither recorded nor played: the person answers it.
+  bool keyin_secret(std::u16string_view prompt, std::u16string& value) override {
+    return inner->keyin_secret(prompt, value);
+  }
 };
 JournalHost g_host;
 bool g_host_on = false;

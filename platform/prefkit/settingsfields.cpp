@@ -143,7 +143,7 @@ int pk_ref_key(float v, char* key, int cap) {
 float pk_ref_encode(const wchar16* text) {
   std::u16string t = trim(text ? text : u"");
   if (t.size() >= 2 && t.front() == u'[' && t.back() == u']') t = trim(t.substr(1, t.size() - 2));
-  const std::string s = bk::to_utf8(t);
+  const std::string s = bk::to_utf8(bk::upper(t));
   // The longest prefix that fits: "USR_5" is family 19, "USR5" family 7.
   int best = 0;
   size_t best_len = 0;
