@@ -89,6 +89,8 @@ void record_dialog_fields(VexoDlg* d) {
         QTimer::singleShot(0, [] { clicked_dialog() = nullptr; });
       });
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      // A hidden field (an access code) is never written into a lesson.
+      if (e->echoMode() != QLineEdit::Normal) continue;
       QObject::connect(e, &QLineEdit::editingFinished, d, [d, e, cid] {
         if (!recording() || e->property("lessonText").toString() == e->text()) return;
         e->setProperty("lessonText", e->text());

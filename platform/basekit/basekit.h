@@ -185,6 +185,9 @@ void setAuthCode(const wchar16* code);
 // comparison takes the same time wherever the texts differ). Without a
 // code only an empty text matches.
 int checkAuthCode(const wchar16* typed);
+// Puts back a stored form that getAuthCode answered (a hash or ""), as when a
+// change could not be written; anything else is ignored.
+void restoreAuthCode(const wchar16* stored);
 // 1 when a configuration may take the name: 1 to 64 characters, no blank at
 // either end, no control character and no "/" or "\".
 int bk_config_name_ok(const wchar16* name);

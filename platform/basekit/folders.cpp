@@ -344,6 +344,14 @@ void setAuthCode(const wchar16* code) {
   st().configs[size_t(st().current)].auth = c;
 }
 
+void restoreAuthCode(const wchar16* stored) {
+  ensure_init();
+  const std::u16string s = stored ? stored : u"";
+  if (!s.empty() && !bk::is_auth_hash(s)) return;
+  st().cur_auth = s;
+  st().configs[size_t(st().current)].auth = s;
+}
+
 int checkAuthCode(const wchar16* typed) {
   ensure_init();
   return bk::auth_code_matches(st().cur_auth, typed ? typed : u"") ? 1 : 0;

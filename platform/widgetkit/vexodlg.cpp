@@ -163,8 +163,11 @@ int VexoDlg::DoModal() {
     if (scripted_end_ >= 0) {
       result = scripted_end_ == QDialog::Rejected ? IDCANCEL : scripted_end_;
     } else if (problem.empty() && step.ok) {
+      end_cancelled_ = false;
       if (OnOK())
         result = IDOK;
+      else if (end_cancelled_)
+        end_cancelled_ = false;
       else
         problem = "the dialog refused its values";
     } else {
@@ -185,7 +188,13 @@ void VexoDlg::done(int r) {
 }
 
 void VexoDlg::accept() {
-  if (OnOK()) QDialog::accept();
+  end_cancelled_ = false;
+  if (OnOK()) {
+    QDialog::accept();
+  } else if (end_cancelled_) {
+    end_cancelled_ = false;
+    QDialog::reject();
+  }
 }
 
 void VexoDlg::reject() {

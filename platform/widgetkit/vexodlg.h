@@ -30,8 +30,9 @@ class VexoDlg : public QDialog {
   // radio button, spin box, plain text, grid). A combo also takes "#n" for
   // its entry n, a push button "click", a grid "row,col=text" (an edit of the
   // cell) or "row,col" (a button cell pressed). False for an unknown id or a
-  // value the field cannot take.
-  bool setControlText(int id, const QString& value);
+  // value the field cannot take. A dialog whose fields act when they are
+  // left (a property sheet) overrides it to act as the user's typing would.
+  virtual bool setControlText(int id, const QString& value);
   QString controlText(int id) const;
   // Every field by control id.
   const std::map<int, QWidget*>& controls() const { return controls_; }
@@ -43,6 +44,9 @@ class VexoDlg : public QDialog {
   // ends a scripted run with IDCANCEL.
   virtual bool OnOK() { return true; }
   virtual void OnCancel() {}
+  // Called in OnOK: the dialog ends as cancelled (OnOK answers false then;
+  // OnCancel does not run again).
+  void endCancelled() { end_cancelled_ = true; }
   void keyPressEvent(QKeyEvent* e) override;
 
  public slots:
@@ -55,6 +59,7 @@ class VexoDlg : public QDialog {
   bool scripting_ = false;
   int scripted_end_ = -1;
   std::map<int, QWidget*> controls_;
+  bool end_cancelled_ = false;
 };
 
 namespace vxw {
