@@ -1,0 +1,151 @@
+// The settings module's dialogs on screen (offscreen): the Defaults sheet,
+// the access-code dialog and the configuration dialog, by keys and by the
+// dialog script.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "dlg_auth.h"
+#include "dlg_config.h"
+#include "dlg_defaults.h"
+#include "journal.h"
+#include "lessonkit.h"
+#include "prefkit.h"
+#include "setupmod.h"
+#include "testsupport.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+QApplication* app() {
+  static int argc = 1;
+  static char arg0[] = "setupmod_dialog_tests";
+  static char* argv[] = {arg0, nullptr};
+  static QApplication* a = new QApplication(argc, argv);
+  return a;
+}
+
+class Dialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    user_defaults();
+    set_UserMilim(1);
+    set_UserReal(34, 0.1f);
+    set_UserInt(1, 2);
+    krn_set_info_user(0);
+    vxtest::host().shown.clear();
+    vxw::DialogScript::clear();
+  }
+  void TearDown() override {
+    krn_set_info_user(0);
+    vxw::DialogScript::clear();
+  }
+};
+
+vxw::DialogStep step(int id, std::vector<std::pair<int, QString>> fields, bool ok) {
+  vxw::DialogStep s;
+  s.dialog_id = id;
+  s.fields = std::move(fields);
+  s.ok = ok;
+  return s;
+}
+
+TEST_F(Dialogs, ScriptedDimensionPageOKKeepsAndCancelRestores) {
+  vxw::DialogScript::push(step(setup::kDefaultsSheetId, {{13455, "0.25"}, {13457, "3"}}, false));
+  EXPECT_EQ(setup::run_defaults_sheet(), 2);
+  EXPECT_FLOAT_EQ(get_UserReal(34), 0.1f);
+  EXPECT_EQ(get_UserInt(1), 2);
+  vxw::DialogScript::push(step(setup::kDefaultsSheetId, {{13455, "0.25"}, {13457, "3"}}, true));
+  EXPECT_EQ(setup::run_defaults_sheet(), 1);
+  EXPECT_FLOAT_EQ(get_UserReal(34), 0.25f);
+  EXPECT_EQ(get_UserInt(1), 3);
+  for (const auto& o : vxw::DialogScript::outcomes()) EXPECT_EQ(o.problem, "") << o.dialog_id;
+}
+
+TEST_F(Dialogs, AReadOnlyOKSaysSoAndClosesAsCancelled) {
+  krn_set_info_user(1);
+  vxw::DialogScript::push(step(setup::kDefaultsSheetId, {{13455, "0.5"}}, true));
+  EXPECT_EQ(setup::run_defaults_sheet(), 2);
+  EXPECT_FLOAT_EQ(get_UserReal(34), 0.1f);
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(99954)));
+  ASSERT_FALSE(vxw::DialogScript::outcomes().empty());
+  EXPECT_EQ(vxw::DialogScript::outcomes().back().problem, "");
+}
+
+TEST_F(Dialogs, EnterOnTheSheetRecordsOneEventAndRunsOKOnce) {
+  const std::u16string journal = bk::from_utf8(vxtest::workspace() + "/enter.jou");
+  ASSERT_EQ(JournApiRecordJurnal(journal.c_str()), 1);
+  CDefaults sheet;
+  int finished = 0;
+  QObject::connect(&sheet, &QDialog::finished, [&](int) { ++finished; });
+  QTimer::singleShot(0, [&] {
+    sheet.setActivePage(setup::kDimPageTab);
+    auto* edit = qobject_cast<QLineEdit*>(sheet.control(13455));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "0.3");
+    // Enter in a field moves on (and stores the field)...
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(get_UserReal(34), 0.3f);
+    EXPECT_TRUE(sheet.isVisible());
+    // ...Enter on a button reaches the sheet and runs OK.
+    auto* ok = qobject_cast<QPushButton*>(sheet.control(IDOK));
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(finished, 1);
+  JournApiReset();
+  lk::Journal j;
+  std::string error;
+  ASSERT_TRUE(lk::read_journal(journal, j, error)) << error;
+  int clicks = 0;
+  for (const auto& e : j.events) clicks += e.t(3) == u"ButtonClick" || e.t(2) == u"ButtonClick";
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Dialogs, TheCodeFieldsAreHiddenAndEmptyAfterOK) {
+  setAuthCode(u"");
+  CAuthDlg d;
+  for (int id : {14072, 14073, 14074}) {
+    auto* e = qobject_cast<QLineEdit*>(d.control(id));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+  }
+  vxw::DialogScript::push(step(183, {{14073, "Secret"}, {14074, "SECRET"}}, true));
+  EXPECT_EQ(d.DoModal(), IDOK);
+  EXPECT_EQ(checkAuthCode(u"secre"), 1);
+  for (int id : {14072, 14073, 14074}) EXPECT_TRUE(qobject_cast<QLineEdit*>(d.control(id))->text().isEmpty());
+  // A wrong old code: the dialog closes as cancelled with its message.
+  vxw::DialogScript::push(step(183, {{14072, "nope"}, {14073, "X"}, {14074, "X"}}, true));
+  EXPECT_EQ(setup::run_auth_dialog(), 2);
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(99953)));
+  EXPECT_EQ(checkAuthCode(u"SECRET"), 1);
+  setAuthCode(u"");
+  n_write_config();
+}
+
+TEST_F(Dialogs, AConfigurationWithItsOwnOrdersFolderByScript) {
+  const std::string orders = vxtest::workspace() + "/DlgShopOrders";
+  vxtest::host().keyins = {u"DlgShop"};
+  vxtest::host().answers = {1};
+  vxw::DialogScript::push(step(169, {{17549, "click"}, {17556, QString::fromStdString(orders)}}, true));
+  EXPECT_EQ(setup::run_config_dialog(), 1);
+  EXPECT_EQ(std::u16string(get_config_name()), u"DlgShop");
+  EXPECT_EQ(bk::path8(get_global_path(VXF_ORDERS)), orders);
+  EXPECT_TRUE(std::filesystem::is_directory(orders));
+  for (const auto& o : vxw::DialogScript::outcomes()) EXPECT_EQ(o.problem, "") << o.dialog_id;
+  ReadConfig(u"Default");
+}
+
+}  // namespace

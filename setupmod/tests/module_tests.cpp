@@ -1,0 +1,120 @@
+// The settings module entered through the core: bars, commands, the guard
+// and the settings file written on leaving.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "basekit.h"
+#include "corekit.h"
+#include "prefkit.h"
+#include "setupmod.h"
+#include "testsupport.h"
+
+namespace {
+
+int g_runs[3];
+
+class UserModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    User();
+    user_defaults();
+    set_UserMilim(1);
+    auto& d = setup::dialogs();
+    saved = d;
+    g_runs[0] = g_runs[1] = g_runs[2] = 0;
+    d.defaults = [] { return ++g_runs[0], 1; };
+    d.config = [] { return ++g_runs[1], 1; };
+    d.auth = [] { return ++g_runs[2], 2; };
+    setAuthCode(u"");
+    vxtest::host().shown.clear();
+    vxtest::host().keyins.clear();
+  }
+  void TearDown() override {
+    setup::dialogs() = saved;
+    setAuthCode(u"");
+    krn_set_info_user(0);
+  }
+  void enter() {
+    ASSERT_EQ(krn_do_app_cb(APP_USER), 1);
+    ASSERT_EQ(krn_app_start(APP_USER), 1);
+    ASSERT_EQ(get_module(), APP_USER);
+  }
+  setup::Dialogs saved;
+};
+
+TEST_F(UserModuleTest, EnteringBuildsTheBarsAndBindsTheCommands) {
+  insert_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
+  insert_UserMachine(u"Oxy", nullptr, nullptr, nullptr, nullptr);
+  enter();
+  for (int bar : {37, 21, 20, 17, 19}) EXPECT_NE(sessionMgr::GetToolBarById(bar), nullptr) << bar;
+  GuiToolBar* edit = sessionMgr::GetToolBarById(37);
+  for (int id : {10005, 10006, 10007}) EXPECT_TRUE(edit->button(id)->hidden) << id;
+  EXPECT_FALSE(edit->button(10003)->hidden);
+  GuiToolBar* leads = sessionMgr::GetToolBarById(17);
+  for (int id : {9605, 9610, 9615}) EXPECT_TRUE(leads->button(id)->hidden) << id;
+  EXPECT_EQ(leads->comboStrings(), (std::vector<std::u16string>{u"Plasma", u"Oxy"}));
+  EXPECT_EQ(leads->comboSelection(), 0);
+  EXPECT_EQ(sessionMgr::GetToolBarById(21)->comboSelection(), 1) << "millimetres";
+  for (int id : {10001, 10003, 10010, 10051, 10056, 9599, 9642}) EXPECT_EQ(mbm_item_in_table(id), 1) << id;
+  int ids[4], n = 0;
+  AppModule* m = sessionMgr::GetCurrSession()->curApp();
+  m->getAppBars(ids, &n);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(ids[0], 37);
+  EXPECT_EQ(ids[1], 19);
+}
+
+TEST_F(UserModuleTest, CommandsRunTheirDialogs) {
+  enter();
+  EXPECT_EQ(user_edit_init_actions(10003), 1);
+  EXPECT_EQ(user_edit_init_actions(10010), 1);
+  EXPECT_EQ(user_edit_init_actions(10005), 0) << "hidden buttons have no action";
+  EXPECT_EQ(usconfig_init_actions(10001), 1);
+  EXPECT_EQ(g_runs[0], 1);
+  EXPECT_EQ(g_runs[1], 1);
+  EXPECT_EQ(g_runs[2], 1);
+  EXPECT_EQ(usconfig_init_actions(10003), 0);
+}
+
+TEST_F(UserModuleTest, TheMachineCommandRebuildsTheMachineBox) {
+  insert_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
+  enter();
+  insert_UserMachine(u"Laser", nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(user_cut_init_actions(10053), 1);
+  GuiToolBar* leads = sessionMgr::GetToolBarById(17);
+  EXPECT_EQ(leads->comboStrings(), (std::vector<std::u16string>{u"Plasma", u"Laser"}));
+  EXPECT_EQ(leads->comboSelection(), 0);
+  EXPECT_EQ(std::u16string(krn_settings_machine()), u"Plasma");
+}
+
+TEST_F(UserModuleTest, LeavingWritesTheSettingsFileEvenUnchanged) {
+  enter();
+  const std::string path = bk::path8(pk_settings_path());
+  std::filesystem::remove(path);
+  int next = APP_START;
+  UserExit(&next);
+  EXPECT_EQ(next, -1);
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(UserModuleTest, WithACodeTheWrongAnswerGivesAReadOnlyVisit) {
+  setAuthCode(u"Shop1");
+  vxtest::host().keyins = {u"wrong"};
+  enter();
+  EXPECT_EQ(getInfoUserFl(), 1);
+  vxtest::host().keyins = {u"SHOP1"};
+  enter();
+  EXPECT_EQ(getInfoUserFl(), 0);
+}
+
+TEST(LanguageBox, CountriesSelectTheirEntries) {
+  struct Case {
+    int country, entry;
+  };
+  for (Case c : {Case{1, 0}, Case{46, 1}, Case{34, 2}, Case{7, 3}, Case{49, 4}, Case{90, 5}, Case{86, 6},
+                 Case{30, 7}, Case{972, 7}, Case{44, 0}, Case{33, 0}})
+    EXPECT_EQ(setup::language_entry(c.country), c.entry) << c.country;
+}
+
+}  // namespace
