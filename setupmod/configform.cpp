@@ -150,7 +150,12 @@ void ConfigForm::open() {
   locked_ = getInfoUserFl() != 0 || JournApiGetMode() != 0;
 }
 
-bool ConfigForm::read_config(const std::u16string& name) { return ReadConfig(name.c_str()) >= 0; }
+bool ConfigForm::read_config(const std::u16string& name) {
+  // Reading a configuration reads its settings file: what was changed in the
+  // settings and not yet written is written first, so that it is not lost.
+  if (get_user_changed()) n_wruser(0);
+  return ReadConfig(name.c_str()) >= 0;
+}
 
 void ConfigForm::release_all() {
   const Release order[] = {Release::ModelFree,   Release::ModelSummary, Release::ModelName,   Release::OrderFree,
@@ -285,7 +290,7 @@ void ConfigForm::delete_configuration() {
   delete_all_in_use();
   release_all();
   n_delete_config(gone_name.c_str());
-  if (ReadConfig(name_.c_str()) > 0) load_paths();
+  if (read_config(name_)) load_paths();
   switched_ = touched_ = true;
   apply_ = false;
 }

@@ -52,6 +52,7 @@ int user_build_bars(int a, int b, KrnComboCallback handler) {
   // Plate Location hidden), Titles, Port, Authorization.
   if (!gui_exec_group(u"Edit", 0, kBarEdit, "5025", 10001, 10010, 1, 0)) return 0;
   for (int id : {10005, 10006, 10007}) gui_hide_button(kBarEdit, id, 1);
+  gui_hide_button(kBarEdit, 10002, 1);  // no command has that id
   // Units box: inches, millimetres.
   if (!gui_toolbar_ex(101032, 2370, kBarUnits, "5101", 0, 0, 1, GetUnits)) return 0;
   gui_bar_ex_add_combo_string(kBarUnits, mess(113038).c_str());
@@ -71,6 +72,7 @@ int user_build_bars(int a, int b, KrnComboCallback handler) {
   if (!gui_toolbar_ex(101011, 2370, kBarLeads, "5024", 9599, 9619, 1, handler)) return 0;
   for (int id = 9620; id <= 9637; ++id) gui_hide_button(kBarLeads, id, 1);
   for (int id : {9605, 9610, 9615}) gui_hide_button(kBarLeads, id, 1);
+  gui_hide_button(kBarLeads, 9600, 1);  // a button without command text, as in the cut module
   fill_machine_box();
   // Cut group: Material, Thickness, Machine, Radius, Leadin, Leadout.
   if (!gui_exec_group(u"Cut", 0, kBarCut, "5026", 10051, 10056, 1, 0)) return 0;

@@ -199,6 +199,17 @@ TEST_F(Configs, ANewConfigurationKeepsItsOwnOrdersFolder) {
   EXPECT_EQ(std::u16string(get_global_path(VXF_ORDERS)), ws("Orders"));
 }
 
+TEST_F(Configs, SettingsChangedBeforeAConfigurationIsReadAreKept) {
+  f.open();
+  set_UserMilim(0);
+  set_UserReal(36, 25.4f);
+  set_user_changed(1);
+  vxtest::host().keyins = {u"Shop"};
+  f.new_configuration();  // reads the new configuration and its settings
+  EXPECT_EQ(get_UserMilim(), 0);
+  EXPECT_FLOAT_EQ(get_UserReal(36), 25.4f);
+}
+
 TEST_F(Configs, AReadOnlyVisitChangesNothing) {
   krn_set_info_user(1);
   f.open();
