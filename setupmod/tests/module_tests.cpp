@@ -108,6 +108,42 @@ TEST_F(UserModuleTest, WithACodeTheWrongAnswerGivesAReadOnlyVisit) {
   EXPECT_EQ(getInfoUserFl(), 0);
 }
 
+TEST_F(UserModuleTest, LeadButtonsEditTheChosenMachinesLeads) {
+  CUTSETDSC ext = *get_UserExtern();
+  ext.kin = 4;
+  ext.kkw = 1;
+  insert_UserMachine(u"Plasma", &ext, nullptr, nullptr, nullptr);
+  enter();
+  ASSERT_EQ(get_UserExtern()->kin, 4);
+  // Lead-in of outer contours: kind 2, its values asked one by one.
+  vxtest::host().keyins = {u"2", u"7", u"7", u"7", u"7"};
+  EXPECT_EQ(gui_exec_msg(9602), 1);
+  EXPECT_EQ(get_UserExtern()->kin, 2);
+  EXPECT_EQ(leads_init_actions(9604), 1);  // direction turns
+  EXPECT_EQ(get_UserExtern()->kkw, -1);
+  CUTSETDSC back{};
+  wchar16 name[65];
+  ASSERT_EQ(get_UserMachine(0, name, &back, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(back.kin, 2) << "the machine keeps what was edited";
+  EXPECT_EQ(back.kkw, -1);
+  // A kind out of range is asked again; cancelling leaves the leads.
+  vxtest::host().keyins = {u"40"};
+  vxtest::host().shown.clear();
+  EXPECT_EQ(leads_init_actions(9602), 1);
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(113062)));
+  EXPECT_EQ(get_UserExtern()->kin, 2);
+  // The lead database of a lead-out kind.
+  vxtest::host().keyins = {u"1", u"3", u"3", u"3", u"3"};
+  EXPECT_EQ(user_cut_init_actions(10056), 1);
+  EXPECT_GT(get_UserKarout(1), 0);
+  // A read-only visit changes no lead.
+  krn_set_info_user(1);
+  vxtest::host().keyins = {u"3", u"1", u"1", u"1", u"1"};
+  EXPECT_EQ(leads_init_actions(9602), 1);
+  EXPECT_EQ(get_UserExtern()->kin, 2);
+  vxtest::host().keyins.clear();
+}
+
 TEST(LanguageBox, CountriesSelectTheirEntries) {
   struct Case {
     int country, entry;
