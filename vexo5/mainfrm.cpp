@@ -1,5 +1,7 @@
 #include "mainfrm.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
@@ -495,21 +497,26 @@ void CMainFrame::rebuild_bars() {
       }
     }
   }
-  // The module's own bars stand on a row below the module selector, so
-  // that the selector does not fold them away: one break before the first
-  // of them on the row.
-  QToolBar* first = nullptr;
-  long first_made = 0;
+  // The module's own bars stand on rows below the module selector, so that
+  // the selector does not fold them away: a break before the first of them,
+  // and before each bar that would not fit on its row any more.
+  std::vector<std::pair<long, QToolBar*>> own;
   for (const auto& [bid, tb] : bars_) {
     if (bid == kModuleBar) continue;
     if (toolBarBreak(tb)) removeToolBarBreak(tb);
-    const long made = bar_made_[bid];
-    if (!first || made < first_made) {
-      first = tb;
-      first_made = made;
-    }
+    own.emplace_back(bar_made_[bid], tb);
   }
-  if (first) insertToolBarBreak(first);
+  std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  int row = 0;
+  for (size_t k = 0; k < own.size(); ++k) {
+    QToolBar* tb = own[k].second;
+    const int w = tb->sizeHint().width();
+    if (k == 0 || (row > 0 && row + w > width())) {
+      insertToolBarBreak(tb);
+      row = 0;
+    }
+    row += w;
+  }
   // The parameter fields of a running command stand on a row of their own,
   // where the other bars cannot push them out of sight.
   if (auto it = bars_.find(KRN_PRM_BAR); it != bars_.end() && it->second && !toolBarBreak(it->second))
