@@ -63,15 +63,12 @@ typedef struct SettingDescriptor {
 void set_user_changed(int n);
 int get_user_changed(void);
 
-// Lengths between millimetres and the unit in force: inches are shown as
-// mm x 0.0393699259 + 1e-6 and read back as shown / 0.0393699259 + 1e-6.
-float WriteConvertUnits(float mm);
-float ReadConvertUnits(float shown);
-
 // The current value of a row's setting as the page shows it, into text (128
 // units with the zero): a length in the unit in force ("%10.3f" millimetres,
-// "%10.4f" inches), other reals "%10.3f", integers "%d", trailing zeros and
-// blanks cut; an attribute reference as its key in brackets ("[MAT12]").
+// "%10.4f" inches: mm x 0.0393699259 as a 32-bit float + 1e-6, read back as
+// shown / 0.0393699259 + 1e-6), other reals "%10.3f", integers "%d",
+// trailing zeros and blanks cut; an attribute reference as its key in
+// brackets ("[MAT12]").
 // Kind-2 rows give "". Answers the length of the text.
 int shodef(const SettingDescriptor* row, wchar16* text);
 // Takes the text typed for row `row` of a page's table and stores it in the

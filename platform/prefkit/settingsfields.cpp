@@ -188,13 +188,10 @@ float get_UserRealValue(int index, int* found) {
   return pk_ref_value(v, found);
 }
 
-// ---------------------------------------------------------------- units and the changed mark
+// ---------------------------------------------------------------- the changed mark
 
 void set_user_changed(int n) { g_changed = n != 0; }
 int get_user_changed(void) { return g_changed ? 1 : 0; }
-
-float WriteConvertUnits(float mm) { return inches() ? mm * kInchPerMm + kInchSlack : mm; }
-float ReadConvertUnits(float shown) { return inches() ? shown / kInchPerMm + kInchSlack : shown; }
 
 // ---------------------------------------------------------------- fields
 
@@ -210,7 +207,7 @@ int shodef(const SettingDescriptor* row, wchar16* text) {
     if (row->kind == 3 && pk_ref_key(v, key, sizeof key)) {
       s = u"[" + bk::from_utf8(key) + u"]";
     } else if (row->flag == 1 && inches()) {
-      s = number_text(double(WriteConvertUnits(v)), 4);
+      s = number_text(double(v * kInchPerMm + kInchSlack), 4);
     } else {
       s = number_text(double(v), 3);
     }
