@@ -6,7 +6,6 @@
 #include "corekit.h"
 #include "cutlist.h"
 #include "datafree.h"
-#include "lessonkit.h"
 #include "ncpost.h"
 #include "ordflat.h"
 #include "ordsummary.h"
@@ -147,7 +146,7 @@ void ConfigForm::open() {
   paths_modified_ = switched_ = created_ = touched_ = false;
   folder_changed_.fill(false);
   apply_ = false;
-  locked_ = getInfoUserFl() != 0 || JournApiGetMode() != 0;
+  locked_ = getInfoUserFl() != 0 || ifTutorRecordPlay() != 0;
 }
 
 bool ConfigForm::read_config(const std::u16string& name) {

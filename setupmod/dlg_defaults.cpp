@@ -106,12 +106,6 @@ CPendingPage::CPendingPage(int dialog, const QString& title, QWidget* parent) : 
 
 // ---------------------------------------------------------------- sheet
 
-namespace {
-// Lesson playback as the sheet's keys need it: playing, and paused in play.
-bool tutor_play() { return JournApiGetMode() == 1 || JournApiGetMode() == 3; }
-bool tutor_play_stop() { return JournApiGetMode() == 3; }
-}  // namespace
-
 CDefaults::CDefaults(QWidget* parent) : VexoPropertySheet(setup::kDefaultsSheetId, mess(100170), parent) {
   for (int t = 0; t < setup::kPageCount; ++t) {
     setup::SettingsPage* p = sheet_.page(t);
@@ -152,9 +146,9 @@ void CDefaults::OnApplyNow() {
 
 bool CDefaults::PreTranslateKey(QKeyEvent* e) {
   bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-  if (e->key() == Qt::Key_F10 && tutor_play_stop()) enter = true;
+  if (e->key() == Qt::Key_F10 && ifTutorPlayStop()) enter = true;
   if (!enter) return false;
-  if (!tutor_play()) {
+  if (!ifTutorPlay()) {
     const std::u16string title = windowTitle().toStdU16String();
     JournApiRecordWidgetEvent("Dialog", dialogId(), title.c_str(), 1, u"OK", 0, 0, 0, 0, u"ButtonClick", u"-", 0, 0,
                               0.0f, 0.0f);

@@ -19,7 +19,7 @@ std::u16string mess(long n) { return GetVexoMessage(n); }
 // Input handlers.
 void on_move(float, float) {}
 void on_down(float, float, int button) {
-  if (button == 3) krn_set_status_bar_but(3);
+  if (button == 3) set_red_button(3);
 }
 void on_up(float, float, int) {}
 void on_dblclick(float, float, int) {}
@@ -35,47 +35,49 @@ void user_register_actions() {
 }
 
 void fill_machine_box() {
-  gui_bar_ex_clear_combo(kBarLeads);
-  for (int i = 0; i < get_UserMachu(); ++i) gui_bar_ex_add_combo_string(kBarLeads, get_UserMacName(i));
+  for (int i = 0; i < get_UserMachu(); ++i) gui_bar_ex_add_combo_str(get_UserMacName(i), kBarLeads);
   gui_bar_ex_set_combo_sel1(0, kBarLeads);
 }
 
 // The units box shows the unit in force: entry 1 millimetres, 0 inches.
-void show_units() { gui_bar_ex_set_combo_sel1(get_UserMilim() == 1 ? 1 : 0, kBarUnits); }
+void show_units() { gui_bar_comboEx_set_selection(kBarUnits, 0, get_UserMilim() == 1 ? 1 : 0); }
 
 int user_build_bars(int a, int b, KrnComboCallback handler) {
+  // a and b place the groups among the bars; the screen places ours itself.
   (void)a;
   (void)b;
   gui_appl_selector(0, 0, APP_USER);
   gui_set_switching(1, 1);
   // Edit group: Config, Defaults, Attributes, (Order and Model Attributes,
   // Plate Location hidden), Titles, Port, Authorization.
-  if (!gui_exec_group(u"Edit", 0, kBarEdit, "5025", 10001, 10010, 1, 0)) return 0;
+  if (!gui_exec_group(u"Edit", 2, kBarEdit, "5025", 10001, 10010, 1, 0)) return 0;
   for (int id : {10005, 10006, 10007}) gui_hide_button(kBarEdit, id, 1);
   gui_hide_button(kBarEdit, 10002, 1);  // no command has that id
-  // Units box: inches, millimetres.
-  if (!gui_toolbar_ex(101032, 2370, kBarUnits, "5101", 0, 0, 1, GetUnits)) return 0;
-  gui_bar_ex_add_combo_string(kBarUnits, mess(113038).c_str());
-  gui_bar_ex_add_combo_string(kBarUnits, mess(113039).c_str());
+  // Units box: the icons of inches (206) and millimetres (205).
+  gui_bar_selector(5101, kBarUnits, 101032, 2, kBarEdit, -1);
+  const int icons[] = {206, 205};
+  gui_bar_add_box_ex(kBarUnits, 101032, 45, icons, 0, 1, 16, 16, 101032, -1, 0, GetUnits);
   show_units();
   // Language box.
-  if (!gui_toolbar_ex(101015, 2370, kBarLanguage, "5101", 0, 0, 1, GetLanguage)) return 0;
+  gui_bar_selector(5101, kBarLanguage, 101015, 2, kBarUnits, -1);
+  gui_bar_add_box(kBarLanguage, 101015, -1, 100, 2370, -1, u"", GetLanguage, 0);
   int major = 0, minor = 0;
   vexo_ver(&major, &minor);
   if (get_country() == 86 && major * 10 + minor >= 53) {
-    gui_bar_ex_add_combo_string(kBarLanguage, mess(9167).c_str());
+    gui_bar_combo_add_string(kBarLanguage, 0, mess(9167).c_str(), 1);
   } else {
-    for (long m = 9161; m <= 9169; ++m) gui_bar_ex_add_combo_string(kBarLanguage, mess(m).c_str());
-    gui_bar_ex_set_combo_sel1(setup::language_entry(get_country()), kBarLanguage);
+    for (long m = 9161; m <= 9169; ++m) gui_bar_combo_add_string(kBarLanguage, 0, mess(m).c_str(), 1);
   }
-  // Lead toolbar with the machine box.
-  if (!gui_toolbar_ex(101011, 2370, kBarLeads, "5024", 9599, 9619, 1, handler)) return 0;
+  gui_bar_combo_set_selection(kBarLanguage, 0, mess(9161 + setup::language_entry(get_country())).c_str());
+  // Lead toolbar with the machine box: the lead-in, lead-out and direction
+  // of outer, inner, small-hole and extra contours.
+  if (!gui_toolbar_ex(101011, 2370, 101012, kBarLeads, 5024, 3, 1, 9599, 9619, 0, 0, 2, -1, handler)) return 0;
   for (int id = 9620; id <= 9637; ++id) gui_hide_button(kBarLeads, id, 1);
   for (int id : {9605, 9610, 9615}) gui_hide_button(kBarLeads, id, 1);
   gui_hide_button(kBarLeads, 9600, 1);  // a button without command text, as in the cut module
   fill_machine_box();
   // Cut group: Material, Thickness, Machine, Radius, Leadin, Leadout.
-  if (!gui_exec_group(u"Cut", 0, kBarCut, "5026", 10051, 10056, 1, 0)) return 0;
+  if (!gui_exec_group(u"Cut", 2, kBarCut, "5026", 10051, 10056, 1, 0)) return 0;
   return 1;
 }
 
@@ -148,6 +150,7 @@ int language_entry(int country) {
 }
 
 void refresh_machine_box() {
+  gui_bar_ex_reset_combo(kBarLeads);
   fill_machine_box();
   GetMachine(kBarLeads, -1, u"");
 }
@@ -172,7 +175,7 @@ int app_user(void) {
   krn_update_screen();
   UserFunctionInit();
   UserRefresh();
-  return 0;
+  return Menu_creation(APP_USER);
 }
 
 void UserFunctionInit(void) { krn_set_application_data(nullptr); }
@@ -185,7 +188,7 @@ void UserExit(int* out) {
 }
 
 int user_edit_init_actions(int id) {
-  setupGui(id);
+  appSetupGui(id);
   int handled = 1;
   switch (id) {
     case 10003: run(g_dialogs.defaults); break;
@@ -195,12 +198,12 @@ int user_edit_init_actions(int id) {
     case 10010: run(g_dialogs.auth); break;
     default: handled = 0;
   }
-  setupGui(0);
+  if (handled) dummy();
   return handled;
 }
 
 int user_cut_init_actions(int id) {
-  setupGui(id);
+  appSetupGui(id);
   int handled = 1;
   switch (id) {
     case 10051: run(g_dialogs.other(160)); break;
@@ -214,18 +217,21 @@ int user_cut_init_actions(int id) {
     case 10056: GetLead(kBarLeads, 2, -10, 1); break;
     default: handled = 0;
   }
-  setupGui(0);
+  if (handled) dummy();
   return handled;
 }
 
 int usconfig_init_actions(int id) {
-  if (id != 10001 || get_module() != APP_USER) return 0;
-  setupGui(id);
+  appSetupGui(id);
+  if (id != 10001 || get_module() != APP_USER) {
+    dummy();
+    return 0;
+  }
   if (run(g_dialogs.config) == 1) {
     show_units();
     setup::refresh_machine_box();
   }
-  setupGui(0);
+  dummy();
   return 1;
 }
 

@@ -109,7 +109,7 @@ void GetUnits(int bar, int index, const wchar16*) {
   const int milim = index == 1 ? 1 : 0;
   if (milim == get_UserMilim()) return;
   if (krn_refuse_read_only()) {
-    gui_bar_ex_set_combo_sel1(get_UserMilim() == 1 ? 1 : 0, bar);
+    gui_bar_comboEx_set_selection(bar, 0, get_UserMilim() == 1 ? 1 : 0);
     return;
   }
   set_UserMilim(milim);
@@ -129,7 +129,7 @@ void GetLanguage(int bar, int index, const wchar16*) {
     bk::ui_host().message(1, with_value(113017, u"The texts of this language are not installed:", name));
     // The box goes back to the language the program shows.
     for (int k = 0; k < 9; ++k)
-      if (kLanguages[k].country == now || (k == 0 && now == 44)) gui_bar_ex_set_combo_sel1(k, bar);
+      if (kLanguages[k].country == now || (k == 0 && now == 44)) gui_bar_combo_set_selection(bar, 0, msg(9161 + k, u"").c_str());
     return;
   }
   bk_load_messages(file.c_str());
@@ -170,9 +170,9 @@ void krn_set_lead_hooks(const KrnLeadHooks* hooks) { g_lead_hooks = hooks ? *hoo
 
 int leads_init_actions(int id) {
   if (id < 9599 || id > 9642 || !g_lead_hooks.command) return 0;
-  setupGui(id);
+  appSetupGui(id);
   const int r = g_lead_hooks.command(id, get_module());
-  setupGui(0);
+  dummy();
   return r;
 }
 

@@ -14,6 +14,12 @@ namespace {
 
 int g_runs[3];
 
+// A bar of either kind (the boxes sit on dialog bars).
+GuiToolBar* bar_of(int id) {
+  GuiToolBar* b = sessionMgr::GetToolBarById(id);
+  return b ? b : sessionMgr::GetDialogBarById(id);
+}
+
 class UserModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,7 +53,7 @@ TEST_F(UserModuleTest, EnteringBuildsTheBarsAndBindsTheCommands) {
   insert_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
   insert_UserMachine(u"Oxy", nullptr, nullptr, nullptr, nullptr);
   enter();
-  for (int bar : {37, 21, 20, 17, 19}) EXPECT_NE(sessionMgr::GetToolBarById(bar), nullptr) << bar;
+  for (int bar : {37, 21, 20, 17, 19}) EXPECT_NE(bar_of(bar), nullptr) << bar;
   GuiToolBar* edit = sessionMgr::GetToolBarById(37);
   for (int id : {10005, 10006, 10007}) EXPECT_TRUE(edit->button(id)->hidden) << id;
   EXPECT_FALSE(edit->button(10003)->hidden);
@@ -55,7 +61,11 @@ TEST_F(UserModuleTest, EnteringBuildsTheBarsAndBindsTheCommands) {
   for (int id : {9605, 9610, 9615}) EXPECT_TRUE(leads->button(id)->hidden) << id;
   EXPECT_EQ(leads->comboStrings(), (std::vector<std::u16string>{u"Plasma", u"Oxy"}));
   EXPECT_EQ(leads->comboSelection(), 0);
-  EXPECT_EQ(sessionMgr::GetToolBarById(21)->comboSelection(), 1) << "millimetres";
+  ASSERT_NE(bar_of(21), nullptr);
+  EXPECT_EQ(bar_of(21)->comboSelection(), 1) << "millimetres";
+  ASSERT_NE(bar_of(20), nullptr);
+  EXPECT_EQ(bar_of(20)->comboStrings().size(), 9u);
+  EXPECT_EQ(bar_of(20)->comboSelection(), 0) << "English for the country of the English texts";
   for (int id : {10001, 10003, 10010, 10051, 10056, 9599, 9642}) EXPECT_EQ(mbm_item_in_table(id), 1) << id;
   int ids[4], n = 0;
   AppModule* m = sessionMgr::GetCurrSession()->curApp();

@@ -62,7 +62,9 @@ TEST_F(UserCalls, TheCodeIsAskedOnceOnEnteringSettingsOrInfo) {
     krn_decide_info_user(c.module);
     EXPECT_EQ(getInfoUserFl(), c.read_only) << c.what;
     EXPECT_EQ(keyins_asked(), c.asked) << c.what;
-    if (c.read_only && !c.automatic) EXPECT_TRUE(vxtest::host().saw(u"look")) << c.what << ": the refusal is seen";
+    if (c.read_only && !c.automatic) {
+      EXPECT_TRUE(vxtest::host().saw(u"look")) << c.what << ": the refusal is seen";
+    }
   }
 }
 
