@@ -142,7 +142,7 @@ void ConfigForm::open() {
   // The backup of the configuration file while the dialog is open.
   const std::u16string cfg = std::u16string(bk_workspace()) + u"/CONFIG.VXO";
   FileRemove(backupPath().c_str());
-  FileCopy(cfg.c_str(), backupPath().c_str(), 1);
+  n_copy_file(cfg.c_str(), backupPath().c_str(), 0, 0);
   paths_modified_ = switched_ = created_ = touched_ = false;
   folder_changed_.fill(false);
   apply_ = false;
@@ -351,7 +351,7 @@ void ConfigForm::ok() {
 
 void ConfigForm::cancel() {
   const std::u16string cfg = std::u16string(bk_workspace()) + u"/CONFIG.VXO";
-  if (FileCopy(backupPath().c_str(), cfg.c_str(), 1) == 0) FileRemove(backupPath().c_str());
+  if (n_copy_file(backupPath().c_str(), cfg.c_str(), 0, 0) == 0) FileRemove(backupPath().c_str());
   if (!touched_) return;
   // Memory follows the restored file: its configurations, and the one that
   // was current at the opening with its settings; what was loaded from the
