@@ -83,6 +83,16 @@ int user_build_bars(int a, int b, KrnComboCallback handler) {
 
 int run(setup::DialogRunner r) { return r ? r() : 2; }
 
+// Every dialog once, one after the other (capture of dialog texts).
+void user_run_all_dialogs() {
+  for (int id : {184, 183, 169, 162, 160, 182, 161, 152, 154}) {
+    if (id == 183) run(g_dialogs.auth);
+    else if (id == 169) run(g_dialogs.config);
+    else run(g_dialogs.other(id));
+  }
+  run(g_dialogs.defaults);
+}
+
 class UserModule : public AppModule {
  public:
   UserModule() { krn_add_app_cb(APP_USER, [] { changeCurApp(&instance()); }); }
@@ -109,15 +119,7 @@ class UserModule : public AppModule {
     if (count) *count = 2;
   }
   int saveWork() override { return 0; }
-  // Every dialog once (capture of dialog texts).
-  void appDlgs() override {
-    for (int id : {184, 183, 169, 162, 160, 182, 161, 152, 154}) {
-      if (id == 183) run(g_dialogs.auth);
-      else if (id == 169) run(g_dialogs.config);
-      else run(g_dialogs.other(id));
-    }
-    run(g_dialogs.defaults);
-  }
+  void appDlgs() override { user_run_all_dialogs(); }
 };
 
 // The module object exists, and its callback is registered, once the
@@ -169,6 +171,7 @@ int app_user(void) {
   gui_start_dialog(mess(210).c_str(), APP_USER, on_move, on_down, on_up, on_dblclick, on_key, nullptr);
   int nine = 9;
   VALUES(&nine);
+  COMMON_VALUES(&nine);
   user_register_actions();
   if (!user_build_bars(2, 1, GetMachine)) return 0;
   GetMachine(kBarLeads, -1, u"");

@@ -73,6 +73,15 @@ TEST_F(UserModuleTest, EnteringBuildsTheBarsAndBindsTheCommands) {
   EXPECT_EQ(n, 2);
   EXPECT_EQ(ids[0], 37);
   EXPECT_EQ(ids[1], 19);
+  EXPECT_EQ(krn::common_values(), 9);
+}
+
+TEST_F(UserModuleTest, TheDialogCaptureRunsEveryDialogOnce) {
+  enter();
+  sessionMgr::GetCurrSession()->curApp()->appDlgs();
+  EXPECT_EQ(g_runs[0], 1) << "Defaults sheet";
+  EXPECT_EQ(g_runs[1], 1) << "configurations";
+  EXPECT_EQ(g_runs[2], 1) << "access code";
 }
 
 TEST_F(UserModuleTest, CommandsRunTheirDialogs) {
