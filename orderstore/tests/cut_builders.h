@@ -44,17 +44,20 @@ inline int head_block(int heads, int below, float distance) {
   ctl(CC_HEAD_END);
   return i;
 }
-// A contour section of one head entry with a lead-in (kind 2, one parameter),
-// two contour points and a lead-out closed by 9.
+// One contour cut as the cutting list holds it: the lead-in (kind 2, one
+// parameter) from the pierce at (x, 0) to the contour at (x, 5), the contour
+// section of one head entry with its path, and the lead-out closed by 9.
+// Answers the index of the lead-in's control record.
 inline int section(int part, int contour, float x) {
-  int i = ctl(CC_CONTOUR);
-  rec(float(part), float(contour));
-  rec(1, 1);
-  ctl(CC_LEAD_IN);
+  int i = ctl(CC_LEAD_IN);
   rec(2, 1);
   rec(5, 0);
   rec(0, 1);
   rec(x, 0);
+  rec(x, 5);
+  ctl(CC_CONTOUR);
+  rec(float(part), float(contour));
+  rec(1, 1);
   rec(x, 5);
   rec(x + 5, 5);
   ctl(CC_LEAD_OUT);

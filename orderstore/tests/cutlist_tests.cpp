@@ -594,7 +594,7 @@ TEST_F(CutList, UndoPositionOfTheLastElement) {
   std::vector<Case> cases = {
       {"point", [] { rec(1, 1); return rec(2, 2); }},
       {"feed block", [] { rec(1, 1); return feed_block(0); }},
-      {"closed section", [] { return section(1, 0, 5) + 3; }},  // back to its lead-in
+      {"closed section", [] { return section(1, 0, 5); }},  // back to its lead-in
       {"head block", [] { rec(1, 1); return head_block(2, 0, 5); }},
       {"macro", [] { return macro_block(1, {}, {0, 0}, std::vector<std::u16string>(10, u"1")); }},
       {"material record", [] { rec(1, 1); return ctl(CC_MAT_IN); }},
@@ -798,8 +798,8 @@ TEST_F(Reinsert, DifferingStateIsRestoredBeforeTheTail) {
   for (const auto& e : r.elements())
     if (e.begin >= before) c.push_back(e.code);
   // restart point, material mode 1, the tail's feeds, its heads, the tail.
-  EXPECT_EQ(c, (std::vector<int>{0, CC_MAT_IN, CC_FEED, CC_HEAD, CC_CONTOUR, CC_LEAD_IN, CC_LEAD_OUT, CC_CONTOUR,
-                                 CC_LEAD_IN, CC_LEAD_OUT}));
+  EXPECT_EQ(c, (std::vector<int>{0, CC_MAT_IN, CC_FEED, CC_HEAD, CC_LEAD_IN, CC_CONTOUR, CC_LEAD_OUT, CC_LEAD_IN,
+                                 CC_CONTOUR, CC_LEAD_OUT}));
   EXPECT_EQ(at(before).x, 77.0f);
   EXPECT_EQ(cut_get_feed(2, 1), 1.0f);
   int h, b;
