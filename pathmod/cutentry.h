@@ -52,16 +52,3 @@ void cut_display_macro(float x, float y, int number, int heads, int below, float
 #ifdef __cplusplus
 }
 #endif
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-
-// The rubber line of a two-point pick: from the origin (ox, oy) to the
-// cursor (x, y), on its own overlay, replacing the one drawn before; mode 0
-// only clears it.
-void RubberLineMouseMove(float x, float y, float ox, float oy, int mode);
-
-#ifdef __cplusplus
-}
-#endif

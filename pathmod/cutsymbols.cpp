@@ -6,7 +6,6 @@
 
 namespace {
 constexpr int kStopColor = 4, kMacroColor = 5;
-constexpr int kRubberOverlay = 13, kRubberColor = 12;
 }
 
 extern "C" {
@@ -36,18 +35,6 @@ void cut_display_macro(float x, float y, int number, int heads, int below, float
     cg_circle(x, cy, r);
     cg_draw_text(x + 1.5f * r, cy + r, 2 * r, label.c_str());
   }
-  set_color_ind(col);
-}
-
-void RubberLineMouseMove(float x, float y, float ox, float oy, int mode) {
-  const int ovl = inq_ovl(), col = inq_color_indx();
-  drw_clear_temp_geo(kRubberOverlay);
-  if (mode != 0) {
-    set_ovl(kRubberOverlay);
-    set_color_ind(kRubberColor);
-    cg_line(ox, oy, x, y);
-  }
-  set_ovl(ovl);
   set_color_ind(col);
 }
 

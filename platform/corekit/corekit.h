@@ -949,6 +949,38 @@ int Get_KeyInStr(wchar16* buf, int cap);
 // folder changed).
 void free_model_list(void);
 void free_order_list(void);
+// ---------------------------------------------------------------- rubber lines and pick undo
+// A rubber line from (ox, oy) to the cursor (x, y) in the rubber overlay
+// (13), replacing the one drawn before; mode 0 only clears it.
+void RubberLineMouseMove(float x, float y, float ox, float oy, int mode);
+// The same for a chain of picks (the group polygon): from the last picked
+// point to the cursor; started tells whether a line was drawn before.
+void RubberGroupMouseMove(float x, float y, float ox, float oy, int started);
+// Removes the rubber line.
+void drw_clear_rubber(void);
+// The undo of a task's picks: its running action takes its last pick back
+// (as Ctrl+Z, key 26, does). 1 when the task runs, else 0.
+int UndoGroupPolyTaskCB(guiTask* task);
+
+// ---------------------------------------------------------------- cutting and NC services
+// A rapid move of the cutting path drawn as it is written: mode 0 in the
+// path's rapid colour, dashed; any other mode highlighted.
+void cut_dromuv(float x0, float y0, float x1, float y1, int mode);
+// Asks the drawing speed of an animated drawing (0 slow to 10 fast, message
+// 10609), offering the last one chosen (5 at start). 1 accepted (*speed
+// set), 0 cancelled. The second out is not used (0).
+int get_drawing_speed(int* speed, int* unused);
+// The fix run of the automatic cutting: the cutting module registers it;
+// fix_auto_cut runs it with the fix state on (fix_mode answers 1 during
+// it) and answers its answer (above 0: the fix may be run again), 0
+// without a fix run.
+typedef int (*KrnFixRun)(void);
+void krn_set_fix_run(KrnFixRun run);
+int fix_mode(void);
+int fix_auto_cut(void);
+// The kernels' pause for a key between two tracing drawings: the view is
+// repainted; the program waits for no key.
+void G_WAIT_KEY(void);
 
 VX_END_C
 

@@ -103,6 +103,15 @@ class BoxAction : public guiAction {
     clear_rubber();
     return 1;
   }
+  // Ctrl+Z: the first corner is taken back.
+  int key(int k) override {
+    if (k == 26 && state() == 1) {
+      setState(0);
+      clear_rubber();
+      krn::repaint_view();
+    }
+    return 0;
+  }
   void move(float x, float y) override {
     if (state() != 1) return;
     rubber([&] {
@@ -128,7 +137,17 @@ class PolygonAction : public guiAction {
     setState(1);
     return 0;
   }
-  int key(int k) override { return k == 13 ? finish() : 0; }
+  // Enter ends the polygon; Ctrl+Z takes its last point back.
+  int key(int k) override {
+    if (k == 26 && !reals_.empty()) {
+      reals_.resize(reals_.size() - 2);
+      if (reals_.empty()) setState(0);
+      clear_rubber();
+      krn::repaint_view();
+      return 0;
+    }
+    return k == 13 ? finish() : 0;
+  }
   void move(float x, float y) override {
     if (reals_.empty()) return;
     rubber([&] {

@@ -417,3 +417,94 @@ TEST_F(Interactive, AZoomBoxBetweenPicksLeavesThePicksWhereTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_fix_calls = 0, g_fix_mode_seen = 0;
+int fix_run() {
+  ++g_fix_calls;
+  g_fix_mode_seen = fix_mode();
+  return fix_auto_cut() == 0 ? 2 : -1;  // a fix run inside a fix run does nothing
+}
+
+// The rubber items (overlay 13) of the display list.
+std::vector<vk::Item> rubber_items() {
+  std::vector<vk::Item> r;
+  for (const vk::Item& it : vk::items())
+    if (it.overlay == 13) r.push_back(it);
+  return r;
+}
+
+TEST_F(Interactive, UndoOfAPickTaskTakesBackTheLastPoint) {
+  g_pick.with_handlers = false;
+  ASSERT_EQ(enter(APP_NEST), 1);
+  EXPECT_EQ(UndoGroupPolyTaskCB(act_get_app_task()), 0) << "no task runs";
+  guiTask* t = act_get_app_task();
+  act_add_action(t, "RUBBER_POLYGON", KRN_ACT_POLYGON, 0, 0, 0, 0, 0);
+  act_add_action(t, "RUBBER_BOX", KRN_ACT_BOX, 0, 0, 0, 0, 0);
+  act_set_processor_cb(t, keep_results);
+  ASSERT_EQ(doAppStart(), 1);
+  for (auto [x, y] : {std::pair{0.f, 0.f}, {10.f, 0.f}, {10.f, 10.f}, {99.f, 99.f}}) krn_input_button(1, 1, x, y);
+  EXPECT_EQ(UndoGroupPolyTaskCB(t), 1);
+  EXPECT_EQ(krn_input_key(0, 0, 13), 1);
+  // The box: its first corner taken back by Ctrl+Z, then two corners.
+  krn_input_button(1, 1, 70, 70);
+  krn_input_key(0, 0, 26);
+  krn_input_button(1, 1, 1, 2);
+  krn_input_button(1, 1, 3, 4);
+  ASSERT_EQ(g_results.size(), 2u);
+  EXPECT_EQ(g_results[0], (std::vector<float>{0, 0, 10, 0, 10, 10, 0})) << "(99, 99) was taken back";
+  EXPECT_EQ(g_results[1], (std::vector<float>{1, 2, 3, 4, 0}));
+}
+
+TEST_F(Interactive, RubberLinesAndRapidMovesInTheDisplayList) {
+  RubberLineMouseMove(10, 20, 0, 0, 1);
+  RubberGroupMouseMove(30, 40, 5, 5, 0);
+  std::vector<vk::Item> r = rubber_items();
+  ASSERT_EQ(r.size(), 1u) << "one rubber line at a time";
+  ASSERT_EQ(r[0].segs.size(), 1u);
+  EXPECT_EQ(r[0].segs[0].x0, 5.f);
+  EXPECT_EQ(r[0].segs[0].y1, 40.f);
+  RubberLineMouseMove(10, 20, 0, 0, 0);
+  EXPECT_TRUE(rubber_items().empty());
+  RubberGroupMouseMove(1, 1, 0, 0, 1);
+  drw_clear_rubber();
+  EXPECT_TRUE(rubber_items().empty());
+  set_color_ind(3);
+  cut_dromuv(0, 0, 100, 50, 0);
+  cut_dromuv(100, 50, 120, 50, 1);
+  ASSERT_GE(vk::items().size(), 2u);
+  const vk::Item& a = vk::items()[vk::items().size() - 2];
+  const vk::Item& b = vk::items().back();
+  EXPECT_EQ(a.color, 6);
+  EXPECT_EQ(a.line_type, 1) << "rapid moves are dashed";
+  EXPECT_EQ(a.segs[0].x1, 100.f);
+  EXPECT_EQ(b.color, 2);
+  EXPECT_EQ(inq_color_indx(), 3) << "the drawing colour is kept";
+  EXPECT_GT(host.repaints, 0);
+}
+
+TEST_F(Interactive, DrawingSpeedAndTheFixRun) {
+  bk::ScriptedUiHost& h = vxtest::host();
+  h.keyins = {u"12"};
+  int speed = -1, other = 7;
+  EXPECT_EQ(get_drawing_speed(&speed, &other), 1);
+  EXPECT_EQ(speed, 10) << "the speed stays within 0 to 10";
+  EXPECT_EQ(other, 0);
+  h.keyins = {u"3"};
+  EXPECT_EQ(get_drawing_speed(&speed, nullptr), 1);
+  EXPECT_EQ(speed, 3);
+  h.keyins.clear();  // cancelled
+  speed = -1;
+  EXPECT_EQ(get_drawing_speed(&speed, nullptr), 0);
+  EXPECT_EQ(speed, -1);
+  EXPECT_EQ(fix_auto_cut(), 0) << "no fix run registered";
+  krn_set_fix_run(fix_run);
+  EXPECT_EQ(fix_auto_cut(), 2);
+  EXPECT_EQ(g_fix_calls, 1);
+  EXPECT_EQ(g_fix_mode_seen, 1);
+  EXPECT_EQ(fix_mode(), 0) << "the fix state ends with the run";
+  krn_set_fix_run(nullptr);
+}
+
+}  // namespace
