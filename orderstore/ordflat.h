@@ -142,7 +142,8 @@
   X(INQ_INTIN, ord_inq_intin)          \
   X(INQ_IDAYS, ord_inq_idays)          \
   X(INQ_INPAVE, ord_inq_inpave)        \
-  X(INQ_KUTNUM, ord_inq_kutnum)
+  X(INQ_KUTNUM, ord_inq_kutnum)        \
+  X(IF_NPART_DUMMY, ord_if_npart_dummy)
 
 // By-reference setters of an integer of placement n (from 1).
 #define ORD_BYREF_NPART_INT_SETTERS(X) \

@@ -28,7 +28,8 @@ struct Handle {
   float pos = 0, angle = 0, dx = 0, dy = 0;
 };
 Handle g_handle;
-RunValues g_run;
+// The cursor mode before the vector started (-1 none).
+int g_vector_mode = -1;
 
 int driven_now() {
   const int d = ord_inq_ndrive();
@@ -213,20 +214,10 @@ int slide_or_swing(int roll, float x, float y) {
   return 1;
 }
 
-// Runs the driven part towards the cursor with the run length and gap.
-int hit(float x, float y) {
-  const int d = driven_now();
-  if (!d) return 0;
-  // The cursor aims the part's middle; the run is of the insertion point.
-  x += view().grab_dx;
-  y += view().grab_dy;
-  int mode = 1, moved = 0;
-  float L = g_run.length, G = g_run.gap;
-  RUN(&x, &y, &mode, &L, &G, &moved);
-  if (!moved) return 0;
-  hold_driven();
-  done();
-  return 1;
+// Where the cursor holds the driven part (its middle): the vector's start.
+void held_point(int d, float* x, float* y) {
+  *x = ord_xin(d - 1) - view().grab_dx;
+  *y = ord_yin(d - 1) - view().grab_dy;
 }
 
 // The placed part under the cursor goes back to the waiting parts.
@@ -249,22 +240,94 @@ constexpr int kCommands[] = {kCmdRotate, kCmdMirror,  kCmdCopy,   kCmdLocate, kC
                              kCmdEnterAngle, kCmdAngleCw, kCmdAngleCcw, kCmdAngle180};
 constexpr float kPi = 3.14159265358979f;
 
-// Asks for a run value (from 0); negative and non-finite answers are refused.
-int ask_run_value(long message, float* value) {
-  float v = 0;
-  if (!krn_get_real(message, &v)) return 0;
-  if (!std::isfinite(v) || v < 0) {
-    say_message(9641);
-    return 0;
-  }
-  *value = v;
-  set_order_changed(1);
-  return 1;
-}
-
 }  // namespace
 
-RunValues& run_values() { return g_run; }
+void NestSnapVector(float* x, float* y) {
+  const int d = driven_now();
+  if (!d || !x || !y) return;
+  float ax = 0, ay = 0;
+  held_point(d, &ax, &ay);
+  const float dx = std::fabs(*x - ax), dy = std::fabs(*y - ay);
+  if (dx < 0.0001f || dy < 0.0001f) return;
+  // Within 5 degrees (the bound included) of horizontal or vertical.
+  const float a = std::atan2(dy, dx), snap = 5 * kPi / 180;
+  if (a <= snap) *y = ay;
+  else if (a >= kPi / 2 - snap) *x = ax;
+}
+
+void NestVectorMove(float x, float y) {
+  const int d = driven_now();
+  if (!d) return;
+  NestSnapVector(&x, &y);
+  float ax = 0, ay = 0;
+  held_point(d, &ax, &ay);
+  RubberLineMouseMove(x, y, ax, ay, 1);
+}
+
+void NestStartVector() {
+  const int d = driven_now();
+  if (!d) return;
+  g_vector_mode = n_get_kurmod();
+  view().mode = Mode::Aim;
+  n_set_kurmod(28);
+  float x = 0, y = 0;
+  cursor(&x, &y);
+  NestVectorMove(x, y);
+}
+
+int NestVectorCommand() {
+  const int d = driven_now();
+  if (!d) return 0;
+  if (ord_inq_kont() == 1) {
+    contact_off();
+    set_disp_changed(1);
+  }
+  float x = 0, y = 0, ax = 0, ay = 0;
+  cursor(&x, &y);
+  held_point(d, &ax, &ay);
+  if (std::hypot(x - ax, y - ay) >= 1) {
+    NestStartVector();
+    return 1;
+  }
+  return NestSetDown();
+}
+
+int NestHitCommand(int id) {
+  const int d = driven_now();
+  if (!d) return 0;
+  drw_clear_rubber();
+  g_vector_mode = -1;
+  if (id == kCmdHitUndo || id == 2) {
+    // The vector goes; the part stays where it is.
+    hold_driven();
+    set_disp_changed(1);
+    return 1;
+  }
+  if (id != kCmdHit && id != 1) return 0;
+  hold_driven();
+  float x = 0, y = 0;
+  cursor(&x, &y);
+  if (ord_indrv(x, y) == 1) return 0;  // the target inside the part itself
+  BeginWait();
+  NestSnapVector(&x, &y);
+  float ax = 0, ay = 0;
+  held_point(d, &ax, &ay);
+  // The run is of the insertion point, by the vector.
+  float tx = ord_xin(d - 1) + (x - ax), ty = ord_yin(d - 1) + (y - ay);
+  int mode = 1, moved = 0;
+  float L = get_run_length(), G = get_run_gap();
+  RUN(&tx, &ty, &mode, &L, &G, &moved);
+  set_run_length(0);
+  set_run_gap(0);
+  int r = 1;
+  if (moved) {
+    done();
+  } else if (std::hypot(x - ax, y - ay) < 1) {
+    r = NestSetDown();
+  }
+  EndWait();
+  return r;
+}
 
 int handle_mode() { return g_handle.on && driven_now() ? (g_handle.kind == 3 ? 33 : 32) : 0; }
 void drop_handle() { g_handle = Handle{}; }
@@ -296,21 +359,16 @@ int nest_command(int id) {
     case kCmdReturn:
       journal_return(id);
       return driven_now() ? NestAbandonDrive() : return_at(x, y);
-    case kCmdVector: return run_to(x, y);
+    case kCmdVector: return NestVectorCommand();
     case kCmdSlide: return slide_or_swing(0, x, y);
     case kCmdSwing: return slide_or_swing(1, x, y);
-    case kCmdHit: return hit(x, y);
-    case kCmdRunLength: return ask_run_value(2234, &g_run.length);
-    case kCmdRunGap: return ask_run_value(2235, &g_run.gap);
-    case kCmdAngleCw: return turn_by(-kPi / 2) ? (done(), 1) : 0;
-    case kCmdAngleCcw: return turn_by(kPi / 2) ? (done(), 1) : 0;
-    case kCmdAngle180: return turn_by(kPi) ? (done(), 1) : 0;
-    case kCmdEnterAngle: {
-      if (!driven_now()) return 0;
-      float deg = 0;
-      if (!krn_get_real(52, &deg)) return 0;
-      return turn_by(deg * kPi / 180) ? (done(), 1) : 0;
-    }
+    case kCmdHit: return NestHitCommand(id);
+    case kCmdRunLength:
+    case kCmdRunGap: return NestRunValueCommand(id);
+    case kCmdAngleCw:
+    case kCmdAngleCcw:
+    case kCmdAngle180:
+    case kCmdEnterAngle: return NestAngleCommand(id) ? (done(), 1) : 0;
     default: return 0;
   }
 }

@@ -72,11 +72,6 @@ void report_unplaced(bool batch) {
   krn_utl_message_boxS(reinterpret_cast<const wchar16*>(text.c_str()), 5);
 }
 
-void end_command() {
-  drw_clear_temp_geo(kPaveOverlay);
-  setupGui(0);
-}
-
 // A driven part goes back before a command that changes the whole nest.
 void abandon_drive() {
   if (ord_inq_ndrive() != 0) NestAbandonDrive();
@@ -183,7 +178,7 @@ int NestFileCommand(int id) {
       set_order_changed(1);
       set_disp_changed(1);
       NestFunctionInit();
-      end_command();
+      NestEndCommand();
       return 1;
     case kCmdUpdate: {
       if (ord_is_order() && order_has_cut_parts()) {
@@ -205,7 +200,7 @@ int NestFileCommand(int id) {
         }
         EndWait();
       }
-      end_command();
+      NestEndCommand();
       return 1;
     }
     case kCmdUtilization: {
@@ -219,7 +214,7 @@ int NestFileCommand(int id) {
       std::snprintf(num, sizeof num, " %9.2f%%", double(u));
       for (const char* c = num; *c; ++c) line.push_back(char16_t(*c));
       krn_utl_message_boxS(reinterpret_cast<const wchar16*>(line.c_str()), 5);
-      end_command();
+      NestEndCommand();
       return 1;
     }
     default: return 0;
@@ -247,7 +242,7 @@ int nest_value_command(int id) {
     }
   }
   NestFunctionInit();
-  end_command();
+  NestEndCommand();
   return 1;
 }
 

@@ -179,6 +179,7 @@ void end_pave_state() {
   g_pave.previews = 0;
   if (driven_now()) view().mode = Mode::Contact;
   n_set_kurmod(driven_now() ? 26 : 24);
+  NestEndCommand();
 }
 
 // Shows the matrix for the cursor; 1 when it changed.
@@ -434,21 +435,9 @@ int nest_pave_command(int id, float x, float y) {
       set_disp_changed(1);
       return 1;
     case kCmdVerticalSpace:
-    case kCmdHorizontalSpace: {
-      if (!d || (view().mode != Mode::Pave && view().mode != Mode::PaveDir)) return 0;
-      float& space = id == kCmdVerticalSpace ? g_pave.vspace : g_pave.hspace;
-      float v = space;
-      if (krn_get_real(id == kCmdVerticalSpace ? 2232 : 2231, &v) != 1) return 0;
-      if (!std::isfinite(v)) {
-        say_message(9641);
-        return 0;
-      }
-      space = std::fabs(v);
-      set_order_changed(1);
-      g_pave.previews = 0;  // the matrix is shown again with the new pitches
-      if (view().mode == Mode::Pave) show_matrix(x, y);
-      return 1;
-    }
+    case kCmdHorizontalSpace:
+      krn_set_current_context_cursor_loc(x, y);
+      return NestRunValueCommand(id);
     case kCmdEndPave: {
       if (!d || view().mode != Mode::Pave) return 0;
       const int u = ord_inq_locin(d - 1);
@@ -491,11 +480,46 @@ int nest_pave_command(int id, float x, float y) {
       view().picked = 0;
       g_pave.hspace = g_pave.vspace = 0;
       n_set_kurmod(24);
+      NestEndCommand();
       touched();
       return 1;
     }
     default: return 0;
   }
+}
+
+int NestRunValueCommand(int id) {
+  set_order_changed(1);
+  if (id == kCmdRunLength || id == kCmdRunGap) {
+    float v = 0;  // offered from 0
+    if (krn_get_real(id == kCmdRunLength ? 2234 : 2235, &v) != 1) return 0;
+    if (!std::isfinite(v) || v < 0) {
+      say_message(9641);
+      return 0;
+    }
+    if (id == kCmdRunLength)
+      set_run_length(v);
+    else
+      set_run_gap(v);
+    return 1;
+  }
+  if (id != kCmdVerticalSpace && id != kCmdHorizontalSpace) return 0;
+  if (!driven_now() || (view().mode != Mode::Pave && view().mode != Mode::PaveDir)) return 0;
+  float& space = id == kCmdVerticalSpace ? g_pave.vspace : g_pave.hspace;
+  float v = space;
+  if (krn_get_real(id == kCmdVerticalSpace ? 2232 : 2231, &v) != 1) return 0;
+  if (!std::isfinite(v)) {
+    say_message(9641);
+    return 0;
+  }
+  space = std::fabs(v);
+  g_pave.previews = 0;  // the matrix is shown again with the new pitches
+  if (view().mode == Mode::Pave) {
+    float x = 0, y = 0;
+    krn_get_current_context_cursor_loc(&x, &y);
+    show_matrix(x, y);
+  }
+  return 1;
 }
 
 void bind_part_pave_commands() {
@@ -515,7 +539,7 @@ void bind_part_pave_commands() {
       clear_message();
       if (c == kCmdHitUndo && view().mode != Mode::Pave && view().mode != Mode::PaveDir) {
         // Undo of a vector: the part is held where it is.
-        hold_driven();
+        NestHitCommand(c);
         return 1;
       }
       nest_pave_command(c, x, y);

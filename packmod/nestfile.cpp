@@ -28,11 +28,6 @@ namespace {
 
 constexpr int kFirstFile = 400, kLastFile = 413;
 
-void end_command() {
-  drw_clear_temp_geo(kPaveOverlay);
-  setupGui(0);
-}
-
 void abandon_drive() {
   if (ord_inq_ndrive() != 0) NestAbandonDrive();
   if (get_pave_mode()) {
@@ -95,7 +90,7 @@ int file_command(int id) {
     abandon_drive();
     setupGui(id);
     if (dialogs().print) dialogs().print();
-    end_command();
+    NestEndCommand();
     return 1;
   }
   if (id == kCmdSaveWork || id == kCmdCancelWork || (id >= kCmdAuto && id <= kCmdUtilization))
@@ -150,7 +145,7 @@ int NestModifyCommand(int id) {
         set_disp_changed(1);
         NestFunctionInit();
       }
-      end_command();
+      NestEndCommand();
       return 1;
     }
     case kCmdGroupBar:
@@ -158,12 +153,12 @@ int NestModifyCommand(int id) {
     case kCmdPave: {
       if (ord_inq_ndrive() < 1 || ord_inq_ndrive() > ord_inq_nparts()) {
         say_message(2385);
-        end_command();
+        NestEndCommand();
         return 0;
       }
       if (driven_inside_other()) {
         say_message(2380);
-        end_command();
+        NestEndCommand();
         return 0;
       }
       if (ord_inq_kont() == 1) {
@@ -173,7 +168,7 @@ int NestModifyCommand(int id) {
       int kind = 1, priority = 1, group = 1;
       const int r = dialogs().pave ? dialogs().pave(&kind, &priority, &group) : 2;
       if (r == 2) {
-        end_command();
+        NestEndCommand();
         return 0;
       }
       const int started = NestStartPave(kind, group, priority);
@@ -181,7 +176,7 @@ int NestModifyCommand(int id) {
       set_disp_changed(1);
       return started;
     }
-    default: end_command(); return 0;
+    default: NestEndCommand(); return 0;
   }
 }
 
@@ -196,7 +191,7 @@ int nest_value_command2(int id) {
   setupGui(id);
   if (id != kCmdOffset && id != kCmdMargin && id != kCmdHeads) return 0;
   if (!ord_is_order()) {
-    end_command();
+    NestEndCommand();
     return 1;
   }
   switch (id) {
@@ -280,8 +275,13 @@ int nest_value_command2(int id) {
     }
     default: break;
   }
-  end_command();
+  NestEndCommand();
   return 1;
+}
+
+void NestEndCommand() {
+  drw_clear_temp_geo(kPaveOverlay);
+  setupGui(0);
 }
 
 }  // namespace nestmod

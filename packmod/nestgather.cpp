@@ -123,30 +123,32 @@ class GatherAction : public guiAction {
   // The rubber line from the last outline point to the cursor.
   void NestGroupRubberMove(float x, float y) {
     if (records.empty()) return;
-    draw_chain(records);
-    set_ovl(kPaveOverlay);
-    set_color_ind(6);
-    set_line_type(1);
-    cg_line(records.back().ox, records.back().oy, x, y);
-    set_line_type(0);
-    set_ovl(0);
+    RubberGroupMouseMove(x, y, records.back().ox, records.back().oy, rubber_started_);
+    rubber_started_ = 1;
   }
   void restart() override { NestGatherEnd(); }
   // The records go and the chain's lines with them.
   void NestGatherEnd() {
     records.clear();
     drw_clear_temp_geo(kPaveOverlay);
+    stop_rubber();
     setState(0);
   }
   void NestGatherUndo() {
     if (!records.empty()) records.pop_back();
     if (records.empty()) setState(0);
     draw_chain(records);
+    stop_rubber();
     if (!records.empty()) krn_set_current_context_cursor_loc(records.back().px + 0.1f, records.back().py + 0.1f);
+  }
+  void stop_rubber() {
+    drw_clear_rubber();
+    rubber_started_ = 0;
   }
   std::vector<GatherRecord> records;
 
  private:
+  int rubber_started_ = 0;
   // 2: the chain is closed (back on its first part after at least one
   // other); 1: go on; 0: a part already in the chain, the pick is dropped.
   int check_part_selection(int placement) const {
@@ -156,15 +158,11 @@ class GatherAction : public guiAction {
     return 1;
   }
   int finish() {
+    stop_rubber();
     setState(2);
     return 1;
   }
 };
-
-void end_subfunction() {
-  drw_clear_temp_geo(kPaveOverlay);
-  setupGuiSubfun(0);
-}
 
 // The new group placement gets the copies of the other heads.
 void add_head_copies(int r, const std::vector<RealPoint>& outline) {
@@ -197,7 +195,7 @@ int NestGatherDone(guiTask*) {
     if (r > 0) set_order_changed(1);
   }
   if (g_gather) g_gather->records.clear();
-  end_subfunction();
+  NestEndSubfunction();
   clear_key_command();
   set_disp_changed(1);
   NestFunctionInit();
@@ -215,8 +213,10 @@ void break_group_at(float x, float y) {
     packmod::n_break_group(n - 1);
     return;
   }
-  int list[40] = {0}, h = 0;
-  if (!n_find_head_copies(n - 1, list, &h)) {
+  int* list = NestGetHeadCopyList();
+  int k = n, h = kHeadCopyListSize, ok = 0;
+  CHKHED(&k, list, &h, &ok);
+  if (!ok) {
     say_message(11198);
     return;
   }
@@ -233,7 +233,7 @@ void break_group_at(float x, float y) {
 int NestBreakGroup(guiTask* t) {
   guiAction* a = act_get_action_by_index(t, 0);
   break_group_at(act_get_result_real(a, 0), act_get_result_real(a, 1));
-  end_subfunction();
+  NestEndSubfunction();
   clear_key_command();
   set_order_changed(1);
   set_disp_changed(1);
@@ -256,10 +256,6 @@ const std::vector<GatherRecord>* gather_records() { return g_gather ? &g_gather-
 
 void redraw_gather_chain() {
   if (g_gather && act_get_cur_action_state() == kGatherActionKind) draw_chain(g_gather->records);
-}
-
-void gather_undo() {
-  if (g_gather && act_get_cur_action_state() == kGatherActionKind) g_gather->NestGatherUndo();
 }
 
 GatherRecord NestGatherPick(float x, float y) {
@@ -475,7 +471,7 @@ int nest_group_command2(int id) {
   if (id != kCmdGather && id != kCmdBreakGroupCmd) return 0;
   if (ord_inq_ndrive() >= 1) {
     say_message(2392);
-    end_subfunction();
+    NestEndSubfunction();
     return 1;
   }
   if (id == kCmdBreakGroupCmd && key_command_flag()) {

@@ -25,11 +25,6 @@ constexpr int kNestModuleId = APP_NEST;
 // The end of a box or polygon pick: its rubber lines (layer 12) go.
 void NestRubberEnd(guiAction*) { drw_clear_temp_geo(kPaveOverlay); }
 
-void end_subfunction() {
-  NestRubberEnd(nullptr);
-  setupGuiSubfun(0);
-}
-
 // The first action of the task, or null.
 guiAction* first_action(guiTask* task) { return task ? act_get_action_by_index(task, 0) : nullptr; }
 
@@ -77,14 +72,14 @@ void return_outline(std::vector<float>& x, std::vector<float>& y) {
 int NestReturnInBox(guiTask* t) {
   std::vector<float> x, y;
   if (box_outline(first_action(t), &x, &y)) return_outline(x, y);
-  end_subfunction();
+  NestEndSubfunction();
   return 0;
 }
 
 int NestReturnInPolygon(guiTask* t) {
   std::vector<float> x, y;
   if (polygon_outline(first_action(t), &x, &y)) return_outline(x, y);
-  end_subfunction();
+  NestEndSubfunction();
   return 0;
 }
 
@@ -97,7 +92,7 @@ int NestReturnSame(guiTask* t) {
   float x, y;
   picked_point(t, &x, &y);
   RETSAM(&x, &y);
-  end_subfunction();
+  NestEndSubfunction();
   return 0;
 }
 
@@ -110,7 +105,7 @@ int NestReturnPart(guiTask* t) {
   int n = ord_pikdn(kNestModuleId, x, y, &r);
   if (n >= 1) BACKUP(&n, &x, &y, &refused);
   if (refused) say_message(2387);
-  end_subfunction();
+  NestEndSubfunction();
   return 0;
 }
 
@@ -118,7 +113,7 @@ int NestReturnInPave(guiTask* t) {
   float x, y;
   picked_point(t, &x, &y);
   RETPAV(&x, &y);
-  end_subfunction();
+  NestEndSubfunction();
   return 0;
 }
 
@@ -126,7 +121,7 @@ int NestBreakSame(guiTask* t) {
   float x, y;
   picked_point(t, &x, &y);
   BRKSAM(&x, &y);
-  end_subfunction();
+  NestEndSubfunction();
   return 0;
 }
 
@@ -149,7 +144,7 @@ int NestGroupByBox(guiTask* t) {
   guiAction* a = first_action(t);
   std::vector<float> x, y;
   if (box_outline(a, &x, &y)) group_outline(act_get_result_int(a, 0), x, y);
-  end_subfunction();
+  NestEndSubfunction();
   return 0;
 }
 
@@ -157,7 +152,7 @@ int NestGroupByPolygon(guiTask* t) {
   guiAction* a = first_action(t);
   std::vector<float> x, y;
   if (polygon_outline(a, &x, &y)) group_outline(act_get_result_int(a, 0), x, y);
-  end_subfunction();
+  NestEndSubfunction();
   return 0;
 }
 
@@ -170,9 +165,17 @@ int start_task(guiAction* a) {
 
 }  // namespace
 
+void NestEndSubfunction() {
+  NestRubberEnd(nullptr);
+  setupGuiSubfun(0);
+}
+
 // Common start: the drive is abandoned and the task gets one pick.
 guiAction* start_pick(int id, const char* name, int kind, long prompt, KrnProcessor processor) {
   if (ord_inq_ndrive() != 0) NestAbandonDrive();
+  // Started from a key or a menu item the command runs under its bar's
+  // function (Group or Return), as from the bar.
+  if (gui_get_current_fun_id() == 0) setupGui(id >= kCmdReturnAll && id <= kCmdReturnPart ? kCmdReturnBar : kCmdGroupBar);
   setupGuiSubfun(id);
   guiTask* t = act_get_app_task();
   if (!t) return nullptr;
@@ -192,7 +195,7 @@ int nest_group_command(int id) {
     case kCmdBreakAll: {
       if (ord_inq_ndrive() >= 1) {
         say_message(2392);
-        end_subfunction();
+        NestEndSubfunction();
         return 1;
       }
       // Every group placement is broken into its members (at most one pass
@@ -205,7 +208,7 @@ int nest_group_command(int id) {
       }
       set_order_changed(1);
       set_disp_changed(1);
-      end_subfunction();
+      NestEndSubfunction();
       return 1;
     }
     case kCmdGroupInBox:
@@ -213,7 +216,7 @@ int nest_group_command(int id) {
     case kCmdAutoGroupByPoly: {
       if (ord_inq_ndrive() >= 1) {
         say_message(2392);
-        end_subfunction();
+        NestEndSubfunction();
         return 1;
       }
       const bool poly = id == kCmdAutoGroupByPoly;
@@ -225,7 +228,7 @@ int nest_group_command(int id) {
     case kCmdBreakSame:
       if (ord_inq_ndrive() >= 1) {
         say_message(2392);
-        end_subfunction();
+        NestEndSubfunction();
         return 1;
       }
       return start_task(start_pick(id, "INDICATE_GROUP", KRN_ACT_POINT, 99563, NestBreakSame));
@@ -240,7 +243,7 @@ int nest_return_command(int id) {
       RETALL();
       set_order_changed(1);
       set_disp_changed(1);
-      end_subfunction();
+      NestEndSubfunction();
       return 1;
     case kCmdReturnInBox: return start_task(start_pick(id, "RUBBER_BOX", KRN_ACT_BOX, 99520, NestReturnInBox));
     case kCmdReturnInPolygon:

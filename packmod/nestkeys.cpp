@@ -22,6 +22,9 @@ namespace {
 
 float g_click_x = 0, g_click_y = 0;
 int g_key_command = 0;
+// Filled by the head-copy checks of the drive commands (CHKHED), read by
+// DELHED.
+int g_head_copies[kHeadCopyListSize] = {0};
 
 bool pave_shown() { return get_pave_mode() != 0; }
 
@@ -37,10 +40,27 @@ const char16_t* u16(const char* s, std::u16string* keep) {
 
 }  // namespace
 
-void last_click(float* x, float* y) {
+void NestGetLastClick(float* x, float* y) {
   if (x) *x = g_click_x;
   if (y) *y = g_click_y;
 }
+
+int* NestGetHeadCopyList() { return g_head_copies; }
+
+int NestActiveSubfunction() {
+  const int f = gui_get_current_fun_id();
+  if (f == 0 || f == kCmdPave) return 0;
+  const int s = gui_get_current_subfun_id();
+  if (s != 0) {
+    // While picks run the journal records mouse moves as clicks.
+    if (auto& h = packmod::nest_state().hooks.journal_click_mode) h(1);
+  }
+  return s;
+}
+
+// The view hands double clicks over in world coordinates already; the
+// module does nothing with them.
+void NestDoubleClick(float, float, int) {}
 
 int key_command_flag() { return g_key_command; }
 
@@ -50,7 +70,7 @@ void note_click(float x, float y, int button) {
   g_click_x = x;
   g_click_y = y;
   packmod::nest_state().pending_key = 0;
-  if (gui_get_current_subfun_id() != 0 || (button != 1 && button != 3)) return;
+  if (NestActiveSubfunction() != 0 || (button != 1 && button != 3)) return;
   const int mode = n_get_kurmod();
   if (mode != 30 && mode != 31) return;
   const int part = waiting_part_at(x, y);
@@ -175,8 +195,8 @@ std::vector<int> task_popup_items(int state) {
 // The menu while a pick runs: shown at (x, y), the choice runs as a command.
 int NestTaskPopup(float x, float y) {
   const int s = act_get_cur_action_state();
-  if (s < 0 || gui_get_current_subfun_id() == 0) return 0;
-  if (JournApiGetMode() == 1 || JournApiGetMode() == 3) last_click(&x, &y);
+  if (s < 0 || NestActiveSubfunction() == 0) return 0;
+  if (JournApiGetMode() == 1 || JournApiGetMode() == 3) NestGetLastClick(&x, &y);
   const std::vector<int> items = task_popup_items(s);
   if (items.empty()) return 0;
   const int menu = mbm_create_menu();
@@ -205,8 +225,8 @@ void bind_module_commands() {
       clear_message();
       switch (c) {
         case kCmdUndo:
-          // The running gather takes its last pick back.
-          gather_undo();
+          // The running pick (gather, polygon, box) takes its last pick back.
+          UndoGroupPolyTaskCB(act_get_app_task());
           return 1;
         case 9012:
           if (act_get_cur_action_state() >= 0) krn_input_key(x, y, 13);

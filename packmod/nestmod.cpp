@@ -70,6 +70,7 @@ void changed() {
 // The kernels' calls to the screen and the session.
 void fill_hooks() {
   packmod::NestHooks& h = packmod::nest_state().hooks;
+  h.active_subfunction = [] { return NestActiveSubfunction(); };
   h.message = [](int level, long number) {
     g_last_message = number;
     if (!automatic()) krn_cd_message(level, number);
@@ -181,14 +182,16 @@ int pick_placed(float x, float y) {
   if (ord_inq_nesheds() > 1) {
     // With several heads the copies in the other strips go with the part:
     // all of them must be found, then they are taken away until it is set.
-    int list[40] = {0}, heads = 0;
-    if (!n_find_head_copies(n - 1, list, &heads)) {
+    int* list = NestGetHeadCopyList();
+    int heads = kHeadCopyListSize, ok = 0;
+    CHKHED(&n, list, &heads, &ok);
+    if (!ok) {
       ord_set_ndrive(0);
       say(11198);
       set_disp_changed(1);
       return 0;
     }
-    int k = std::min(heads - 1, 39);
+    int k = std::min(heads - 1, kHeadCopyListSize);
     DELHED(&n, list, &k);
     ord_set_ndrive(n);
   }
@@ -206,7 +209,7 @@ int pick_placed(float x, float y) {
 
 void start_follow(int d, float x, float y, int picked) {
   grab_offset_of(d);
-  ord_set_xin(d - 1, x + view().grab_dx, y + view().grab_dy);
+  NestCentreDisplay(x + view().grab_dx, y + view().grab_dy);
   view().mode = Mode::Follow;
   view().picked = picked ? d : 0;
 }
@@ -218,11 +221,21 @@ void hold_driven() {
 int NestFloatMove(float x, float y) {
   const int d = driven();
   if (!d || view().mode != Mode::Follow) return 0;
-  ord_set_xin(d - 1, x + view().grab_dx, y + view().grab_dy);
   ord_set_kont(0);
+  NestMoveDisplay(x + view().grab_dx, y + view().grab_dy);
+  return 1;
+}
+
+void NestCentreDisplay(float x, float y) {
+  const int d = driven();
+  if (d) ord_set_xin(d - 1, x, y);
+}
+
+void NestMoveDisplay(float x, float y) {
+  if (!driven()) return;
+  NestCentreDisplay(x, y);
   set_disp_changed(1);
   krn_update_screen();
-  return 1;
 }
 
 namespace {
@@ -267,6 +280,57 @@ float wrap(float a) {
 
 int turn_quarter() { return turn_by(kPi / 2); }
 
+int NestStoreTurn() {
+  int d = ord_inq_ndrive();
+  if (d < 0 && -d <= ord_inq_nparts()) ord_set_ndrive(d = -d);  // a suspended drive goes on
+  if (!driven()) return 0;
+  float a = ord_get_angin(d - 1);
+  if (!std::isfinite(a)) return 0;
+  a = std::fmod(a, 2 * kPi);
+  if (a >= kPi) a -= 2 * kPi;
+  if (a < -kPi) a += 2 * kPi;
+  ord_set_angin(d - 1, a);
+  return 1;
+}
+
+int NestAngleCommand(int id) {
+  const int d = driven();
+  if (!d) return 0;
+  float t = 0;
+  switch (id) {
+    case kCmdEnterAngle: {
+      float deg = 0;  // offered from 0
+      if (krn_get_real(52, &deg) != 1 || !std::isfinite(deg)) return 0;
+      t = deg * kPi / 180;
+      break;
+    }
+    case kCmdAngleCw: t = -kPi / 2; break;
+    case kCmdAngleCcw: t = kPi / 2; break;
+    case kCmdAngle180: t = kPi; break;
+    default: return 0;
+  }
+  const float now = ord_get_angin(d - 1);
+  const int u = ord_inq_locin(d - 1);
+  int mirror = ord_inq_mirin(d - 1);
+  if (ord_inq_igrain() > 1 || (u >= 1 && ord_inq_pgrain(u - 1) > 1)) {
+    // The grain takes the angle it allows nearest to the one asked, and may
+    // ask for the part mirrored.
+    int flip = 0, ok = 0;
+    float snapped = now + t;
+    packmod::n_grain_check(now + t, mirror, &flip, &ok, &snapped);
+    if (!ok) {
+      say(2400);
+      return 0;
+    }
+    t = snapped - now;
+    if (flip) mirror = 1 - mirror;
+  }
+  if (!set_pose(wrap(now + t), mirror)) return 0;
+  NestStoreTurn();
+  set_disp_changed(1);
+  return 1;
+}
+
 int turn_by(float t) {
   const int d = driven();
   if (!d || !std::isfinite(t)) return 0;
@@ -291,7 +355,9 @@ int mirror_driven() {
     say(2400);
     return 0;
   }
-  return set_pose(ord_get_angin(d - 1), 1 - ord_inq_mirin(d - 1));
+  if (!set_pose(ord_get_angin(d - 1), 1 - ord_inq_mirin(d - 1))) return 0;
+  NestStoreTurn();
+  return 1;
 }
 
 int run_to(float x, float y) {
@@ -314,8 +380,8 @@ int NestSetDown() {
   if (!d) return 0;
   if (ord_inq_nesheds() > 1) {
     // The copies in the other strips must be clear as well.
-    int failed = 0, list[40] = {0};
-    n_head_check(&failed, list);
+    int failed = 0;
+    n_head_check(&failed, NestGetHeadCopyList());
     if (failed) {
       if (g_last_message == 0) say(2371);
       return 0;
@@ -361,6 +427,8 @@ void NestMouseMove(float x, float y) {
     pave_follow(x, y);
   else if (view().mode == Mode::PaveDir)
     NestNoMove(x, y);
+  else if (view().mode == Mode::Aim)
+    NestVectorMove(x, y);
   else
     NestFloatMove(x, y);
   curs_nest(x, y);
@@ -370,6 +438,18 @@ void NestMouseDown(float x, float y, int button) {
   g_last_message = 0;
   note_click(x, y, button);
   const Mode m = view().mode;
+  if (m == Mode::Aim) {
+    // The vector waits for its target: the left button hits, the middle
+    // button drops the vector, the right button opens the menu.
+    krn_set_current_context_cursor_loc(x, y);
+    if (button == 3) {
+      curs_nest(x, y);
+      NestPopup(x, y);
+    } else if (button == 1 || button == 2) {
+      NestHitCommand(button);
+    }
+    return;
+  }
   if (m == Mode::Rotate || m == Mode::Pave || m == Mode::PaveDir) {
     // Rotation and pave take their clicks: the left button sets the part /
     // shows the matrix / gives the direction, the middle button ends the
@@ -417,10 +497,13 @@ void NestKey(float x, float y, int key) {
     case 't': case 'T': turn_quarter(); break;
     case 'm': case 'M': mirror_driven(); break;
     case 'h': case 'H':
-      // First press: the part stops following and the cursor aims; then
-      // each press runs it towards the cursor.
-      if (view().mode == Mode::Follow && driven()) view().mode = Mode::Aim;
-      else run_to(x, y);
+      // First press: the part stops and a vector from it aims at the
+      // cursor; the next press runs it along the vector.
+      krn_set_current_context_cursor_loc(x, y);
+      if (view().mode == Mode::Aim)
+        NestHitCommand(kCmdHit);
+      else if (driven())
+        NestStartVector();
       break;
     case 'l': case 'L': NestSetDown(); break;
     case 's': case 'S':
@@ -509,7 +592,7 @@ int app_nest() {
   }
   clear_gui_buttons();
   if (!make_bars()) std::fprintf(stderr, "Nest: a bar could not be made\n");
-  gui_start_dialog(u"Nest", APP_NEST, NestMouseMove, NestMouseDown, nullptr, nullptr, NestKey, nullptr);
+  gui_start_dialog(u"Nest", APP_NEST, NestMouseMove, NestMouseDown, nullptr, NestDoubleClick, NestKey, nullptr);
   if (!sessionMgr::GetDialogBarById(kDriveBar)) {
     if (gui_exec_group(u"Drive values", 1, kDriveBar, "5077", 0, 0, 0, 0) == 0)
       std::fprintf(stderr, "Nest: the drive-values bar could not be made\n");

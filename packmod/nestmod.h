@@ -104,11 +104,6 @@ constexpr int kCmdRotate = 9017, kCmdMirror = 9020, kCmdCopy = 9051, kCmdLocate 
               kCmdEdgeHandle = 9079, kCmdEdgeStick = 9080, kCmdReturn = 9082, kCmdVector = 9083, kCmdSlide = 9084,
               kCmdSwing = 9085, kCmdHit = 9086, kCmdRunLength = 9090, kCmdRunGap = 9091, kCmdEnterAngle = 9092,
               kCmdAngleCw = 9093, kCmdAngleCcw = 9094, kCmdAngle180 = 9095;
-// Run length and gap of the Hit command (0: run to contact).
-struct RunValues {
-  float length = 0, gap = 0;
-};
-RunValues& run_values();
 // Runs one drive command at the context cursor: 1 done, 0 refused.
 int nest_command(int id);
 // Binds the drive commands in the command table (done at entry).
@@ -266,7 +261,7 @@ int key_command_flag();
 // End Polygon while a polygon is entered.
 std::vector<int> task_popup_items(int state);
 // The last button-down point.
-void last_click(float* x, float* y);
+void NestGetLastClick(float* x, float* y);
 // A button down: kept as the last click, journalled over the waiting parts.
 void note_click(float x, float y, int button);
 // The key table: true when it took the key.
@@ -331,12 +326,56 @@ int nest_group_command2(int id);
 // Group commands (both sets) and return commands started at (x, y).
 int NestGroupCommand(int id, float x, float y);
 int NestReturnCommandSet(int id, float x, float y);
-// Ctrl+Z of a running gather: the last record goes.
-void gather_undo();
 // The automatic group modes: the k collected placements (list from 1) are
 // outlined and made one group placement.
 void automatic_group_outline(int k, const int* list);
 void bind_group_commands2();
+
+// ---------------------------------------------------------------- the driven part's display and its commands
+// The driven part is drawn from its placement: its display moves with the
+// placement's insertion point. NestMoveDisplay puts the insertion point at
+// (x, y) and redraws; NestCentreDisplay only puts it there.
+void NestMoveDisplay(float x, float y);
+void NestCentreDisplay(float x, float y);
+// The turn of the driven part kept in its placement: the angle brought into
+// [-pi, pi). 1 when a part is driven.
+int NestStoreTurn();
+// Enter Angle (9092, keyed in degrees), Angle 90 cw (9093), Angle 90 ccw
+// (9094) and Angle 180 (9095): the driven part turned by that angle; with a
+// grain restriction to the angle the grain allows. 1 turned, 0 refused or
+// no part driven.
+int NestAngleCommand(int id);
+// Distance (9090) and Gap (9091) of the next Hit, Vertical Space (9102) and
+// Horizontal Space (9103) of the pave preview, keyed in. 1 stored.
+int NestRunValueCommand(int id);
+// The vector of a run: a rubber line from the driven part (where the cursor
+// holds it) to the cursor (cursor mode 28), snapped to the horizontal or
+// vertical within 5 degrees. NestStartVector starts it, NestVectorMove
+// follows the cursor, NestSnapVector snaps a target point.
+void NestStartVector();
+void NestVectorMove(float x, float y);
+void NestSnapVector(float* x, float* y);
+// Vector (9083): contact off, then the vector starts, or, with the cursor
+// within 1 of the held point, the part is set down.
+int NestVectorCommand();
+// Hit (9086 or 1): the driven part runs along the vector (snapped) with the
+// run distance and gap, which go back to 0; a target within 1 sets it down.
+// Undo (9089 or 2): the vector is dropped and the part held where it is.
+int NestHitCommand(int id);
+// The end of a command: the temporary layer cleared and the core's current
+// function ended; of a pick task: the same for the sub-function.
+void NestEndCommand();
+void NestEndSubfunction();
+// The module command whose picks are running: 0 when none (no function, or
+// Pave); else the core's sub-function, and the journal records mouse moves
+// as clicks while one runs.
+int NestActiveSubfunction();
+// Double click: nothing (the view delivers world coordinates already).
+void NestDoubleClick(float x, float y, int button);
+// The head-copy list (40 entries) that the head-copy checks of the drive
+// commands fill.
+int* NestGetHeadCopyList();
+constexpr int kHeadCopyListSize = 40;
 
 }  // namespace nestmod
 

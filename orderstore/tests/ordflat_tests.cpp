@@ -133,6 +133,12 @@ TEST_F(FlatTest, PositionsAndStoredNumbers) {
   EXPECT_EQ(ord_if_part_dummy(7), 0);
   EXPECT_EQ(ord_if_npart_dummy(3), 1);
   EXPECT_EQ(ord_if_npart_dummy(2), 0);
+  // The kernels' twin counts placements from 1; out of range is no dummy.
+  for (auto [n, dummy] : {std::pair{4, 1}, {3, 0}, {0, 0}, {99, 0}}) {
+    int k = n;
+    EXPECT_EQ(IF_NPART_DUMMY(&k), dummy) << n;
+  }
+  EXPECT_EQ(IF_NPART_DUMMY(nullptr), 0);
   EXPECT_EQ(ord_radall(2), 77);
   EXPECT_EQ(ord_all_pts(), 5 + 10 + 5);  // A, B with its hole, the dummy; not the group
   EXPECT_EQ(ord_inq_parts_numb_in_group(0), 2);

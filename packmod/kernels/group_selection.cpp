@@ -341,7 +341,9 @@ void n_group_selection(int unit, int count, int* group, float* ox, float* oy, in
     if (i < 0 || i >= np) continue;
     if (heads > 1) {
       std::vector<int> copies(static_cast<size_t>(heads), 0);
-      if (head_copies(i, copies.data(), heads) != 1) {
+      int n = i + 1, room = heads, complete = 0;
+      CHKHED(&n, copies.data(), &room, &complete);
+      if (complete != 1) {
         say(11198);
         return;
       }

@@ -282,36 +282,4 @@ int n_check_copies(int a, int b, int side_flag, int message, int c) {
   return 1;
 }
 
-int n_find_head_copies(int k, int* list, int* heads) {
-  const int H = std::max(1, ord_inq_nesheds());
-  if (heads) *heads = H;
-  if (H < 2) return 1;
-  if (!list || k < 0 || k >= ord_inq_nparts()) return 0;
-  float dx = 0, dy = 0;
-  ord_inq_xynshead(&dx, &dy);
-  int all = 1;
-  PlacementIndex& idx = placement_index();
-  idx.refresh();
-  std::vector<int> near;
-  // A copy's outline box lies within its radius of its insertion point.
-  const float r = ord_radall(k) + 0.2f;
-  for (int h = 1; h < H; ++h) {
-    list[h - 1] = 0;
-    const float tx = ord_xin(k), ty = ord_yin(k) + float(h) * dy;
-    idx.query(tx - r, ty - r, tx + r, ty + r, &near);
-    std::sort(near.begin(), near.end());
-    for (int j : near) {
-      if (j == k || j >= ord_inq_nparts()) continue;
-      if (std::fabs(ord_xin(j) - tx) <= 0.1f && std::fabs(ord_yin(j) - ty) <= 0.1f &&
-          std::fabs(ord_get_angin(j) - ord_get_angin(k)) <= 0.1f && ord_inq_mirin(j) == ord_inq_mirin(k) &&
-          ord_inq_locin(j) == ord_inq_locin(k) && ord_inq_locgin(j) == ord_inq_locgin(k)) {
-        list[h - 1] = j + 1;
-        break;
-      }
-    }
-    if (!list[h - 1]) all = 0;
-  }
-  return all;
-}
-
 }  // extern "C"

@@ -148,6 +148,52 @@ void ADDHED(int*) {
   ord_set_ndrive(0);
 }
 
+void CHKHED(int* n, int* list, int* heads, int* ok) {
+  if (ok) *ok = 0;
+  const int room = heads && *heads > 0 ? *heads : 0;
+  const int h = std::max(1, ord_inq_nesheds());
+  if (heads) *heads = h;
+  if (h < 2) {
+    if (ok) *ok = 1;
+    return;
+  }
+  const int i = n ? *n - 1 : -1;
+  if (!list || i < 0 || i >= ord_inq_nparts()) return;
+  float xs = 0, ys = 0;
+  ord_inq_xynshead(&xs, &ys);
+  const float x = ord_xin(i), y = ord_yin(i), a = ord_get_angin(i);
+  const int u = ord_inq_locin(i), g = ord_inq_locgin(i), m = ord_inq_mirin(i);
+  PlacementIndex& idx = placement_index();
+  idx.refresh();
+  std::vector<int> near;
+  // A copy stands where ADDHED put it (within a tenth): the same part (or
+  // group), pose and mirror, k head distances higher.
+  const float r = ord_radall(i) + 0.2f;
+  int complete = 1;
+  for (int k = 1; k < h; ++k) {
+    if (k > room) {  // no room in the caller's list: the copies count as incomplete
+      complete = 0;
+      break;
+    }
+    list[k - 1] = 0;
+    const float cy = y + float(k) * ys;
+    idx.query(x - r, cy - r, x + r, cy + r, &near);
+    std::sort(near.begin(), near.end());
+    for (int j : near) {
+      if (j == i || j >= ord_inq_nparts() || ord_inq_locin(j) != u || ord_inq_locgin(j) != g ||
+          ord_inq_mirin(j) != m)
+        continue;
+      if (std::fabs(ord_xin(j) - x) <= 0.1f && std::fabs(ord_yin(j) - cy) <= 0.1f &&
+          std::fabs(ord_get_angin(j) - a) <= 0.01f) {
+        list[k - 1] = j + 1;
+        break;
+      }
+    }
+    if (!list[k - 1]) complete = 0;
+  }
+  if (ok) *ok = complete;
+}
+
 void DELHED(int* n, int* list, int* k) {
   if (!n || !list || !k) return;
   const int h = ord_inq_nesheds();
@@ -212,7 +258,9 @@ void POLHED(int* mode, float* x, float* y, int* n, int* ok) {
   for (int i : inside_polygon(big, 0)) {
     float fx, fy;
     if (!first_point(i, &fx, &fy) || fy > ord_get_yhedlim()) continue;
-    if (!head_copies(i, list.data(), h)) {
+    int n = i + 1, room = h, complete = 0;
+    CHKHED(&n, list.data(), &room, &complete);
+    if (!complete) {
       *ok = 0;
       nest_message(1, 11198);
       return;

@@ -56,10 +56,6 @@ int drive_check(int mode, int drv, int* host, int* hostc);
 // needed, acceptable, snapped angle in radians.
 void n_grain_check(float angle, int mirror, int* flip, int* acceptable, float* snapped);
 
-// Head copies of placement i (from 0) in the further strips: list[k - 1]
-// receives the copy's number (from 1) for k = 1 .. heads - 1, 0 when
-// missing. Answers 1 when every copy exists.
-int head_copies(int i, int* list, int heads);
 
 }  // namespace packmod
 
@@ -125,6 +121,12 @@ int n_plate_count_change(int old_plates, int new_plates);
 void n_heads_setup(int* mode, int* heads, float* fixed, float* ydist, int* draw);
 void n_head_lines(int module, int colour, int heads, float fixed, float ydist);
 void ADDHED(int* unused);
+// The head-copy check: the copies of placement *n (from 1) in the further
+// head strips. list[k - 1] receives copy k's number (from 1, 0 when missing)
+// for k = 1 .. heads - 1; *heads holds the list's room (entries) on entry
+// and the order's head count on return; *ok is 1 when every copy exists
+// (always with one head).
+void CHKHED(int* n, int* list, int* heads, int* ok);
 void DELHED(int* n, int* list, int* k);
 void POLHED(int* mode, float* x, float* y, int* n, int* ok);
 // The driven part's copies fit in their strips: failed 0, list[k - 1] hit.

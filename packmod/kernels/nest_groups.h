@@ -107,7 +107,6 @@ int n_add_main_to_group(const int* mask, float x, float y, const float* ox, cons
 int n_part_to_group(int a, float x, float y);
 void n_group_selection(int unit, int count, int* group, float* ox, float* oy, int* on, int* list, int display);
 int n_check_copies(int a, int b, int side_flag, int message, int c);
-int n_find_head_copies(int k, int* list, int* heads);
 
 // The group kernel.
 void GRLBOX(int* mode, int* count, float* x, float* y, int* n, int* state, int* list, int* error);

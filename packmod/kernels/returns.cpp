@@ -33,41 +33,20 @@ bool head_filter_passes(int i) {
   if (h < 2) return true;
   if (ord_yin(i) > ord_get_yhedlim()) return false;
   std::vector<int> list(size_t(h), 0);
-  return head_copies(i, list.data(), h) == 1;
+  int n = i + 1, room = h, complete = 0;
+  CHKHED(&n, list.data(), &room, &complete);
+  return complete == 1;
+}
+
+// Placement i (from 0) of a dummy part (the kernels' by-reference twin).
+bool dummy(int i) {
+  int n = i + 1;
+  return IF_NPART_DUMMY(&n) > 0;
 }
 
 bool is_group(int i) { return ord_inq_locin(i) <= 0; }
 
 }  // namespace
-
-int head_copies(int i, int* list, int heads) {
-  if (!list || heads < 2 || i < 0 || i >= ord_inq_nparts()) return 0;
-  float xs = 0, ys = 0;
-  ord_inq_xynshead(&xs, &ys);
-  const float x = ord_xin(i), y = ord_yin(i), a = ord_get_angin(i);
-  const int u = ord_inq_locin(i), g = ord_inq_locgin(i), m = ord_inq_mirin(i);
-  PlacementIndex& idx = placement_index();
-  idx.refresh();
-  std::vector<int> near;
-  int complete = 1;
-  for (int k = 1; k < heads; ++k) {
-    list[k - 1] = 0;
-    const float cy = y + float(k) * ys;
-    const float r = ord_radall(i) + 0.01f;  // a copy's box lies within its radius
-    idx.query(x - r, cy - r, x + r, cy + r, &near);
-    for (int j = 0; j < ord_inq_nparts() && near.empty(); ++j) break;
-    for (int j : near) {
-      if (j == i || ord_inq_locin(j) != u || (u <= 0 && ord_inq_locgin(j) != g) || ord_inq_mirin(j) != m) continue;
-      if (std::fabs(ord_xin(j) - x) <= 0.01f && std::fabs(ord_yin(j) - cy) <= 0.01f &&
-          std::fabs(ord_get_angin(j) - a) <= 0.0001f) {
-        list[k - 1] = j + 1;
-        break;
-      }
-    }
-    if (!list[k - 1]) complete = 0;
-  }
-  return complete;
-}
 
 }  // namespace packmod
 
@@ -153,7 +132,7 @@ int NestRemovePlacement(int placement, int give_back) {
   const int* n = &placement;
   const int i = *n - 1;
   if (i < 0 || i >= ord_inq_nparts()) return 0;
-  if (ord_if_npart_dummy(i)) return 0;
+  if (dummy(i)) return 0;
   const bool group = is_group(i);
   if (!group && ord_inq_kutnum(i) >= 1) return 1;
   // Group numbers from 1000 on are kept; the caller learns it as a refusal.
@@ -209,11 +188,13 @@ int NestReturnPlacement(int n, float x, float y) {
     p = ord_pikdn(kNestModule, x, y, &r);
     if (p < 1) return 0;
   }
-  if (ord_if_npart_dummy(p - 1)) return 0;
+  if (dummy(p - 1)) return 0;
   const int h = ord_inq_nesheds();
   if (h >= 2 && p != ord_inq_ndrive()) {
     std::vector<int> list(size_t(h), 0);
-    if (!head_copies(p - 1, list.data(), h)) return 0;
+    int room = h, complete = 0;
+    CHKHED(&p, list.data(), &room, &complete);
+    if (!complete) return 0;
     int k = h;
     DELHED(&p, list.data(), &k);
   }
@@ -254,7 +235,7 @@ void RETALL(void) {
   int refused = 0;
   for (int i = ord_inq_nparts() - 1; i >= 0; --i) {
     if (i >= ord_inq_nparts()) continue;
-    if (ord_if_npart_dummy(i)) continue;
+    if (dummy(i)) continue;
     if (!head_filter_passes(i)) continue;
     int n = i + 1, r = 0;
     BACKUP(&n, nullptr, nullptr, &r);
@@ -279,7 +260,7 @@ void RETBOX(int*, int*, float* x, float* y, int* n) {
   std::sort(cand.rbegin(), cand.rend());
   for (int i : cand) {
     if (i >= ord_inq_nparts()) continue;
-    if (ord_if_npart_dummy(i) || !head_filter_passes(i)) continue;
+    if (dummy(i) || !head_filter_passes(i)) continue;
     if (ord_inq_kutnum(i) != 0) continue;
     const float r = ord_radall(i), xi = ord_xin(i), yi = ord_yin(i);
     if (xi + r < bx0 || xi - r > bx1 || yi + r < by0 || yi - r > by1) continue;

@@ -319,14 +319,34 @@ TEST_F(Groups, HeadCopiesFoundWithinATenth) {
   place(u, 100, 20);
   place(u, 100.05f, 170.05f);
   place(u, 100, 320);
-  int list[2] = {0, 0}, heads = 0;
-  EXPECT_EQ(n_find_head_copies(0, list, &heads), 1);
+  place(u, 400, 20);  // another part, no copies
+  int list[2] = {0, 0}, heads = 2, ok = -1, n = 1;
+  CHKHED(&n, list, &heads, &ok);
+  EXPECT_EQ(ok, 1);
   EXPECT_EQ(heads, 3);
   EXPECT_EQ(list[0], 2);
   EXPECT_EQ(list[1], 3);
-  ord_set_xin(2, 100, 320.2f);
-  EXPECT_EQ(n_find_head_copies(0, list, &heads), 0);
-  EXPECT_EQ(list[1], 0);
+  struct Case {
+    const char* what;
+    int n, room;
+    float y3;
+    int ok;
+  };
+  const Case cases[] = {{"third copy two tenths off", 1, 2, 320.2f, 0},
+                        {"no room for the second copy", 1, 1, 320, 0},
+                        {"a part without copies", 4, 2, 320, 0},
+                        {"no such placement", 9, 2, 320, 0}};
+  for (const Case& c : cases) {
+    ord_set_xin(2, 100, c.y3);
+    list[0] = list[1] = -1;
+    int k = c.n, room = c.room;
+    CHKHED(&k, list, &room, &ok);
+    EXPECT_EQ(ok, c.ok) << c.what;
+  }
+  ord_set_nesheds(1);
+  n = 4, heads = 0;
+  CHKHED(&n, nullptr, &heads, &ok);
+  EXPECT_EQ(ok, 1) << "one head: nothing to check";
 }
 
 }  // namespace

@@ -102,16 +102,16 @@ TEST_F(NestCommandTest, HitThenSlideAlongThePlacedPartEndsTouchingIt) {
 
 TEST_F(NestCommandTest, HitWithRunLengthStopsShortAndLongerIsRefused) {
   pick(ub, 400, 150);
-  nestmod::run_values().length = 50;
+  set_run_length(50);
   command(nestmod::kCmdHit, 100, 150);
   const int d = ord_inq_ndrive();
   EXPECT_NEAR(ord_xin(d - 1), 325, 0.01) << "ran the run length only";
   EXPECT_EQ(ord_inq_kont(), 0);
-  nestmod::run_values().length = 500;
+  EXPECT_EQ(get_run_length(), 0) << "a run distance serves one hit";
+  set_run_length(500);
   command(nestmod::kCmdHit, 100, 150);
   EXPECT_EQ(nestmod::last_message(), 2388) << "run length beyond the contact";
   EXPECT_NEAR(ord_xin(d - 1), 325, 0.01);
-  nestmod::run_values() = {};
   counts_hold();
 }
 
@@ -402,14 +402,15 @@ TEST_F(NestCommandTest, AnglesAndRunValuesFromTheirCommands) {
   // Run length: a value is kept; a negative one is refused and the old stays.
   host.answers = {u"40"};
   command(nestmod::kCmdRunLength, 0, 0);
-  EXPECT_FLOAT_EQ(nestmod::run_values().length, 40);
+  EXPECT_FLOAT_EQ(get_run_length(), 40);
   host.answers = {u"-5"};
   command(nestmod::kCmdRunLength, 0, 0);
-  EXPECT_FLOAT_EQ(nestmod::run_values().length, 40);
+  EXPECT_FLOAT_EQ(get_run_length(), 40);
   host.answers = {u"3"};
   command(nestmod::kCmdRunGap, 0, 0);
-  EXPECT_FLOAT_EQ(nestmod::run_values().gap, 3);
-  nestmod::run_values() = {};
+  EXPECT_FLOAT_EQ(get_run_gap(), 3);
+  set_run_length(0);
+  set_run_gap(0);
   bk::set_ui_host(nullptr);
   counts_hold();
 }
