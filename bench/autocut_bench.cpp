@@ -192,7 +192,7 @@ void BM_RapidAvoid(benchmark::State& state) {
   o.direction = 1;
   o.corner = 0;
   o.mode = state.range(1) ? 2 : 0;
-  o.avoid_offset = 5;
+  o.auto_avoid_off = 5;
   pathmod::AutoCutStats s;
   int from = 0;
   for (auto _ : state) {

@@ -243,7 +243,13 @@ int cut_auto_interactive(int* cut, int* failed) {
   if (cut) *cut = 0;
   if (failed) *failed = 0;
   const int r = cut_run_autocut_dialog();
-  if (r != 1) return r;
+  if (r == 10) {
+    // Fix Auto Cut: the core's fix run, the button kept on while it left
+    // something to fix; then the run with the values of the last Execute.
+    set_enable_fix(fix_auto_cut() > 0 ? 1 : 0);
+  } else if (r != 1) {
+    return r;
+  }
   pathmod::AutoCutOptions o = pathmod::options_from_list();
   double pierce = 0;
   GetAutoCutParams(&pierce, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);

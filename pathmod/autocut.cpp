@@ -22,6 +22,7 @@
 #include "pathmod_internal.h"
 #include "planekit.h"
 #include "rapidavoid.h"
+#include "runmarks.h"
 #include "shapestore.h"
 
 namespace pathmod {
@@ -1066,6 +1067,8 @@ AutoCutStats run(const AutoCutOptions& o) {
   const int run_start = cut_inq_npct();
   const bool avoid = o.mode == 2, duplicate = o.mode == 1;
   set_pikfail_size(0);
+  // The marks of an earlier run go.
+  on_screen([] { clear_run_marks(); });
   std::vector<PlanEntry> plan;
   // Duplicate mode: per unique part the placement cut last.
   std::unordered_map<int, int> dup_source;
@@ -1419,6 +1422,18 @@ AutoCutStats run(const AutoCutOptions& o) {
       if (cs.short_reach) {
         bits |= 4;  // the lead-in cannot reach past the pierce offset
         searched = false;
+        if (screen_shown()) {
+          // Shown at one start: where the lead-in ends, the pierce offset round it.
+          const std::vector<RealPoint> one = start_points(it, ref, 1, false);
+          const int from = cut_inq_npct();
+          int error = 0;
+          if (!one.empty()) n_cutand(one[0].x, one[0].y, it.part, it.contour, angle, edge, type, 0, &error);
+          if (!one.empty() && error == 0) {
+            const LeadPoints lp = lead_points(from);
+            if (lp.ok) mark_pierce_reach(lp.pierce, o.pierce_offset);
+          }
+          if (cut_inq_npct() > from) cut_undone(from, nullptr, nullptr);
+        }
       } else if (cs.vertex) {
         candidates = vertex_points(it, ref, cs.corner, cs.kind);
         if (candidates.empty()) {
@@ -1465,6 +1480,7 @@ AutoCutStats run(const AutoCutOptions& o) {
         }
         const LeadPoints lp = lead_points(from);
         const int failed_test = !lp.ok ? 1 : tests ? test_points(pl, lp, it.little >= 0 ? -1 : it.part) : 0;
+        if (o.visual_search && lp.ok) show_candidate({lp.in_seq, lp.out_seq}, failed_test != 0);
         if (failed_test != 0) {
           if (failed_test == 2) neighbour_failed = true;
           cut_undone(from, nullptr, nullptr);
@@ -1544,7 +1560,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     n_auto_uncomplete_backup(run_start, 0, 0, nullptr, nullptr);
     if (run_start < cut_inq_npct()) cut_reloc_npct(run_start);
     set_auto_cut_flag(1);
-    float off = o.avoid_offset;
+    float off = o.auto_avoid_off;
     const float floff = ord_get_floff();
     if (off < floff) off = floff + 0.1f;
     double cell = 50, sum = 0;
@@ -1582,8 +1598,14 @@ AutoCutStats run(const AutoCutOptions& o) {
     };
     auto cut_planned = [&](int part, const Planned& pc) {
       std::vector<RealPoint> moves;
-      const int r = av.find_path(here(), pc.pierce, o.straight_moves, &moves);
-      for (const RealPoint& m : moves) cut_listxy(m.x, m.y);
+      RealPoint at = here();
+      const int r = av.n_find_path(at, pc.pierce, o.straight_moves, &moves);
+      // Each move of the way round is written and drawn as a rapid move.
+      for (const RealPoint& m : moves) {
+        cut_listxy(m.x, m.y);
+        on_screen([at, m] { cut_dromuv(at.x, at.y, m.x, m.y, 0); });
+        at = m;
+      }
       if (r == 1) {
         cut_listxy(CUT23, float(CC_VIA));
         cut_listxy(pc.s.x, pc.s.y);
@@ -1673,6 +1695,7 @@ bool start_automatic_cutting(const AutoCutOptions& o) {
   try {
     if (g_refuse_worker) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     g_worker = std::thread([o] {
+      pathmod::set_worker_thread(true);
       while (g_hold_worker.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       AutoCutStats s = run(o);
       {
@@ -1692,6 +1715,8 @@ bool start_automatic_cutting(const AutoCutOptions& o) {
 }
 
 bool poll_automatic_cutting(std::vector<std::string>* messages, int* draws) {
+  // The drawings the worker asked for are made here, on the caller's thread.
+  run_screen_queue();
   std::lock_guard<std::mutex> l(g_mutex);
   if (messages) messages->assign(g_messages.begin(), g_messages.end());
   g_messages.clear();
@@ -1702,6 +1727,7 @@ bool poll_automatic_cutting(std::vector<std::string>* messages, int* draws) {
 
 AutoCutStats wait_automatic_cutting() {
   if (g_worker.joinable()) g_worker.join();
+  run_screen_queue();
   g_threaded = false;
   std::lock_guard<std::mutex> l(g_mutex);
   return g_result;
@@ -1769,9 +1795,10 @@ AutoCutOptions options_from_list() {
   o.pierce_in_margin = margin != 0;
   o.lead_offset = std::max(0.f, f2);
   o.mode = mode >= 0 && mode <= 2 ? mode : 0;
-  o.avoid_offset = std::max(0.f, f3);
+  o.auto_avoid_off = std::max(0.f, f3);
   o.straight_moves = straight != 0;
   o.inner_only = internals != 0;
+  o.visual_search = visual != 0;
   return o;
 }
 
@@ -1921,9 +1948,10 @@ int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
   // A batch run cuts complete parts in the plain mode.
   o.pierce_in_margin = false;
   o.mode = 0;
-  o.avoid_offset = 0;
+  o.auto_avoid_off = 0;
   o.straight_moves = false;
   o.inner_only = false;
+  o.visual_search = false;
   pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
   // With auto remnants on, a plate whose every part was cut has its
   // remnant cut off; a plate with parts left keeps its rest for them.

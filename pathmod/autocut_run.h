@@ -64,9 +64,12 @@ struct AutoCutOptions {
   // rapid-avoid cuts (start points planned first, then the contours cut in
   // the planned order with every rapid move routed round the cut contours).
   int mode = 0;
-  float avoid_offset = 0;       // clearance of rapid moves from cut contours
+  float auto_avoid_off = 0;     // clearance of rapid moves from cut contours
   bool straight_moves = false;  // rapid-avoid mode: moves stay straight, those across cut contours marked
   bool inner_only = false;      // cut inner contours only (not those holding parts, no outer contours)
+  // The visual search: each start tried is shown with its leads for a
+  // moment (longer when refused).
+  bool visual_search = false;
 };
 
 // Options with the torch at the list's current end (the start point when

@@ -193,3 +193,32 @@ extern "C" int cut_auto_end_questions(int failed, int gave_up, int error_bits) {
   restart_cutt();  // asks 99124 (a batch run restarts without asking)
   return cut_inq_npct() < before ? 1 : 0;
 }
+
+// ---------------------------------------------------------------- the fix run
+namespace {
+
+// The fix run of the core (Fix Auto Cut): the automatic cutting with the
+// order's stored values, normalised as for a batch run (plain mode, complete
+// parts, no visual search, no rapid avoidance, no pierce in the margin; the
+// direction 0 with more than one head). Answers the contours that failed,
+// so that the button stays on while there is something left to fix.
+int cut_fix_run() {
+  if (!ord_is_order()) return 0;
+  pathmod::AutoCutOptions o = pathmod::options_from_list();
+  o.visual_search = false;
+  o.mode = 0;
+  o.auto_avoid_off = 0;
+  o.inner_only = false;
+  o.straight_moves = false;
+  o.pierce_in_margin = false;
+  if (heads_on_list() > 1) o.direction = 0;
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  return s.failed;
+}
+
+const bool g_fix_run_registered = [] {
+  krn_set_fix_run(cut_fix_run);
+  return true;
+}();
+
+}  // namespace

@@ -20,7 +20,6 @@
 
 namespace {
 
-int g_speed = 5;
 int (*g_runner)(int) = nullptr;
 
 bool inserting() { return cut_get_insert_state(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != 0; }
@@ -57,8 +56,6 @@ extern "C" {
 
 void cut_set_display_runner(int (*runner)(int speed)) { g_runner = runner; }
 
-void cut_set_drawing_speed(int speed) { g_speed = speed < 1 ? 1 : speed > 9 ? 9 : speed; }
-
 void cut_inmat_record(int mode) {
   // A contour or piece still being built (its lead-in written, its lead-out
   // still to come) is taken back as a whole with its task, so that the task
@@ -82,12 +79,27 @@ void cut_inmat_record(int mode) {
   cut_listxy(CUT23, float(mode ? CC_MAT_IN : CC_MAT_ABOVE));
 }
 
+int cut_modify_prepare(int id) {
+  if (inserting()) {
+    // While Insert Section runs only Insert Section itself (which ends it).
+    if (id == 9173) return 1;
+    cd_message(1, 11163);
+    gui_message(GetVexoMessage(11104));
+    return 0;
+  }
+  if (id == 9173) {
+    // Sections are inserted in the plain cut modes only.
+    const int m = cut_get_Inout_mode();
+    if (m >= 3 && m <= 7) cut_set_Inout_mode(1);
+  } else if (id == 9176 && cut_get_Inout_mode() != 1) {
+    cut_set_Inout_mode(1);
+  }
+  return 1;
+}
+
 int cut_modify_init_actions(int id) {
   if (id < 9171 || id > 9179) return 0;
-  if (id != 9171 && id != 9173 && inserting()) {
-    cd_message(1, 11163);
-    return 1;
-  }
+  if (id != 9171 && !cut_modify_prepare(id)) return 1;
   const bool few = cut_inq_npct() < 9;
   switch (id) {
     case 9171:
@@ -116,7 +128,6 @@ int cut_modify_init_actions(int id) {
         cut_set_click_mode(100);
         return 1;
       }
-      { const int m = cut_get_Inout_mode(); if (m >= 3 && m <= 7) cut_set_Inout_mode(1); }
       cut_set_click_mode(102);
       gui_message(GetVexoMessage(11165));
       set_order_changed(1);
@@ -268,13 +279,20 @@ int cut_order_init_actions(int id) {
     return 1;
   }
   if (id == 11525) {
+    // The speed of the drawing is asked first; Cancel draws nothing.
+    save_screen(0);
+    int speed = 5, unused = 0;
+    const int asked = get_drawing_speed(&speed, &unused);
+    save_screen(2);
+    if (asked != 1) return 0;
     if (g_runner) {
-      g_runner(g_speed);
-    } else if (cut_display_order_start(g_speed) > 0) {
+      g_runner(speed);
+    } else if (cut_display_order_start(speed) > 0) {
       while (cut_display_order_step()) {
       }
     }
     cut_rfs();
+    gui_message(GetVexoMessage(1500));
     return 1;
   }
   return 0;

@@ -68,8 +68,8 @@ void cut_drocut(int from, int to, int mode, int delay, int list) {
     draw_range(r, from, to, false);
     return;
   }
-  if (mode == 1) {
-    drw_clear_temp_geo(kHighlightOverlay);
+  if (mode == 1 || mode == 2) {
+    if (mode == 1) drw_clear_temp_geo(kHighlightOverlay);
     set_ovl(kHighlightOverlay);
     draw_range(r, from, to, true);
     set_ovl(ovl);

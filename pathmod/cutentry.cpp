@@ -1,6 +1,7 @@
 // Entry points of the cutting module under the names its callers use (see
 // cutentry.h); each hands on to the code that does the work.
 #include "cutentry.h"
+#include "runmarks.h"
 
 #include "autocut.h"
 #include "autocut_run.h"
@@ -68,7 +69,10 @@ int if_duplic_auto(int lead_in, int start, int part, float x0, float y0, float a
   if (n_if_duplic_auto(lead_in ? 1 : 0, start, x0, y0, ay, ax, mirror, sx, sy, s, c, l0, l1, pts, &n) == 1) return 1;
   const pathmod::DuplicLeadTest test = pathmod::duplic_lead_test_installed();
   if (!test || n <= 0) return 1;
-  return test(pts, n, part - 1, 0) != 0 ? -1 : 1;
+  if (test(pts, n, part - 1, 0) == 0) return 1;
+  // The refused lead is drawn where the copy would have put it.
+  pathmod::mark_refused_lead(std::vector<RealPoint>(pts, pts + n));
+  return -1;
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include "basekit.h"
 #include "corekit.h"
 #include "cutentry.h"
+#include "runmarks.h"
 #include "cutlist.h"
 #include "module_ids.h"
 #include "ordflat.h"
@@ -160,7 +161,10 @@ int check_section(const cutl::Reader& r, const std::vector<cutl::Element>& els, 
           }
           pts.push_back(f.point(r.at(i)));
         }
-        if (!pts.empty() && test(pts.data(), int(pts.size()), -1, e.code == CC_LEAD_IN) != 0) return 2;
+        if (!pts.empty() && test(pts.data(), int(pts.size()), -1, e.code == CC_LEAD_IN) != 0) {
+          pathmod::mark_refused_lead(pts);  // the copied lead that failed, where it would lie
+          return 2;
+        }
         break;
       }
       case CC_HEAD:
@@ -245,6 +249,8 @@ bool copy_section(const cutl::Reader& r, const std::vector<cutl::Element>& els, 
         const int p = source_part(e), q = image_of(f, p);
         if (q < 0) return false;
         const int contour = e.heads[0].second;
+        // A mirrored copy flashes where its contour starts.
+        if (f.mirror && e.path_begin >= 0 && e.path_begin < r.size()) pathmod::flash_point(f.point(r.at(e.path_begin)));
         cut_listxy(CUT23, float(CC_CONTOUR));
         if (contour < 0) cut_set_hole_index(q + 1, contour, cut_inq_npct());
         cut_listxy(float(q + 1), float(contour));

@@ -29,12 +29,6 @@ int point_is_correct_for_heads(int part, int contour, float x, float y, int head
   return cut_tstheads(part, contour, x, y, 0, heads, below, distance, 0.025f, 0) == 0 ? 1 : 0;
 }
 
-void cut_rfs(void) {
-  ord_draw_order();  // plate, parts and the path over them
-  cut_draw_hole_marks();
-  float sx = 0, sy = 0;
-  if (cut_get_insert_state(&sx, &sy, nullptr, nullptr, nullptr, nullptr)) cut_insmar(1, sx, sy);
-}
 void cut_drostp(int from, int code) {
   (void)from;
   (void)code;

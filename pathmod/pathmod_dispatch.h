@@ -85,8 +85,11 @@ int cut_order_init_actions(int id);
 void cut_inmat_record(int mode);
 // Binds the commands above in the core's command table.
 void cut_bind_commands(void);
-// The drawing speed Display Order runs with (1 to 9).
-void cut_set_drawing_speed(int speed);
+// The check before a Modify command (not Restart Cutting): while Insert
+// Section runs any other command is refused (11163, status text 11104;
+// answers 0); Insert Section takes the cut modes 3 to 7 back to 1, Modify
+// Part Cut any mode but 1. Answers 1 when the command goes on.
+int cut_modify_prepare(int id);
 VX_END_C
 
 VX_BEGIN_C

@@ -24,8 +24,12 @@ int point_is_correct_for_heads(int part, int contour, float x, float y, int head
 void cut_undone(int h, float* last_x, float* last_y);
 // Takes the list's last element back (undo.cpp); 1 when something was removed.
 int cut_undo_last(void);
-// Redraws the plate and its cutting path.
+// Redraws the plate and its cutting path (nothing while an animated drawing
+// runs): cut_draw_plate, which draws the whole plate afresh with the
+// duplicate section highlighted in duplicate mode, the hole, insertion and
+// stop marks and the marks of the last automatic run.
 void cut_rfs(void);
+void cut_draw_plate(void);
 // Mode displays of the bars: the heads number, the cut mode and the
 // material mode ticked on the menu and shown on the mode toolbar.
 void cut_xinhed(void);
@@ -69,9 +73,9 @@ int cut_chain_piece(int whole, float sx, float sy, float ex, float ey, int part,
 void cut_drostp(int from, int code);
 // Records from..to of the cutting list (cutdraw.cpp; list not 0: nothing):
 // mode 0 drawn plainly (cuts and rapids in their colours; a highlight is
-// taken away), 1 and 2 highlighted over the path, -1 erased (records about
-// to be cut away: the path is drawn again from the list at the next
-// refresh).
+// taken away), 1 highlighted over the path in place of any highlight before,
+// 2 highlighted over the path beside it, -1 erased (records about to be cut
+// away: the path is drawn again from the list at the next refresh).
 void cut_drocut(int from, int to, int mode, int delay, int list);
 // Times the path was marked for redrawing by an erase (tests).
 int cut_drocut_erasures(void);

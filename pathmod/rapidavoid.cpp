@@ -216,7 +216,7 @@ struct RapidAvoider::Impl {
     *last = p;
   }
 
-  int path(RealPoint c, RealPoint s, bool straight, std::vector<RealPoint>* moves, RealPoint* last, int depth,
+  int n_find_path(RealPoint c, RealPoint s, bool straight, std::vector<RealPoint>* moves, RealPoint* last, int depth,
            int ends) const {
     RealPoint h{0, 0};
     const int o = first(c, s, &h, ends);
@@ -252,12 +252,12 @@ struct RapidAvoider::Impl {
       for (const RealPoint& p : best.pts) put(moves, last, p);
       return 0;
     }
-    return over(c, s, o, h, usable, q, straight, moves, last, depth, ends);
+    return n_over_part(c, s, o, h, usable, q, straight, moves, last, depth, ends);
   }
 
   // Along the obstacle's hop outline (at the clearance + 0.01), the shorter
   // way round, to where s or a usable box corner can be reached.
-  int over(RealPoint c, RealPoint s, int o, RealPoint h, const bool* usable, const RealPoint* q, bool straight,
+  int n_over_part(RealPoint c, RealPoint s, int o, RealPoint h, const bool* usable, const RealPoint* q, bool straight,
            std::vector<RealPoint>* moves, RealPoint* last, int depth, int ends) const {
     const std::vector<RealPoint> r = hop_of(obs[size_t(o)], off + 0.01f);
     if (r.size() < 3) return 1;
@@ -332,7 +332,7 @@ struct RapidAvoider::Impl {
     }
     put(moves, last, e);
     if (bt > 1) return 1;
-    return path(e, s, straight, moves, last, depth + 1, ends & 2);
+    return n_find_path(e, s, straight, moves, last, depth + 1, ends & 2);
   }
 };
 
@@ -362,11 +362,11 @@ int RapidAvoider::first_obstacle(RealPoint a, RealPoint b, RealPoint* hit, int e
   return d_->first(a, b, hit, ends);
 }
 
-int RapidAvoider::find_path(RealPoint c, RealPoint s, bool straight_only, std::vector<RealPoint>* moves) const {
+int RapidAvoider::n_find_path(RealPoint c, RealPoint s, bool straight_only, std::vector<RealPoint>* moves) const {
   std::vector<RealPoint> local;
   if (!moves) moves = &local;
   RealPoint last = c;
-  return d_->path(c, s, straight_only, moves, &last, 0, 3);
+  return d_->n_find_path(c, s, straight_only, moves, &last, 0, 3);
 }
 
 // ---------------------------------------------------------------- reading rapid moves back

@@ -41,7 +41,7 @@ class RapidAvoider {
   // the contour's own rapid move (none when c -> s is free). Answers 0, or 1
   // when no way was found or straight moves only are asked for (the move
   // stays straight and the caller marks it).
-  int find_path(RealPoint c, RealPoint s, bool straight_only, std::vector<RealPoint>* moves) const;
+  int n_find_path(RealPoint c, RealPoint s, bool straight_only, std::vector<RealPoint>* moves) const;
 
  private:
   struct Impl;

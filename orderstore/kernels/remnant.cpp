@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "basekit.h"
+#include "corekit.h"
 #include "ordflat.h"
 #include "outlines.h"
 #include "planekit.h"
@@ -222,11 +223,24 @@ void CUT_VALUES(int*) {
 // ---------------------------------------------------------------- tracing aids
 namespace {
 
-// Draws one segment in the overlay; a no-op while the shell offers no
-// drawing calls to the kernels.
-void trace_segment(float, float, float, float, int /*colour*/, int /*width*/) {}
-// Waits for a key once the shell can draw; a no-op until then.
-void trace_wait() {}
+// The tracing aids draw in overlay 2 through the core's drawing entries.
+// The program has no key wait between two drawings (G_WAIT_KEY only
+// repaints), so the second drawing, which erased the first on a screen
+// drawing by exclusive-or, is not made: the trace stays until the next
+// redraw of the view.
+void trace_segment(float x0, float y0, float x1, float y1, int colour, int width) {
+  int ovl = 2, w = width;
+  G_SET_OVL(&ovl);
+  if (colour >= 0) G_SET_COLOR(&colour);
+  G_SET_LNWIDTH(&w);
+  G_LINE(&x0, &y0, &x1, &y1);
+}
+void trace_wait() { G_WAIT_KEY(); }
+void trace_end() {
+  int ovl = 0, w = 1;
+  G_SET_LNWIDTH(&w);
+  G_SET_OVL(&ovl);
+}
 
 void trace_poly(const float* x, const float* y, int n, int colour, int width, bool skip_separators) {
   for (int i = 0; i + 1 < n; ++i) {
@@ -240,20 +254,24 @@ void trace_poly(const float* x, const float* y, int n, int colour, int width, bo
 extern "C" {
 
 void DRAW_POLY(float* x, float* y, int* n) {
-  trace_poly(x, y, *n, -1, 0, false);
+  if (!x || !y || !n || *n < 2 || *n > VX_MAX_FILE_COUNT) return;
+  trace_poly(x, y, *n, -1, 1, false);
   trace_wait();
-  trace_poly(x, y, *n, -1, 0, false);
+  trace_end();
 }
 
 void DRAW_POLYB(float* x, float* y, int* n) {
+  if (!x || !y || !n || *n < 2 || *n > VX_MAX_FILE_COUNT) return;
   trace_poly(x, y, *n, 1, 2, true);
   trace_wait();
-  trace_poly(x, y, *n, 0, 2, true);
+  trace_end();
 }
 
 void DFRAME(float* left, float* bottom, float* right, float* top, int* colour) {
+  if (!left || !bottom || !right || !top) return;
   const float x[5] = {*left, *right, *right, *left, *left}, y[5] = {*bottom, *bottom, *top, *top, *bottom};
-  trace_poly(x, y, 5, *colour, 0, false);
+  trace_poly(x, y, 5, colour ? *colour : -1, 0, false);
+  trace_end();
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include "outlines.h"
 #include "planekit.h"
 #include "shapestore.h"
+#include "viewkit.h"
 
 namespace {
 
@@ -797,6 +798,42 @@ TEST_F(RandomRemnant, OutlinePlates) {
     check(r, nest, px, py, 3000.0 * 1500 - a * a / 2 - b * b / 2);
   }
   EXPECT_GT(done, kCases / 2) << "most random nests leave a remnant";
+}
+
+}  // namespace
+
+namespace {
+
+// The tracing aids draw in overlay 2 and leave the drawing in overlay 0.
+TEST(RemnantTrace, PolylinesAndFramesInTheTraceOverlay) {
+  vk::reset();
+  set_color_ind(4);
+  float x[4] = {0, 10, -999, 20}, y[4] = {0, 0, -999, 5};
+  int n = 2;
+  DRAW_POLY(x, y, &n);
+  n = 4;
+  DRAW_POLYB(x, y, &n);  // the segments to and from the separator are skipped
+  float l = 1, b = 2, r = 3, t = 4;
+  int colour = 9;
+  DFRAME(&l, &b, &r, &t, &colour);
+  int none = 1;
+  DRAW_POLY(x, y, &none);  // nothing to draw
+  std::vector<vk::Item> trace;
+  for (const vk::Item& it : vk::items()) trace.push_back(it);
+  ASSERT_EQ(trace.size(), 2u + 4u);
+  EXPECT_EQ(trace[0].overlay, 2);
+  EXPECT_EQ(trace[0].color, 4) << "DRAW_POLY keeps the colour";
+  EXPECT_FLOAT_EQ(trace[0].segs[0].x1, 10);
+  EXPECT_EQ(trace[1].color, 1);
+  EXPECT_FLOAT_EQ(trace[1].width, 2);
+  EXPECT_FLOAT_EQ(trace[1].segs[0].x1, 10);
+  for (size_t i = 2; i < trace.size(); ++i) {
+    EXPECT_EQ(trace[i].overlay, 2);
+    EXPECT_EQ(trace[i].color, 9);
+  }
+  EXPECT_FLOAT_EQ(trace[4].segs[0].y1, 4) << "the frame's right side";
+  EXPECT_EQ(inq_ovl(), 0);
+  vk::reset();
 }
 
 }  // namespace

@@ -60,20 +60,20 @@ TEST(RapidAvoider, StraightMovesAndTheCornerOfOneCutPart) {
   av.add(part, false);
   std::vector<RealPoint> moves;
   // A move that meets nothing writes nothing.
-  EXPECT_EQ(av.find_path({-50, -50}, {250, -50}, false, &moves), 0);
+  EXPECT_EQ(av.n_find_path({-50, -50}, {250, -50}, false, &moves), 0);
   EXPECT_TRUE(moves.empty());
   // Across the part with straight moves only: no way, to be marked.
-  EXPECT_EQ(av.find_path({-50, -50}, {250, 120}, true, &moves), 1);
+  EXPECT_EQ(av.n_find_path({-50, -50}, {250, 120}, true, &moves), 1);
   EXPECT_TRUE(moves.empty());
   // Round it: the bottom-right corner of its box grown by 5 + 2.01 is the shorter way.
-  EXPECT_EQ(av.find_path({-50, -50}, {250, 120}, false, &moves), 0);
+  EXPECT_EQ(av.n_find_path({-50, -50}, {250, 120}, false, &moves), 0);
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_NEAR(moves[0].x, 207.01, 1e-3);
   EXPECT_NEAR(moves[0].y, -7.01, 1e-3);
   expect_clear({-50, -50}, moves, {250, 120}, {part}, 5);
   // From the far side, straight across: round the two corners above it.
   moves.clear();
-  EXPECT_EQ(av.find_path({-50, 50}, {250, 50}, false, &moves), 0);
+  EXPECT_EQ(av.n_find_path({-50, 50}, {250, 50}, false, &moves), 0);
   ASSERT_EQ(moves.size(), 2u);
   EXPECT_TRUE(std::fabs(moves[0].y - 107.01) < 1e-3 || std::fabs(moves[0].y + 7.01) < 1e-3) << moves[0].y;
   EXPECT_NEAR(moves[1].y, moves[0].y, 1e-3);
@@ -93,7 +93,7 @@ TEST(RapidAvoider, WalksRoundTwoCutPartsInTheWay) {
   av.add(b, false);
   std::vector<RealPoint> moves;
   const RealPoint c{-50, 50}, s{270, 50};
-  EXPECT_EQ(av.find_path(c, s, false, &moves), 0);
+  EXPECT_EQ(av.n_find_path(c, s, false, &moves), 0);
   EXPECT_GE(moves.size(), 2u);
   expect_clear(c, moves, s, {a, b}, 5);
   // A path started in a cut hole leaves it, and keeps out of another cut
@@ -103,7 +103,7 @@ TEST(RapidAvoider, WalksRoundTwoCutPartsInTheWay) {
   holes.add(hole, true);
   holes.add(other, true);
   moves.clear();
-  EXPECT_EQ(holes.find_path({20, 20}, {90, 20}, false, &moves), 0);
+  EXPECT_EQ(holes.n_find_path({20, 20}, {90, 20}, false, &moves), 0);
   EXPECT_FALSE(moves.empty());
   expect_clear({20, 20}, moves, {90, 20}, {rect(52, 12, 68, 28)}, 0.01);
 }
@@ -116,7 +116,7 @@ TEST(RapidAvoider, ConcavePartAndManyObstaclesEnd) {
   av.add(l, false);
   std::vector<RealPoint> moves;
   const RealPoint c{-40, -40}, s{120, 120};
-  const int r = av.find_path(c, s, false, &moves);
+  const int r = av.n_find_path(c, s, false, &moves);
   if (r == 0) expect_clear(c, moves, s, {l}, 3);
   pathmod::RapidAvoider many(1, 10);
   std::vector<Ring> rings;
@@ -125,7 +125,7 @@ TEST(RapidAvoider, ConcavePartAndManyObstaclesEnd) {
     many.add(rings.back(), false);
   }
   moves.clear();
-  const int r2 = many.find_path({0, 0}, {101, 101}, false, &moves);
+  const int r2 = many.n_find_path({0, 0}, {101, 101}, false, &moves);
   EXPECT_TRUE(r2 == 0 || r2 == 1);
 }
 
@@ -187,7 +187,7 @@ TEST_F(AvoidCut, RapidAvoidCutsEveryContourWithNoRapidAcrossACutPart) {
     pathmod::AutoCutOptions o;
     o.direction = 1;
     o.mode = c.mode;
-    o.avoid_offset = 3;
+    o.auto_avoid_off = 3;
     o.straight_moves = c.straight;
     const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
     EXPECT_EQ(s.contours, 60);
@@ -225,7 +225,7 @@ TEST_F(AvoidCut, AvoidOffsetRaisedToTheKerfOffset) {
   const int from = cut_inq_npct();
   pathmod::AutoCutOptions o;
   o.mode = 2;
-  o.avoid_offset = 0.5f;
+  o.auto_avoid_off = 0.5f;
   const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
   EXPECT_EQ(s.failed, 0);
   EXPECT_EQ(pathmod::count_rapid_crossings(from), 0);
@@ -531,7 +531,7 @@ TEST_F(AvoidCut, DialogChoicesReachTheRunBatchRunsPlainly) {
   ASSERT_EQ(cut_autodlg_execute(4, 2, 6, 2, 1, 1, 1, 0, 0, 2), 1);
   const pathmod::AutoCutOptions o = pathmod::options_from_list();
   EXPECT_EQ(o.mode, 2);
-  EXPECT_EQ(o.avoid_offset, 6);
+  EXPECT_EQ(o.auto_avoid_off, 6);
   EXPECT_TRUE(o.straight_moves);
   EXPECT_TRUE(o.inner_only);
   int parts = 0, failed = 0, pierces = 0, stopped = 0;
@@ -596,7 +596,7 @@ TEST_F(AvoidCut, MixedPartsBothOrdersNoCrossing) {
     o.order = order;
     o.direction = 1;
     o.mode = 2;
-    o.avoid_offset = 2;
+    o.auto_avoid_off = 2;
     const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
     EXPECT_EQ(s.failed, 0);
     EXPECT_EQ(int(sections(from).size()), s.contours);
