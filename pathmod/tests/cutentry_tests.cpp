@@ -6,6 +6,7 @@
 #include "autocut.h"
 #include "autocut_run.h"
 #include "cut_fixture.h"
+#include "runmarks.h"
 #include "cutentry.h"
 #include "ncpost.h"
 #include "pathmod_edit.h"
@@ -110,7 +111,22 @@ TEST_F(CutEntry, DuplicateLeadMappedReversedAndTested) {
   EXPECT_FLOAT_EQ(g_seen[2].x, 110);
   EXPECT_FLOAT_EQ(g_seen[2].y, 50);
   g_refuse = 1;
+  pathmod::clear_run_marks();
   EXPECT_EQ(if_duplic_auto(1, start, 2, 0, 0, 0, 1, 0, 100, 50, 0, 1, 0, 0), -1);
+  // The refused lead is drawn where the copy would put it, wide, in colour 10.
+  int marks = 0;
+  for (const vk::Item& it : vk::items()) {
+    if (it.overlay != pathmod::kRunMarkOverlay) continue;
+    ++marks;
+    EXPECT_EQ(it.color, 10);
+    EXPECT_FLOAT_EQ(it.width, 3);
+    ASSERT_FALSE(it.segs.empty());
+    EXPECT_FLOAT_EQ(it.segs[0].x0, 120);
+    EXPECT_FLOAT_EQ(it.segs[0].y0, 55);
+  }
+  EXPECT_EQ(marks, 1);
+  EXPECT_EQ(pathmod::run_mark_count(), 1);
+  pathmod::clear_run_marks();
   // A lead-out keeps its order.
   g_refuse = 0;
   EXPECT_EQ(if_duplic_auto(0, start, 3, 0, 0, 0, 1, 0, 100, 50, 0, 1, 0, 0), 1);

@@ -284,3 +284,77 @@ TEST_F(Duplicate, CopyDoesNotDependOnTheViewAndAWholeTurnIsNoTurn) {
 }
 
 }  // namespace
+
+#include "runmarks.h"
+
+namespace {
+
+std::vector<vk::Item> overlay_items(int overlay) {
+  std::vector<vk::Item> v;
+  for (const vk::Item& it : vk::items())
+    if (it.overlay == overlay) v.push_back(it);
+  return v;
+}
+
+TEST_F(Duplicate, AMirroredCopyFlashesWhereItsContourStarts) {
+  int last = 0;
+  const int first = source_cut(&last);
+  std::vector<vk::Item> seen;
+  int pauses = 0;
+  pathmod::set_mark_pause([&](int) {
+    ++pauses;
+    seen = overlay_items(pathmod::kRunMarkOverlay);
+  });
+  int target = 2, error = -1;
+  cut_duplic(first, last, 0, &target, 1, 0, 0, 0, 0, 0, 0, &error);
+  EXPECT_EQ(pauses, 0) << "a copy that is not mirrored does not flash";
+  target = 4;
+  cut_duplic(first, last, 0, &target, 1, 0, 0, 0, 0, 0, 0, &error);
+  pathmod::set_mark_pause(nullptr);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(pauses, 1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].color, 1);
+  ASSERT_TRUE(seen[0].segs[0].arc);
+  const RealPoint want = to_world(places[3], to_local(places[0], {20, 20}));
+  EXPECT_NEAR(seen[0].segs[0].cx, want.x, 2e-3);
+  EXPECT_NEAR(seen[0].segs[0].cy, want.y, 2e-3);
+  EXPECT_TRUE(overlay_items(pathmod::kRunMarkOverlay).empty()) << "gone after the flash";
+}
+
+TEST_F(Duplicate, ThePlateRedrawKeepsTheDuplicateSectionHighlightedAndMarksStops) {
+  int last = 0;
+  const int first = source_cut(&last);
+  cut_set_Locd1(first);
+  cut_set_Locd2(last);
+  cut_set_Ledup(2);
+  cut_set_Inout_mode(4);
+  ASSERT_EQ(cut_get_Inout_mode(), 4);
+  cut_draw_plate();
+  std::vector<vk::Item> hl = overlay_items(14);
+  ASSERT_FALSE(hl.empty()) << "the section highlighted over the path";
+  for (const vk::Item& it : hl) EXPECT_EQ(it.color, 2);
+  cut_set_Inout_mode(1);
+  cut_draw_plate();
+  EXPECT_TRUE(overlay_items(14).empty()) << "only in duplicate mode";
+  // Working on stops (click mode 108) every stop is marked.
+  ctl(CC_TEXT);
+  rec(77, 33);
+  ctl(CC_TEXT_END);
+  auto stop_marks = [] {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.kind == vk::Kind::Point && it.x == 77 && it.y == 33;
+    return n;
+  };
+  cut_draw_plate();
+  EXPECT_EQ(stop_marks(), 0);
+  cut_set_click_mode(108);
+  cut_draw_plate();
+  EXPECT_EQ(stop_marks(), 1);
+  cut_set_click_mode(100);
+  const size_t items = vk::items().size();
+  cut_draw_plate();
+  EXPECT_LE(vk::items().size(), items) << "a redraw starts from an empty drawing";
+}
+
+}  // namespace

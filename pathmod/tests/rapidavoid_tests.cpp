@@ -607,3 +607,133 @@ TEST_F(AvoidCut, MixedPartsBothOrdersNoCrossing) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- what a run draws
+#include <chrono>
+#include <thread>
+
+#include "runmarks.h"
+
+namespace {
+
+std::vector<vk::Item> in_overlay(int overlay) {
+  std::vector<vk::Item> v;
+  for (const vk::Item& it : vk::items())
+    if (it.overlay == overlay) v.push_back(it);
+  return v;
+}
+
+// Rapid moves drawn one by one: single dashed segments in the rapid colour.
+int rapid_moves_drawn() {
+  int n = 0;
+  for (const vk::Item& it : vk::items()) n += it.overlay == 0 && it.color == 6 && it.line_type == 1 && it.segs.size() == 1;
+  return n;
+}
+
+TEST_F(AvoidCut, TheWayRoundIsDrawnAsWrittenAndTheWorkerLeavesTheDrawingToTheScreen) {
+  pathmod::AutoCutOptions o;
+  o.direction = 1;
+  o.mode = 2;
+  o.auto_avoid_off = 3;
+  grid(6, 5);
+  vk::reset();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  ASSERT_GT(s.detours, 0);
+  const int drawn = rapid_moves_drawn();
+  EXPECT_GE(drawn, s.detours) << "at least one move per detour";
+  TearDown();
+  SetUp();
+  grid(6, 5);
+  vk::reset();
+  ASSERT_TRUE(pathmod::start_automatic_cutting(o));
+  while (pathmod::automatic_cutting_busy()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(rapid_moves_drawn(), 0) << "the worker drew nothing itself";
+  pathmod::wait_automatic_cutting();
+  EXPECT_EQ(rapid_moves_drawn(), drawn) << "the screen drew what the worker asked for";
+}
+
+TEST_F(AvoidCut, ShortLeadInsAreMarkedUntilTheNextRunAndComeBackWithTheRedraw) {
+  grid(1, 1);
+  pathmod::AutoCutOptions o;
+  o.pierce_offset = 8;  // the leads of kind 2 reach 5
+  vk::reset();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  EXPECT_EQ(s.error_bits & 4, 4);
+  std::vector<vk::Item> marks = in_overlay(pathmod::kRunMarkOverlay);
+  ASSERT_EQ(marks.size(), 1u) << "the hole (its part waits on it)";
+  for (const vk::Item& m : marks) {
+    EXPECT_EQ(m.color, 10);
+    ASSERT_EQ(m.segs.size(), 1u);
+    EXPECT_TRUE(m.segs[0].arc);
+    EXPECT_NEAR(m.segs[0].r, 8, 1e-4) << "the pierce offset round the lead-in's end";
+  }
+  EXPECT_EQ(cut_inq_npct(), 8) << "nothing cut, nothing left of the trial";
+  cut_draw_plate();
+  EXPECT_EQ(in_overlay(pathmod::kRunMarkOverlay).size(), 1u) << "drawn again with the plate";
+  o.pierce_offset = 0;
+  pathmod::run_automatic_cutting(o);
+  EXPECT_EQ(pathmod::run_mark_count(), 0);
+  EXPECT_TRUE(in_overlay(pathmod::kRunMarkOverlay).empty());
+}
+
+TEST_F(AvoidCut, TheVisualSearchShowsEachStartItTries) {
+  grid(2, 1);
+  std::vector<size_t> shown;
+  std::vector<int> colours;
+  pathmod::set_mark_pause([&](int ms) {
+    const std::vector<vk::Item> v = in_overlay(pathmod::kRunMarkOverlay);
+    shown.push_back(v.size());
+    if (!v.empty()) colours.push_back(v[0].color);
+    EXPECT_EQ(ms, v.empty() || v[0].color == 11 ? 80 : 160);
+  });
+  pathmod::AutoCutOptions o;
+  o.visual_search = true;
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  pathmod::set_mark_pause(nullptr);
+  EXPECT_EQ(s.failed, 0);
+  ASSERT_GE(shown.size(), size_t(s.contours));
+  for (size_t n : shown) EXPECT_EQ(n, 2u) << "the lead-in and the lead-out";
+  EXPECT_EQ(colours.back(), 11) << "the start taken";
+  EXPECT_TRUE(in_overlay(pathmod::kRunMarkOverlay).empty()) << "each erased after its pause";
+  // Without the visual search nothing is shown.
+  shown.clear();
+  TearDown();
+  SetUp();
+  grid(2, 1);
+  pathmod::set_mark_pause([&](int) { shown.push_back(0); });
+  pathmod::run_automatic_cutting(pathmod::AutoCutOptions{});
+  pathmod::set_mark_pause(nullptr);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(AvoidCut, FixRunDisplayOrderSpeedAndTheModifyCheck) {
+  grid(2, 1);
+  EXPECT_EQ(fix_auto_cut(), 0) << "every contour cut: nothing left to fix";
+  EXPECT_GT(cut_inq_npct(), 8);
+  EXPECT_EQ(fix_mode(), 0);
+  // Display Order asks the speed; cancelled, nothing is drawn.
+  vxtest::host().keyins.clear();
+  vxtest::host().shown.clear();
+  EXPECT_EQ(cut_order_init_actions(11525), 0);
+  EXPECT_FALSE(vxtest::host().saw(GetVexoMessage(1500)));
+  vxtest::host().keyins = {u"10"};
+  EXPECT_EQ(cut_order_init_actions(11525), 1);
+  // Modify commands while Insert Section runs: only Insert Section goes on.
+  cut_set_insert_state(1, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(cut_modify_prepare(9172), 0);
+  EXPECT_GT(times_shown(11163), 0);
+  EXPECT_EQ(cut_modify_prepare(9173), 1);
+  cut_set_insert_state(0, 0, 0, 0, 0, 0, 0);
+  struct Case {
+    int mode, id, want;
+  };
+  for (const Case& c : {Case{5, 9173, 1}, Case{2, 9173, 2}, Case{2, 9176, 1}, Case{2, 9174, 2}}) {
+    cut_set_Inout_mode(c.mode);
+    if (cut_get_Inout_mode() != c.mode) continue;  // a mode these leads refuse
+    EXPECT_EQ(cut_modify_prepare(c.id), 1);
+    EXPECT_EQ(cut_get_Inout_mode(), c.want) << c.mode << " " << c.id;
+  }
+  cut_set_Inout_mode(1);
+}
+
+}  // namespace
