@@ -7,6 +7,7 @@
 #include "ncpost.h"
 #include "pathdlg.h"
 #include "pathmod_edit.h"
+#include "pathmod_ui.h"
 #include "vexodlg.h"
 
 using namespace cuttest2;
@@ -84,6 +85,30 @@ TEST_F(EditDialogs, RemnantSettings) {
   EXPECT_EQ(make_auto_remnant(&x, &y), -1) << "a negative offset is refused";
   cut_remnant_settings(&method, v);
   EXPECT_FLOAT_EQ(v[0], 12);
+}
+
+TEST_F(EditDialogs, SaveRemnantQuantityMustBeAWholeNumber) {
+  struct Case {
+    const char* quantity;
+    int answer;
+    const char16_t* box;  // the message shown, empty for none
+  } cases[] = {{" 3 ", 1, u""},
+               {"", 2, u"The value is not valid."},  // an empty field reads as 0: no stock
+               {"2.5", 2, u"Please enter a number. (Quantity To Save)"},
+               {"abc", 2, u"Please enter a number. (Quantity To Save)"}};
+  for (const Case& c : cases) {
+    vxtest::host().shown.clear();
+    step(5185, {{9251, "R1"}, {9252, c.quantity}});
+    EXPECT_EQ(cut_run_dialog(5185), c.answer) << c.quantity;
+    if (*c.box)
+      EXPECT_TRUE(vxtest::host().saw(c.box)) << c.quantity;
+    else
+      EXPECT_TRUE(vxtest::host().shown.empty()) << c.quantity;
+  }
+  wchar16 name[65] = {}, loc[3][64] = {};
+  int quantity = -1, mark = -1;
+  cut_save_remnant_shown(name, 65, &quantity, &mark, loc);
+  EXPECT_EQ(quantity, 3) << "the one saved";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The Automatic cutting and Heads dialogs answered through the dialog script.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTimer>
 
 #include "autocut.h"
 #include "autocut_run.h"
@@ -123,6 +125,32 @@ TEST_F(PathDialogs, AutoCutCommandRunsTheDialogRoad) {
   EXPECT_EQ(parts, 12);
   EXPECT_EQ(failed, 0);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3);
+}
+
+// Fix Auto Cut: the dialog ends with 10, the core's fix run cuts with the
+// order's values, the button stays off when nothing is left to fix, and the
+// run with the values of the last Execute follows.
+TEST_F(PathDialogs, FixAutoCutRunsTheCoreFixRunThenTheRun) {
+  add_part(nesttest::plate_part());
+  for (int i = 0; i < 2; ++i) place(1, 20 + 120.f * i, 20);
+  const RealPoint pl[] = {{0, 0}, {280, 0}, {280, 90}, {0, 90}, {0, 0}};
+  ord_setopl_p(pl, 5);
+  set_enable_fix(1);
+  bool pressed = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<VexoDlg*>(w); d && d->isVisible())
+        if (auto* b = qobject_cast<QAbstractButton*>(d->control(6115)); b && b->isEnabled()) {
+          pressed = true;
+          b->click();
+        }
+  });
+  int cut = -1, failed = -1;
+  EXPECT_EQ(cut_auto_interactive(&cut, &failed), 0);
+  EXPECT_TRUE(pressed) << "the button is on while the switch is set";
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3) << "cut once, by the fix run";
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(cut_autodlg_fix_enabled(), 0) << "nothing left to fix";
 }
 
 }  // namespace

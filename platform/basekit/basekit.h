@@ -242,6 +242,12 @@ void DF_QUESTION(int* number, int* answer);
 // Debug trace to "vexo5.log" in the User folder.
 void printc_f_dbg(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void c_trace_err(void);
+// 1 when text (length units, or up to its 0 when length is negative) is a
+// whole number: an optional sign and digits, blanks around; else 0.
+int utl_check_number(const wchar16* text, int length);
+// A field's text is no valid number: the message of number (9641 "Please
+// enter a number." when 0) with the field's name, at level (1 a box).
+void inp_err_mess(int level, long number, const wchar16* field);
 void utl_pause(int milliseconds);
 
 // ---------------------------------------------------------------- fields, files and dates of the dialogs

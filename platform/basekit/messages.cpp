@@ -268,6 +268,27 @@ void printc_f_dbg(const char* format, ...) {
 
 void c_trace_err(void) { printc_f_dbg("error"); }
 
+int utl_check_number(const wchar16* text, int length) {
+  if (!text) return 0;
+  int i = 0;
+  const int n = length >= 0 ? length : 1 << 30;
+  while (i < n && text[i] == u' ') ++i;
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
+  int digits = 0;
+  while (i < n && text[i] >= u'0' && text[i] <= u'9') ++i, ++digits;
+  while (i < n && text[i] == u' ') ++i;
+  const bool ended = i >= n || text[i] == 0;
+  return digits > 0 && ended ? 1 : 0;
+}
+
+void inp_err_mess(int level, long number, const wchar16* field) {
+  // The message of the number (a general one when 0), then the field.
+  std::u16string t = GetVexoMessage(number != 0 ? number : 9641);
+  if (t.empty()) t = u"Please enter a number.";
+  if (field && *field) t += u" (" + std::u16string(field) + u")";
+  bk::ui_host().message(level, t);
+}
+
 void utl_pause(int milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -253,6 +253,24 @@ TEST(Messages, GoThroughTheHost) {
   EXPECT_EQ(h.shown[0].text, u"Ready");
 }
 
+TEST(Messages, WholeNumberFieldsAndTheirError) {
+  struct Case {
+    const char16_t* text;
+    int length, ok;
+  } cases[] = {{u"12", -1, 1},  {u" -3 ", -1, 1}, {u"+7", -1, 1}, {u"", -1, 0},   {u"-", -1, 0},
+               {u"1.5", -1, 0}, {u"12x", -1, 0},  {u"1 2", -1, 0}, {u"12x", 2, 1}, {nullptr, -1, 0}};
+  for (const Case& c : cases) EXPECT_EQ(utl_check_number(c.text, c.length), c.ok) << (c.text ? bk::to_utf8(c.text) : "null");
+  bk::ScriptedUiHost h;
+  bk::set_ui_host(&h);
+  inp_err_mess(1, 0, u"Quantity To Save");
+  inp_err_mess(0, 2370, nullptr);
+  bk::set_ui_host(&vxtest::host());
+  ASSERT_EQ(h.shown.size(), 2u);
+  EXPECT_EQ(h.shown[0].level, 1);
+  EXPECT_EQ(h.shown[0].text, u"Please enter a number. (Quantity To Save)");
+  EXPECT_EQ(h.shown[1].text, u"Ready");
+}
+
 TEST(Dates, FullDateTable) {
   struct {
     long in, out;
