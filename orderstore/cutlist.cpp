@@ -602,7 +602,9 @@ void cut_feed_free(void) {
 
 // ---------------------------------------------------------------- cut numbers
 
-void n_cutnum(int module, int* differences, int label) {
+void n_cutnum(int module, int* differences, int label) { cut_recount(module, differences, label, 1); }
+
+void cut_recount(int module, int* differences, int label, int tell) {
   if (differences) *differences = 0;
   int np = ord_inq_nparts();
   if (np <= 0) return;
@@ -649,7 +651,7 @@ void n_cutnum(int module, int* differences, int label) {
     if (module == APP_NC) c_trace_err();
   }
   if (diff) {
-    if (module != APP_NC) {
+    if (module != APP_NC && tell) {
       printc_f_dbg("KUTNUM Failed && corrected %d times", diff);
       cd_message_t(1, u"KUTNUM error!");
     }

@@ -149,6 +149,9 @@ void cut_feed_free(void);
 // Recounts the nested parts' cut numbers from the list's sections; the
 // number of differing parts goes to *differences, and they are corrected.
 void n_cutnum(int module, int* differences, int label);
+// The same recount; tell 0 corrects without the message (the caller has
+// just taken sections out of the list, so the numbers are meant to change).
+void cut_recount(int module, int* differences, int label, int tell);
 // Index from which the list's last element is to be removed (0 after a restart).
 int cut_undo(int* index);
 int cut_undo_lead_wrong(int* index);

@@ -50,8 +50,10 @@ void cut_undone(int h, float* last_x, float* last_y) {
   pathmod::settle_state();
   float x = 0, y = 0;
   cut_get_last(&x, &y);
+  // The removed sections' cut numbers go with them: a recount without the
+  // message, which is for numbers found wrong.
   int differences = 0;
-  n_cutnum(APP_CUT, &differences, 0);
+  cut_recount(APP_CUT, &differences, 0, 0);
   cut_build_little_holes();
   if (last_x) *last_x = x;
   if (last_y) *last_y = y;

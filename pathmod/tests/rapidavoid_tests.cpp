@@ -736,4 +736,26 @@ TEST_F(AvoidCut, FixRunDisplayOrderSpeedAndTheModifyCheck) {
   cut_set_Inout_mode(1);
 }
 
+// Starts whose leads fail their tests are cut and taken back; the cut
+// numbers follow without the "wrong numbers" message (which, shown from the
+// worker, would reach the screen from the wrong thread).
+TEST_F(AvoidCut, TrialCutsTakenBackLeaveRightNumbersAndNoMessage) {
+  auto* p = new UPart;
+  p->setUPartName(u"BRACKET");
+  auto outer = [] { return ordtest::contour({{0, 0}, {100, 0}, {100, 80}, {0, 80}, {0, 0}}); };
+  auto hole = [] {
+    return ordtest::contour({{50, 30}, {FLARC, 0}, {10, 1}, {40, 30}, {30, 30}, {FLARC, 0}, {10, 1}, {40, 30}, {50, 30}});
+  };
+  p->addInternal(outer(), outer());
+  p->addInternal(hole(), hole());
+  add_part(p);
+  for (float x : {10.f, 130.f, 250.f}) place(1, x, 10);
+  place(1, 0.001f, 660);  // at the plate's edge: its first starts fail
+  plate(0, 0, 3000, 1500);
+  vxtest::host().shown.clear();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(pathmod::options_from_list());
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_FALSE(vxtest::host().saw(u"KUTNUM error!"));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ord_inq_kutnum(i), 2) << i;
+}
 }  // namespace
