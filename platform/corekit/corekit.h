@@ -966,10 +966,6 @@ int UndoGroupPolyTaskCB(guiTask* task);
 // A rapid move of the cutting path drawn as it is written: mode 0 in the
 // path's rapid colour, dashed; any other mode highlighted.
 void cut_dromuv(float x0, float y0, float x1, float y1, int mode);
-// Asks the drawing speed of an animated drawing (0 slow to 10 fast, message
-// 10609), offering the last one chosen (5 at start). 1 accepted (*speed
-// set), 0 cancelled. The second out is not used (0).
-int get_drawing_speed(int* speed, int* unused);
 // The fix run of the automatic cutting: the cutting module registers it;
 // fix_auto_cut runs it with the fix state on (fix_mode answers 1 during
 // it) and answers its answer (above 0: the fix may be run again), 0

@@ -1,8 +1,5 @@
 // Services of the core that the cutting and NC modules call: the rapid move
-// drawn as it is written, the drawing speed of the animated drawings, the
-// fix run of the automatic cutting, and the kernels' pause for a key.
-#include <algorithm>
-
+// drawn as it is written, the fix run of the automatic cutting, and the kernels' pause for a key.
 #include "corekit_internal.h"
 #include "viewkit.h"
 
@@ -12,7 +9,6 @@ namespace {
 // highlighted move in 2.
 constexpr int kRapidColor = 6, kHighlightColor = 2;
 
-int g_speed = 5;
 int g_fix_mode = 0;
 KrnFixRun g_fix_run = nullptr;
 
@@ -28,15 +24,6 @@ void cut_dromuv(float x0, float y0, float x1, float y1, int mode) {
   set_line_type(0);
   set_color_ind(col);
   krn::repaint_view();
-}
-
-int get_drawing_speed(int* speed, int* unused) {
-  if (unused) *unused = 0;
-  int v = g_speed;
-  if (krn_get_int(10609, &v) != 1) return 0;
-  g_speed = std::clamp(v, 0, 10);
-  if (speed) *speed = g_speed;
-  return 1;
 }
 
 void krn_set_fix_run(KrnFixRun run) { g_fix_run = run; }

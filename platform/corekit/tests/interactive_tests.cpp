@@ -484,20 +484,8 @@ TEST_F(Interactive, RubberLinesAndRapidMovesInTheDisplayList) {
   EXPECT_GT(host.repaints, 0);
 }
 
-TEST_F(Interactive, DrawingSpeedAndTheFixRun) {
-  bk::ScriptedUiHost& h = vxtest::host();
-  h.keyins = {u"12"};
-  int speed = -1, other = 7;
-  EXPECT_EQ(get_drawing_speed(&speed, &other), 1);
-  EXPECT_EQ(speed, 10) << "the speed stays within 0 to 10";
-  EXPECT_EQ(other, 0);
-  h.keyins = {u"3"};
-  EXPECT_EQ(get_drawing_speed(&speed, nullptr), 1);
-  EXPECT_EQ(speed, 3);
-  h.keyins.clear();  // cancelled
-  speed = -1;
-  EXPECT_EQ(get_drawing_speed(&speed, nullptr), 0);
-  EXPECT_EQ(speed, -1);
+// The drawing speed question is tested with the lists (one function asks it).
+TEST_F(Interactive, TheFixRun) {
   EXPECT_EQ(fix_auto_cut(), 0) << "no fix run registered";
   krn_set_fix_run(fix_run);
   EXPECT_EQ(fix_auto_cut(), 2);
