@@ -104,8 +104,9 @@ std::u16string clean_order_name(std::u16string_view typed) {
 }
 
 bool order_file_exists(std::u16string_view name) {
-  std::u16string f = std::u16string(name) + u".ORD";
-  return file_exists(f.c_str(), VXF_ORDERS) != 0;
+  const std::u16string n(name);
+  wchar16 buf[VX_MAX_PATH];
+  return file_name_any_case(n.c_str(), u".ORD", VXF_ORDERS, buf) != 0;
 }
 
 OrderValues order_defaults(std::u16string_view material, double thickness) {

@@ -30,7 +30,14 @@ std::u16string g_locked; // local name whose lock this program took for the curr
 int g_check_count = 0;   // nest check: placements and value remembered
 double g_check_value = 0;
 
-std::u16string local_name(std::u16string_view name) { return std::u16string(name) + u".ORD"; }
+// The order's file: its name with ".ORD", or the file of the Orders folder
+// whose extension differs from that only in case (a copied "job.ord").
+std::u16string local_name(std::u16string_view name) {
+  const std::u16string n(name);
+  wchar16 buf[VX_MAX_PATH];
+  file_name_any_case(n.c_str(), u".ORD", VXF_ORDERS, buf);
+  return buf;
+}
 
 bool shared_module(int m) {
   return m == APP_START || m == APP_GEOMETRY || m == APP_ORDER || m == APP_NEST || m == APP_CUT || m == APP_NC;
@@ -362,7 +369,14 @@ int remove_order(const wchar16* name, int ask) {
     return -1;
   }
   if (ask && cdf_question(9295, 4, 0) != 1) return 1;
-  return n_remove(n.c_str(), VXF_ORDERS) == 0 ? 0 : -1;
+  // The file as it is named on disk (its extension's case may differ).
+  std::u16string file = n;
+  const size_t dot = n.rfind(u'.');
+  if (dot != std::u16string::npos) {
+    wchar16 buf[VX_MAX_PATH];
+    if (file_name_any_case(n.substr(0, dot).c_str(), n.substr(dot).c_str(), VXF_ORDERS, buf)) file = buf;
+  }
+  return n_remove(file.c_str(), VXF_ORDERS) == 0 ? 0 : -1;
 }
 
 int get_order_readonly(int* shared) {

@@ -268,7 +268,9 @@ int inf_reorder(wchar16* name, int mode) {
   wchar16 given[65];
   c_zero_slc(given, name ? name : u"", 64);
   const std::u16string nm = given;
-  const std::u16string local = nm + u".ORD";
+  wchar16 on_disk[VX_MAX_PATH];
+  file_name_any_case(nm.c_str(), u".ORD", VXF_ORDERS, on_disk);
+  const std::u16string local = on_disk;
   if (!ordlife::safe_file_name(local)) return INF_NOT_FOUND;
   // One conversion at most: a file still old after it is refused.
   for (int attempt = 0;; ++attempt) {

@@ -12,6 +12,7 @@
 #include "ordflat.h"
 #include "ordlife.h"
 #include "outlines.h"
+#include "planekit.h"
 #include "prefkit.h"
 #include "printsheet.h"
 #include "viewkit.h"
@@ -76,8 +77,9 @@ bool plate_limits(float box[4]) {
     float a, b, c, d;
     int count = 0;
     ord_getoplP(plate.data(), &count, &a, &b, &c, &d);
-    for (int i = 0; i < std::min(count, n); ++i)
-      if (!vx_is_arc_marker(plate[size_t(i)].x)) add(plate[size_t(i)].x, plate[size_t(i)].y, plate[size_t(i)].x, plate[size_t(i)].y);
+    float b[4];
+    geo_partbox(plate.data(), std::min(count, n), &b[0], &b[1], &b[2], &b[3]);
+    if (b[0] <= b[2]) add(b[0], b[1], b[2], b[3]);
   }
   for (int i = 0; i < ord_inq_nparts(); ++i) {
     float x0, y0, x1, y1;

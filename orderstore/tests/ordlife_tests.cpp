@@ -4,6 +4,7 @@
 
 #include "ordfile_fixture.h"
 #include "ordlife.h"
+#include "ordsummary.h"
 
 namespace {
 
@@ -138,6 +139,26 @@ struct NestedReader : bk::ScriptedUiHost {
     bk::ScriptedUiHost::message(level, text);
   }
 };
+
+// An order file whose extension is in lower case ("job.ord", copied from
+// another system) is read, summarised, written back into the same file and
+// removed by its name.
+TEST_F(Lifecycle, ExtensionInLowerCaseIsTheOrdersFile) {
+  store(u"LOW");
+  fs::rename(order_path8(u"LOW.ORD"), order_path8(u"LOW.ord"));
+  ASSERT_EQ(read(u"LOW"), REORDER_READ);
+  std::u16string buf = u"LOW";
+  buf.resize(80, 0);
+  EXPECT_EQ(inf_reorder(buf.data(), APP_START), INF_READ);
+  inf_order_free();
+  set_order_changed(1);
+  EXPECT_EQ(wrorder(0, APP_ORDER), WRORDER_WRITTEN);
+  EXPECT_TRUE(fs::exists(order_path8(u"LOW.ord")));
+  EXPECT_FALSE(fs::exists(order_path8(u"LOW.ORD"))) << "no second file beside it";
+  order_free();
+  EXPECT_EQ(remove_order(u"LOW.ORD", 0), 0);
+  EXPECT_FALSE(fs::exists(order_path8(u"LOW.ord")));
+}
 
 TEST_F(Lifecycle, NestedReadIsRefused) {
   put_order_text(u"ANCIENT.ORD", u"942606\r\n");

@@ -150,6 +150,12 @@ const wchar16* get_repdir_name(int folder);
 void set_par_dir(const wchar16* program_path);
 // name + extension into buf (VX_MAX_PATH units).
 void n_set_c_namfle(const wchar16* name, const wchar16* ext, wchar16* buf);
+// The file of the folder whose name is name + ext with the extension in any
+// case (files copied from other systems often have ".MOD" or ".ord"): the
+// exact name when it exists, else the first other one. Answers 1 and writes
+// the name as it is on disk into buf (VX_MAX_PATH units); 0 when there is
+// none (buf gets name + ext).
+int file_name_any_case(const wchar16* name, const wchar16* ext, int folder, wchar16* buf);
 
 // Configuration: "CONFIG.VXO" in the workspace holds named configurations,
 // each with eighteen folder paths and an access code.

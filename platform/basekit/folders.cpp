@@ -246,6 +246,27 @@ void n_set_c_namfle(const wchar16* name, const wchar16* ext, wchar16* buf) {
   u16ncpy0(buf, r.c_str(), VX_MAX_PATH);
 }
 
+int file_name_any_case(const wchar16* name, const wchar16* ext, int folder, wchar16* buf) {
+  std::u16string want = name ? name : u"";
+  want += ext ? ext : u"";
+  if (buf) u16ncpy0(buf, want.c_str(), VX_MAX_PATH);
+  if (want.empty()) return 0;
+  if (file_exists(want.c_str(), folder)) return 1;
+  const std::u16string stem = name ? name : u"";
+  const std::u16string up = bk::upper(ext ? ext : u"");
+  std::error_code ec;
+  const fs::path dir = fs::path(bk::path8(folder < 0 ? std::u16string(u".") : std::u16string(get_global_path(folder))));
+  for (auto& e : fs::directory_iterator(dir, ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    const std::u16string f = bk::from_utf8(e.path().filename().string());
+    if (f.size() != want.size() || f.compare(0, stem.size(), stem) != 0) continue;
+    if (bk::upper(std::u16string_view(f).substr(stem.size())) != up) continue;
+    if (buf) u16ncpy0(buf, f.c_str(), VX_MAX_PATH);
+    return 1;
+  }
+  return 0;
+}
+
 int bk_read_config(const wchar16* name) {
   ensure_init();
   State& s = st();

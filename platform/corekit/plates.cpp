@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "basekit.h"
+#include "planekit.h"
 #include "records.h"
 
 namespace {
@@ -29,21 +30,14 @@ int copy_out(const std::u16string& s, wchar16* buf, int cap) {
 }
 
 bool box_of(const std::vector<RealPoint>& p, float& w, float& h) {
+  for (const RealPoint& q : p)
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool any = false;
-  for (size_t i = 0; i < p.size(); ++i) {
-    if (p[i].x > 1e20f) {
-      if (vx_is_arc_marker(p[i].x)) ++i;  // arc centre is not on the outline
-      continue;
-    }
-    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return false;
-    if (!any) x0 = x1 = p[i].x, y0 = y1 = p[i].y, any = true;
-    x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x);
-    y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
-  }
+  geo_partbox(p.data(), int(p.size()), &x0, &y0, &x1, &y1);
+  if (x0 > x1) return false;  // no point
   w = x1 - x0;
   h = y1 - y0;
-  return any;
+  return true;
 }
 
 bool name_known(const wchar16* name) { return get_plt_number_by_name(name) >= 0; }

@@ -6,6 +6,7 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "planekit.h"
 #include "viewkit.h"
 
 namespace {
@@ -21,11 +22,19 @@ bool read_line(BkFile* f, std::u16string& s) { return bk::get_line(f, s); }
 
 std::u16string fold(std::u16string_view s) { return bk::upper(s); }
 
-// Name with ".mod" added when it has no extension.
+// The file of a model name in the Models folder: the name with ".mod"
+// added unless it ends in it, the extension's case as the file on disk has
+// it ("B.MOD" for "B"); a name that is itself a file of the folder is
+// taken as it stands.
 std::u16string file_name_of(std::u16string_view name) {
-  std::u16string n(name);
-  if (n.find(u'.') == std::u16string::npos) n += u".mod";
-  return n;
+  std::u16string base(name);
+  if (base.size() > 4 && bk::upper(std::u16string_view(base).substr(base.size() - 4)) == u".MOD")
+    base.resize(base.size() - 4);
+  wchar16 buf[VX_MAX_PATH];
+  if (file_name_any_case(base.c_str(), u".mod", VXF_MODELS, buf)) return buf;
+  const std::u16string as_given(name);
+  if (as_given.find(u'.') != std::u16string::npos && file_exists(as_given.c_str(), VXF_MODELS)) return as_given;
+  return buf;
 }
 
 void copy_out(std::u16string_view s, wchar16* buf, int cap) {
@@ -38,40 +47,6 @@ void copy_out(std::u16string_view s, wchar16* buf, int cap) {
 ModelPart* part_of(VexoModel* m, int i) {
   if (!m || i < 0 || size_t(i) >= m->parts.size()) return nullptr;
   return m->parts[size_t(i)].get();
-}
-
-// Box of a float-pair chain with FLARC arc groups: (FLARC, radius|dir), centre, end.
-void chain_box(const std::vector<RealPoint>& p, float& x0, float& y0, float& x1, float& y1, bool& any) {
-  auto add = [&](float x, float y) {
-    if (!any) {
-      x0 = x1 = x;
-      y0 = y1 = y;
-      any = true;
-      return;
-    }
-    x0 = std::min(x0, x);
-    x1 = std::max(x1, x);
-    y0 = std::min(y0, y);
-    y1 = std::max(y1, y);
-  };
-  for (size_t i = 0; i < p.size(); ++i) {
-    if (vx_is_arc_marker(p[i].x)) {
-      // The arc's extent: its full circle box is a safe bound when the arc
-      // group is whole; the end point follows as an ordinary point.
-      if (i + 1 < p.size()) {
-        float r = std::fabs(p[i].y);
-        const RealPoint c = p[i + 1];
-        if (std::isfinite(r) && r < 1e9f) {
-          add(c.x - r, c.y - r);
-          add(c.x + r, c.y + r);
-        }
-        ++i;  // skip the centre
-      }
-      continue;
-    }
-    if (vx_is_bevel_marker(p[i].x) || p[i].x > 1e20f) continue;
-    add(p[i].x, p[i].y);
-  }
 }
 
 int read_model_file(std::u16string_view name, VexoModel& m) {
@@ -130,38 +105,23 @@ const PartInternal* ModelPart::getContour(int k) const {
 float ModelPart::getPartPerim() const {
   if (contours_.empty()) return 0;
   const auto& p = contours_[0].points();
-  double len = 0;
-  RealPoint prev{0, 0};
-  bool have = false;
-  for (size_t i = 0; i < p.size(); ++i) {
-    if (vx_is_arc_marker(p[i].x) && i + 2 < p.size() && have) {
-      const RealPoint c = p[i + 1], e = p[i + 2];
-      double r = std::fabs(p[i].y);
-      double a0 = std::atan2(prev.y - c.y, prev.x - c.x), a1 = std::atan2(e.y - c.y, e.x - c.x);
-      double sweep = std::fabs(a1 - a0);
-      if (p[i].y < 0) sweep = 2 * M_PI - sweep;  // direction carried in the sign
-      if (sweep > 2 * M_PI) sweep = 2 * M_PI;
-      len += r * sweep;
-      prev = e;
-      i += 2;
-      continue;
-    }
-    if (p[i].x > 1e20f) continue;
-    if (have) len += std::hypot(p[i].x - prev.x, p[i].y - prev.y);
-    prev = p[i];
-    have = true;
-  }
-  return float(len);
+  return float(geo_lenst_p(reinterpret_cast<const float*>(p.data()), int(p.size())));
 }
 
 bool ModelPart::limits(float* xmin, float* ymin, float* xmax, float* ymax) const {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool any = false;
-  for (const auto& c : contours_) chain_box(c.points(), x0, y0, x1, y1, any);
-  if (xmin) *xmin = x0;
-  if (ymin) *ymin = y0;
-  if (xmax) *xmax = x1;
-  if (ymax) *ymax = y1;
+  float x0 = 1e25f, y0 = 1e25f, x1 = -1e25f, y1 = -1e25f;
+  for (const auto& c : contours_) {
+    float b[4];
+    geo_partbox(c.points().data(), int(c.points().size()), &b[0], &b[1], &b[2], &b[3]);
+    if (b[0] > b[2]) continue;  // no point
+    x0 = std::min(x0, b[0]), y0 = std::min(y0, b[1]);
+    x1 = std::max(x1, b[2]), y1 = std::max(y1, b[3]);
+  }
+  const bool any = x0 <= x1;
+  if (xmin) *xmin = any ? x0 : 0;
+  if (ymin) *ymin = any ? y0 : 0;
+  if (xmax) *xmax = any ? x1 : 0;
+  if (ymax) *ymax = any ? y1 : 0;
   return any;
 }
 

@@ -101,7 +101,8 @@ class ModelPart {
   // The part carries bevel paths (its contours are cut bevelled).
   int getPartBevel() const { return bevel_; }
   void setPartBevel(int v) { bevel_ = v ? 1 : 0; }
-  // Box of every point (arc centres excepted; arcs by their ends and extent);
+  // Box of every contour, arcs boxed as arcs (their bulge counts, their
+  // centres do not);
   // false without points.
   bool limits(float* xmin, float* ymin, float* xmax, float* ymax) const;
 

@@ -91,8 +91,9 @@ TEST_F(PlateLibrary, FilterByMaterialAndThickness) {
 TEST_F(PlateLibrary, RemnantsKeepTheirOutline) {
   int err = -1;
   ASSERT_EQ(repltrem(2108, 1, &err), 0);
-  // An L-shaped remnant with an arc corner.
-  const float outline[] = {0, 0, 800, 0, 800, 300, FLARC, 100, 700, 300, 700, 400, 300, 400, 300, 1200, 0, 1200, 0, 0};
+  // An L-shaped remnant whose lower part ends in a half circle (radius 300
+  // about (800, 300)): its box takes the bulge, not the arc's centre.
+  const float outline[] = {0, 0, 800, 0, FLARC, 0, 300, 1, 800, 300, 800, 600, 300, 600, 300, 1200, 0, 1200, 0, 0};
   ASSERT_TRUE(add_plata(2108, 1, u"R-17", u"ST37", 8, 1, outline, 10, u"ORDER 5"));
   EXPECT_FALSE(add_plata(2108, 1, u"R-18", u"ST37", 8, 1, outline, 2, u"ORDER 5"));
   ASSERT_EQ(wrpltrem(1, 0), 0);
@@ -100,8 +101,8 @@ TEST_F(PlateLibrary, RemnantsKeepTheirOutline) {
   ASSERT_EQ(repltrem(2108, 1, &err), 0);
   const int n = get_plt_number_by_name(u"r-17");
   ASSERT_EQ(n, 0);
-  EXPECT_FLOAT_EQ(inq_plat_xsize(n), 800);
-  EXPECT_FLOAT_EQ(inq_plat_ysize(n), 1200);
+  EXPECT_NEAR(inq_plat_xsize(n), 1100, 1e-3);
+  EXPECT_NEAR(inq_plat_ysize(n), 1200, 1e-3);
   wchar16 order[65];
   inq_plat_order(n, order, 65);
   EXPECT_EQ(std::u16string(order), u"ORDER 5");

@@ -3,6 +3,7 @@
 // file, and the part look-ups by whole name.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "basekit.h"
@@ -28,10 +29,8 @@ std::unique_ptr<VexoModel> sample_model(const std::u16string& name) {
   a->setPartAttr(6, new VexoAttribute(u"Colour", u"blue", 110, -1));
   PartInternal outer, hole;
   for (auto [x, y] : {std::pair{0.f, 0.f}, {100.f, 0.f}, {100.f, 50.f}, {0.f, 50.f}, {0.f, 0.f}}) outer.AddXY(x, y);
-  hole.AddXY(40, 25);
-  hole.AddXY(FLARC, -5);  // full circle through the arc group
-  hole.AddXY(45, 25);
-  hole.AddXY(40, 25);
+  // A full circle: start, marker, (radius, 0), centre, end.
+  for (auto [x, y] : {std::pair{45.f, 25.f}, {FLARC, 0.f}, {5.f, 0.f}, {40.f, 25.f}, {45.f, 25.f}}) hole.AddXY(x, y);
   a->addContour(outer);
   a->addContour(hole);
   auto b = std::make_unique<ModelPart>();
@@ -39,13 +38,11 @@ std::unique_ptr<VexoModel> sample_model(const std::u16string& name) {
   b->setPartMaterial(u"AL");
   b->setPartThickness(3);
   b->setPartQuantity(1);
+  // A half circle of radius 10 bulging to x = 30, counter-clockwise.
   PartInternal arc;
-  arc.AddXY(0, 0);
-  arc.AddXY(20, 0);
-  arc.AddXY(FLARC, 10);
-  arc.AddXY(20, 10);
-  arc.AddXY(20, 20);
-  arc.AddXY(0, 0);
+  for (auto [x, y] : {std::pair{0.f, 0.f}, {20.f, 0.f}, {FLARC, 0.f}, {10.f, 1.f}, {20.f, 10.f}, {20.f, 20.f},
+                      {0.f, 20.f}, {0.f, 0.f}})
+    arc.AddXY(x, y);
   b->addContour(arc);
   m->parts.push_back(std::move(a));
   m->parts.push_back(std::move(b));
@@ -89,6 +86,25 @@ TEST_F(ModelFile, EveryFieldReadsBackAndTheFileIsUtf16WithMark) {
   EXPECT_EQ(std::u16string(mat), u"ST37");
   EXPECT_EQ(inf_mod_part_qunet(0), 7);
   EXPECT_FLOAT_EQ(inf_mod_part_thickness(0), 12.5f);
+}
+
+// A model file copied from another system with its extension in capitals
+// (or a name with a dot of its own) opens by the name the Start list shows.
+TEST_F(ModelFile, ExtensionInAnyCaseOpensByItsListedName) {
+  const std::string path = model_path(u"SAMPLE.mod");
+  std::filesystem::rename(path, model_path(u"CAPS.MOD"));
+  std::filesystem::copy_file(model_path(u"CAPS.MOD"), model_path(u"FLANGE 1.5.Mod"));
+  for (const char16_t* name : {u"CAPS", u"CAPS.mod", u"CAPS.MOD", u"FLANGE 1.5"}) {
+    model_free();
+    EXPECT_EQ(n_rmodel(name, 2105), MOD_READ) << bk::to_utf8(name);
+    EXPECT_EQ(model_ndets(), 3);
+    EXPECT_EQ(inf_rmodel(name, 2105), MOD_READ) << bk::to_utf8(name);
+  }
+  wchar16 got[65];
+  get_model_name(got, 65);
+  EXPECT_EQ(std::u16string(got), u"FLANGE 1.5.Mod") << "the model is the file on disk";
+  EXPECT_EQ(n_rmodel(u"NOPE", 2105), MOD_NOT_FOUND);
+  std::filesystem::rename(model_path(u"CAPS.MOD"), path);
 }
 
 TEST_F(ModelFile, DamagedTruncatedAndNewerFilesAreRefusedAndTheModelKept) {
@@ -180,6 +196,38 @@ TEST_F(ModelFile, PartLookUpsUseTheWholeName) {
   EXPECT_FLOAT_EQ(y1 - y0, 50);
   EXPECT_EQ(n_modlim(2105, 5, &x0, &y0, &x1, &y1, 1, 0), -1);
   EXPECT_NEAR(mod_part(0)->getPartPerim(), 300, 1e-3);
+  // An arc counts by its bulge and its length; its centre is no point of
+  // the outline.
+  ASSERT_EQ(n_modlim(2105, 1, &x0, &y0, &x1, &y1, 1, 0), 0);
+  EXPECT_FLOAT_EQ(x0, 0);
+  EXPECT_FLOAT_EQ(y0, 0);
+  EXPECT_NEAR(x1, 30, 1e-4);
+  EXPECT_NEAR(y1, 20, 1e-4);
+  EXPECT_NEAR(mod_part(1)->getPartPerim(), 60 + 10 * M_PI, 1e-3);
+}
+
+// A flange of two half circles (radius 100 about (100, 100)) with a bore: its
+// box is the outer circle's, not a strip along the base line.
+TEST(ModelPartLimits, ArcsOfAFlange) {
+  ModelPart p;
+  PartInternal outer, bore;
+  for (auto [x, y] : {std::pair{200.f, 100.f}, {FLARC, 0.f}, {100.f, 1.f}, {100.f, 100.f}, {0.f, 100.f}, {FLARC, 0.f},
+                      {100.f, 1.f}, {100.f, 100.f}, {200.f, 100.f}})
+    outer.AddXY(x, y);
+  for (auto [x, y] : {std::pair{140.f, 100.f}, {FLARC, 0.f}, {40.f, -1.f}, {100.f, 100.f}, {60.f, 100.f}, {FLARC, 0.f},
+                      {40.f, -1.f}, {100.f, 100.f}, {140.f, 100.f}})
+    bore.AddXY(x, y);
+  p.addContour(outer);
+  p.addContour(bore);
+  float b[4];
+  ASSERT_TRUE(p.limits(&b[0], &b[1], &b[2], &b[3]));
+  EXPECT_NEAR(b[0], 0, 1e-3);
+  EXPECT_NEAR(b[1], 0, 1e-3);
+  EXPECT_NEAR(b[2], 200, 1e-3);
+  EXPECT_NEAR(b[3], 200, 1e-3);
+  EXPECT_NEAR(p.getPartPerim(), 200 * M_PI, 1e-2);
+  ModelPart empty;
+  EXPECT_FALSE(empty.limits(&b[0], &b[1], &b[2], &b[3]));
 }
 
 TEST_F(ModelFile, DateAttributeIsReplacedInPlace) {
