@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <vector>
+
+#include "addstr.h"
 #include "basekit.h"
 #include "corekit.h"
 #include "cutlist.h"
@@ -269,22 +272,38 @@ UPart* make_upart(const ModelPart& part, std::u16string_view model, int quantity
   p->setUPartGrain(part.getPartGrain());
   for (int k = 0; k < part.getPartAttrNumber(); ++k)
     if (VexoAttribute* a = part.getPartAttr(k)) p->addUPartAttr(new VexoAttribute(*a));
+  // Every contour becomes the torch's path: cleaned, turned for its role
+  // and offset by the order's half kerf (outward for the outer contour,
+  // inward for a hole), so that the part comes out at its drawn size. The
+  // area is the drawn part's.
   const float tol = get_UserReal(40);
-  float area = 0;
+  p->setUPartArea(0);
   for (int k = 0; k < part.getContourCount(); ++k) {
     const PartInternal* c = part.getContour(k);
     const int n = c ? c->getInternalSize() : 0;
     if (n == 0) continue;
+    std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    c->getXY(x.data(), y.data());
+    RealPoint* path = nullptr;
+    int err = 0;
+    const int m = addstr(0, k == 0 ? 0 : 1, x.data(), y.data(), n, p, &path, &err);
+    auto* stored = new PartInternal;
+    if (path && m > 0) {
+      for (int i = 0; i < m; ++i) stored->AddXY(path[i].x, path[i].y);
+    } else {
+      // The offset failed (a hole narrower than the kerf): the contour is
+      // kept as drawn and the user is told why.
+      for (const RealPoint& q : c->points()) stored->AddXY(q.x, q.y);
+      if (err > 1) krn_cd_message(1, err);
+    }
+    utl_free(path);
     RealPoint* pts = nullptr;
-    const int m = geo_ucrtoor_tol(tol, APP_ORDER, c->points().data(), n, &pts);
+    const int mo = geo_ucrtoor_tol(tol, APP_ORDER, stored->points().data(), stored->getInternalSize(), &pts);
     auto* nesting = new PartInternal;
-    for (int i = 0; pts && i < m; ++i) nesting->AddXY(pts[i].x, pts[i].y);
-    const double a = std::fabs(geo_clock(c->points().data(), n));
-    area += float(k == 0 ? a : -a);
+    for (int i = 0; pts && i < mo; ++i) nesting->AddXY(pts[i].x, pts[i].y);
     utl_free(pts);
-    p->addInternal(new PartInternal(*c), nesting);
+    p->addInternal(stored, nesting);
   }
-  p->setUPartArea(area);
   // Marks, texts, cut paths and bevel paths of the model part go with it.
   for (int k = 0; k < part.getItemCount(); ++k)
     if (GEOITEM* g = order_item(*part.getItem(k))) p->addGeo(g);

@@ -14,6 +14,7 @@
 #include "order.h"
 #include "ordflat.h"
 #include "ordlife.h"
+#include "outlines.h"
 #include "partkit.h"
 #include "plates.h"
 #include "orddefaults.h"
@@ -442,6 +443,9 @@ void OrderArrangeScreen(void) {
     }
   }
   if (getCurOrder()) {
+    // The nesting frame of the order's plate: the Nest module nests inside
+    // it (an order made here has none until it is built).
+    if (ord_inq_kodfrm() >= 0) ord_addplt(ord_get_ploff(), APP_ORDER);
     wchar16 b[80];
     ord_get_ord_mater(b, 65);
     material = b;

@@ -547,8 +547,14 @@ BuildOptions options_for_current(int origin) {
     o.frame_w = w;
     o.frame_h = h;
   }
-  float kerf = ord_get_floff();
-  o.kerf = std::isfinite(kerf) && kerf > 0 ? kerf : 0;
+  // The kerf width the compensation words give the controller: twice the
+  // order's half kerf.
+  const float half = ord_get_floff();
+  o.kerf = std::isfinite(half) && half > 0 ? 2.0 * half : 0;
+  // The contours of a plate order's parts are built as the torch's path,
+  // offset by the half kerf already: the controller must not add the kerf a
+  // second time, so the path alone carries it.
+  if (ord_is_order() && !o.rotary && o.opt.comp) o.opt.comp = 0;
   double f = ncpost::item_value(ncpost::current_post(), 6, 1, 0);
   if (std::isfinite(f) && f > 0) o.default_feed = f;
   return o;

@@ -22,6 +22,9 @@
 // - with the controller's kerf compensation on, the kerf goes to the waste
 //   side of each contour section: outside of an outer contour (contour number
 //   0), inside of any other, left or right by the orientation of its path;
+//   the contours of a plate order's parts already carry the half kerf (they
+//   are built as the torch's path), so for a plate order the compensation
+//   words are left out: the kerf is never applied twice;
 // - a separate path block is a marking path (marking tool on at its first
 //   point, off at its end, marking feed), placed by the Mark option;
 // - a text block is an operator stop with its text; a macro block a rapid to

@@ -662,6 +662,36 @@ void cut_recount(int module, int* differences, int label, int tell) {
   utl_free(counts);
 }
 
+void cut_lower_kutnum_from(int h) {
+  const int np = ord_inq_nparts(), n = cut_inq_npct();
+  if (np <= 0 || h < 0 || h >= n) return;
+  auto lower = [&](float v) {
+    const int p = cutl::as_int(v);
+    if (p >= 1 && p <= np && ord_if_npart_dummy(p - 1) <= 0) ord_set_kutnum(p - 1, std::max(0, ord_inq_kutnum(p - 1) - 1));
+  };
+  int heads = 1;
+  cut_before_h(0, h, &heads, nullptr, nullptr);
+  int e = cutl::heads_in(heads);
+  const RealPoint* r = g_list.recs;
+  for (int k = h; k < n; ++k) {
+    if (!is_ctl(r[k])) continue;
+    const int c = code(r[k]);
+    if (c == CC_HEAD && k + 1 < n) {
+      e = cutl::heads_in(cutl::as_int(r[k + 1].x));
+    } else if (c == CC_CONTOUR || c == CC_ITEM) {
+      for (int j = 1; j <= e && k + j < n; ++j) lower(r[k + j].x);
+    } else if (c == CC_COMMON) {
+      for (int j = 1; j <= e && k + j < n; ++j) {
+        lower(r[k + j].x);
+        lower(r[k + j].y);
+      }
+    } else if (c == CC_MACRO && k + 1 < n) {
+      const int m = cutl::as_int(r[k + 1].y);
+      for (int j = 1; j <= m && k + 1 + j < n; ++j) lower(r[k + 1 + j].x);
+    }
+  }
+}
+
 // ---------------------------------------------------------------- undo
 
 namespace {

@@ -152,6 +152,10 @@ void n_cutnum(int module, int* differences, int label);
 // The same recount; tell 0 corrects without the message (the caller has
 // just taken sections out of the list, so the numbers are meant to change).
 void cut_recount(int module, int* differences, int label, int tell);
+// Lowers the cut numbers of the placements whose sections (codes 5, 6, 11
+// and 21, with the heads in force) lie from record h (from 0) to the list's
+// end: what writing them raised, taken back before the list is cut back to h.
+void cut_lower_kutnum_from(int h);
 // Index from which the list's last element is to be removed (0 after a restart).
 int cut_undo(int* index);
 int cut_undo_lead_wrong(int* index);

@@ -549,6 +549,8 @@ void NestFunctionInit() {
 // ---------------------------------------------------------------- entry and exit
 // Message: the order has no plate to nest on.
 constexpr int kNoPlateFrame = 2394;
+// Message: there is no order.
+constexpr int kNoOrder = 99606;
 
 int app_nest() {
   fill_hooks();
@@ -559,9 +561,18 @@ int app_nest() {
     krn_get_current_order_name(name);
     if (name[0]) krn_reorder(name, 1, APP_NEST);
   }
-  if (!ord_is_order()) return APP_ORDER;
+  // A refusal that sends the user back to the Order module is shown in a
+  // box: a status-line text would be overwritten by the next module at once.
+  if (!ord_is_order()) {
+    if (!automatic()) krn_cd_message(1, kNoOrder);
+    return APP_ORDER;
+  }
+  // An order whose plate has an outline but whose nesting frame was never
+  // built gets it now.
+  if (ord_inq_nplt() < 3 && ord_get_nopl() > 3 && ord_inq_kodfrm() >= 0) ord_addplt(ord_get_ploff(), APP_ORDER);
   if (ord_inq_nplt() < 3) {
-    say(kNoPlateFrame);
+    g_last_message = kNoPlateFrame;
+    if (!automatic()) krn_cd_message(1, kNoPlateFrame);
     return APP_ORDER;
   }
   // A drive left from before (also a suspended one) ends; its placement
@@ -607,14 +618,15 @@ int app_nest() {
 int NestExit(int* next) {
   NestPrepareToExit();
   view().entered = 0;
-  // The order is written on leaving; a failed write is reported and the
-  // order stays marked changed in memory.
-  if (ord_is_order() && get_order_changed()) {
-    if (wrorder(0, APP_NEST) == WRORDER_NOT_WRITTEN) {
-      say(198);
-    } else {
+  // The order is written on leaving, whether or not its changed flag is
+  // still up (a finished nest is never left unwritten); a failed write is
+  // reported by the writer and the order stays marked changed in memory.
+  if (ord_is_order() && ord_inq_npart() > 0) {
+    set_order_changed(1);
+    if (wrorder(0, APP_NEST) == WRORDER_NOT_WRITTEN)
+      set_order_changed(1);
+    else
       reset_order_change_count();
-    }
   }
   if (!next || *next == 0) return 0;  // the program ends
   *next = -1;
@@ -685,7 +697,9 @@ class NestModule : public AppModule {
   }
   void appDlgs() override {}
   int saveWork() override {
-    if (!ord_is_order()) return 0;
+    // F2: an order with parts and a plate is written as it stands.
+    if (!ord_is_order() || ord_inq_npart() <= 0 || ord_inq_nplt() <= 0) return 0;
+    set_order_changed(1);
     return wrorder(0, APP_NEST) != WRORDER_NOT_WRITTEN ? 1 : 0;
   }
 };

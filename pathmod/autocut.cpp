@@ -1932,16 +1932,16 @@ void cut_set_auto_remnant(int on) { g_auto_remnant = on ? 1 : 0; }
 int cut_inq_auto_remnant(void) { return g_auto_remnant; }
 int cut_inq_auto_remnant_result(void) { return g_auto_remnant_result; }
 
-int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
+int automatic_cutting(int mode, int* failed, int* errors, int* bits, int* close) {
+  if (close) *close = 0;
   // The Auto Cut command outside a batch run: the dialog road.
   int batch_a = 0, batch_b = 0;
   if (mode == 0 && g_auto_runner && otordf(&batch_a, &batch_b) == 0) {
-    int cut = 0, failed = 0;
-    const int r = g_auto_runner(&cut, &failed);
-    if (parts) *parts = cut;
-    if (a) *a = failed;
-    if (b) *b = cut;
-    if (c) *c = 0;
+    int cut = 0, left = 0;
+    const int r = g_auto_runner(&cut, &left);
+    if (failed) *failed = left;
+    if (errors) *errors = left;
+    if (bits) *bits = 0;
     return r == 1 ? 1 : 0;
   }
   pathmod::AutoCutOptions o = pathmod::options_from_list();
@@ -1961,10 +1961,9 @@ int automatic_cutting(int mode, int* parts, int* a, int* b, int* c) {
     s.remnant = pathmod::auto_remnant_blocks(&x, &y);
     g_auto_remnant_result = s.remnant;
   }
-  if (parts) *parts = s.contours;
-  if (a) *a = s.failed;
-  if (b) *b = s.pierces;
-  if (c) *c = s.stopped ? 1 : 0;
+  if (failed) *failed = s.failed;
+  if (errors) *errors = s.failed;
+  if (bits) *bits = s.error_bits | (s.stopped ? 1 : 0);
   return s.failed > 0 || s.stopped ? 1 : 0;
 }
 

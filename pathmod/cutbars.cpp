@@ -260,10 +260,10 @@ int cut_auto_cut_command(int id) {
   cut_two_pick_end();
   if (inserting()) cut_insert_end(0, 0, 3);
   gui_set_current_fun_id(id);
-  int result = 0, a = 0, b = 0, failures = 0;
+  int failed = 0, errors = 0, bits = 0, close = 0;
   // Outside a batch run this is the dialog road: the dialog, the run, and
   // at its end the run's own questions (99124 among them), asked once there.
-  automatic_cutting(0, &result, &a, &b, &failures);
+  automatic_cutting(0, &failed, &errors, &bits, &close);
   gui_message(u"");
   ord_set_macrun(0);
   set_order_changed(1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "autocut.h"
+#include "autocut_run.h"
 #include "basekit.h"
 #include "corekit.h"
 #include "cutlist.h"
@@ -22,8 +23,10 @@
 #include "pathmod_ui.h"
 #include "pieces.h"
 #include "planekit.h"
+#include "plates.h"
 #include "prefkit.h"
 #include "viewkit.h"
+#include "viewwords.h"
 
 namespace {
 
@@ -201,19 +204,52 @@ int app_cut(void) {
 }
 
 int app_cut_au(int* parts, int* second, int* third, int* flag) {
+  // The batch module's trial cut of a nest: the module's entry without the
+  // interactive set-up, so that a freshly read order is cut as in the module.
   set_RC("pathmod");
+  set_order_changed(0);
   refresh_batch();
+  set_display_order(0);
+  gui_message(GetVexoMessage(20006));
+  gui_buttons(u"   ", u"   ", u"   ");
+  gui_start_dialog(GetVexoMessage(204), APP_CUT, CutMouseMove, CutMouseDown, CutMouseUp, CutMouseDblClk, CutKeyChar,
+                   CutMouseWheel);
+  cut_build_bars();
+  int three = 3;
+  VALUES(&three);
+  three = 3;
+  CUT_VALUES(&three);
+  // The tolerance in force is the user's own (not scaled here).
+  g.tolerance = get_UserReal(40);
+  wchar16 order[260] = {0};
+  if (!ord_is_order()) {
+    krn_get_current_order_name(order);
+    if (order[0]) krn_reorder(order, 1, APP_CUT);
+  }
+  if (ord_is_order()) {
+    get_order_name(order, 65);
+    gui_bar_ex_clear_combo(9);
+    gui_bar_ex_add_combo_string(9, order);
+    gui_bar_ex_set_combo_sel(order, 9);
+  }
   cut_set_extra(1);
   CutFunctionInit();
+  krn_update_screen();
+  CutArrangeScreen();
+  set_enable_fix(0);
+  set_end_cut_dro(1);
   if (flag) *flag = 0;
-  int x = 0, y = 0, p = parts ? *parts : 0;
-  const int r = automatic_cutting(1, &p, &x, &y, flag);
-  if (parts) *parts = p;
-  if (third) *third = x;
-  if (second) *second = y;
+  int failed = 0, errors = 0, bits = 0;
+  const int r = automatic_cutting(1, &failed, &errors, &bits, flag);
+  if (parts) *parts = failed;
+  if (third) *third = errors;
+  if (second) *second = bits;
   set_order_changed(1);
+  g.tolerance = 0;
+  set_display_order(0);
   wrorder(0, APP_CUT);
   cut_free_little_holes();
+  plate_free();
   return r;
 }
 

@@ -37,10 +37,13 @@ void cut_xinout(int mode);
 void cut_xinmat(int mode);
 // Arms the indicate-point task of click mode 100 (pathmod_ui.h).
 void cut_start_indicate(void);
-// The automatic cutting order on the caller's thread (autocut_run.h): *parts
-// the contours cut, *a the failed ones, *b the pierces, *c 1 when stopped;
-// answers 1 when a contour failed or the run stopped, else 0.
-int automatic_cutting(int mode, int* parts, int* a, int* b, int* c);
+// The automatic cutting order (autocut_run.h): report flag (0 the Auto Cut
+// command's dialog road outside a batch run, 1 the batch road on the
+// caller's thread); *failed the contours that found no start point, *errors
+// the run's error count, *bits its error bits (1 when it was stopped), *close
+// the close flag (0). Answers 1 when a contour failed or the run stopped,
+// else 0.
+int automatic_cutting(int mode, int* failed, int* errors, int* bits, int* close);
 // Stitch cut (stitch.cpp): the stitch lengths (real settings 106 and 107
 // until the Stitch Cut dialog confirms others), the confirmed flag, which
 // any other cut mode clears, and the cut of a picked contour of part

@@ -45,15 +45,14 @@ void cut_undone(int h, float* last_x, float* last_y) {
   cut_drocut(h, n - 1, -1, 0, 0);
   // The feed set in force before a removed feed block is taken back.
   if (is_code(h, CC_FEED)) cut_before_c(h, 0);
+  // The cut numbers the removed sections raised go down again, so that
+  // they keep counting what the list holds.
+  cut_lower_kutnum_from(h);
   cut_reloc_npct(h);
   // Material mode, heads and last point as they are at the new end.
   pathmod::settle_state();
   float x = 0, y = 0;
   cut_get_last(&x, &y);
-  // The removed sections' cut numbers go with them: a recount without the
-  // message, which is for numbers found wrong.
-  int differences = 0;
-  cut_recount(APP_CUT, &differences, 0, 0);
   cut_build_little_holes();
   if (last_x) *last_x = x;
   if (last_y) *last_y = y;

@@ -36,6 +36,7 @@ struct State {
   bool colour = true;        // 12007 checked, else 12008
   bool mark_menu_on = true;  // 12016 checked, else 12017
   std::u16string order_name;
+  std::u16string last_pdf;  // the PDF file the last print went to
 };
 State& st() {
   static State s;
@@ -77,9 +78,9 @@ bool plate_limits(float box[4]) {
     float a, b, c, d;
     int count = 0;
     ord_getoplP(plate.data(), &count, &a, &b, &c, &d);
-    float b[4];
-    geo_partbox(plate.data(), std::min(count, n), &b[0], &b[1], &b[2], &b[3]);
-    if (b[0] <= b[2]) add(b[0], b[1], b[2], b[3]);
+    float pb[4];
+    geo_partbox(plate.data(), std::min(count, n), &pb[0], &pb[1], &pb[2], &pb[3]);
+    if (pb[0] <= pb[2]) add(pb[0], pb[1], pb[2], pb[3]);
   }
   for (int i = 0; i < ord_inq_nparts(); ++i) {
     float x0, y0, x1, y1;
@@ -476,13 +477,20 @@ int print_screen(void) {
   }
   int status = -1;
   if (!have) {
-    bk::ui_host().message(1, u"There is no nested plate to print.");
+    krn_cd_message(1, 5122);
     return -1;
   }
   print_sheet(box[0], box[1], box[2], box[3], zoomed ? 1 : 0, &status);
-  // Nothing printed is said, not passed over.
-  if (status < 0) bk::ui_host().message(0, u"Nothing was printed: no printer was chosen.");
-  if (status > 0) bk::ui_host().message(1, u"Nothing was printed: the printer could not be set up.");
+  // Nothing printed is said, not passed over; a PDF file is named.
+  if (status < 0) krn_cd_message(0, 5121);
+  if (status > 0) krn_cd_message(1, 5119);
+  if (status == 0 && !st().last_pdf.empty()) {
+    std::u16string t = GetVexoMessage(5118);
+    const size_t at = t.find(u"%s");
+    if (at != std::u16string::npos) t.replace(at, 2, st().last_pdf);
+    else t += u" " + st().last_pdf;
+    bk::ui_host().message(1, t);
+  }
   return status;
 }
 
@@ -494,7 +502,14 @@ void print_sheet(float xmin, float ymin, float xmax, float ymax, int zoomed, int
   auto printer = prn::sheet_printer();
   if (!choose || !printer) return;
   prn::PrinterChoice c = choose(get_UserInt(34) >= 1, get_UserInt(35) != 0);
+  st().last_pdf.clear();
   if (!c.ok) return;
+  if (c.printer.empty()) {
+    // A PDF file: a plain name goes into the Listings folder, with ".pdf".
+    c.pdf_file = prn::pdf_path(c.pdf_file);
+    if (c.pdf_file.empty()) return;
+    st().last_pdf = c.pdf_file;
+  }
   auto texts = prn::title_texts(prn::gather_title_inputs(), zoomed != 0);
   // The picture: what the module draws, without its name texts, which are
   // printed turned as they were placed.
@@ -520,7 +535,8 @@ void print_sheet(float xmin, float ymin, float xmax, float ymax, int zoomed, int
       nm.angle = st().arrays[1][i];
       nm.x = st().arrays[2][i];
       nm.y = st().arrays[3][i];
-      nm.mirror = ord_inq_mirin(i) != 0;
+      // On paper a name reads the right way round, also on a mirrored part.
+      nm.mirror = false;
       pic.names.push_back(nm);
     }
   }

@@ -111,7 +111,7 @@ void gather_picture() {
       nm.angle = s.arrays[1][i];
       nm.x = s.arrays[2][i];
       nm.y = s.arrays[3][i];
-      nm.mirror = ord_inq_mirin(i) != 0;
+      nm.mirror = false;  // a name reads the right way round, also on a mirrored part
       s.pic.names.push_back(nm);
     }
   }

@@ -293,10 +293,17 @@ float draw_sheet(PlotSink& sink, float W, float H, const Rect& range, bool zoome
     // A text never runs into the next cell.
     sink.clip(&r);
     float th = l.row_height * (l.fixed_font ? 0.5f : 0.45f);
-    if (l.fixed_font)
+    if (l.fixed_font) {
       sink.text_centred(c.cx, c.cy, th, 0, false, texts[i]);
-    else
-      sink.text(c.left + 0.1f * r.width(), c.bottom + l.row_height / 3, th, 0, false, texts[i]);
+    } else {
+      // The printer font starts the text a quarter of a character in; the
+      // blanks that align it in the fixed font would only push it out of
+      // its cell.
+      std::u16string_view t = texts[i];
+      while (!t.empty() && t.front() == u' ') t.remove_prefix(1);
+      if (t.empty()) continue;
+      sink.text(c.left + std::min(0.1f * r.width(), 0.25f * th), c.bottom + l.row_height / 3, th, 0, false, t);
+    }
   }
   float s = fit_scale(range, l.window);
   float cx = (range.left + range.right) / 2, cy = (range.bottom + range.top) / 2;
@@ -320,6 +327,26 @@ float draw_sheet(PlotSink& sink, float W, float H, const Rect& range, bool zoome
 }
 
 // ---------------------------------------------------------------- printers
+
+std::u16string pdf_path(std::u16string_view name) {
+  std::u16string n(name);
+  while (!n.empty() && n.back() == u' ') n.pop_back();
+  while (!n.empty() && n.front() == u' ') n.erase(0, 1);
+  if (n.empty()) return n;
+  const size_t slash = n.find_last_of(u"/\\");
+  const std::u16string file = slash == std::u16string::npos ? n : n.substr(slash + 1);
+  if (file.find(u'.') == std::u16string::npos) n += u".pdf";
+  if (n[0] != u'/') n = bk::global_name(n, VXF_LISTINGS);
+  return n;
+}
+
+std::u16string pdf_default_name() {
+  if (!ord_is_order()) return u"plate";
+  wchar16 b[80] = {};
+  get_order_name(b, 65);
+  std::u16string n = buf_text(b);
+  return n.empty() ? std::u16string(u"plate") : n;
+}
 
 namespace {
 PrinterChooser& chooser_slot() {

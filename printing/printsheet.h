@@ -149,6 +149,13 @@ using SheetPrinter = std::function<int(const PrinterChoice&, const std::function
 void set_sheet_printer(SheetPrinter p);
 SheetPrinter sheet_printer();
 
+// The file a PDF print goes to: a name without a folder goes into the
+// Listings folder, ".pdf" is added when the name has no extension. Empty for
+// an empty name.
+std::u16string pdf_path(std::u16string_view name);
+// The name a PDF print offers first: the current order's name, else "plate".
+std::u16string pdf_default_name();
+
 // Page units per inch.
 constexpr float kUnitsPerInch = 150.f;
 

@@ -191,10 +191,11 @@ PrinterChoice choose_printer(bool portrait, bool dialog) {
     }
     return c;
   }
-  // No printer: a PDF file, its name asked through the user-interface host.
-  std::u16string file = u"plate.pdf";
-  if (!bk::ui_host().keyin(u"No printer: PDF file to print to", file) || file.empty()) return c;
-  c.pdf_file = file;
+  // No printer: a PDF file of the Listings folder, its name asked through
+  // the user-interface host.
+  std::u16string file = pdf_default_name();
+  if (!bk::ui_host().keyin(GetVexoMessage(5116), file) || pdf_path(file).empty()) return c;
+  c.pdf_file = pdf_path(file);
   c.ok = true;
   return c;
 }

@@ -2,6 +2,7 @@
 // change date and the published job attributes.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "basekit.h"
@@ -150,6 +151,11 @@ TEST_F(OrdDefaults, NewOrderTakesTheUserDefaults) {
   EXPECT_EQ(g2.substr(1, 3), date.substr(0, 3));
   EXPECT_EQ(g2.substr(7, 2), u"  ");
   EXPECT_EQ(g2.substr(12, 5), time.substr(0, 5));
+  // The date as the printout's title block shows it: month, day, year, time.
+  wchar16 shown[40] = {};
+  ord_getDateTimeBuf(shown);
+  const std::string d = vxtest::u8(shown);
+  EXPECT_TRUE(std::regex_match(d, std::regex(R"( [A-Z][a-z]{2} [0-3][0-9] [0-9]{2} [0-2][0-9]:[0-5][0-9])"))) << d;
 }
 
 TEST_F(OrdDefaults, NewOrderTakesTheLeadsOfMachine0) {

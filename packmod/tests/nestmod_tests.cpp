@@ -216,10 +216,11 @@ TEST_F(NestModuleTest, FailedWriteOnLeavingIsReportedAndNothingIsLost) {
   ASSERT_EQ(nestmod::pick_waiting(ub, 600, 300), 1);
   ASSERT_EQ(nestmod::NestSetDown(), 1);
   bk_set_write_fault(0);
+  vxtest::host().shown.clear();
   int next = APP_START;
   EXPECT_EQ(nestmod::NestExit(&next), 0);
   bk_set_write_fault(-1);
-  EXPECT_EQ(nestmod::last_message(), 198);
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(197))) << "the writer's own report, in a box";
   EXPECT_NE(get_order_changed(), 0);
   EXPECT_EQ(ord_inq_nparts(), 2) << "still in memory";
   // Written at the next try.

@@ -116,13 +116,21 @@ TEST_F(PathDialogs, AutoCutCommandRunsTheDialogRoad) {
   for (int i = 0; i < 4; ++i) place(1, 20 + 120.f * i, 20);
   const RealPoint pl[] = {{0, 0}, {520, 0}, {520, 90}, {0, 90}, {0, 0}};
   ord_setopl_p(pl, 5);
-  int parts = -1, failed = -1, pierces = -1, closed = -1;
+  int failed = -1, errors = -1, bits = -1, closed = -1;
+  auto sections = [] {
+    int n = 0;
+    {
+      cutl::Reader rd_;
+      for (const cutl::Element& e : rd_.elements()) n += e.code == CC_CONTOUR;
+    }
+    return n;
+  };
   step(5117, {}, false);
-  EXPECT_EQ(automatic_cutting(0, &parts, &failed, &pierces, &closed), 0);
-  EXPECT_EQ(parts, 0) << "cancelled";
+  EXPECT_EQ(automatic_cutting(0, &failed, &errors, &bits, &closed), 0);
+  EXPECT_EQ(sections(), 0) << "cancelled";
   step(5117, {{6101, "2"}, {6102, "1"}});
-  EXPECT_EQ(automatic_cutting(0, &parts, &failed, &pierces, &closed), 0);
-  EXPECT_EQ(parts, 12);
+  EXPECT_EQ(automatic_cutting(0, &failed, &errors, &bits, &closed), 0);
+  EXPECT_EQ(sections(), 12);
   EXPECT_EQ(failed, 0);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3);
 }

@@ -212,15 +212,52 @@ TEST_F(AutoCut, PartsInHolesCutBeforeTheirHolders) {
   check(read_back(from), 10);
 }
 
+// With a pierce offset many tries are cut and taken back before a start
+// point passes: the cut numbers keep counting what the list holds, and the
+// self-check of the cut numbers stays silent.
+TEST_F(AutoCut, CutNumbersFollowTheListThroughTriesTakenBack) {
+  grid100();
+  vxtest::host().shown.clear();
+  pathmod::AutoCutOptions o = pathmod::options_from_list();
+  o.pierce_offset = 2;
+  o.lead_offset = 2;
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_FALSE(vxtest::host().saw(u"KUTNUM")) << "no cut-number error shown";
+  int diff = -1;
+  n_cutnum(APP_CUT, &diff, 0);
+  EXPECT_EQ(diff, 0);
+  for (int i = 0; i < ord_inq_nparts(); ++i) EXPECT_EQ(ord_inq_kutnum(i), 2) << "placement " << i;
+  // Taking the last part back lowers its cut number by its two sections.
+  const int n = ord_inq_nparts();
+  cutl::Reader r;
+  int last_part_start = -1;
+  for (const cutl::Element& e : r.elements())
+    if (e.code == CC_CONTOUR && !e.heads.empty() && e.heads[0].part == ord_inq_nparts()) {
+      last_part_start = e.begin;
+      break;
+    }
+  ASSERT_GT(last_part_start, 0);
+  // Back to the lead-in of the last placement's first section.
+  int h = last_part_start;
+  while (h > 8 && !(cut_xct(h) > 1e22f && int(cut_yct(h)) == CC_LEAD_IN)) --h;
+  cut_undone(h, nullptr, nullptr);
+  EXPECT_EQ(ord_inq_kutnum(n - 1), 0);
+  n_cutnum(APP_CUT, &diff, 0);
+  EXPECT_EQ(diff, 0);
+  EXPECT_FALSE(vxtest::host().saw(u"KUTNUM"));
+}
+
 TEST_F(AutoCut, WorkerAndCallersThreadWriteTheSameList) {
   nested();
   const int from = cut_inq_npct();
-  int parts = 0, failed = -1, pierces = 0, stopped = -1;
-  EXPECT_EQ(automatic_cutting(1, &parts, &failed, &pierces, &stopped), 0);
-  EXPECT_EQ(parts, 10);
-  EXPECT_EQ(failed, 0);
-  EXPECT_EQ(pierces, 10);
-  EXPECT_EQ(stopped, 0);
+  int failed = -1, errors = -1, bits = -1, close = -1;
+  EXPECT_EQ(automatic_cutting(1, &failed, &errors, &bits, &close), 0);
+  EXPECT_EQ(failed, 0) << "its first output counts the contours that failed";
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(bits, 0);
+  EXPECT_EQ(close, 0);
+  EXPECT_EQ(read_back(from).size(), 10u);
   const auto sync = records(from);
   cut_undone(from, nullptr, nullptr);
   for (int i = 0; i < ord_inq_nparts(); ++i) EXPECT_EQ(ord_inq_kutnum(i), 0);
@@ -517,8 +554,8 @@ TEST_F(AutoCut, LeadsThatWouldLeaveTheFrameOrEnterANeighbourMoveTheStart) {
 TEST_F(AutoCut, OneRunFromAPointAdvancesItToTheListsEnd) {
   nested();
   const int from = cut_inq_npct();
-  int parts = 0, failed = -1, pierces = 0, stopped = -1;
-  ASSERT_EQ(automatic_cutting(1, &parts, &failed, &pierces, &stopped), 0);
+  int failed = -1, run_errors = -1, run_bits = -1, close = -1;
+  ASSERT_EQ(automatic_cutting(1, &failed, &run_errors, &run_bits, &close), 0);
   const auto whole = records(from);
   cut_undone(from, nullptr, nullptr);
   float x = 0, y = 0;

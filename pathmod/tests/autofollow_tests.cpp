@@ -58,8 +58,8 @@ TEST_F(AutoFollow, BatchRunCutsTheRemnantOffOnceEveryPartIsCut) {
     const float v[6] = {10, 50, 5, 5, 100, 100};
     for (int k = 0; k < 6; ++k) set_UserReal(49 + k, v[k]);
     cut_set_auto_remnant(1);
-    int parts = 0, failed = -1, pierces = 0, stopped = 0;
-    automatic_cutting(1, &parts, &failed, &pierces, &stopped);
+    int failed = -1, errors = 0, bits = 0, close = 0;
+    automatic_cutting(1, &failed, &errors, &bits, &close);
     wchar16 name[65] = {};
     get_order_name(name);
     int last_contour = -1, path = -1, paths = 0;
@@ -80,7 +80,12 @@ TEST_F(AutoFollow, BatchRunCutsTheRemnantOffOnceEveryPartIsCut) {
       continue;
     }
     EXPECT_EQ(failed, 0);
-    EXPECT_EQ(parts, 3) << "outline, hole and little hole";
+    int sections = 0;
+    {
+      cutl::Reader rd_;
+      for (const cutl::Element& e : rd_.elements()) sections += e.code == CC_CONTOUR;
+    }
+    EXPECT_EQ(sections, 3) << "outline, hole and little hole";
     EXPECT_EQ(cut_inq_auto_remnant_result(), 1) << "one separating line";
     ASSERT_EQ(paths, 1);
     EXPECT_GT(path, last_contour) << "after the parts";
@@ -91,7 +96,7 @@ TEST_F(AutoFollow, BatchRunCutsTheRemnantOffOnceEveryPartIsCut) {
     // A second run (nothing left) finds the line cut and writes nothing more.
     const int n = cut_inq_npct();
     cut_set_auto_remnant(0);
-    automatic_cutting(1, &parts, &failed, &pierces, &stopped);
+    automatic_cutting(1, &failed, &errors, &bits, &close);
     EXPECT_EQ(cut_inq_npct(), n);
   }
 }

@@ -1,6 +1,7 @@
 // The cutting module's state, entry and exit, keys and restart.
 #include "corekit.h"
 #include "cut_fixture.h"
+#include "outlines.h"
 #include "prefkit.h"
 
 using namespace cuttest2;
@@ -39,6 +40,37 @@ TEST_F(CutModuleTest, RefusedCutModeKeepsTheOldOne) {
   cut_set_Inout_mode(1);
   cut_set_Inout_mode(5);
   EXPECT_EQ(cut_get_Inout_mode(), 1);
+}
+
+// The batch module's trial cut of a nest (app_cut_au) on an order freshly
+// read from its file, the module never entered: every contour is cut, and
+// the first output counts the contours that failed.
+TEST_F(CutModuleTest, BatchTrialCutOfAFreshlyReadOrderCutsEveryContour) {
+  const CUTSETDSC d = dsc(2, {5}, 2, {5});
+  ord_setExtern(&d);
+  ord_setIntern(&d);
+  ord_setHoles(&d);
+  add_part(nesttest::plate_part());
+  for (int i = 0; i < 4; ++i) place(1, 20 + 120.f * i, 20);
+  const RealPoint pl[] = {{0, 0}, {520, 0}, {520, 90}, {0, 90}, {0, 0}};
+  ord_setopl_p(pl, 5);
+  VexoOrder* o = getCurOrder();
+  const std::u16string name = o->getNamord();
+  ASSERT_EQ(o->Write((name + u".ORD").c_str(), APP_ORDER), 0);
+  order_free();
+  krn_set_current_order_name(name.c_str());
+  int failed = -1, bits = -1, errors = -1, flag = -1;
+  EXPECT_EQ(app_cut_au(&failed, &bits, &errors, &flag), 0);
+  ASSERT_TRUE(ord_is_order());
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(bits, 0);
+  EXPECT_EQ(flag, 0);
+  int sections = 0;
+  cutl::Reader r;
+  for (const cutl::Element& e : r.elements()) sections += e.code == CC_CONTOUR;
+  EXPECT_EQ(sections, 12) << "outer contour and two holes of four placements";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3);
 }
 
 TEST_F(CutModuleTest, ClickModeAndKeys) {

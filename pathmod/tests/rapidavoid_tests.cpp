@@ -534,9 +534,15 @@ TEST_F(AvoidCut, DialogChoicesReachTheRunBatchRunsPlainly) {
   EXPECT_EQ(o.auto_avoid_off, 6);
   EXPECT_TRUE(o.straight_moves);
   EXPECT_TRUE(o.inner_only);
-  int parts = 0, failed = 0, pierces = 0, stopped = 0;
-  EXPECT_EQ(automatic_cutting(0, &parts, &failed, &pierces, &stopped), 0);
-  EXPECT_EQ(parts, 4) << "complete parts";
+  int failed = -1, errors = 0, bits = 0, close = 0;
+  EXPECT_EQ(automatic_cutting(0, &failed, &errors, &bits, &close), 0);
+  EXPECT_EQ(failed, 0);
+  int sections = 0;
+  {
+      cutl::Reader rd_;
+      for (const cutl::Element& e : rd_.elements()) sections += e.code == CC_CONTOUR;
+    }
+  EXPECT_EQ(sections, 4) << "complete parts";
   EXPECT_EQ(markers(0), 0);
   cut_autodlg_reset();
 }

@@ -38,7 +38,8 @@ void c_zero_slc(wchar16* buf, const wchar16* name, int n);
 // yymmdd -> yyyymmdd (years below 80 are 20yy, others 19yy); 0 and
 // yyyymmdd values stay as they are.
 long n_get_full_date(long date);
-// Today's date and time as texts "dd/mm/yy" and "hh:mm:ss" (8 characters).
+// Today's date and time as texts "Mmmddyy" (month, day and year in 3, 2 and
+// 2 characters, "Dec1726") and "hh:mm:ss".
 const wchar16* ss_get_date(void);
 const wchar16* ss_get_time(void);
 
@@ -208,7 +209,9 @@ int bk_reread_config(const wchar16* name);
 // The workspace folder (VEXO5_HOME, else the user's data folder).
 const wchar16* bk_workspace(void);
 // Makes the workspace ready: creates CONFIG.VXO with a default configuration
-// and its folders when missing, seeding the folders from the program's data.
+// and its folders when missing, seeding each folder it makes from the
+// program's data (seed/<folder name> beside the program: posts, symbol
+// libraries, sample models, a stock plate and a machine).
 // Answers 1 when the workspace is usable.
 int bk_init_workspace(void);
 // Country code of the message language (44 English).

@@ -60,7 +60,9 @@ Config default_config(const std::u16string& ws) {
 
 std::u16string config_file() { return bk::join_path(st().workspace, u"CONFIG.VXO"); }
 
-// Copies the program's seed files of a folder into it, never over a file.
+// Copies the program's seed files of a folder into it (the shipped posts,
+// symbol libraries, sample models, stock plate and machine), never over a
+// file.
 void seed_folder(int folder, const std::u16string& dest) {
   std::error_code ec;
   fs::path src = fs::path(bk::path8(bk::program_dir())) / "seed" / bk::path8(kFolderNames[folder]);
@@ -76,6 +78,9 @@ void make_folders(const Config& c) {
   std::error_code ec;
   for (int i = 0; i < VXF_COUNT; ++i) {
     if (i == VXF_PROGRAM || c.paths[i].empty()) continue;
+    // Only a folder made now is seeded: what the user deleted or changed
+    // since stays as the user left it.
+    if (fs::exists(bk::path8(c.paths[i]), ec)) continue;
     fs::create_directories(bk::path8(c.paths[i]), ec);
     seed_folder(i, c.paths[i]);
   }

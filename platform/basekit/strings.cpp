@@ -205,8 +205,12 @@ const wchar16* ss_get_date(void) {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
+  // Month, day, year in 3, 2 and 2 characters ("Dec1726"): the order cuts
+  // the date into these three pieces when it shows it (" Dec 17 26").
+  static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   char b[48];
-  std::snprintf(b, sizeof b, "%02d/%02d/%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100);
+  std::snprintf(b, sizeof b, "%s%02d%02d", kMonths[tm.tm_mon % 12], tm.tm_mday, tm.tm_year % 100);
   u16ncpy0(g_date, bk::from_utf8(b).c_str(), 16);
   return g_date;
 }

@@ -43,6 +43,7 @@ struct Call {
   std::u16string text;
   float x = 0, y = 0, h = 0, angle = 0;
   int pen = 0, color = 0;
+  bool mirror = false;
 };
 
 class RecordingSink : public prn::PlotSink {
@@ -70,9 +71,10 @@ class RecordingSink : public prn::PlotSink {
     c.segs = segs;
     calls.push_back(c);
   }
-  void text(float x, float y, float h, float angle, bool, std::u16string_view t) override {
+  void text(float x, float y, float h, float angle, bool mirror, std::u16string_view t) override {
     Call c = make("text");
     c.text = t;
+    c.mirror = mirror;
     c.x = x;
     c.y = y;
     c.h = h;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "orddefaults.h"
 #include "print_fixture.h"
 #include "qtprint.h"
 
@@ -166,6 +167,8 @@ class PrintSheet : public ::testing::Test {
 };
 
 TEST_F(PrintSheet, RecordedCellsTextsAndClips) {
+  // The bracket lies mirrored: its name still reads the right way round.
+  ord_set_mirin(3, 1);
   prntest::RecordingSink sink;
   auto saved = prn::sheet_printer();
   prn::set_sheet_printer([&](const prn::PrinterChoice& c, const std::function<void(prn::PlotSink&, float, float)>& d) {
@@ -200,10 +203,10 @@ TEST_F(PrintSheet, RecordedCellsTextsAndClips) {
   }
   bool order = false, mat = false, full = false, thick = false;
   for (const auto& t : texts) {
-    order |= t == u" ORDER   ORD7";
-    mat |= t == u" MATERIAL   S235";
-    thick |= t == u" THICKNESS       8.0000";
-    full |= t == u" F ";
+    order |= t == u"ORDER   ORD7";
+    mat |= t == u"MATERIAL   S235";
+    thick |= t == u"THICKNESS       8.0000";
+    full |= t == u"F ";
   }
   EXPECT_TRUE(order && mat && full && thick);
   // The picture is clipped to the drawing window; the plate fills its width.
@@ -223,7 +226,11 @@ TEST_F(PrintSheet, RecordedCellsTextsAndClips) {
   EXPECT_NEAR((minx + maxx) / 2, 0, 0.5f) << "the range centre on the window centre";
   // Part names: the first placement of each part.
   int names = 0;
-  for (auto* t : sink.of("text")) names += t->text == u"FLANGE" || t->text == u"BRACKET";
+  for (auto* t : sink.of("text")) {
+    if (t->text != u"FLANGE" && t->text != u"BRACKET") continue;
+    ++names;
+    EXPECT_FALSE(t->mirror) << vxtest::u8(t->text) << " is printed mirrored";
+  }
   EXPECT_EQ(names, 2);
 }
 
@@ -257,7 +264,7 @@ TEST_F(PrintSheet, ZoomedViewPrintsTheSection) {
   print_screen();
   prn::set_sheet_printer(saved);
   bool z = false;
-  for (auto* t : sink.of("text")) z |= t->text == u" Z ";
+  for (auto* t : sink.of("text")) z |= t->text == u"Z ";
   EXPECT_TRUE(z);
 }
 
@@ -297,6 +304,8 @@ class TeeSink : public prn::PlotSink {
 
 TEST_F(PrintSheet, PdfOfTheSheet) {
   prntest::gui_app();
+  // A machine name that fills its cell of the title block.
+  ord_set_macnam(u"DEFAULT MACHINE");
   std::string file = vxtest::workspace() + "/sheet.pdf";
   pdf = bk::from_utf8(file);
   prntest::RecordingSink rec;
@@ -324,6 +333,26 @@ TEST_F(PrintSheet, PdfOfTheSheet) {
   ASSERT_TRUE(m.hasMatch());
   EXPECT_NEAR(m.captured(1).toDouble(), 842, 1);
   EXPECT_NEAR(m.captured(2).toDouble(), 595, 1);
+
+  // Every title text fits its cell in the printer font: the text (drawn at
+  // its height in page units) ends before the cell it is clipped to.
+  int titles = 0;
+  for (size_t k = 1; k < rec.calls.size(); ++k) {
+    const prntest::Call& c = rec.calls[k];
+    const prntest::Call& clip = rec.calls[k - 1];
+    if (c.what != "text" || clip.what != "clip" || clip.r.right - clip.r.left > pageW * 0.5f) continue;
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(std::max(1, int(std::lround(c.h * 8))));  // 8 dots of 1/1200 inch to a page unit
+    f.setHintingPreference(QFont::PreferNoHinting);
+    const double advance = QFontMetricsF(f).horizontalAdvance(QString::fromStdU16String(c.text)) / 8;
+    EXPECT_LE(c.x + advance, clip.r.right) << vxtest::u8(c.text) << " runs out of its cell";
+    EXPECT_NE(c.text.front(), u' ') << "the printer font starts at the text";
+    ++titles;
+  }
+  EXPECT_GE(titles, 10);
+  bool machine = false;
+  for (auto* t : rec.of("text")) machine |= t->text == u"DEFAULT MACHINE";
+  EXPECT_TRUE(machine);
 
   if (run("command -v pdftoppm").empty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   std::string png = vxtest::workspace() + "/sheet";

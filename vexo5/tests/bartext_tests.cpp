@@ -9,6 +9,12 @@
 
 #include "corekit.h"
 #include "mainfrm.h"
+#include "menus.h"
+#include "order.h"
+#include "ordflat.h"
+#include "ordlife.h"
+#include "outlines.h"
+#include "testapp.h"
 #include "nestmod.h"
 #include "pathmod_ui.h"
 #include "shell.h"
@@ -68,4 +74,52 @@ TEST(BarTexts, NcAndPrintCommandsAreNamed) {
   const std::vector<std::pair<int, int>> ranges = {{10601, 10604}, {12001, 12006}, {12016, 12023}, {12053, 12060}};
   for (auto [first, last] : ranges)
     for (int id = first; id <= last; ++id) EXPECT_NE(CommandText(id), u"-") << id;
+}
+
+// Every module the user can enter shows only buttons with a name: the bars
+// of each module, entered through the frame with an order and a model.
+TEST(BarTexts, EveryModulesShownButtonsAreNamed) {
+  test_frame();
+  krn::reload_menu_texts();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  std::u16string name = u"BARS";
+  order_init(name.data());
+  VexoOrder* o = getCurOrder();
+  const RealPoint plate[5] = {{0, 0}, {1000, 0}, {1000, 500}, {0, 500}, {0, 0}};
+  o->setFrameP(5, plate);
+  const float px[5] = {0, 1000, 1000, 0, 0}, py[5] = {0, 0, 500, 500, 0};
+  ord_build_plate(px, py, 5);
+  auto* part = new UPart;
+  part->setUPartName(u"P");
+  auto* c = new PartInternal;
+  for (RealPoint p : {RealPoint{0, 0}, RealPoint{100, 0}, RealPoint{100, 50}, RealPoint{0, 50}, RealPoint{0, 0}})
+    c->AddXY(p.x, p.y);
+  part->addInternal(c, new PartInternal(*c));
+  o->addUPart(part);
+  auto* np = new NPart;
+  np->setLocin(1);
+  np->setIn(10, 10);
+  o->addNPart(np);
+  ord_set_numpa(0, 1);
+  ord_set_numups(0, 0);
+  set_order_changed(0);
+  std::set<std::string> unnamed;
+  for (int id = APP_START; id <= APP_PRINTORD; ++id) {
+    if (vx_module_name(id).empty()) continue;
+    SwitchModule(id);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (GuiToolBar* b : krn::shown_bars())
+      for (const GuiBarItem& it : b->items()) {
+        if (it.type != GuiBarItem::Button || it.hidden) continue;
+        std::u16string n = vx_module_name(it.id);
+        if (n.empty()) n = CommandText(it.id);
+        if (n == u"-" || n.empty())
+          unnamed.insert(std::to_string(get_module()) + ": button " + std::to_string(it.id) + " on bar " +
+                         std::to_string(b->GetBarId()));
+      }
+  }
+  for (const std::string& u : unnamed) ADD_FAILURE() << u << " has no name";
+  set_order_changed(0);
+  SwitchModule(APP_START);
+  order_free();
 }

@@ -1,0 +1,335 @@
+// The main road as a new user walks it, through the program's frame: a fresh
+// workspace, the sample model, a new order with quantities, automatic
+// nesting, automatic cutting, the NC program with the shipped G-code post,
+// and the printout to PDF. Buttons and combos are used as the user uses them;
+// dialogs, questions and key-ins are answered by script as a lesson plays
+// them back. Every message box the road shows fails it.
+#include <gtest/gtest.h>
+
+// The NC writer names a function like a Qt macro: it comes before Qt.
+#include "nc_test_util.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cutlist.h"
+#include "corekit.h"
+#include "mainfrm.h"
+#include "menus.h"
+#include "ncpost.h"
+#include "orddefaults.h"
+#include "ordflat.h"
+#include "outlines.h"
+#include "ordlife.h"
+#include "partkit.h"
+#include "prefkit.h"
+#include "testapp.h"
+#include "vexodlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void settle() {
+  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+}
+
+// The tool button of a command on the frame's bars, pressed as the user
+// presses it. False when no shown button carries the command.
+bool press(int id) {
+  settle();
+  CMainFrame* f = GetMainFrame();
+  if (!f) return false;
+  for (QToolBar* tb : f->findChildren<QToolBar*>())
+    for (QAction* a : tb->actions())
+      if (a->data().toInt() == id && a->isVisible())
+        if (QWidget* w = tb->widgetForAction(a)) {
+          QTest::mouseClick(w, Qt::LeftButton);
+          settle();
+          return true;
+        }
+  return false;
+}
+
+// Chooses the entry of a bar's combo box as the user does.
+bool choose(int bar, const QString& text) {
+  settle();
+  CMainFrame* f = GetMainFrame();
+  QToolBar* tb = f ? f->toolBar(bar) : nullptr;
+  QComboBox* c = tb ? tb->findChild<QComboBox*>() : nullptr;
+  if (!c) return false;
+  const int i = c->findText(text, Qt::MatchFixedString);
+  if (i < 0) return false;
+  c->setCurrentIndex(i);
+  emit c->activated(i);
+  settle();
+  return true;
+}
+
+// What the road showed since the last look: boxes fail it, questions and
+// key-ins must be the ones the script answered.
+struct Shown {
+  int boxes = 0, questions = 0, keyins = 0;
+  std::string texts;
+};
+Shown take_shown() {
+  Shown s;
+  for (const auto& m : vxtest::host().shown) {
+    if (m.level >= 1) {
+      ++s.boxes;
+      s.texts += "box: " + vxtest::u8(m.text) + "\n";
+    } else if (m.level == -1) {
+      ++s.questions;
+      s.texts += "question: " + vxtest::u8(m.text) + "\n";
+    } else if (m.level == -2) {
+      ++s.keyins;
+      s.texts += "key-in: " + vxtest::u8(m.text) + "\n";
+    }
+  }
+  vxtest::host().shown.clear();
+  return s;
+}
+
+int total_contours() {
+  int n = 0;
+  for (int i = 0; i < ord_inq_nparts(); ++i) {
+    int total = 0, inner = 0;
+    n_get_maxns(i, &total, &inner);
+    n += inner + 1;
+  }
+  return n;
+}
+
+// Cut contour sections per (placement, contour).
+std::multiset<std::pair<int, int>> cut_sections() {
+  std::multiset<std::pair<int, int>> s;
+  cutl::Reader r;
+  for (const cutl::Element& e : r.elements())
+    if (e.code == CC_CONTOUR && !e.heads.empty()) s.insert({e.heads[0].part, e.heads[0].second});
+  return s;
+}
+
+}  // namespace
+
+TEST(Road, FreshWorkspaceToPrintedPlate) {
+  CMainFrame* f = test_frame();
+  ASSERT_NE(f, nullptr);
+  bk::ScriptedUiHost& host = vxtest::host();
+  vxw::DialogScript::clear();
+  // The first start asks for the unit system: millimetres.
+  host.answers = {1};
+  Init_Settings();
+  EXPECT_EQ(get_UserMilim(), 1);
+  Shown s = take_shown();
+  EXPECT_EQ(s.boxes, 0) << s.texts;
+
+  // Order: the sample model, a new order on the stock plate, two model units.
+  ASSERT_TRUE(press(APP_ORDER));
+  ASSERT_TRUE(choose(10, QStringLiteral("SAMPLES"))) << "the sample model is offered";
+  ASSERT_TRUE(mod_is_model());
+  vxw::DialogScript::push({5138, {{10508, QStringLiteral("ROAD1")}}, true});
+  vxw::DialogScript::push({5171, {{10540, QStringLiteral("P3000X1500")}}, true});
+  ASSERT_TRUE(press(11523));
+  ASSERT_TRUE(ord_is_order());
+  EXPECT_EQ(vxw::DialogScript::pending(), 0u);
+  host.keyins = {u"2"};
+  ASSERT_TRUE(press(10454));
+  ASSERT_EQ(ord_inq_npart(), 4);
+  int copies = 0;
+  for (int u = 0; u < ord_inq_npart(); ++u) copies += ord_numpa(u);
+  EXPECT_EQ(copies, 2 * (4 + 2 + 1 + 4));
+  s = take_shown();
+  EXPECT_EQ(s.boxes, 0) << s.texts;
+
+  // Nest: Auto places every part.
+  ASSERT_TRUE(press(APP_NEST));
+  ASSERT_EQ(get_module(), APP_NEST) << take_shown().texts;
+  ASSERT_TRUE(press(410));
+  for (int u = 0; u < ord_inq_npart(); ++u) EXPECT_EQ(ord_numups(u), 0) << "part " << u << " waits";
+  EXPECT_EQ(ord_inq_nparts(), copies);
+  s = take_shown();
+  EXPECT_EQ(s.boxes, 0) << s.texts;
+
+  // Cut: the automatic cutting order with the dialog's values.
+  ASSERT_TRUE(press(APP_CUT));
+  ASSERT_EQ(get_module(), APP_CUT);
+  vxw::DialogScript::push({5117, {}, true});
+  ASSERT_TRUE(press(9114));
+  EXPECT_EQ(vxw::DialogScript::pending(), 0u) << "the automatic cutting dialog was shown";
+  const auto cuts = cut_sections();
+  if (cuts.empty()) ADD_FAILURE() << "records " << cut_inq_npct() << "\n" << take_shown().texts;
+  EXPECT_EQ(int(cuts.size()), total_contours());
+  for (const auto& c : cuts) EXPECT_EQ(cuts.count(c), 1u) << "placement " << c.first << " contour " << c.second;
+  int diff = -1;
+  n_cutnum(APP_NC, &diff, 0);
+  EXPECT_EQ(diff, 0) << "every placement's cut number counts its sections";
+  s = take_shown();
+  EXPECT_EQ(s.boxes, 0) << s.texts;
+  EXPECT_EQ(s.questions, 0) << s.texts;
+  const nctest::Tot want = nctest::list_totals();
+
+  // NC: the shipped G-code post, Create NC File into the NC folder.
+  ASSERT_TRUE(press(APP_NC));
+  ASSERT_EQ(get_module(), APP_NC);
+  ASSERT_TRUE(choose(24, QStringLiteral("GCODE")));
+  vxw::DialogScript::push({5146, {}, true});
+  host.answers = {1};  // the origin question, when asked
+  ASSERT_TRUE(press(10601));
+  const std::string nc_file = bk::path8(nc_last_file());
+  ASSERT_TRUE(fs::exists(nc_file)) << nc_file;
+  s = take_shown();
+  EXPECT_EQ(s.boxes, 0) << s.texts;
+  if (nctest::have_rs274()) {
+    const nctest::Rs274 r = nctest::run_rs274(nc_file);
+    ASSERT_TRUE(r.ok) << r.output;
+    EXPECT_EQ(r.tot.starts, total_contours()) << "a torch start per contour";
+    EXPECT_NEAR(r.tot.cut, want.cut, 0.01) << "the cut length of the cutting list";
+  } else {
+    EXPECT_FALSE(nctest::in_ci()) << "rs274 is installed in CI";
+  }
+
+  // Print: Print Screen writes the plate to a PDF in the Listings folder.
+  ASSERT_TRUE(press(APP_PRINT));
+  ASSERT_EQ(get_module(), APP_PRINT);
+  host.keyins = {u"ROAD1"};
+  ASSERT_TRUE(press(12006));
+  const fs::path pdf = fs::path(bk::path8(get_global_path(VXF_LISTINGS))) / "ROAD1.pdf";
+  ASSERT_TRUE(fs::exists(pdf)) << take_shown().texts;
+  s = take_shown();
+  EXPECT_EQ(s.boxes, 1) << "where the PDF went is said once\n" << s.texts;
+  if (system("command -v pdfinfo >/dev/null 2>&1") == 0) {
+    FILE* p = popen(("pdfinfo '" + pdf.string() + "' 2>&1").c_str(), "r");
+    std::string info;
+    char buf[512];
+    while (p && fgets(buf, sizeof buf, p)) info += buf;
+    if (p) pclose(p);
+    EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+  }
+  ASSERT_TRUE(press(APP_START));
+}
+
+// ---------------------------------------------------------------- kerf
+
+namespace {
+
+// Feed moves of an interpreter run: (start, end) of every straight cut.
+std::vector<std::pair<RealPoint, RealPoint>> straight_feeds(const std::string& canon) {
+  std::vector<std::pair<RealPoint, RealPoint>> v;
+  std::istringstream in(canon);
+  std::string line;
+  RealPoint at{0, 0};
+  while (std::getline(in, line)) {
+    const bool feed = line.find("STRAIGHT_FEED(") != std::string::npos;
+    if (!feed && line.find("STRAIGHT_TRAVERSE(") == std::string::npos && line.find("ARC_FEED(") == std::string::npos)
+      continue;
+    std::string a = line.substr(line.find('(') + 1);
+    for (char& c : a)
+      if (c == ',' || c == ')') c = ' ';
+    std::istringstream s(a);
+    double x = 0, y = 0;
+    s >> x >> y;
+    const RealPoint to{float(x), float(y)};
+    if (feed) v.push_back({at, to});
+    at = to;
+  }
+  return v;
+}
+
+}  // namespace
+
+// The half kerf of an order made from a model reaches the torch exactly once:
+// a 100 x 50 rectangle with a 20 x 20 hole, half kerf 1, comes out of the
+// G-code (run through the interpreter) at its drawn size, with the
+// controller's compensation off and on.
+TEST(Road, KerfIsAppliedOnceAndThePartComesOutAtItsDrawnSize) {
+  test_frame();
+  ASSERT_TRUE(press(APP_START));
+  // The model.
+  {
+    VexoModel m;
+    m.name = u"KERF.mod";
+    auto p = std::make_unique<ModelPart>();
+    p->setPartName(u"RECT");
+    p->setPartMaterial(u"STEEL");
+    p->setPartThickness(10);
+    p->setPartQuantity(1);
+    PartInternal outer, hole;
+    for (RealPoint q : {RealPoint{0, 0}, RealPoint{100, 0}, RealPoint{100, 50}, RealPoint{0, 50}, RealPoint{0, 0}})
+      outer.AddXY(q.x, q.y);
+    for (RealPoint q : {RealPoint{40, 15}, RealPoint{40, 35}, RealPoint{60, 35}, RealPoint{60, 15}, RealPoint{40, 15}})
+      hole.AddXY(q.x, q.y);
+    p->addContour(outer);
+    p->addContour(hole);
+    m.parts.push_back(std::move(p));
+    ASSERT_TRUE(partkit::write_file(bk::global_name(m.name, VXF_MODELS), m));
+  }
+  ASSERT_TRUE(press(APP_ORDER));
+  ASSERT_TRUE(choose(10, QStringLiteral("KERF")));
+  vxw::DialogScript::push({5138, {{10508, QStringLiteral("KERF1")}, {10503, QStringLiteral("1")}}, true});
+  vxw::DialogScript::push({5171, {{10540, QStringLiteral("P3000X1500")}}, true});
+  ASSERT_TRUE(press(11523));
+  ASSERT_TRUE(ord_is_order());
+  EXPECT_FLOAT_EQ(ord_get_floff(), 1);
+  vxtest::host().keyins = {u"1"};
+  ASSERT_TRUE(press(10454));
+  ASSERT_EQ(ord_inq_npart(), 1);
+  ASSERT_TRUE(press(APP_NEST));
+  ASSERT_TRUE(press(410));
+  ASSERT_EQ(ord_inq_nparts(), 1);
+  ASSERT_TRUE(press(APP_CUT));
+  vxw::DialogScript::push({5117, {}, true});
+  ASSERT_TRUE(press(9114));
+  ASSERT_TRUE(press(APP_NC));
+  ASSERT_TRUE(choose(24, QStringLiteral("GCODE")));
+  float ix = 0, iy = 0;
+  ord_getpin_lim(0, 0, &ix, &iy, &ix, &iy);
+  for (int comp : {0, 1}) {
+    int fram = 0, entr = 0, mark = 0, c = 0, sens = 0, dril = 0;
+    ord_get_mac_opt(&fram, &entr, &mark, &c, &sens, &dril);
+    ord_set_mac_opt(fram, entr, mark, comp, sens, u"GCODE", dril);
+    set_KKCOMP(comp);
+    vxw::DialogScript::push({5146, {}, true});
+    vxtest::host().answers = {1};
+    ASSERT_TRUE(press(10601));
+    const std::string file = bk::path8(nc_last_file());
+    const std::string text = vxtest::read_bytes(file);
+    EXPECT_EQ(text.find("G41"), std::string::npos) << "the path carries the kerf: no compensation (comp " << comp << ")";
+    EXPECT_EQ(text.find("G42"), std::string::npos);
+    if (!nctest::have_rs274()) {
+      EXPECT_FALSE(nctest::in_ci());
+      continue;
+    }
+    const nctest::Rs274 r = nctest::run_rs274(file);
+    ASSERT_TRUE(r.ok) << r.output;
+    // The long straight cuts are the rectangle's and the hole's sides.
+    std::vector<float> xs, ys;
+    for (const auto& [a, b] : straight_feeds(r.output)) {
+      if (std::fabs(a.x - b.x) < 1e-3 && std::fabs(a.y - b.y) > 15) xs.push_back(a.x);
+      if (std::fabs(a.y - b.y) < 1e-3 && std::fabs(a.x - b.x) > 15) ys.push_back(a.y);
+    }
+    ASSERT_EQ(xs.size(), 4u) << r.output;
+    ASSERT_EQ(ys.size(), 4u) << r.output;
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    const float half = 1;
+    // Outer: the torch runs a half kerf outside; hole: a half kerf inside.
+    EXPECT_NEAR((xs[3] - xs[0]) - 2 * half, 100, 0.01) << "outer width";
+    EXPECT_NEAR((ys[3] - ys[0]) - 2 * half, 50, 0.01) << "outer height";
+    EXPECT_NEAR((xs[2] - xs[1]) + 2 * half, 20, 0.01) << "hole width";
+    EXPECT_NEAR((ys[2] - ys[1]) + 2 * half, 20, 0.01) << "hole height";
+  }
+  vxtest::host().shown.clear();
+  ASSERT_TRUE(press(APP_START));
+}
