@@ -21,6 +21,7 @@
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
 #include "planekit.h"
+#include "prefkit.h"
 #include "rapidavoid.h"
 #include "runmarks.h"
 #include "shapestore.h"
@@ -108,6 +109,7 @@ struct Item {
   bool copy = false;  // cut by another head together with its master
   int little = -1;    // a little hole: its index in the little-hole table (contour -1 - item)
   bool holds = false;  // a hole other parts lie in
+  std::vector<RealPoint> exact;  // the stored contour when it has arcs (the poly then only approximates it)
 };
 
 struct Plate {
@@ -139,6 +141,16 @@ void collect(Plate& pl) {
       it.part = i, it.contour = k;
       it.poly.assign(pts, pts + n);
       utl_free(pts);
+      // A contour with arcs keeps them too: its nesting outline lies up to
+      // the arc tolerance inside a hole's arc (outside an outer one).
+      RealPoint* st = nullptr;
+      const int ns = ord_getpan(i, k, &st);
+      for (int j = 0; st && j < ns; ++j)
+        if (vx_is_arc_marker(st[j].x)) {
+          it.exact.assign(st, st + ns);
+          break;
+        }
+      if (st) utl_free(st);
       for (const RealPoint& p : it.poly) it.box.add(p);
       if (k == 0 && !it.box.valid()) break;
       world.add({it.box.x0, it.box.y0});
@@ -219,6 +231,18 @@ void collect(Plate& pl) {
 }
 
 // Inside placement p's material: inside its outer outline and in none of its holes.
+// Distance of q to the nearest contour outline of placement p.
+double to_outlines(const Plate& pl, int p, RealPoint q) {
+  double best = 1e25;
+  for (int i : pl.of_part[size_t(p)]) {
+    const Item& c = pl.items[size_t(i)];
+    int seg = 0;
+    float t = 0, fx = 0, fy = 0;
+    best = std::min(best, geo_closst(&c.poly[0].x, int(c.poly.size()), q.x, q.y, &seg, &t, &fx, &fy));
+  }
+  return best;
+}
+
 bool in_material(const Plate& pl, int p, RealPoint q) {
   const auto& own = pl.of_part[size_t(p)];
   if (own.empty()) return false;
@@ -330,6 +354,9 @@ struct LeadPoints {
   std::vector<cutl::HeadEntry> heads;  // the section's (part, contour) entries
   std::vector<std::pair<RealPoint, RealPoint>> segs;  // the leads' segments (arcs as chords)
   std::vector<RealPoint> in_seq, out_seq;  // each lead's points in the order cut (arcs as chords)
+  // The points where the leads meet their contour (the lead-in's last, the
+  // lead-out's first): on the contour by construction.
+  std::vector<RealPoint> on_contour;
   bool ok = false;
 };
 LeadPoints lead_points(int from) {
@@ -362,8 +389,8 @@ LeadPoints lead_points(int from) {
       lp.pts.push_back(v[i]);
       if (i + 1 < v.size()) lp.pts.push_back({0.5f * (v[i].x + v[i + 1].x), 0.5f * (v[i].y + v[i + 1].y)});
     }
-    if (e.code == CC_LEAD_IN) lp.pierce = v.front(), in = true, lp.in_seq = v;
-    if (e.code == CC_LEAD_OUT) lp.end = v.back(), out = true, lp.out_seq = v;
+    if (e.code == CC_LEAD_IN) lp.pierce = v.front(), in = true, lp.in_seq = v, lp.on_contour.push_back(v.back());
+    if (e.code == CC_LEAD_OUT) lp.end = v.back(), out = true, lp.out_seq = v, lp.on_contour.push_back(v.front());
   }
   lp.ok = in && out;
   return lp;
@@ -395,7 +422,22 @@ bool crosses_a_contour(const Plate& pl, RealPoint a, RealPoint b) {
     for (int i : pl.of_part[size_t(p)]) {
       const Item& c = pl.items[size_t(i)];
       if (c.little >= 0 || c.box.x1 < sb.x0 || c.box.x0 > sb.x1 || c.box.y1 < sb.y0 || c.box.y0 > sb.y1) continue;
-      for (size_t k = 0; k + 1 < c.poly.size() && !hit; ++k) hit = seg_crosses(a, b, c.poly[k], c.poly[k + 1], 1e-3);
+      if (!c.exact.empty()) {
+        // A contour with arcs is crossed where its arcs are, not where its
+        // outline's chords are.
+        std::vector<float> xs(c.exact.size()), ys(c.exact.size());
+        for (size_t k = 0; k < c.exact.size(); ++k) xs[k] = c.exact[k].x, ys[k] = c.exact[k].y;
+        float *px = nullptr, *py = nullptr, *t1 = nullptr, *t2 = nullptr;
+        const int m = geo_xlnst(1e-4f, a.x, a.y, b.x, b.y, xs.data(), ys.data(), int(xs.size()), &px, &py, &t1, &t2);
+        const double len = std::max(1e-9, std::hypot(double(b.x) - a.x, double(b.y) - a.y));
+        for (int k = 0; k < m && !hit; ++k) hit = t1[k] * len > 1e-3 && (1 - t1[k]) * len > 1e-3;
+        utl_free(px);
+        utl_free(py);
+        utl_free(t1);
+        utl_free(t2);
+      } else {
+        for (size_t k = 0; k + 1 < c.poly.size() && !hit; ++k) hit = seg_crosses(a, b, c.poly[k], c.poly[k + 1], 1e-3);
+      }
       if (hit) return;
     }
   });
@@ -428,6 +470,16 @@ int duplic_lead_test(const RealPoint* pts, int n, int self, int lead_in) {
 
 // self: the placement whose contours a pierce keeps the pierce offset from
 // (-1 none: a little hole's lead is the hole's own).
+// How far the nesting outline of an arc may lie from the arc itself (the
+// arc tolerance the outlines were made with), and a little more.
+float arc_deviation() { return std::max(0.001f, get_UserReal(40)) + 0.001f; }
+
+bool is_contour_point(const LeadPoints& lp, RealPoint q) {
+  for (const RealPoint& c : lp.on_contour)
+    if (c.x == q.x && c.y == q.y) return true;
+  return false;
+}
+
 int test_points(const Plate& pl, const LeadPoints& lp, int self) {
   // The part's own material counts too: a hole's lead stays in the hole.
   for (const RealPoint& q : lp.pts)
@@ -435,15 +487,24 @@ int test_points(const Plate& pl, const LeadPoints& lp, int self) {
   if (g_pierce_offset > 0 && self >= 0 && self < int(pl.of_part.size()))
     for (int i : pl.of_part[size_t(self)]) {
       const Item& c = pl.items[size_t(i)];
+      // Measured to the contour itself: arcs as arcs.
+      const std::vector<RealPoint>& to = c.exact.empty() ? c.poly : c.exact;
       int seg = 0;
       float t = 0, fx = 0, fy = 0;
-      if (geo_closst(&c.poly[0].x, int(c.poly.size()), lp.pierce.x, lp.pierce.y, &seg, &t, &fx, &fy) <
+      if (geo_closst(&to[0].x, int(to.size()), lp.pierce.x, lp.pierce.y, &seg, &t, &fx, &fy) <
           g_pierce_offset - 0.001f)
         return 5;
     }
+  // Where a lead meets its contour it lies on the contour, which on an arc
+  // is up to the arc tolerance off the outline the tests use: that point is
+  // not tested for material (crossings are tested against the arcs).
+  // A lead runs close along its own contour where it meets it: a point
+  // within the arc tolerance of its own part's outlines is not its material.
+  const float dev = arc_deviation();
   for (const RealPoint& q : lp.pts)
-    for (int p : pl.parts.at(q))
-      if (in_material(pl, p, q)) return 2;
+    if (!is_contour_point(lp, q))
+      for (int p : pl.parts.at(q))
+        if (in_material(pl, p, q) && !(p == self && to_outlines(pl, p, q) <= dev)) return 2;
   // A lead segment may not cross a contour between the points looked at.
   for (const auto& sg : lp.segs)
     if (crosses_a_contour(pl, sg.first, sg.second)) return 2;

@@ -11,6 +11,7 @@
 #include "cut_fixture.h"
 #include "cutentry.h"
 #include "outlines.h"
+#include "prefkit.h"
 
 using namespace cuttest2;
 
@@ -246,6 +247,48 @@ TEST_F(AutoCut, CutNumbersFollowTheListThroughTriesTakenBack) {
   n_cutnum(APP_CUT, &diff, 0);
   EXPECT_EQ(diff, 0);
   EXPECT_FALSE(vxtest::host().saw(u"KUTNUM"));
+}
+
+// A flange of arcs only (outer circle and bore, each two half arcs), its
+// nesting outlines at the order's arc tolerance: the leads start on the arcs
+// and are tested against the arcs themselves, so both contours are cut with
+// the default leads and a pierce offset of 2.
+TEST_F(AutoCut, RoundContoursStartOnTheirArcs) {
+  auto circle = [](float cx, float cy, float r, float dir) {
+    auto* c = new PartInternal;
+    for (RealPoint p : {RealPoint{cx + r, cy}, RealPoint{FLARC, 0}, RealPoint{r, dir}, RealPoint{cx, cy},
+                        RealPoint{cx - r, cy}, RealPoint{FLARC, 0}, RealPoint{r, dir}, RealPoint{cx, cy},
+                        RealPoint{cx + r, cy}})
+      c->AddXY(p.x, p.y);
+    return c;
+  };
+  auto nesting = [](const PartInternal* c) {
+    RealPoint* pts = nullptr;
+    const int m = geo_ucrtoor_tol(get_UserReal(40), 2106, c->points().data(), c->getInternalSize(), &pts);
+    auto* n = new PartInternal;
+    for (int i = 0; i < m; ++i) n->AddXY(pts[i].x, pts[i].y);
+    utl_free(pts);
+    return n;
+  };
+  const CUTSETDSC d = dsc(4, {5, 5}, 2, {0, 2});
+  ord_setExtern(&d);
+  ord_setIntern(&d);
+  ord_setHoles(&d);
+  auto* p = new UPart;
+  p->setUPartName(u"FLANGE");
+  PartInternal* outer = circle(100, 100, 100, 1);
+  PartInternal* bore = circle(100, 100, 40, -1);
+  p->addInternal(outer, nesting(outer));
+  p->addInternal(bore, nesting(bore));
+  add_part(p, 110);
+  place(1, 20, 20);
+  plate(0, 0, 500, 300);
+  pathmod::AutoCutOptions o = pathmod::options_from_list();
+  o.pierce_offset = 2;
+  o.lead_offset = 2;
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  EXPECT_EQ(s.contours, 2) << "failed " << s.failed << ", bits " << s.error_bits;
+  EXPECT_EQ(s.failed, 0);
 }
 
 TEST_F(AutoCut, WorkerAndCallersThreadWriteTheSameList) {

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QTest>
 #include <QToolBar>
 
@@ -24,15 +25,19 @@
 #include <string>
 #include <vector>
 
+#include "autocut_run.h"
+#include "pathmod_internal.h"
 #include "cutlist.h"
 #include "corekit.h"
 #include "mainfrm.h"
 #include "menus.h"
+#include "ncmod.h"
 #include "ncpost.h"
 #include "orddefaults.h"
 #include "ordflat.h"
 #include "outlines.h"
 #include "ordlife.h"
+#include "ordsummary.h"
 #include "partkit.h"
 #include "prefkit.h"
 #include "testapp.h"
@@ -162,14 +167,21 @@ TEST(Road, FreshWorkspaceToPrintedPlate) {
   s = take_shown();
   EXPECT_EQ(s.boxes, 0) << s.texts;
 
-  // Cut: the automatic cutting order with the dialog's values.
+  // Cut: the automatic cutting order with the dialog's values. Leaving the
+  // Nest module wrote the finished nest into the order file.
   ASSERT_TRUE(press(APP_CUT));
   ASSERT_EQ(get_module(), APP_CUT);
+  {
+    std::u16string name = u"ROAD1";
+    name.resize(80, 0);
+    ASSERT_EQ(inf_reorder(name.data(), APP_START), INF_READ);
+    EXPECT_EQ(inf_ord_inq_nparts(), copies) << "the placements are in the order file";
+    inf_order_free();
+  }
   vxw::DialogScript::push({5117, {}, true});
   ASSERT_TRUE(press(9114));
   EXPECT_EQ(vxw::DialogScript::pending(), 0u) << "the automatic cutting dialog was shown";
   const auto cuts = cut_sections();
-  if (cuts.empty()) ADD_FAILURE() << "records " << cut_inq_npct() << "\n" << take_shown().texts;
   EXPECT_EQ(int(cuts.size()), total_contours());
   for (const auto& c : cuts) EXPECT_EQ(cuts.count(c), 1u) << "placement " << c.first << " contour " << c.second;
   int diff = -1;
@@ -187,8 +199,10 @@ TEST(Road, FreshWorkspaceToPrintedPlate) {
   vxw::DialogScript::push({5146, {}, true});
   host.answers = {1};  // the origin question, when asked
   ASSERT_TRUE(press(10601));
-  const std::string nc_file = bk::path8(nc_last_file());
-  ASSERT_TRUE(fs::exists(nc_file)) << nc_file;
+  wchar16 nc_path[VX_MAX_PATH] = {0};
+  nc_file_name(nc_path);
+  const std::string nc_file = bk::path8(nc_path);
+  ASSERT_TRUE(fs::exists(nc_file)) << nc_file << "\n" << take_shown().texts;
   s = take_shown();
   EXPECT_EQ(s.boxes, 0) << s.texts;
   if (nctest::have_rs274()) {
@@ -216,6 +230,15 @@ TEST(Road, FreshWorkspaceToPrintedPlate) {
     while (p && fgets(buf, sizeof buf, p)) info += buf;
     if (p) pclose(p);
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+    // The page shows the plate: plenty of drawn (dark) pixels.
+    const std::string png = (pdf.parent_path() / "road-page").string();
+    ASSERT_EQ(system(("pdftoppm -r 30 -png -singlefile '" + pdf.string() + "' '" + png + "'").c_str()), 0);
+    QImage img(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(img.isNull());
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(dark, img.width() * 2) << "lines of the plate, its parts and the title block";
   }
   ASSERT_TRUE(press(APP_START));
 }
@@ -303,7 +326,10 @@ TEST(Road, KerfIsAppliedOnceAndThePartComesOutAtItsDrawnSize) {
     vxw::DialogScript::push({5146, {}, true});
     vxtest::host().answers = {1};
     ASSERT_TRUE(press(10601));
-    const std::string file = bk::path8(nc_last_file());
+    wchar16 nc_path[VX_MAX_PATH] = {0};
+    nc_file_name(nc_path);
+    const std::string file = bk::path8(nc_path);
+    ASSERT_TRUE(fs::exists(file)) << file;
     const std::string text = vxtest::read_bytes(file);
     EXPECT_EQ(text.find("G41"), std::string::npos) << "the path carries the kerf: no compensation (comp " << comp << ")";
     EXPECT_EQ(text.find("G42"), std::string::npos);
@@ -314,13 +340,20 @@ TEST(Road, KerfIsAppliedOnceAndThePartComesOutAtItsDrawnSize) {
     const nctest::Rs274 r = nctest::run_rs274(file);
     ASSERT_TRUE(r.ok) << r.output;
     // The long straight cuts are the rectangle's and the hole's sides.
+    // The sides of the rectangle and of its hole: the distinct lines that
+    // straight cuts run along (the leads are arcs and short).
     std::vector<float> xs, ys;
+    auto add = [](std::vector<float>& v, float c) {
+      for (float e : v)
+        if (std::fabs(e - c) < 1e-3) return;
+      v.push_back(c);
+    };
     for (const auto& [a, b] : straight_feeds(r.output)) {
-      if (std::fabs(a.x - b.x) < 1e-3 && std::fabs(a.y - b.y) > 15) xs.push_back(a.x);
-      if (std::fabs(a.y - b.y) < 1e-3 && std::fabs(a.x - b.x) > 15) ys.push_back(a.y);
+      if (std::fabs(a.x - b.x) < 1e-3 && std::fabs(a.y - b.y) > 6) add(xs, a.x);
+      if (std::fabs(a.y - b.y) < 1e-3 && std::fabs(a.x - b.x) > 6) add(ys, a.y);
     }
-    ASSERT_EQ(xs.size(), 4u) << r.output;
-    ASSERT_EQ(ys.size(), 4u) << r.output;
+    ASSERT_EQ(xs.size(), 4u) << ::testing::PrintToString(xs) << r.output;
+    ASSERT_EQ(ys.size(), 4u) << ::testing::PrintToString(ys);
     std::sort(xs.begin(), xs.end());
     std::sort(ys.begin(), ys.end());
     const float half = 1;
