@@ -504,10 +504,9 @@ void print_sheet(float xmin, float ymin, float xmax, float ymax, int zoomed, int
   prn::PrinterChoice c = choose(get_UserInt(34) >= 1, get_UserInt(35) != 0);
   st().last_pdf.clear();
   if (!c.ok) return;
-  if (c.printer.empty()) {
+  if (c.printer.empty() && !c.pdf_file.empty()) {
     // A PDF file: a plain name goes into the Listings folder, with ".pdf".
     c.pdf_file = prn::pdf_path(c.pdf_file);
-    if (c.pdf_file.empty()) return;
     st().last_pdf = c.pdf_file;
   }
   auto texts = prn::title_texts(prn::gather_title_inputs(), zoomed != 0);

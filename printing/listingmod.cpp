@@ -447,7 +447,8 @@ int app_print_ord(void) {
   gui_set_switching(1, 1);
   gui_exec_group(u"Order Print", 0, 4, "5063", 12051, 12060, -1, 0);
   gui_bar_add_edit_str(4, 0, 80, u"1.0000");
-  gui_hide_button(4, 12058, 1);
+  // 12051 and 12052 are the place of the scale field: no buttons of their own.
+  for (int id : {12051, 12052, 12058}) gui_hide_button(4, id, 1);
   if (get_UserInt(35) != 0) gui_hide_button(4, 12059, 1);
   if (gui_exec_group(u"View", 0, 2, "5015", 601, 611, -1, 0))
     for (int id : {601, 603, 606, 607, 608, 609, 610, 611}) gui_hide_button(2, id, 1);

@@ -209,9 +209,10 @@ int bk_reread_config(const wchar16* name);
 // The workspace folder (VEXO5_HOME, else the user's data folder).
 const wchar16* bk_workspace(void);
 // Makes the workspace ready: creates CONFIG.VXO with a default configuration
-// and its folders when missing, seeding each folder it makes from the
-// program's data (seed/<folder name> beside the program: posts, symbol
-// libraries, sample models, a stock plate and a machine).
+// and its folders when missing, seeding them from the program's data
+// (seed/<folder name> beside the program): missing posts and symbol
+// libraries at every start, the sample models, the stock plate and the
+// settings with a machine only into a folder made now.
 // Answers 1 when the workspace is usable.
 int bk_init_workspace(void);
 // Country code of the message language (44 English).

@@ -78,11 +78,14 @@ void make_folders(const Config& c) {
   std::error_code ec;
   for (int i = 0; i < VXF_COUNT; ++i) {
     if (i == VXF_PROGRAM || c.paths[i].empty()) continue;
-    // Only a folder made now is seeded: what the user deleted or changed
-    // since stays as the user left it.
-    if (fs::exists(bk::path8(c.paths[i]), ec)) continue;
+    // The program's own definitions (posts, symbol libraries) that are
+    // missing are put back at every start; the samples of the user's data
+    // (models, the stock plate, the settings with a machine) only go into a
+    // folder made now, so that what the user deleted stays deleted.
+    const bool user_data = i == VXF_USER || i == VXF_MODELS || i == VXF_PLATES;
+    const bool made_now = !fs::exists(bk::path8(c.paths[i]), ec);
     fs::create_directories(bk::path8(c.paths[i]), ec);
-    seed_folder(i, c.paths[i]);
+    if (made_now || !user_data) seed_folder(i, c.paths[i]);
   }
 }
 

@@ -108,6 +108,11 @@ int gui_toolbar_ex(long title_msg, long, long, int bar_id, int, int, int neighbo
     b->setCombo(combo);
     b->setComboEditable(style == 3);
     b->setComboWidth(width);
+    // The box stands in the place of the bar's first two commands, which
+    // have no function of their own.
+    int n = 0;
+    for (GuiBarItem& it : b->items())
+      if (it.type == GuiBarItem::Button && n++ < 2 && last - first >= 2) it.hidden = true;
   }
   return id;
 }

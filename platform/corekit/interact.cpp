@@ -555,6 +555,38 @@ extern "C" {
 int view_init_actions(int id) {
   float x0, y0, w, h;
   cg_inq_window(&x0, &y0, &w, &h);
+  // The window before the last zoom, pan, scale or fit, and the one that
+  // Previous View left (for Next View).
+  struct Window {
+    float x0 = 0, y0 = 0, w = 0, h = 0;
+    bool set = false;
+  };
+  static Window before, after;
+  auto remember = [&] {
+    before = Window{x0, y0, w, h, true};
+    after.set = false;
+  };
+  switch (id) {
+    case 602: case 605: case 607: case 608: case 609:
+      remember();
+      break;
+    case 606:  // Redraw
+      GuiDllOnRefresh();
+      return 1;
+    case 610:  // Previous View
+    case 611: {  // Next View
+      Window& to = id == 610 ? before : after;
+      if (!to.set) return 1;
+      Window& from = id == 610 ? after : before;
+      from = Window{x0, y0, w, h, true};
+      cg_set_window(to.x0, to.y0, to.w, to.h);
+      to.set = false;
+      krn::repaint_view();
+      return 1;
+    }
+    default:
+      break;
+  }
   switch (id) {
     case 602: {
       in().view_command = 602;

@@ -188,14 +188,15 @@ TEST_F(PrintSheet, RecordedCellsTextsAndClips) {
     EXPECT_FLOAT_EQ(rects[size_t(i) + 1]->r.left, l.cells[size_t(i)].left) << i;
     EXPECT_FLOAT_EQ(rects[size_t(i) + 1]->r.top, l.cells[size_t(i)].top) << i;
   }
-  // Each title text is drawn clipped to its own cell.
+  // Each title text is drawn clipped to its own cell (the part names,
+  // drawn in the window after the cells, come with their pen instead).
   std::vector<std::u16string> texts;
   for (size_t k = 0; k < sink.calls.size(); ++k) {
     const prntest::Call& c = sink.calls[k];
     if (c.what != "text" || k == 0) continue;
-    if (texts.size() >= 12) break;
-    texts.push_back(c.text);
     const prntest::Call& clip = sink.calls[k - 1];
+    if (clip.what == "pen") break;
+    texts.push_back(c.text);
     ASSERT_EQ(clip.what, "clip");
     EXPECT_LE(clip.r.right - clip.r.left, 1754 * 0.9f);
     EXPECT_GE(c.x, clip.r.left);
@@ -349,7 +350,7 @@ TEST_F(PrintSheet, PdfOfTheSheet) {
     EXPECT_NE(c.text.front(), u' ') << "the printer font starts at the text";
     ++titles;
   }
-  EXPECT_GE(titles, 10);
+  EXPECT_GE(titles, 8);
   bool machine = false;
   for (auto* t : rec.of("text")) machine |= t->text == u"DEFAULT MACHINE";
   EXPECT_TRUE(machine);

@@ -21,8 +21,6 @@
 
 namespace {
 
-// Commands on these bars that have no name yet; they show "-".
-const std::set<int> kNotYetNamed = {606, 610, 611, 11521, 11522};
 
 void remove_all_bars() {
   std::vector<int> ids;
@@ -35,7 +33,7 @@ int check_shown_buttons(const char* module) {
   int buttons = 0;
   for (GuiToolBar* b : krn::all_bars()) {
     for (const GuiBarItem& it : b->items()) {
-      if (it.type != GuiBarItem::Button || it.hidden || kNotYetNamed.count(it.id)) continue;
+      if (it.type != GuiBarItem::Button || it.hidden) continue;
       ++buttons;
       const std::u16string name = CommandText(it.id);
       EXPECT_NE(name, u"-") << module << ": button " << it.id << " on bar " << b->GetBarId();

@@ -123,6 +123,9 @@ TEST(PaneTexts, ColumnTables) {
 }
 
 TEST_F(Panes, PlatesFillInMillimetresAndInches) {
+  // Only these plates: the stock plate a new workspace holds goes.
+  plate_free();
+  std::filesystem::remove(bk::path8(bk::global_name(u"PLATE.VXO", VXF_PLATES)));
   int err = 0;
   ASSERT_EQ(repltrem(2111, 0, &err), 0);
   ASSERT_TRUE(add_plata(2111, 0, u"P1", u"ST37", 12.5f, 3, 1000, 2000, 1, u" "));

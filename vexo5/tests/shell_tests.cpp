@@ -190,6 +190,8 @@ TEST(Frame, SplitterLayoutOfEveryModuleIndex) {
   CSplitterWndEx* s = f->getSplitter();
   const int W = f->width(), hw = s->handleWidth();
   ASSERT_EQ(W, 1200);
+  // Only these files: the sample model a new workspace holds goes.
+  std::filesystem::remove(bk::path8(bk::global_name(u"SAMPLES.mod", VXF_MODELS)));
   touch(VXF_MODELS, "BRACKET.mod");
   touch(VXF_ORDERS, "JOB1.ORD");
 
