@@ -330,8 +330,12 @@ int add_model_part(const ModelPart& part, std::u16string_view model, int quantit
 
 int add_model_units(int units) {
   if (!mod_is_model() || units < 0) return 0;
-  wchar16 model[65];
-  get_model_name(model, 65);
+  wchar16 buf[65];
+  get_model_name(buf, 65);
+  // Orders name a model without its file's extension.
+  std::u16string model = buf;
+  const size_t dot = model.rfind(u'.');
+  if (dot != std::u16string::npos && dot > 0) model.resize(dot);
   int done = 0;
   for (int i = 0; i < model_ndets(); ++i) {
     ModelPart* p = mod_part(i);

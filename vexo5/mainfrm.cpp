@@ -523,7 +523,14 @@ void CMainFrame::rebuild_bars() {
     insertToolBarBreak(it->second);
 }
 
-bool CMainFrame::runCommand(int id) { return doCommand(unsigned(id), nullptr, 0); }
+// The menus' road: the command goes to the core through the command core
+// once. doCommand answers false also for a command the core ran (menu index
+// -1), so the answer here is that the road was taken; gui_exec_msg must
+// not hand the command to the dispatcher a second time.
+bool CMainFrame::runCommand(int id) {
+  doCommand(unsigned(id), nullptr, 0);
+  return true;
+}
 
 int CMainFrame::showPopup(const std::vector<KrnPopupItem>& items, int sx, int sy) {
   QMenu menu(this);

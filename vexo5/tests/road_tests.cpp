@@ -37,11 +37,14 @@
 #include "ordflat.h"
 #include "outlines.h"
 #include "ordlife.h"
+#include "ordmodule.h"
 #include "ordsummary.h"
 #include "partkit.h"
 #include "prefkit.h"
 #include "testapp.h"
 #include "vexodlg.h"
+#include "vexoview.h"
+#include "viewkit.h"
 
 namespace {
 
@@ -81,6 +84,33 @@ bool choose(int bar, const QString& text) {
   emit c->activated(i);
   settle();
   return true;
+}
+
+// Right-clicks the order view on a model part as the user does; false when
+// the part is not drawn there.
+bool right_click_part(const wchar16* name) {
+  settle();
+  CMainFrame* f = GetMainFrame();
+  CVexoView* view = f ? f->drawingView() : nullptr;
+  const int mp = mod_part_number(name);
+  if (!view || mp < 0) return false;
+  for (const jobmod::ViewPart& vp : jobmod::view_parts()) {
+    if (vp.part != mp) continue;
+    for (int i = 1; i < 10; ++i)
+      for (int j = 1; j < 10; ++j) {
+        const float x = vp.box[0] + (vp.box[2] - vp.box[0]) * float(i) / 10.f;
+        const float y = vp.box[1] + (vp.box[3] - vp.box[1]) * float(j) / 10.f;
+        int sx = 0, sy = 0;
+        cg_scrnxyf(x, y, &sx, &sy);
+        float wx = 0, wy = 0;
+        cg_findwf(sx, sy, &wx, &wy);
+        if (jobmod::n_getdetInModel(wx, wy) != mp) continue;
+        QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, QPoint(sx, sy));
+        settle();
+        return true;
+      }
+  }
+  return false;
 }
 
 // What the road showed since the last look: boxes fail it, questions and
@@ -157,6 +187,21 @@ TEST(Road, FreshWorkspaceToPrintedPlate) {
   EXPECT_EQ(copies, 2 * (4 + 2 + 1 + 4));
   s = take_shown();
   EXPECT_EQ(s.boxes, 0) << s.texts;
+
+  // The part's right-button menu, Quantity: asked once, applied once.
+  krn::set_popup_chooser([](const std::vector<KrnPopupItem>&) { return 9027; });
+  host.keyins = {u"3", u"5"};
+  ASSERT_TRUE(right_click_part(u"BRACKET"));
+  krn::set_popup_chooser(nullptr);
+  s = take_shown();
+  EXPECT_EQ(s.keyins, 1) << "the quantity is asked once\n" << s.texts;
+  EXPECT_EQ(s.boxes, 0) << s.texts;
+  const int bracket = jobmod::n_getdetInOrder(mod_part_number(u"BRACKET"));
+  ASSERT_GE(bracket, 0);
+  EXPECT_EQ(ord_numpa(bracket), 3);
+  copies = 0;
+  for (int u = 0; u < ord_inq_npart(); ++u) copies += ord_numpa(u);
+  host.keyins.clear();
 
   // Nest: Auto places every part.
   ASSERT_TRUE(press(APP_NEST));
@@ -365,4 +410,27 @@ TEST(Road, KerfIsAppliedOnceAndThePartComesOutAtItsDrawnSize) {
   }
   vxtest::host().shown.clear();
   ASSERT_TRUE(press(APP_START));
+}
+
+// ---------------------------------------------------------------- commands
+
+// A command chosen from a pop-up menu or run by gui_exec_msg goes through the
+// frame's command road once (the part menu's Quantity asked twice).
+TEST(Road, AChosenMenuCommandRunsOnce) {
+  ASSERT_NE(test_frame(), nullptr);
+  static int runs = 0;
+  mbm_add_item_to_table(4713, [](int) {
+    ++runs;
+    return 1;
+  });
+  runs = 0;
+  EXPECT_EQ(gui_exec_msg(4713), 1);
+  EXPECT_EQ(runs, 1) << "gui_exec_msg";
+  krn::set_popup_chooser([](const std::vector<KrnPopupItem>&) { return 4713; });
+  const int menu = mbm_create_menu();
+  ASSERT_NE(menu, 0);
+  mbm_append_item(menu, 4713, u"Run", 0);
+  EXPECT_EQ(mbm_show_menu(menu, 1, 0, 0), 4713);
+  krn::set_popup_chooser(nullptr);
+  EXPECT_EQ(runs, 2) << "the menu's choice";
 }
