@@ -268,7 +268,11 @@ int cut_auto_cut_command(int id) {
   ord_set_macrun(0);
   set_order_changed(1);
   cut_set_click_mode(100);
+  // The plate is drawn afresh with its new path (the drawing before the run
+  // would stay under it) and shown at once.
+  if (pathmod::screen_shown()) cg_erase_wind(13);
   cut_rfs();
+  krn_update_screen();
   return 1;
 }
 

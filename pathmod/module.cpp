@@ -71,7 +71,12 @@ class CutModule : public AppModule {
     save_screen(-1);
     return CutExit(next);
   }
-  void appRefresh() override { cut_rfs(); }
+  void appRefresh() override {
+    // A refresh draws the whole plate: the list starts empty, else every
+    // refresh would lay another copy over the last.
+    if (pathmod::screen_shown()) cg_erase_wind(13);
+    cut_rfs();
+  }
   int checkKey() override { return check_key_cut(); }
   void setRC() override { set_RC("pathmod"); }
   void getAppBars(int ids[], int* count) override {

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QTest>
 #include <QToolBar>
+#include <QEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "autocut_run.h"
+#include "pathmod.h"
 #include "pathmod_internal.h"
 #include "cutlist.h"
 #include "corekit.h"
@@ -112,6 +114,15 @@ bool right_click_part(const wchar16* name) {
   }
   return false;
 }
+
+// Counts the paintings of a widget.
+struct PaintCount : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 // What the road showed since the last look: boxes fail it, questions and
 // key-ins must be the ones the script answered.
@@ -224,8 +235,20 @@ TEST(Road, FreshWorkspaceToPrintedPlate) {
     inf_order_free();
   }
   vxw::DialogScript::push({5117, {}, true});
+  PaintCount painted;
+  f->drawingView()->installEventFilter(&painted);
   ASSERT_TRUE(press(9114));
   EXPECT_EQ(vxw::DialogScript::pending(), 0u) << "the automatic cutting dialog was shown";
+  settle();
+  f->drawingView()->removeEventFilter(&painted);
+  EXPECT_GT(painted.paints, 0) << "the view shows the new path";
+  {
+    // What the view shows is the plate drawn afresh with its path, nothing
+    // of the drawing before the run.
+    const size_t shown = vk::items().size();
+    CutArrangeScreen();
+    EXPECT_EQ(vk::items().size(), shown) << "the drawing before the run stays under the new one";
+  }
   const auto cuts = cut_sections();
   EXPECT_EQ(int(cuts.size()), total_contours());
   for (const auto& c : cuts) EXPECT_EQ(cuts.count(c), 1u) << "placement " << c.first << " contour " << c.second;
