@@ -9,6 +9,7 @@
 // The NC writer names a function like a Qt macro: it comes before Qt.
 #include "nc_test_util.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -123,6 +124,35 @@ struct PaintCount : QObject {
     return false;
   }
 };
+
+// Chooses the entry of a bar's combo box with the mouse: a click opens its
+// list, a click on the entry chooses it. False when the list does not open.
+bool choose_by_mouse(int bar, const QString& text) {
+  settle();
+  CMainFrame* f = GetMainFrame();
+  QToolBar* tb = f ? f->toolBar(bar) : nullptr;
+  QComboBox* c = tb ? tb->findChild<QComboBox*>() : nullptr;
+  if (!c) return false;
+  const int i = c->findText(text, Qt::MatchFixedString);
+  if (i < 0) return false;
+  QTest::mouseClick(c, Qt::LeftButton);
+  settle();
+  QAbstractItemView* list = c->view();
+  if (!list || !list->isVisible()) {
+    std::fprintf(stderr, "road: the list of combo %d did not open\n", bar);
+    return false;
+  }
+  // A list takes no click until a double click's time has passed since it
+  // opened (the opening click's release does not choose).
+  QTest::qWait(QApplication::doubleClickInterval() + 20);
+  const QRect r = list->visualRect(c->model()->index(i, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  settle();
+  // The bars are built anew after a choice: the combo of that bar now.
+  tb = f->toolBar(bar);
+  c = tb ? tb->findChild<QComboBox*>() : nullptr;
+  return c && c->currentText().compare(text, Qt::CaseInsensitive) == 0;
+}
 
 // What the road showed since the last look: boxes fail it, questions and
 // key-ins must be the ones the script answered.
@@ -263,7 +293,7 @@ TEST(Road, FreshWorkspaceToPrintedPlate) {
   // NC: the shipped G-code post, Create NC File into the NC folder.
   ASSERT_TRUE(press(APP_NC));
   ASSERT_EQ(get_module(), APP_NC);
-  ASSERT_TRUE(choose(24, QStringLiteral("GCODE")));
+  ASSERT_TRUE(choose_by_mouse(24, QStringLiteral("GCODE"))) << "the post combo opens and chooses with the mouse";
   vxw::DialogScript::push({5146, {}, true});
   host.answers = {1};  // the origin question, when asked
   ASSERT_TRUE(press(10601));
