@@ -456,8 +456,11 @@ TEST(Road, KerfIsAppliedOnceAndThePartComesOutAtItsDrawnSize) {
     std::sort(ys.begin(), ys.end());
     const float half = 1;
     // Outer: the torch runs a half kerf outside; hole: a half kerf inside.
-    EXPECT_NEAR((xs[3] - xs[0]) - 2 * half, 100, 0.01) << "outer width";
-    EXPECT_NEAR((ys[3] - ys[0]) - 2 * half, 50, 0.01) << "outer height";
+    // The nest may lay the rectangle turned a quarter: its longer side is
+    // the 100.
+    const float w = xs[3] - xs[0], h = ys[3] - ys[0];
+    EXPECT_NEAR(std::max(w, h) - 2 * half, 100, 0.01) << "outer length";
+    EXPECT_NEAR(std::min(w, h) - 2 * half, 50, 0.01) << "outer width";
     EXPECT_NEAR((xs[2] - xs[1]) + 2 * half, 20, 0.01) << "hole width";
     EXPECT_NEAR((ys[2] - ys[1]) + 2 * half, 20, 0.01) << "hole height";
   }
