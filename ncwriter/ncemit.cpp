@@ -10,7 +10,7 @@ namespace {
 
 enum class Ph : uint8_t {
   Lit, X, Y, I, J, CX, CY, SDX, SDY, SDI, SDJ, F, N, Text, Macro, MName, Params, Heads, Dist, Below, Kerf,
-  Delay, Name, UnitCode, YWord
+  Delay, Name, UnitCode, YWord, Info
 };
 
 struct Seg {
@@ -53,7 +53,8 @@ void compile_text(const std::string& t, Tmpl& out) {
       size_t e = t.find(']', i);
       if (e != std::string::npos) {
         std::string_view key(t.data() + i + 1, e - i - 1);
-        if (key.rfind("DIS,", 0) == 0) key.remove_prefix(4);
+        const bool dis = key.rfind("DIS,", 0) == 0;
+        if (dis) key.remove_prefix(4);
         bool found = false;
         for (const auto& p : kPlaceholders)
           if (key == p.name) {
@@ -61,6 +62,12 @@ void compile_text(const std::string& t, Tmpl& out) {
             found = true;
             break;
           }
+        // Any other "[DIS,key]" is an attribute of the application-information
+        // store ("GEN1" the order name ...), rendered as its value.
+        if (!found && dis && !key.empty() && key.size() <= 16) {
+          cur.push_back(Seg{Ph::Info, std::string(key)});
+          found = true;
+        }
         if (found) {
           i = e + 1;
           continue;
@@ -255,6 +262,11 @@ class Emitter {
       case Ph::Name: o += name_; break;
       case Ph::UnitCode: o += unitcode_; break;
       case Ph::YWord: o += yword_; break;
+      case Ph::Info: {
+        const wchar16* v = utl_get_ai_char(g.lit.c_str(), 0);
+        if (v) o += bk::to_utf8(safe_text(v));
+        break;
+      }
     }
   }
 

@@ -978,6 +978,7 @@ int fix_auto_cut(void);
 // repainted; the program waits for no key.
 void G_WAIT_KEY(void);
 
+
 VX_END_C
 
 #ifdef __cplusplus

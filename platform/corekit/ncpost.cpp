@@ -211,6 +211,9 @@ int do_repost(bool pre, int number, wchar16* name) {
 int do_write(bool pre, const wchar16* name) {
   if (!name || !valid_name(name)) return 0;
   Definition& d = loaded(pre);
+  // Writing the loaded definition under another definition's name would
+  // overwrite that one with this one's tables: the caller loads what it edits.
+  if (!d.name.empty() && !iequal(d.name, name)) return 0;
   d.name = name;
   d.pre = pre;
   return write_file(file_of(pre, name), write_text(d)) ? 1 : 0;
@@ -570,15 +573,23 @@ static int table_label(const Definition& d, int table) {
   return t == d.tables.end() ? 0 : t->second.label;
 }
 int n_inq_com_num_item(int table) { return num_item(st().post, table); }
-int n_inq_com_nmess(int table) { return table_label(st().post, table); }
+int n_inq_com_nmess(int table) {
+  const int l = table_label(st().post, table);
+  return l ? l : schema_table_label(false, table);
+}
 int n_inq_com_format(int table, int item) {
   const Item* it = find_item(st().post, table, item);
   return it ? it->format : 0;
 }
-int n_inq_com_line_nmess(int table, int item) {
-  const Item* it = find_item(st().post, table, item);
-  return it ? it->label : 0;
+// Items stored with label 0 take the label the editor knows for them.
+static int line_label(bool pre, int table, int item) {
+  const Item* it = find_item(pre ? st().pre : st().post, table, item);
+  if (!it) return 0;
+  if (it->label) return it->label;
+  const SchemaItem* s = schema_item(pre, table, item);
+  return s ? s->label : 0;
 }
+int n_inq_com_line_nmess(int table, int item) { return line_label(false, table, item); }
 float n_inq_com_int_val(int table, int item) { return float(item_value(st().post, table, item)); }
 void n_set_com_int_val(int table, int item, float value) {
   if (table < 1 || table > kMaxTable || item < 1 || item > kMaxItem || !std::isfinite(value)) return;
@@ -601,15 +612,15 @@ int n_set_com_text_val(int pre, const wchar16*, int table, int item, const wchar
   return 1;
 }
 int n_inq_pre_com_num_item(int table) { return num_item(st().pre, table); }
-int n_inq_pre_com_nmess(int table) { return table_label(st().pre, table); }
+int n_inq_pre_com_nmess(int table) {
+  const int l = table_label(st().pre, table);
+  return l ? l : schema_table_label(true, table);
+}
 int n_inq_pre_com_format(int table, int item) {
   const Item* it = find_item(st().pre, table, item);
   return it ? it->format : 0;
 }
-int n_inq_pre_com_line_nmess(int table, int item) {
-  const Item* it = find_item(st().pre, table, item);
-  return it ? it->label : 0;
-}
+int n_inq_pre_com_line_nmess(int table, int item) { return line_label(true, table, item); }
 float n_inq_pre_com_int_val(int table, int item) { return float(item_value(st().pre, table, item)); }
 void n_set_pre_com_int_val(int table, int item, float value) {
   if (table < 1 || table > kMaxTable || item < 1 || item > kMaxItem || !std::isfinite(value)) return;

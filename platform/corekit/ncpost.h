@@ -91,7 +91,10 @@ int n_readpre(int number, wchar16* name, int* ignored);
 void post_not_found(const wchar16* name, const wchar16* post0);
 
 // Writes the loaded post (flag 0) under name. index (from 0) is the post's
-// number less one; it is not needed to find the file. 1 written.
+// number less one; it is not needed to find the file. 1 written; 0 for a
+// refused name, a failed write, or a name other than the loaded post's (load
+// a post before writing it: writing one post's tables under another's name
+// would overwrite that post).
 int write_post(int flag, int index, const wchar16* name);
 int write_pre(int flag, int index, const wchar16* name);
 // Stores post number base (from 1) as a new post named name (flag 1); 1 when
@@ -203,6 +206,13 @@ int get_KKC(int i, int* v);
 void nc_entry_from_order(int order_entry, int* seq, int* entry);
 int nc_entry_to_order(int seq, int entry);
 
+// ---------------------------------------------------------------- editor
+// The pre box of the post editor (bar 35): every pre, the loaded one chosen.
+void FillExPreCombo(void);
+// Box handler of bar 35: loads the chosen pre; refused, the box shows the
+// loaded one again.
+void GetPre(int bar, int index, const wchar16* text);
+
 // ---------------------------------------------------------------- names
 // Extension of NC files (post table 1 item 4, "NC" when empty or unsafe).
 const wchar16* get_id_name(void);
@@ -290,5 +300,31 @@ struct Options {
 Options options();
 void set_options(const Options& o);
 
+// What the editor knows of items beyond the file. Labels: an item or table
+// stored with label 0 answers the label below (n_inq_com_line_nmess,
+// n_inq_com_nmess and the pre forms). Units: a length or feed item holds
+// millimetres (mm/min) and is shown and read back in inches when the user
+// works in inches; the one set serves both ways (is_length).
+enum { kUnitNone = 0, kUnitLength = 1 };
+struct SchemaItem {
+  int label;
+  int unit;
+  std::vector<int> choices;  // messages of the choices of formats 3 and 4
+};
+const SchemaItem* schema_item(bool pre, int table, int item);
+int schema_table_label(bool pre, int table);
+// Post command group (table group + 2) item: a length or feed.
+bool is_length(int group, int item);
+// Choice texts of an enumerated item (empty when it has none).
+std::vector<std::u16string> choices(bool pre, int table, int item);
+
 }  // namespace ncpost
+
+// The choices of item index (from 0) of a command group (post 1: table group
+// + 2; post 0, a pre: table group + 1), in order; answers their number.
+int GetParamsEnum(int group, int index, std::vector<std::u16string>& list, int post);
+// The text of the item's chosen choice (its number as the position) into
+// text (250 units); a position outside the choices gives the item's text and
+// answers 0, else 1.
+int SelParamsEnum(int group, int index, wchar16* text, int post);
 #endif

@@ -1,5 +1,8 @@
 #include "vexodlg.h"
 
+#include <QListWidget>
+#include <QTreeWidget>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,6 +68,42 @@ QWidget* VexoDlg::control(int id) const {
   return it == controls_.end() ? nullptr : it->second;
 }
 
+// A list: "select r1,r2" selects rows (the first becomes the current one),
+// "double r" double-clicks row r, "r=text" ends an edit of row r's text.
+static bool scriptList(QListWidget* l, const QString& value) {
+  auto row_ok = [l](int r) { return r >= 0 && r < l->count(); };
+  if (value == QLatin1String("select") || value.startsWith(QLatin1String("select "))) {
+    // "select" alone: nothing selected and no current row.
+    l->clearSelection();
+    l->setCurrentRow(-1);
+    bool first = true;
+    for (const QString& part : value.mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      bool ok = false;
+      const int r = part.trimmed().toInt(&ok);
+      if (!ok || !row_ok(r)) return false;
+      if (first) l->setCurrentRow(r, QItemSelectionModel::ClearAndSelect);
+      else l->item(r)->setSelected(true);
+      first = false;
+    }
+    return true;
+  }
+  if (value.startsWith(QLatin1String("double "))) {
+    bool ok = false;
+    const int r = value.mid(7).trimmed().toInt(&ok);
+    if (!ok || !row_ok(r)) return false;
+    l->setCurrentRow(r, QItemSelectionModel::ClearAndSelect);
+    emit l->itemDoubleClicked(l->item(r));
+    return true;
+  }
+  const int eq = value.indexOf(QLatin1Char('='));
+  bool ok = false;
+  const int r = eq > 0 ? value.left(eq).trimmed().toInt(&ok) : -1;
+  if (!ok || !row_ok(r)) return false;
+  l->setCurrentRow(r, QItemSelectionModel::ClearAndSelect);
+  l->item(r)->setText(value.mid(eq + 1));
+  return true;
+}
+
 bool VexoDlg::setControlText(int id, const QString& value) {
   QWidget* w = control(id);
   if (!w) return false;
@@ -92,8 +131,19 @@ bool VexoDlg::setControlText(int id, const QString& value) {
     return false;
   }
   if (auto* g = qobject_cast<CGridCtrl*>(w)) return g->ScriptCell(value);
+  if (auto* l = qobject_cast<QListWidget*>(w)) return scriptList(l, value);
+  if (auto* t = qobject_cast<QTreeWidget*>(w)) {
+    // A report list: "double r" double-clicks row r.
+    bool ok = false;
+    const int r = value.startsWith(QLatin1String("double ")) ? value.mid(7).trimmed().toInt(&ok) : -1;
+    if (!ok || r < 0 || r >= t->topLevelItemCount()) return false;
+    t->setCurrentItem(t->topLevelItem(r));
+    emit t->itemDoubleClicked(t->topLevelItem(r), 0);
+    return true;
+  }
   if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-    if (!b->isCheckable()) {
+    // A checkable push button (a tab-like group button) is pressed by "click" too.
+    if (!b->isCheckable() || (qobject_cast<QPushButton*>(b) && value == QLatin1String("click"))) {
       // "click" presses a push button as the user does.
       if (value != QLatin1String("click") || !b->isEnabled()) return false;
       b->click();
@@ -132,6 +182,20 @@ QString VexoDlg::controlText(int id) const {
   if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
   if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
   if (auto* g = qobject_cast<CGridCtrl*>(w)) return g->Text();
+  if (auto* t = qobject_cast<QTreeWidget*>(w)) {
+    QStringList rows;
+    for (int r = 0; r < t->topLevelItemCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < t->columnCount(); ++c) cells << t->topLevelItem(r)->text(c);
+      rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(QLatin1Char('\n'));
+  }
+  if (auto* l = qobject_cast<QListWidget*>(w)) {
+    QStringList rows;
+    for (int r = 0; r < l->count(); ++r) rows << l->item(r)->text();
+    return rows.join(QLatin1Char('\n'));
+  }
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isCheckable() ? QString(b->isChecked() ? "1" : "0") : b->text();
   if (auto* s = qobject_cast<QSpinBox*>(w)) return QString::number(s->value());
   if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) return QString::number(s->value());

@@ -29,7 +29,9 @@ class VexoDlg : public QDialog {
   // Puts a value into a field by its kind (line edit, combo box, check box,
   // radio button, spin box, plain text, grid). A combo also takes "#n" for
   // its entry n, a push button "click", a grid "row,col=text" (an edit of the
-  // cell) or "row,col" (a button cell pressed). False for an unknown id or a
+  // cell) or "row,col" (a button cell pressed), a list "select r1,r2"
+  // (rows selected; "select" alone: none and no current row), "double r" (row r double-clicked) or "r=text" (row r's
+  // text edited), a report list (tree) "double r". False for an unknown id or a
   // value the field cannot take. A dialog whose fields act when they are
   // left (a property sheet) overrides it to act as the user's typing would.
   virtual bool setControlText(int id, const QString& value);

@@ -16,6 +16,7 @@
 #include "basekit.h"
 #include "corekit.h"
 #include "partkit.h"
+#include "ncpost.h"
 #include "vexodlg.h"
 
 namespace vxw {
@@ -174,4 +175,23 @@ int Fill_ListParts(QListWidget* list, int, const wchar16* material, float thickn
   }
   if (count) *count = n;
   return n;
+}
+
+void FillPosts(QComboBox* box) { fill(box, krn::post_entries()); }
+void FillPre(QComboBox* box) {
+  std::vector<std::u16string> list;
+  const int n = get_number_of_posts("NAMP");
+  for (int i = 0; i < n; ++i) {
+    wchar16 name[65] = {0};
+    if (n_get_pre_name(i, name)) list.push_back(name);
+  }
+  fill(box, list);
+}
+
+int Browse_NC(VexoDlg* dlg, int edit, int folder, int flag, const wchar16* text) {
+  auto* e = dlg ? qobject_cast<QLineEdit*>(dlg->control(edit)) : nullptr;
+  if (!e) return 0;
+  if (text) e->setText(QString::fromStdU16String(text));
+  (void)flag;
+  return Browse(dlg, edit, folder, 1);
 }

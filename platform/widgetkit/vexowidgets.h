@@ -50,6 +50,9 @@ void FillGrains(QComboBox* box, int flag);
 class QListWidget;
 int Fill_ListParts(QListWidget* list, int flag, const wchar16* material, float thickness, const void* part_filters,
                    float** values, int** indices, int* count);
+// Every post / every pre by name (corekit's post store).
+void FillPosts(QComboBox* box);
+void FillPre(QComboBox* box);
 
 // Lets the user choose a folder (flag 0 or 1; flag 2: a file name, which
 // need not exist) and puts it into the edit control of dlg. The browser
@@ -57,3 +60,8 @@ int Fill_ListParts(QListWidget* list, int flag, const wchar16* material, float t
 // when the edit is empty (-1: none). An automatic run chooses nothing. 1 when
 // the edit took a new path, 0 otherwise (cancelled, no such edit).
 int Browse(VexoDlg* dlg, int edit, int folder, int flag);
+
+// The folder of NC files for an edit of dlg: the browser starts at text (the
+// edit's text when null) as Browse does with flag 1; the edit holds the chosen
+// folder afterwards. 1 when it took a new path.
+int Browse_NC(VexoDlg* dlg, int edit, int folder, int flag, const wchar16* text);
