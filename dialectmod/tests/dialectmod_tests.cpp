@@ -238,8 +238,8 @@ TEST_F(PostEditor, UneditedGroupsWriteEveryShippedPostByteForByte) {
     for (const char16_t* name : {u"GCODE", u"ESSI"}) {
       choose_post(name);
       const std::string file = vxtest::u8(name);
-      ASSERT_EQ(write_post(0, 0, name), 1);
       const std::string before = post_file(file);
+      EXPECT_EQ(before, nctest::source_file("resources/seed/Post/" + file + ".VXP"));
       std::vector<std::pair<int, QString>> f;
       for (int g = 1; g <= 15; ++g) {
         f.push_back({10760 + g, "click"});
