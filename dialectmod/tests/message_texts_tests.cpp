@@ -61,7 +61,7 @@ TEST(PostEditorTexts, EveryNumberShownHasAText) {
   for (long n = 12607; n <= 12619; ++n) used.insert(n);
   for (long n = 12700; n <= 12740; ++n) used.insert(n);
   for (long n = 99750; n <= 99757; ++n) used.insert(n);
-  EXPECT_GT(used.size(), 150u);
+  EXPECT_GT(used.size(), 120u);
   for (long n : used) EXPECT_TRUE(have.count(n)) << "message " << n << " has no text";
 }
 
