@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QResizeEvent>
+#include <QShowEvent>
 
 #include "commandgrid.h"
 #include "corekit.h"
@@ -87,6 +89,15 @@ class CCommandsDlg : public CGridCtrlDlg {
   bool OnOK() override {
     if (getInfoUserFl()) return false;
     return apply();
+  }
+  // The columns share the grid's width once the dialog has its size.
+  void resizeEvent(QResizeEvent* e) override {
+    CGridCtrlDlg::resizeEvent(e);
+    OnExpandToFitCol();
+  }
+  void showEvent(QShowEvent* e) override {
+    CGridCtrlDlg::showEvent(e);
+    OnExpandToFitCol();
   }
   void OnCancel() override {
     const std::u16string name = dm::box_name(post_);

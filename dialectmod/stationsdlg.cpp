@@ -114,7 +114,8 @@ class CPostStationsDlg : public VexoDlg {
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     setControlId(list_, 10962);
-    body->addWidget(list_, 1);
+    list_->setMinimumWidth(380);
+    body->addWidget(list_, 3);
     auto* side = new QVBoxLayout;
     text_ = new QRadioButton(QStringLiteral("Text"), this);
     routine_ = new QRadioButton(QStringLiteral("Routine"), this);
@@ -143,7 +144,7 @@ class CPostStationsDlg : public VexoDlg {
     side->addWidget(help1_);
     side->addWidget(help2_);
     side->addStretch(1);
-    body->addLayout(side);
+    body->addLayout(side, 2);
     v->addLayout(body, 1);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     ok_ = box->button(QDialogButtonBox::Ok);

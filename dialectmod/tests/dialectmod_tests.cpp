@@ -180,6 +180,53 @@ TEST_F(PostEditor, WritingUnderAnotherPostsNameIsRefused) {
   EXPECT_EQ(write_post(0, 1, u"GCODE"), 1);
 }
 
+TEST_F(PostEditor, TheCoreEntersTheModuleAndEveryDialogRunsOnce) {
+  ASSERT_EQ(krn_do_app_cb(APP_POST), 1);
+  ASSERT_EQ(krn_app_start(APP_POST), 1);
+  EXPECT_EQ(get_module(), APP_POST);
+  AppModule* m = sessionMgr::GetCurrSession()->curApp();
+  ASSERT_NE(m, nullptr);
+  int ids[4] = {0}, n = 0;
+  m->getAppBars(ids, &n);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(ids[0], 34);
+  EXPECT_EQ(ids[1], 35);
+  EXPECT_STREQ(m->getRC(), "dialectmod");
+  int next = APP_NC;
+  m->appExit(&next);
+  EXPECT_EQ(next, -1);
+  // Text capture: twelve dialogs, each ended by the automatic run.
+  DialogScript::setAutomatic(true);
+  const size_t before = DialogScript::outcomes().size();
+  m->appDlgs();
+  DialogScript::setAutomatic(false);
+  std::vector<int> ran;
+  for (size_t i = before; i < DialogScript::outcomes().size(); ++i) ran.push_back(DialogScript::outcomes()[i].dialog_id);
+  EXPECT_EQ(ran, (std::vector<int>{5156, 5231, 5157, 5188, 5154, 5152, 5149, 5153, 5151, 5189, 5150, 5223}));
+}
+
+TEST_F(PostEditor, PreCommandsEditTheLoadedPre) {
+  ASSERT_EQ(box(35), u"TAPE");
+  step(5189, {{10872, "click"}, {261, "1,1=G00"}});
+  EXPECT_EQ(pre_init_actions(10734), 1);
+  ASSERT_EQ(last_result(), IDOK) << problems();
+  wchar16 buf[250] = {0};
+  int a = 0, b = 0;
+  n_inq_pre_com_text_val(3, 1, buf, &a, &b);
+  EXPECT_EQ(std::u16string(buf), u"G00");
+  const std::string file = vxtest::read_bytes(post_dir() + "/TAPE.VXR");
+  EXPECT_NE(file.find("ITEM 1 0 0 0 -1 -1 G00"), std::string::npos);
+  // A new pre from TAPE, then deleting it leaves TAPE.
+  step(5152, {{10994, "TAPE"}, {10993, "TAPE2"}});
+  pre_init_actions(10735);
+  EXPECT_EQ(get_number_of_posts("NAMP"), 2);
+  EXPECT_EQ(box(35), u"TAPE2");
+  vxtest::host().answers = {1};
+  pre_init_actions(10736);
+  EXPECT_EQ(get_number_of_posts("NAMP"), 1);
+  EXPECT_EQ(box(35), u"TAPE");
+}
+
 // ---------------------------------------------------------------- rows and numbers
 
 TEST_F(PostEditor, RowModelFollowsTheFormatsAndKeepsItemNumbers) {
