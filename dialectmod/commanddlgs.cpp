@@ -41,7 +41,7 @@ class CCommandsDlg : public CGridCtrlDlg {
       b->setCheckable(true);
       b->setAutoDefault(false);
       setControlId(b, (post ? 10760 : 10870) + g);
-      connect(b, &QPushButton::clicked, this, [this, g] { on_group(g); });
+      connect(b, &QPushButton::clicked, this, [this, g] { select_command_group(g); });
       buttons_.push_back(b);
       left->addWidget(b);
     }
@@ -58,7 +58,7 @@ class CCommandsDlg : public CGridCtrlDlg {
     setControlId(apply_, 10776);
     connect(box, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
     connect(box, &QDialogButtonBox::rejected, this, &VexoDlg::reject);
-    connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
+    connect(apply_, &QPushButton::clicked, this, [this] { apply_command_group(); });
     outer->addWidget(box);
     grid()->onBeginEdit = [this](int, int) {
       if (!getInfoUserFl()) {
@@ -88,7 +88,7 @@ class CCommandsDlg : public CGridCtrlDlg {
   }
   bool OnOK() override {
     if (getInfoUserFl()) return false;
-    return apply();
+    return apply_command_group();
   }
   // The columns share the grid's width once the dialog has its size.
   void resizeEvent(QResizeEvent* e) override {
@@ -185,7 +185,7 @@ class CCommandsDlg : public CGridCtrlDlg {
   }
 
   // Apply: the checks, the grid read back, the definition written.
-  bool apply() {
+  bool apply_command_group() {
     if (getInfoUserFl()) return false;
     if (group_ > 0 && modified_) {
       if (conflict()) return false;
@@ -202,7 +202,7 @@ class CCommandsDlg : public CGridCtrlDlg {
     return true;
   }
 
-  void on_group(int g) {
+  void select_command_group(int g) {
     if (!getInfoUserFl() && group_ > 0 && modified_) {
       if (conflict()) {
         show_group(group_);

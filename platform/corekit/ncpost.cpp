@@ -211,9 +211,13 @@ int do_repost(bool pre, int number, wchar16* name) {
 int do_write(bool pre, const wchar16* name) {
   if (!name || !valid_name(name)) return 0;
   Definition& d = loaded(pre);
-  // Writing the loaded definition under another definition's name would
-  // overwrite that one with this one's tables: the caller loads what it edits.
-  if (!d.name.empty() && !iequal(d.name, name)) return 0;
+  // Writing the loaded definition under the name of another existing one
+  // would overwrite that one with this one's tables: the caller loads what it
+  // edits. A new name stores the loaded definition as a new one.
+  if (!d.name.empty() && !iequal(d.name, name)) {
+    for (const auto& n : list_names(pre))
+      if (iequal(n, name)) return 0;
+  }
   d.name = name;
   d.pre = pre;
   return write_file(file_of(pre, name), write_text(d)) ? 1 : 0;

@@ -92,9 +92,10 @@ void post_not_found(const wchar16* name, const wchar16* post0);
 
 // Writes the loaded post (flag 0) under name. index (from 0) is the post's
 // number less one; it is not needed to find the file. 1 written; 0 for a
-// refused name, a failed write, or a name other than the loaded post's (load
-// a post before writing it: writing one post's tables under another's name
-// would overwrite that post).
+// refused name, a failed write, or the name of another existing post than the
+// loaded one (load a post before writing it: writing one post's tables under
+// another's name would overwrite that post). A new name stores the loaded
+// post as a new post of that name.
 int write_post(int flag, int index, const wchar16* name);
 int write_pre(int flag, int index, const wchar16* name);
 // Stores post number base (from 1) as a new post named name (flag 1); 1 when
