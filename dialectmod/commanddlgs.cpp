@@ -227,7 +227,7 @@ class CCommandsDlg : public CGridCtrlDlg {
     if (getInfoUserFl()) return;
     wchar16 text[128] = {0};
     if (SelectAttribute(text) != 1) return;
-    grid()->SetItemText(row, 1, grid()->GetItemText(row, 1) + QString::fromStdU16String(text));
+    grid()->SetItemText(row, 1, grid()->GetItemText(row, 1) + QString::fromStdU16String(dm::nc_attribute_text(text)));
     modified_ = true;
     apply_->setEnabled(true);
   }

@@ -193,4 +193,10 @@ std::u16string typed_name(const std::u16string& text) {
   return trim(t);
 }
 
+std::u16string nc_attribute_text(const std::u16string& chosen) {
+  if (chosen.size() < 3 || chosen.front() != u'[' || chosen.back() != u']' || chosen.find(u',') != std::u16string::npos)
+    return chosen;
+  return u"[DIS," + chosen.substr(1);
+}
+
 }  // namespace dm

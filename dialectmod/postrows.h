@@ -95,4 +95,9 @@ std::vector<StationLine> station_lines(const std::vector<std::u16string>& rows);
 // dropped.
 std::u16string typed_name(const std::u16string& text);
 
+// An attribute the user chose (SelectAttribute answers "[GEN14]") as the NC
+// texts write it: "[DIS,GEN14]", which the NC writer renders as the
+// attribute's value. Another text comes back as it is.
+std::u16string nc_attribute_text(const std::u16string& chosen);
+
 }  // namespace dm

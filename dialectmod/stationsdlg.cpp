@@ -393,7 +393,7 @@ class CPostStationsDlg : public VexoDlg {
     modified_ = true;
     wchar16 text[128] = {0};
     if (SelectAttribute(text) == 1 && item) {
-      item->setText(item->text() + q(text));
+      item->setText(item->text() + QString::fromStdU16String(dm::nc_attribute_text(text)));
       list_->setCurrentItem(item);
       if (isVisible()) list_->editItem(item);
     }

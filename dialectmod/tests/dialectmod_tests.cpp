@@ -248,6 +248,12 @@ TEST_F(PostEditor, RowModelFollowsTheFormatsAndKeepsItemNumbers) {
   EXPECT_EQ(rows.size(), 4);
 }
 
+TEST(PostRows, ChosenAttributesBecomeTheNcTextsReference) {
+  EXPECT_EQ(dm::nc_attribute_text(u"[GEN14]"), u"[DIS,GEN14]");
+  EXPECT_EQ(dm::nc_attribute_text(u"[DIS,GEN14]"), u"[DIS,GEN14]");
+  for (const char16_t* other : {u"", u"[]", u"GEN14", u"[GEN14"}) EXPECT_EQ(dm::nc_attribute_text(other), other);
+}
+
 TEST_F(PostEditor, NumbersShowAndReadBackInBothUnits) {
   struct Case {
     float stored;
