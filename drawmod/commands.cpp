@@ -206,7 +206,7 @@ int create_init_actions(int command) {
     }
     case 911:
       // The text dialog comes with the text command: the line command instead.
-      krn_cd_message(0, 9656);
+      krn_cd_message(0, 9683);
       fall_back_to_line(command, &next);
       command = 902;
       break;
@@ -230,7 +230,7 @@ int create_init_actions(int command) {
       // The bevel and pre-cut dialogs come with the bevel command (a later
       // version), which writes the work file first; nothing is written here.
       reset_bev();
-      krn_cd_message(0, 9656);
+      krn_cd_message(0, 9683);
       fall_back_to_line(command, &next);
       command = 902;
       break;
@@ -336,7 +336,7 @@ int menu_init_actions(int command) {
       if (!mod_is_model())
         krn_cd_message(1, 99605);
       else
-        krn_cd_message(0, 9656);
+        krn_cd_message(0, 9683);
       dummy();
       return 1;
     default:
@@ -356,14 +356,14 @@ int geo_char(int code) {
 int remnant_init_actions(int command) {
   if (command != 408 && command != 409) return 0;
   appSetupGui(command);
-  krn_cd_message(0, 9656);
+  krn_cd_message(0, 9683);
   dummy();
   return 1;
 }
 
 int hatch_commands(int command) {
   if (command != 384 && command != 385) return 0;
-  krn_cd_message(0, 9656);
+  krn_cd_message(0, 9683);
   dummy();
   return 1;
 }

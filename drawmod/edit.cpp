@@ -236,7 +236,7 @@ int modify_init_actions(int command) {
     case 1001:  // relocate: its dialog comes with a later version
     case 1009:  // gap
     case 1010:  // bridge
-      krn_cd_message(0, 9656);
+      krn_cd_message(0, 9683);
       dummy();
       return 1;
     case 1002:

@@ -56,7 +56,7 @@ TEST_F(GeoTest, EntryByEitherIdBindsTheModuleAndStartsItsCommand) {
   struct Case {
     int id, start;
     long message;  // what the start command says
-  } cases[] = {{APP_GEOMETRY, 902, 9656}, {APP_SHAPES, 910, 9654}};
+  } cases[] = {{APP_GEOMETRY, 902, 9683}, {APP_SHAPES, 910, 9681}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     krn::reset_for_tests();
@@ -160,7 +160,7 @@ TEST_F(GeoTest, KeysRunTheirCommands) {
   // The part-option letters reach their command (a later version says so).
   host().shown.clear();
   key('K');
-  EXPECT_TRUE(shown(9656));
+  EXPECT_TRUE(shown(9683));
 }
 
 TEST_F(GeoTest, ContextMenuOffersWhatTheStateAllows) {

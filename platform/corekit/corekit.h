@@ -823,13 +823,13 @@ int gui_button_dropped(int bar, int id);
 void bmp_ini_dll(const void* functions);
 void bmp_exit_dll(void);
 // The shapes library: not available in this version. shapes_load_symbols
-// says so (message 9654) and answers 0; the others do nothing.
+// says so (message 9681) and answers 0; the others do nothing.
 int shapes_load_symbols(void);
 void shapes_unload_symbols(void);
 void* shapes_get_vtbl(void);
 int shapes_init_actions(int answer);
 void free_shp_mess(void);
-// The tool bar customisation of a bar: not available here (message 9655).
+// The tool bar customisation of a bar: not available here (message 9682).
 void gui_customize_toolbar(int bar);
 // Help of the current module: its topic, and the topic shown.
 int geo_help(int* topic);
@@ -855,7 +855,7 @@ int getSymbolPrmsUnits(float* angle, float* size, int* mirror);
 void reset_bev(void);
 void reset_bev1(void);
 // The drawing commands that come with a later version of the drawing
-// module: each says so (message 9656) and answers 1.
+// module: each says so (message 9683) and answers 1.
 int verify_init_actions(int id);
 int verify_bar_init_actions(int id);
 int line_init_actions(int id);

@@ -58,7 +58,7 @@ std::u16string trimmed(std::u16string t) {
 
 // A later version brings the command.
 int not_yet(int) {
-  krn_cd_message(0, 9656);
+  krn_cd_message(0, 9683);
   return 1;
 }
 
@@ -281,7 +281,7 @@ void bmp_ini_dll(const void*) {}
 void bmp_exit_dll(void) {}
 
 int shapes_load_symbols(void) {
-  krn_cd_message(1, 9654);
+  krn_cd_message(1, 9681);
   return 0;
 }
 void shapes_unload_symbols(void) {}
@@ -289,7 +289,7 @@ void* shapes_get_vtbl(void) { return nullptr; }
 int shapes_init_actions(int) { return 0; }
 void free_shp_mess(void) {}
 
-void gui_customize_toolbar(int) { krn_cd_message(1, 9655); }
+void gui_customize_toolbar(int) { krn_cd_message(1, 9682); }
 
 int geo_help(int* topic) {
   if (topic) *topic = get_module();

@@ -100,7 +100,7 @@ TEST(Switch, ModulesNotBuiltSayItAndGoBackToStart) {
   vxtest::host().shown.clear();
   EXPECT_EQ(SwitchModule(APP_SHAPES), 1);
   EXPECT_EQ(get_module(), APP_SHAPES);
-  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(9654)));
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(9681)));
 }
 
 TEST(Switch, GeocutIsEnteredWithItsMenu) {

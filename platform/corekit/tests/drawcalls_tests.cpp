@@ -141,7 +141,11 @@ TEST_F(DrawCalls, SaveFilesReachesTheModulesWriter) {
 
 TEST_F(DrawCalls, ModelAndOrderBoxesListTheFoldersThroughTheFilter) {
   namespace fs = std::filesystem;
-  for (int folder : {VXF_MODELS, VXF_ORDERS}) fs::create_directories(bk::path8(get_global_path(folder)));
+  // The folders hold only the test's files (a new workspace is seeded with a sample model).
+  for (int folder : {VXF_MODELS, VXF_ORDERS}) {
+    fs::remove_all(bk::path8(get_global_path(folder)));
+    fs::create_directories(bk::path8(get_global_path(folder)));
+  }
   for (const char* n : {"B.mod", "A.MOD", "x.txt"})
     vxtest::write_bytes(bk::path8(bk::global_name(bk::from_utf8(n), VXF_MODELS)), "x");
   for (const char* n : {"O1.ORD", "O2.ORD"})
