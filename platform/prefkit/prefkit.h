@@ -94,8 +94,8 @@ int moddef(const SettingDescriptor* table, int row, const int* attributeFlags, c
 // The store holds what the program publishes, and it publishes lengths in
 // millimetres (the order's own values), so a reference resolves without any
 // unit conversion: every reader of a setting resolves it here, in one unit.
-// Family and number of a value (whatever its size); 1 when the family is
-// one of the 27, else 0.
+// Family and number of a value; 1 when the family is one of the 27, else 0
+// (values outside 0..280000 give family and number 0).
 int pk_ref_decode(float v, int* family, long* number);
 // Prefix of a family ("ORD" ... "COM_"); null outside 1..27.
 const char* pk_ref_prefix(int family);

@@ -108,7 +108,8 @@ bool value_accepted(uint8_t store, int index, double value) {
   const MapRow* r = map_row(store, index);
   if (!r) return unedited(store, index);
   if (store == kInt && value != std::floor(value)) return false;
-  if (store == kReal && r->described && r->kind == 3 && value > 10000.0) return pk_is_ref(float(value)) != 0;
+  if (store == kReal && r->described && r->kind == 3 && value > 10000.0)
+    return value < 280000.0 && pk_is_ref(float(value)) != 0;  // families 1..27
   return value >= double(r->lo) && value <= double(r->hi);
 }
 
@@ -120,6 +121,13 @@ extern "C" {
 
 int pk_ref_decode(float v, int* family, long* number) {
   const double value = v;
+  // Only values of the families 1..27 are references; others (a damaged
+  // file's 3.4e38 too) would not fit the integer parts.
+  if (!(value >= 0.0 && value < 280000.0)) {
+    if (family) *family = 0;
+    if (number) *number = 0;
+    return 0;
+  }
   const long k = long(value * kFamilyScale);
   const long n = long(value - 10000.0 * double(k));
   if (family) *family = int(k);

@@ -131,6 +131,7 @@ TEST_F(Fields, OneResolverForEveryReader) {
   EXPECT_EQ(pk_ref_key(10000, key, sizeof key), 0);
   EXPECT_EQ(pk_ref_encode(u"[COM_1]"), 270001.0f);
   EXPECT_EQ(pk_ref_encode(u"COM_10000"), 0.0f);
+  for (float far : {3.4e38f, 280000.0f, -80012.0f}) EXPECT_EQ(pk_is_ref(far), 0) << far;
 }
 
 TEST_F(Fields, DamagedStoredValuesTakeTheirDefaultsWithOneMessage) {
@@ -144,6 +145,7 @@ TEST_F(Fields, DamagedStoredValuesTakeTheirDefaultsWithOneMessage) {
                       "R 36 -4\r\n"      // dimension font below 0
                       "R 3 80012\r\n"    // a reference: fine
                       "R 4 290001\r\n"   // a reference of no family
+                      "R 6 1e300\r\n"    // far beyond any reference (and any float)
                       "R 14 1e30\r\n"    // unedited, finite: kept
                       "R 12 150\r\n");   // fine
   user_free();
@@ -156,11 +158,12 @@ TEST_F(Fields, DamagedStoredValuesTakeTheirDefaultsWithOneMessage) {
   EXPECT_EQ(get_UserReal(36), pk::default_real(36));
   EXPECT_EQ(get_UserReal(3), 80012.0f);
   EXPECT_EQ(get_UserReal(4), pk::default_real(4));
+  EXPECT_EQ(get_UserReal(6), pk::default_real(6));
   EXPECT_EQ(get_UserReal(14), 1e30f);
   EXPECT_EQ(get_UserReal(12), 150.0f);
   ASSERT_EQ(vxtest::host().shown.size(), 1u);
   const std::string text = vxtest::u8(vxtest::host().shown[0].text);
-  for (const char* name : {"UserInt 1 ", "UserInt 27 ", "UserReal 80 ", "UserReal 36 ", "UserReal 4 "})
+  for (const char* name : {"UserInt 1 ", "UserInt 27 ", "UserReal 80 ", "UserReal 36 ", "UserReal 4 ", "UserReal 6 "})
     EXPECT_NE(text.find(name), std::string::npos) << name << " in " << text;
   EXPECT_EQ(text.find("UserInt 13 "), std::string::npos);
 }
