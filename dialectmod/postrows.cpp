@@ -44,8 +44,14 @@ void build_command_rows(RowModel& rows, int group, int post) {
   rows.clear();
   const int table = group_table(group, post);
   int n = post ? n_inq_com_num_item(table) : n_inq_pre_com_num_item(table);
-  if (post && group == 3) n = 4;
+  const bool fixed = post && group == 3;
+  if (fixed) n = 4;
   for (int item = 1; item <= n; ++item) {
+    // Item numbers a table skips (the fixed roles leave gaps) are no rows.
+    wchar16 probe[250];
+    int a = 0, b = 0;
+    if (!fixed && (post ? n_inq_com_text_val(table, item, probe, &a, &b) : n_inq_pre_com_text_val(table, item, probe, &a, &b)) < 0)
+      continue;
     const int format = post ? n_inq_com_format(table, item) : n_inq_pre_com_format(table, item);
     const int label = post ? n_inq_com_line_nmess(table, item) : n_inq_pre_com_line_nmess(table, item);
     if (label == 2370) continue;

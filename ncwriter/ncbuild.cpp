@@ -555,7 +555,7 @@ BuildOptions options_for_current(int origin) {
   // offset by the half kerf already: the controller must not add the kerf a
   // second time, so the path alone carries it.
   if (ord_is_order() && !o.rotary && o.opt.comp) o.opt.comp = 0;
-  double f = ncpost::item_value(ncpost::current_post(), 6, 1, 0);
+  double f = ncpost::item_value(ncpost::current_post(), ncpost::kFeed, ncpost::kDefaultFeed, 0);
   if (std::isfinite(f) && f > 0) o.default_feed = f;
   return o;
 }

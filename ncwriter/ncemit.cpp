@@ -10,7 +10,7 @@ namespace {
 
 enum class Ph : uint8_t {
   Lit, X, Y, I, J, CX, CY, SDX, SDY, SDI, SDJ, F, N, Text, Macro, MName, Params, Heads, Dist, Below, Kerf,
-  Delay, Name, UnitCode, YWord, Info
+  Delay, Name, UnitCode, YWord, Info, CornerCode, FeedRed
 };
 
 struct Seg {
@@ -29,7 +29,8 @@ const struct {
     {"SDI", Ph::SDI},     {"SDJ", Ph::SDJ},     {"F", Ph::F},           {"N", Ph::N},
     {"TEXT", Ph::Text},   {"MACRO", Ph::Macro}, {"MNAME", Ph::MName},   {"PARAMS", Ph::Params},
     {"HEADS", Ph::Heads}, {"DIST", Ph::Dist},   {"BELOW", Ph::Below},   {"KERF", Ph::Kerf},
-    {"DELAY", Ph::Delay}, {"NAME", Ph::Name},   {"UNITCODE", Ph::UnitCode}, {"YW", Ph::YWord}};
+    {"DELAY", Ph::Delay}, {"NAME", Ph::Name},   {"UNITCODE", Ph::UnitCode}, {"YW", Ph::YWord},
+    {"CORNERCODE", Ph::CornerCode}, {"FEEDRED", Ph::FeedRed}};
 
 void add_lit(TLine& l, std::string_view s) {
   if (s.empty()) return;
@@ -105,7 +106,9 @@ class Emitter {
       }
     inch_ = ncpost::item_value(post, 3, 1) == 1;
     scale_ = inch_ ? 1 / 25.4 : 1.0;
-    double d = ncpost::item_value(post, 3, 2, 3);
+    using namespace ncpost;
+    whole_ = item_value(post, kGeneral, kNumberWords) == 1;
+    double d = item_value(post, kGeneral, kDecimals, 3);
     dec_ = std::isfinite(d) ? int(std::clamp(d, 0.0, 6.0)) : 3;
     double inc = ncpost::item_value(post, 3, 3, 100);
     inc_ = std::isfinite(inc) && inc >= 1 && inc <= 1e6 ? inc : 100;
@@ -113,6 +116,9 @@ class Emitter {
     step_ = std::isfinite(step) && step >= 1 && step <= 1e6 ? long(step) : 10;
     nprefix_ = bk::to_utf8(safe_text(ncpost::item_text(post, 3, 5)));
     unitcode_ = bk::to_utf8(ncpost::item_text(post, 3, inch_ ? 7 : 6));
+    cornercode_ = bk::to_utf8(item_text(post, kCorner, item_value(post, kCorner, kCornerMode) >= 1 ? kBlendCode : kExactStopCode));
+    if (item_value(post, kFeed, kCornerFeed) == 1 && item_value(post, kFeed, kCornerFeedBy) < 2)
+      feedred_ = bk::to_utf8(item_text(post, kFeed, kCornerFeedCode));
     name_ = bk::to_utf8(safe_text(name));
     eol_ = get_KKEOBI() ? "\n" : "\r\n";
     if (p.rotary) {
@@ -172,6 +178,13 @@ class Emitter {
     rx_ = round_inc(x_ - p_.ox);
     ry_ = round_inc(y_ - p_.oy);
   }
+  // A coordinate: whole increments when the post asks for numbers without a
+  // decimal point, else a decimal number.
+  void coord(std::string& s, double v) {
+    if (!whole_) return num(s, v);
+    const double r = v * inc_;
+    integer(s, std::isfinite(r) && std::abs(r) < 9e15 ? std::llround(r) : 0);
+  }
   void num(std::string& s, double v) {
     double r = std::round(v * pow10()) / pow10();
     if (r == 0) r = 0; // no "-0"
@@ -218,12 +231,12 @@ class Emitter {
     std::string& o = line_;
     switch (g.ph) {
       case Ph::Lit: o += g.lit; break;
-      case Ph::X: num(o, (m.x - p_.ox) * scale_); break;
-      case Ph::Y: num(o, (m.y - p_.oy) * scale_); break;
-      case Ph::I: num(o, (m.cx - x_) * scale_); break;
-      case Ph::J: num(o, (m.cy - y_) * scale_); break;
-      case Ph::CX: num(o, (m.cx - p_.ox) * scale_); break;
-      case Ph::CY: num(o, (m.cy - p_.oy) * scale_); break;
+      case Ph::X: coord(o, (m.x - p_.ox) * scale_); break;
+      case Ph::Y: coord(o, (m.y - p_.oy) * scale_); break;
+      case Ph::I: coord(o, (m.cx - x_) * scale_); break;
+      case Ph::J: coord(o, (m.cy - y_) * scale_); break;
+      case Ph::CX: coord(o, (m.cx - p_.ox) * scale_); break;
+      case Ph::CY: coord(o, (m.cy - p_.oy) * scale_); break;
       case Ph::SDX: signed_inc(o, round_inc(m.x - p_.ox) - rx_); break;
       case Ph::SDY: signed_inc(o, round_inc(m.y - p_.oy) - ry_); break;
       case Ph::SDI: signed_inc(o, round_inc(m.cx - p_.ox) - rx_); break;
@@ -261,6 +274,8 @@ class Emitter {
       case Ph::Delay: num(o, m.v); break;
       case Ph::Name: o += name_; break;
       case Ph::UnitCode: o += unitcode_; break;
+      case Ph::CornerCode: o += cornercode_; break;
+      case Ph::FeedRed: o += feedred_; break;
       case Ph::YWord: o += yword_; break;
       case Ph::Info: {
         const wchar16* v = utl_get_ai_char(g.lit.c_str(), 0);
@@ -276,6 +291,8 @@ class Emitter {
   bool inch_ = false;
   double scale_ = 1, inc_ = 100;
   int dec_ = 3;
+  bool whole_ = false;
+  std::string cornercode_, feedred_;
   long step_ = 10, block_ = 0;
   bool numbered_ = false;
   std::string nprefix_, unitcode_, name_, eol_;

@@ -49,7 +49,8 @@
 //   [DIST] [BELOW]; [KERF] kerf width; [DELAY] pierce delay in seconds;
 //   [YW] the word of the second axis: "Y", or in a tube program the
 //   post's rotary word (table 17 item 4, "A" when not given);
-//   [NAME] program name; [UNITCODE] table 3 item 6 (mm) or item 7 (inch).
+//   [NAME] program name; [UNITCODE] table 3 item 6 (mm) or item 7 (inch);
+//   [CORNERCODE] and [FEEDRED] the corner and feed-reduction codes (ncpost.h).
 // Texts put into a program (stop texts, names, parameters) keep letters,
 //   digits, blanks and ".,-_+/=:" only, so they can never end a comment or
 //   form a word.
@@ -57,10 +58,13 @@
 //   2 "I[I] J[J]", 3 "F[F]", 4 [TEXT], 5 [PARAMS], 6 [HEADS], 7 [KERF],
 //   8 [DELAY], 9-12 nothing.
 // Post tables read: table 1 item 4 extension; table 3 (General Commands)
-//   item 1 units (0 mm, 1 inch), item 2 decimals (0-6, default 3), item 3
-//   increment units per mm (default 100), item 4 block number step (default
-//   10), item 5 block number prefix text, items 6 and 7 unit codes; table 6
-//   (Feed Commands) item 1 the default cutting feed.
+//   item 1 units (0 mm, 1 inch), item 2 number words (0 decimal point, 1
+//   whole increments for the coordinate placeholders), item 3 increment units
+//   per mm (default 100), item 4 block number step (default 10), item 5 block
+//   number prefix text, items 6 and 7 unit codes, item 8 decimals (0-6,
+//   default 3); table 6 (Feed Commands) item 2 the default cutting feed, items
+//   1, 11 and 12 the corner feed reduction; table 10 (Corner Commands) items
+//   1-3 the corner mode (ncpost.h says how each is rendered).
 // Post values (get_KKC): 8 origin corner.
 //
 // The two shipped posts (resources/seed/Post, copied into a new workspace):

@@ -243,7 +243,11 @@ TEST_F(PostEditor, RowModelFollowsTheFormatsAndKeepsItemNumbers) {
     EXPECT_EQ(rows.kinds[size_t(i)], kinds[i]) << i;
     EXPECT_EQ(rows.items[size_t(i)], i + 2) << i;
   }
-  // Post group 3 always has four rows.
+  // Item numbers the table skips are no rows; post group 3 always has four.
+  d.tables[16].items[20] = ncpost::Item{12330, 2, 1, u"", -1, -1};
+  dm::build_command_rows(rows, 14, 1);
+  ASSERT_EQ(rows.size(), 8);
+  EXPECT_EQ(rows.items[7], 20);
   dm::build_command_rows(rows, 3, 1);
   EXPECT_EQ(rows.size(), 4);
 }
@@ -278,11 +282,12 @@ TEST_F(PostEditor, NumbersShowAndReadBackInBothUnits) {
   EXPECT_EQ(x, 1.5f);
   // One unit set both ways: the feed is a length, General items are not.
   set_UserMilim(0);
-  EXPECT_TRUE(dm::converts(4, 1, 1));
+  EXPECT_TRUE(dm::converts(4, 2, 1));
+  EXPECT_FALSE(dm::converts(4, 1, 1));
   EXPECT_FALSE(dm::converts(1, 2, 1));
   EXPECT_FALSE(dm::converts(8, 10, 1));
   EXPECT_TRUE(dm::converts(8, 9, 1));
-  EXPECT_FALSE(dm::converts(4, 1, 0));
+  EXPECT_FALSE(dm::converts(4, 2, 0));
 }
 
 TEST_F(PostEditor, UneditedGroupsWriteEveryShippedPostByteForByte) {
@@ -308,29 +313,29 @@ TEST_F(PostEditor, UneditedGroupsWriteEveryShippedPostByteForByte) {
 
 TEST_F(PostEditor, AnEditedNumberIsStoredAndAWrongOneRefused) {
   choose_post(u"GCODE");
-  // Group 4 (feeds): row 1 is the default feed.
-  step(5188, {{10764, "click"}, {261, "1,1=2500.5"}});
+  // Group 4 (feeds): row 2 is the default feed.
+  step(5188, {{10764, "click"}, {261, "2,1=2500.5"}});
   post_init_actions(10715);
   ASSERT_EQ(last_result(), IDOK) << problems();
-  EXPECT_EQ(n_inq_com_int_val(6, 1), 2500.5f);
-  EXPECT_NE(post_file("GCODE").find("ITEM 1 0 2 2500.5 "), std::string::npos);
+  EXPECT_EQ(n_inq_com_int_val(6, 2), 2500.5f);
+  EXPECT_NE(post_file("GCODE").find("ITEM 2 0 2 2500.5 "), std::string::npos);
   // Inches: 1 in shown is stored as 25.4 mm.
   set_UserMilim(0);
-  step(5188, {{10764, "click"}, {261, "1,1=1"}});
+  step(5188, {{10764, "click"}, {261, "2,1=1"}});
   post_init_actions(10715);
-  EXPECT_NEAR(n_inq_com_int_val(6, 1), 25.4, 1e-3);
+  EXPECT_NEAR(n_inq_com_int_val(6, 2), 25.4, 1e-3);
   set_UserMilim(1);
   // Not a number: refused, nothing stored, the dialog does not end with OK.
   const std::string before = post_file("GCODE");
-  step(5188, {{10764, "click"}, {261, "1,1=fast"}});
+  step(5188, {{10764, "click"}, {261, "2,1=fast"}});
   post_init_actions(10715);
   EXPECT_EQ(last_result(), IDCANCEL);
   EXPECT_TRUE(said(u"not a number"));
   EXPECT_EQ(post_file("GCODE"), before);
   // Cancel drops a group change that was not applied.
-  step(5188, {{10764, "click"}, {261, "1,1=99"}, {10761, "click"}}, false);
+  step(5188, {{10764, "click"}, {261, "2,1=99"}, {10761, "click"}}, false);
   post_init_actions(10715);
-  EXPECT_NEAR(n_inq_com_int_val(6, 1), 25.4, 1e-3);
+  EXPECT_NEAR(n_inq_com_int_val(6, 2), 25.4, 1e-3);
   EXPECT_EQ(post_file("GCODE"), before);
   // An enumeration writes its position.
   step(5188, {{261, "1,1=Inches"}});
@@ -357,6 +362,36 @@ TEST_F(PostEditor, ExclusivityAndTheGeneralQuestion) {
   std::vector<std::u16string> choices = {u"Off", u"On", u"Auto"};
   EXPECT_EQ(dm::choice_position(choices, u" On ", 0), 1);
   EXPECT_EQ(dm::choice_position(choices, u"Maybe", 2), 2);
+}
+
+TEST_F(PostEditor, TheShippedPostsChecksFireOnTheirFixedItems) {
+  choose_post(u"GCODE");
+  // Feed group: row 3 is item 11, the corner feed reduction; the controller
+  // reduces (item 1 is 0), corners stay exact stops: no conflict.
+  step(5188, {{10764, "click"}, {261, "3,1=On"}});
+  post_init_actions(10715);
+  ASSERT_EQ(last_result(), IDOK) << problems();
+  EXPECT_EQ(n_inq_com_int_val(6, 11), 1.0f);
+  // Blended corners now conflict: said, set back, nothing written.
+  const std::string before = post_file("GCODE");
+  vxtest::host().shown.clear();
+  step(5188, {{10768, "click"}, {261, "1,1=Blended by the controller"}, {10776, "click"}}, false);
+  post_init_actions(10715);
+  EXPECT_TRUE(said(u"exclude each other"));
+  EXPECT_EQ(n_inq_com_int_val(10, 1), 0.0f);
+  EXPECT_EQ(post_file("GCODE"), before);
+  // With the height control reducing (item 1 = 2) blended corners are taken.
+  step(5188, {{10764, "click"}, {261, "1,1=2"}, {10768, "click"}, {261, "1,1=Blended by the controller"}});
+  post_init_actions(10715);
+  ASSERT_EQ(last_result(), IDOK) << problems();
+  EXPECT_EQ(n_inq_com_int_val(10, 1), 1.0f);
+  // Whole increments are asked for: no keeps the decimal point, yes takes them.
+  for (int answer : {0, 1}) {
+    vxtest::host().answers = {answer};
+    step(5188, {{261, "2,1=Whole increments, no decimal point"}});
+    post_init_actions(10715);
+    EXPECT_EQ(n_inq_com_int_val(3, 2), float(answer)) << answer;
+  }
 }
 
 // ---------------------------------------------------------------- attributes and options

@@ -267,6 +267,53 @@ TEST_F(NcOutput, InchOutputDividesLengthsAndFeeds) {
   EXPECT_NE(g.find("F78.740"), std::string::npos) << g;           // 2000 mm/min
 }
 
+TEST_F(NcOutput, FixedRoleItemsOfThePostShapeTheProgram) {
+  fixture_rect_hole();
+  cutl::Reader r;
+  const nc::Program p = nc::build(r, opts());
+  const std::string base = nc::emit(p, shipped("GCODE"), u"T");
+  // An old post file says the same as the shipped version 2 file.
+  std::string v1 = source_file("resources/seed/Post/GCODE.VXP");
+  v1.replace(0, 12, "VEXO5 POST 1");
+  for (const char* from : {"ITEM 2 0 4 0 -1 -1 \n", "ITEM 1 0 2 0 -1 -1 \n"}) v1.erase(v1.find(from), strlen(from));
+  v1.replace(v1.find("ITEM 8 0 2 3"), 6, "ITEM 2");
+  v1.replace(v1.find("ITEM 2 0 2 2000"), 6, "ITEM 1");
+  ncpost::Definition old;
+  std::string err;
+  ASSERT_TRUE(ncpost::read_text(v1, old, &err)) << err;
+  EXPECT_EQ(nc::emit(p, old, u"T"), base);
+
+  // Whole increments (1000 per mm in GCODE) for coordinates; the feed keeps
+  // its decimal point.
+  ncpost::Definition post = shipped("GCODE");
+  post.tables[3].items[2].value = 1;
+  std::string g = nc::emit(p, post, u"T");
+  EXPECT_NE(g.find("G1 X110000 Y10000"), std::string::npos) << g;
+  EXPECT_NE(g.find("F2000.000"), std::string::npos) << g;
+  EXPECT_EQ(g.find("X110.000"), std::string::npos) << g;
+
+  // The corner code follows the corner choice; the feed reduction code is
+  // written only when the controller reduces (item 1 below 2).
+  post = shipped("GCODE");
+  post.stations[0].push_back({u"[CORNERCODE][FEEDRED]", -1});
+  post.tables[6].items[12].text = u" M52";
+  struct {
+    int corner, reduce;
+    double by;
+    const char* line;
+  } cases[] = {{0, 0, 0, "\nG61\n"}, {1, 0, 0, "\nG64\n"}, {0, 1, 1, "\nG61 M52\n"}, {0, 1, 2, "\nG61\n"}};
+  for (const auto& c : cases) {
+    post.tables[10].items[1].value = c.corner;
+    post.tables[6].items[11].value = c.reduce;
+    post.tables[6].items[1].value = c.by;
+    EXPECT_NE(nc::emit(p, post, u"T").find(c.line), std::string::npos) << c.line;
+  }
+  // The default feed now stands in Feed item 2.
+  ncpost::current_post() = shipped("GCODE");
+  ncpost::current_post().tables[6].items[2].value = 1234;
+  EXPECT_EQ(nc::options_for_current(0).default_feed, 1234);
+}
+
 TEST_F(NcOutput, EntriesWriteTheProgramOnlyWithAValidName) {
   fixture_rect_hole();
   int n = 0;

@@ -109,6 +109,44 @@ TEST_F(PostStore, EveryTableItemStationAndMacroSurvivesItsFile) {
   EXPECT_EQ(std::u16string(get_macro_name(10)), u"");
 }
 
+TEST_F(PostStore, VersionOneFilesLoadWithTheirValuesMovedAndAreWrittenAsVersionTwo) {
+  // Decimals in General item 2 and the default feed in Feed item 1; items of
+  // the user's own stand where version 2 puts fixed roles.
+  put("OLD.VXP",
+      "VEXO5 POST 1\nNAME OLD\nVALUES 0 0 0 0 0 0 0 0 0 0\n"
+      "TABLE 3 0\nITEM 1 0 4 1 -1 -1 \nITEM 2 7 2 4 -1 -1 Decimals\nITEM 8 0 0 0 -1 -1 mine\n"
+      "TABLE 6 0\nITEM 1 0 2 1500 -1 -1 \nITEM 2 0 0 0 -1 -1 own\n"
+      "TABLE 10 0\nITEM 1 0 0 0 -1 -1 corner text\n"
+      "STATION 0\nTEXT %\nEND\n");
+  wchar16 name[80] = {};
+  ASSERT_EQ(n_repost(1, name), 1);
+  const ncpost::Definition& d = ncpost::current_post();
+  using ncpost::Item;
+  EXPECT_EQ(d.tables.at(3).items.at(2), (Item{0, 4, 0, u"", -1, -1}));  // number words: decimal point
+  EXPECT_EQ(d.tables.at(3).items.at(8), (Item{7, 2, 4, u"Decimals", -1, -1}));
+  EXPECT_EQ(d.tables.at(3).items.at(9).text, u"mine");
+  EXPECT_EQ(d.tables.at(6).items.at(2).value, 1500);
+  EXPECT_EQ(d.tables.at(6).items.at(1).value, 0);
+  EXPECT_EQ(d.tables.at(6).items.at(3).text, u"own");
+  EXPECT_EQ(d.tables.at(6).items.at(11).format, 4);
+  EXPECT_EQ(d.tables.at(6).items.at(12).format, 0);
+  EXPECT_EQ(d.tables.at(10).items.at(1).format, 4);
+  EXPECT_EQ(d.tables.at(10).items.at(4).text, u"corner text");
+  // Written back as version 2, which reads unchanged.
+  ASSERT_EQ(write_post(0, 0, u"OLD"), 1);
+  std::string text = vxtest::read_bytes(post_dir() + "/OLD.VXP");
+  EXPECT_EQ(text.rfind("VEXO5 POST 2\n", 0), 0u);
+  ncpost::Definition back;
+  std::string err;
+  ASSERT_TRUE(ncpost::read_text(text, back, &err)) << err;
+  EXPECT_EQ(back, d);
+  // The shipped posts are version 2 files.
+  for (const char* post : {"GCODE", "ESSI"}) {
+    std::string shipped = vxtest::read_bytes(std::string(VEXO_SOURCE_DIR) + "/resources/seed/Post/" + post + ".VXP");
+    EXPECT_EQ(shipped.rfind("VEXO5 POST 2\n", 0), 0u) << post;
+  }
+}
+
 TEST_F(PostStore, DamagedFilesAreRefusedWithAMessage) {
   const std::string good = ncpost::write_text(full());
   const struct {
@@ -117,7 +155,7 @@ TEST_F(PostStore, DamagedFilesAreRefusedWithAMessage) {
   } cases[] = {
       {"empty", ""},
       {"foreign", "G21 G90\nG0 X1\n"},
-      {"newer version", "VEXO5 POST 2\nNAME X\nEND\n"},
+      {"newer version", "VEXO5 POST 3\nNAME X\nEND\n"},
       {"cut short", good.substr(0, good.size() / 2)},
       {"no name", "VEXO5 POST 1\nEND\n"},
       {"item outside a table", "VEXO5 POST 1\nNAME X\nITEM 1 0 0 0 -1 -1 a\nEND\n"},

@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 namespace ncpost {
 namespace {
 
-constexpr char kPostMagic[] = "VEXO5 POST 1";
+constexpr char kPostMagic[] = "VEXO5 POST 2";
+constexpr char kPostMagic1[] = "VEXO5 POST 1";
 constexpr char kPreMagic[] = "VEXO5 PRE 1";
 constexpr char kMacroMagic[] = "VEXO5 MACROS 1";
 constexpr int kMaxTable = 1000;
@@ -301,6 +302,54 @@ bool valid_name(std::u16string_view n) {
   return true;
 }
 
+namespace {
+
+// Frees item number n of a table read from a version 1 file: an item there
+// (one the writer never read) moves behind the table's last item.
+void make_room(Table& t, int n) {
+  auto it = t.items.find(n);
+  if (it == t.items.end()) return;
+  const int last = t.items.rbegin()->first;
+  if (last >= kMaxItem) return;  // no room: the old item is replaced
+  t.items[last + 1] = std::move(it->second);
+  t.items.erase(n);
+}
+
+// A version 1 post kept the decimals in General item 2 and the default feed
+// in Feed item 1; version 2 gives those items their fixed roles (see ncpost.h)
+// and adds the corner and feed-reduction items with their first choices.
+void upgrade_v1(Definition& d) {
+  auto put = [](Table& t, int n, Item item) {
+    make_room(t, n);
+    t.items[n] = std::move(item);
+  };
+  const Item choice{0, 4, 0, u"", -1, -1}, text{0, 0, 0, u"", -1, -1};
+  if (auto g = d.tables.find(kGeneral); g != d.tables.end()) {
+    Table& t = g->second;
+    if (auto dec = t.items.find(2); dec != t.items.end()) {
+      Item keep = std::move(dec->second);
+      t.items.erase(dec);
+      put(t, kDecimals, std::move(keep));
+    }
+    put(t, kNumberWords, choice);
+  }
+  Table& feed = d.tables[kFeed];
+  if (auto f = feed.items.find(1); f != feed.items.end()) {
+    Item keep = std::move(f->second);
+    feed.items.erase(f);
+    put(feed, kDefaultFeed, std::move(keep));
+  }
+  put(feed, kCornerFeedBy, Item{0, 2, 0, u"", -1, -1});
+  put(feed, kCornerFeed, choice);
+  put(feed, kCornerFeedCode, text);
+  Table& corner = d.tables[kCorner];
+  put(corner, kCornerMode, choice);
+  put(corner, kExactStopCode, text);
+  put(corner, kBlendCode, text);
+}
+
+}  // namespace
+
 std::string write_text(const Definition& d) {
   std::string o;
   o += d.pre ? kPreMagic : kPostMagic;
@@ -335,7 +384,9 @@ bool read_text(std::string_view text, Definition& out, std::string* error) {
   auto lines = split_lines(text);
   if (lines.empty()) return fail(0, "empty file");
   Definition d;
+  bool v1 = false;
   if (lines[0] == kPostMagic) d.pre = false;
+  else if (lines[0] == kPostMagic1) v1 = true;
   else if (lines[0] == kPreMagic) d.pre = true;
   else if (lines[0].rfind("VEXO5 POST ", 0) == 0 || lines[0].rfind("VEXO5 PRE ", 0) == 0)
     return fail(0, "written by a newer version");
@@ -399,6 +450,7 @@ bool read_text(std::string_view text, Definition& out, std::string* error) {
   }
   if (!ended) return fail(lines.size() - 1, "file cut short (no END)");
   if (!named) return fail(0, "no NAME");
+  if (v1) upgrade_v1(d);
   out = std::move(d);
   return true;
 }

@@ -13,7 +13,7 @@
 // Files: one text file per definition in the Post folder, "<name>.VXP" for a
 // post, "<name>.VXR" for a pre, and "MACROS.VXM" for the ten macros; all
 // UTF-8, written to a temporary file that then takes the final name. Layout:
-//   VEXO5 POST 1            (or VEXO5 PRE 1)
+//   VEXO5 POST 2            (or VEXO5 PRE 1)
 //   NAME <name>
 //   VALUES v0 ... v9        ten integers
 //   TABLE <t> <label>       then its items:
@@ -22,6 +22,11 @@
 //   TEXT <text>   |   CALL <routine>
 //   END
 // Texts escape "\" as "\\", line breaks as "\n" and "\r", tabs as "\t".
+// A version 1 post ("VEXO5 POST 1") still loads: its General item 2
+// (decimals) moves to General item 8, its Feed item 1 (default feed) to Feed
+// item 2, and the items of the fixed roles below are added with their first
+// choice; an item already standing where one moves goes behind its table's
+// last item. It is written back as version 2.
 // The macro file: "VEXO5 MACROS 1", then per macro "MACRO <m> <name>" and ten
 // lines "PAR <i> <name>\t<value>" (names and values escaped as above, a tab
 // escaped too), then END.
@@ -58,7 +63,27 @@
 // lead-out feed, 4 marking feed, 5 marking text feed, 6 rapid feed, 7 pierce
 // delay in seconds, 8 arc voltage, 9 current, 10 reserved. A value of 0 or less
 // means "not given": the cutting feed stands in for feeds 2-5, and the post's
-// default feed (table 6 item 1) for the cutting feed.
+// default feed (table 6 item 2) for the cutting feed.
+//
+// Post items with a fixed role (version 2), what the editor checks and what
+// the NC writer makes of them:
+// - General (table 3) item 1 units: 0 mm, 1 inch ([UNITCODE] is item 6 or 7).
+// - General item 2 number words, a choice: 0 "with a decimal point" (X12.5
+//   with item 8's decimals), 1 "whole increments" (X1250 at item 3's
+//   increments per unit, no decimal point) for [X] [Y] [I] [J] [CX] [CY]; the
+//   editor asks before this item takes choice 1 (a controller that expects a
+//   decimal point would move by the wrong factor). Items 3 increments per
+//   unit, 4 block number step, 5 block number prefix, 8 decimals (0-6).
+// - Feed (table 6) item 1: who reduces the feed at corners, 0 or 1 the
+//   controller, 2 and more the torch height control; item 2 the default
+//   cutting feed; item 11 corner feed reduction, a choice: 0 off, 1 on; item
+//   12 the code that switches the controller's reduction on: [FEEDRED] renders
+//   it when item 11 is 1 and item 1 is below 2, else nothing.
+// - Corner (table 10) item 1 corners, a choice: 0 exact stop, 1 blended by the
+//   controller; [CORNERCODE] renders item 2 (exact stop) or item 3 (blended).
+//   A controller that blends corners cannot reduce its feed at them: corner
+//   choice 1 and the controller's reduction (Feed item 11 = 1 with item 1
+//   below 2) exclude each other, and the editor refuses the pair.
 //
 // Origin code: 0 or 1: the program is shifted so that the post's origin corner
 // (get_KKC value 8: 0 lower left, 1 upper left, 2 upper right, 3 lower right of
@@ -238,6 +263,11 @@ constexpr int kMacros = 10;
 constexpr int kMacroParams = 10;
 constexpr int kMaxName = 64;
 constexpr int kMaxRoutine = 12;
+
+// Tables and items of the fixed roles (see the top of this file).
+constexpr int kGeneral = 3, kNumberWords = 2, kDecimals = 8;
+constexpr int kFeed = 6, kCornerFeedBy = 1, kDefaultFeed = 2, kCornerFeed = 11, kCornerFeedCode = 12;
+constexpr int kCorner = 10, kCornerMode = 1, kExactStopCode = 2, kBlendCode = 3;
 
 struct Item {
   int label = 0;
