@@ -181,6 +181,9 @@ int app_post(void) {
   gui_message(GetVexoMessage(20012));
   clear_gui_buttons();
   gui_start_dialog(GetVexoMessage(212), APP_POST, nullptr, nullptr, nullptr, nullptr, on_key, nullptr);
+  // The dialog's title became the session's message: the status line keeps
+  // the module's prompt instead (it survives mouse moves as the session's).
+  krn_set_curr_msg(GetVexoMessage(20012));
   for (int id = 10711; id <= 10720; ++id) mbm_add_item_to_table(id, post_init_actions);
   for (int id = 10731; id <= 10737; ++id) mbm_add_item_to_table(id, pre_init_actions);
   for (int id = 9051; id <= 9062; ++id) mbm_add_item_to_table(id, edit_ctrl_init_actions);

@@ -106,6 +106,7 @@ TEST_F(PostEditor, EnteringFillsBothBoxesAndLoadsTheirDefinitions) {
   EXPECT_EQ(std::u16string(get_pre_name()), u"TAPE");
   EXPECT_EQ(post_init_actions(10711), 0);
   EXPECT_EQ(pre_init_actions(10732), 0);
+  EXPECT_EQ(std::u16string(sessionMgr::GetCurrSession()->GetCurrentMessage()), GetVexoMessage(20012));
   // No post: error 41 and the Start module.
   fs::remove(post_dir() + "/GCODE.VXP");
   fs::remove(post_dir() + "/ESSI.VXP");
