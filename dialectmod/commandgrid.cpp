@@ -114,7 +114,8 @@ void fill_command_grid(CGridCtrl* grid, const std::u16string& title, RowModel& r
     grid->SetItemText(r, 1, q(header));
     grid->SetItemText(r, 2, QString());
     const int w = std::max(grid->viewport()->width(), 300);
-    const int b = std::max(18, QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("WW")));
+    // The button column shows its label whole.
+    const int b = std::max(18, QFontMetrics(grid->font()).horizontalAdvance(q(GetVexoMessage(100807))) + 16);
     grid->SetColumnWidth(0, w / 2);
     grid->SetColumnWidth(1, w / 2 - b);
     grid->SetColumnWidth(2, w - 2 * (w / 2) + b);

@@ -1,5 +1,6 @@
 #include "gridctrl.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -185,7 +186,16 @@ void CGridCtrl::ExpandColumnsToFit() {
   int total = 0;
   for (int c = 0; c < n; ++c) total += columnWidth(c);
   const int room = viewport()->width();
-  if (total <= 0 || room <= total) return;
+  if (total <= 0 || room == total) return;
+  if (room < total) {
+    // Too wide: the widest column gives up the excess, so narrow columns
+    // (buttons) keep their texts and no scroll bar appears.
+    int widest = 0;
+    for (int c = 1; c < n; ++c)
+      if (columnWidth(c) > columnWidth(widest)) widest = c;
+    setColumnWidth(widest, std::max(40, columnWidth(widest) - (total - room)));
+    return;
+  }
   int used = 0;
   for (int c = 0; c < n; ++c) {
     int w = c == n - 1 ? room - used : columnWidth(c) * room / total;
