@@ -462,7 +462,7 @@ TEST_F(TubeKernel, TubeProgramTakesItsFeedsFromTheOrderOrThePostNotTheKerf) {
     float prologue_feed, prologue_delay;  // 0: none in the prologue
     double want_feed, want_delay;
   };
-  const double post_feed = ncpost::item_value(ncpost::current_post(), 6, 1, 0);
+  const double post_feed = ncpost::item_value(ncpost::current_post(), ncpost::kFeed, ncpost::kDefaultFeed, 0);
   ASSERT_EQ(post_feed, 2000);
   for (const Case& c : {Case{0, 0, post_feed, 0}, Case{3000, 0.5f, 3000, 0.5}}) {
     SCOPED_TRACE(c.prologue_feed);
