@@ -28,6 +28,9 @@ SidePanes& side_panes() {
 
 namespace {
 
+// The Plates module's tool bar: its static field 0 names the plate shown.
+constexpr int kPlateBar = 37;
+
 QTableWidget* make_list(QWidget* parent) {
   auto* t = new QTableWidget(parent);
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -182,7 +185,7 @@ void CListListView::FillListOrders() { fillFiles(VXF_ORDERS, "ord", PANE_ORDERS,
 void CListListView::FillListPlates() {
   Clear(1);
   kind_ = PANE_PLATES;
-  gui_bar_ex_set_static_text(0, 37, u"");
+  gui_bar_ex_set_static_text(kPlateBar, 0, u"");
   if (!plt_is_plate()) {
     int err = 0;
     repltrem(get_module(), 0, &err);
@@ -382,7 +385,7 @@ int CListListView::SelectItem(const QString& text, int row) {
       krn_app_arrange();
       break;
     case PANE_PLATES:
-      gui_bar_ex_set_static_text(0, 37, t.c_str());
+      gui_bar_ex_set_static_text(kPlateBar, 0, t.c_str());
       krn_app_arrange();
       break;
     case PANE_AUTORD_SEL:
@@ -474,7 +477,7 @@ void CListListView::SetListSelection(int row) {
     return;
   }
   list_->selectRow(row);
-  if (kind_ == PANE_PLATES) gui_bar_ex_set_static_text(0, 37, to16(cell(row, 0)).c_str());
+  if (kind_ == PANE_PLATES) gui_bar_ex_set_static_text(kPlateBar, 0, to16(cell(row, 0)).c_str());
 }
 
 void CListListView::SetListSelection(const QString& name) {

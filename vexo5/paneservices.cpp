@@ -240,6 +240,17 @@ int delete_entry(CListListView* pane, const wchar16* name, bool models) {
 }
 
 int SvcDeleteModelEntry(const wchar16* name) {
+  if (get_module() == APP_PLATES) {
+    // The left pane lists plates: only the row goes; models are not touched.
+    if (!P().left || !name) return 0;
+    const int row = P().left->findRow(str(name));
+    if (row < 0) return 0;
+    P().left->deleteRow(row, false);
+    P().left->getListCtrl()->clearSelection();
+    gui_bar_ex_set_static_text(37, 0, u"");  // the module's bar no longer names it
+    krn_app_arrange();
+    return 1;
+  }
   if (P().current_list_id != kLeftMainList) return 0;
   return delete_entry(P().left, name, true);
 }

@@ -153,6 +153,18 @@ void gui_bar_ex_set_static_text(int bar_id, int position, const wchar16* text) {
   }
 }
 
+int gui_bar_ex_get_static_text(int bar_id, int position, wchar16* buf, int cap) {
+  if (buf && cap > 0) buf[0] = 0;
+  GuiToolBar* b = bar(bar_id);
+  GuiBarItem* f = b ? b->field(GuiBarItem::Static, position) : nullptr;
+  if (!f) return -1;
+  if (!buf || cap <= 0) return int(f->text.size());
+  const size_t n = std::min(f->text.size(), size_t(cap - 1));
+  std::copy_n(f->text.data(), n, buf);
+  buf[n] = 0;
+  return int(n);
+}
+
 void gui_bar_ex_change_static_bk(int bar_id, int position, unsigned rgb) {
   GuiToolBar* b = bar(bar_id);
   if (GuiBarItem* f = b ? b->field(GuiBarItem::Static, position) : nullptr) {

@@ -240,6 +240,9 @@ void gui_remove_bar(int bar);
 // Status fields of a dialog bar, by position.
 int gui_bar_ex_add_static(int bar, int position, int width, int flag);
 void gui_bar_ex_set_static_text(int bar, int position, const wchar16* text);
+// The text of a static field into buf (cap units); answers its length, -1
+// when the bar has no such field (buf then "").
+int gui_bar_ex_get_static_text(int bar, int position, wchar16* buf, int cap);
 void gui_bar_ex_change_static_bk(int bar, int position, unsigned rgb);
 // Text fields of a dialog bar, by position.
 int gui_bar_add_edit_str(int bar, int position, int width, const wchar16* text);

@@ -3,12 +3,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 
 #include "basekit.h"
 #include "planekit.h"
+#include "corekit.h"
+#include "prefkit.h"
 #include "records.h"
+#include "viewkit.h"
 
 namespace {
 
@@ -109,6 +113,13 @@ bool write_file(std::u16string_view path, int kind, const std::vector<PlateEntry
     }
     FileWriteFormat(f, "END\r\n");
   });
+}
+
+bool set_list(int kind, std::vector<PlateEntry> list) {
+  if (kind != 0 && kind != 1) return false;
+  g_kind = kind;
+  g_list = std::move(list);
+  return true;
 }
 
 }  // namespace plates
@@ -336,4 +347,91 @@ int n_get_plate_pars(int n, wchar16* name, wchar16* material, float* thickness, 
 int n_get_remnant_pars(int n, wchar16* name, wchar16* material, float* thickness, int* quantity, float* xsize,
                        float* ysize, wchar16* order) {
   return entry_pars(1, n, name, material, thickness, quantity, xsize, ysize, order);
+}
+
+// ---------------------------------------------------------------- drawing and list file
+
+int drorem(int, int kind, int n, int color, int fit, float screen[4]) {
+  const PlateEntry* e = kind == g_kind ? entry(n) : nullptr;
+  if (!e || !screen) return 0;
+  std::vector<RealPoint> pts = e->outline;
+  if (pts.empty()) pts = {{0, 0}, {e->xsize, 0}, {e->xsize, e->ysize}, {0, e->ysize}, {0, 0}};
+  if (fit) {
+    float w = 0, h = 0;
+    float box[4] = {0, 0, e->xsize, e->ysize};
+    if (!e->outline.empty() && box_of(pts, w, h)) {
+      // The outline's own corner: box_of gives only the sizes.
+      float x0 = 1e30f, y0 = 1e30f;
+      for (size_t i = 0; i < pts.size(); ++i) {
+        if (pts[i].x > 1e20f) {
+          if (vx_is_arc_marker(pts[i].x)) ++i;
+          continue;
+        }
+        x0 = std::min(x0, pts[i].x), y0 = std::min(y0, pts[i].y);
+      }
+      box[0] = x0, box[1] = y0, box[2] = x0 + w, box[3] = y0 + h;
+    }
+    cg_align(box, 0.05f);
+    float x0, y0, ww, hh;
+    cg_inq_window(&x0, &y0, &ww, &hh);
+    screen[0] = x0, screen[1] = y0, screen[2] = x0 + ww, screen[3] = y0 + hh;
+  } else if (std::isfinite(screen[0]) && std::isfinite(screen[1]) && screen[2] > screen[0] && screen[3] > screen[1]) {
+    cg_set_window(screen[0], screen[1], screen[2] - screen[0], screen[3] - screen[1]);
+  }
+  const int old = inq_color_indx();
+  set_color_ind(color);
+  cg_polygon_P(pts.data(), int(pts.size()), 0);
+  set_color_ind(old);
+  return 1;
+}
+
+int getFilterPlates1(int kind, int** numbers, wchar16* material, float* thickness) {
+  if (material) copy_out(g_filter_material.empty() ? std::u16string(u"*") : g_filter_material, material, 65);
+  if (thickness) *thickness = g_filter_thickness > 0 && g_filter_thickness < 9999 ? g_filter_thickness : 0;
+  return getFilterPlates(kind, numbers);
+}
+
+int pltrem_prt(const int* numbers, int count, float thickness, const wchar16* material, const wchar16* file,
+               const wchar16* folder, int* length, int, int* lines, const int* selected) {
+  if (lines) *lines = 0;
+  if (length) *length = 0;
+  if (!file || !*file || g_kind < 0 || count < 0 || (count > 0 && !numbers)) return -1;
+  std::u16string path = file;
+  if (folder && *folder && path.front() != u'/') {
+    path = folder;
+    if (path.back() != u'/') path += u'/';
+    path += file;
+  }
+  const bool mm = get_UserMilim() != 0;
+  const double f = mm ? 1.0 : 1.0 / 25.4;
+  auto th = [&](float t) { return bk::to_utf8(krn::thickness_text(t)); };
+  const std::string mat = material && *material ? bk::line8(material) : std::string("*");
+  int rows = 0;
+  const bool ok = bk::write_whole_file(path, 1, [&](BkFile* out) {
+    FileWriteFormat(out, "%s\r\n", g_kind == 1 ? "Remnants" : "Plates");
+    FileWriteFormat(out, "Material: %s   Thickness: %s   Unit: %s\r\n\r\n", mat.c_str(), th(thickness).c_str(),
+                    mm ? "mm" : "inch");
+    FileWriteFormat(out, "%-24s %-21s %8s %-12s %10s %-16s %s\r\n", "Name", "Size", "Quantity", "Material",
+                    "Thickness", "Order", "Locations");
+    for (int i = 0; i < count; ++i) {
+      const PlateEntry* e = entry(numbers[i]);
+      if (!e || (selected && !selected[numbers[i]])) continue;
+      char size[64];
+      std::snprintf(size, sizeof size, "%.*f x %.*f", mm ? 1 : 2, e->xsize * f, mm ? 1 : 2, e->ysize * f);
+      std::string loc;
+      for (const auto& l : e->loc) {
+        if (l.empty()) continue;
+        if (!loc.empty()) loc += "; ";
+        loc += bk::line8(l);
+      }
+      FileWriteFormat(out, "%-24s %-21s %8d %-12s %10s %-16s %s\r\n", bk::line8(e->name).c_str(), size, e->quantity,
+                      bk::line8(e->material).c_str(), th(e->thickness).c_str(), bk::line8(e->order).c_str(),
+                      loc.c_str());
+      ++rows;
+    }
+  });
+  if (!ok) return -1;
+  if (lines) *lines = rows;
+  if (length) *length = int(path.size());
+  return 0;
 }

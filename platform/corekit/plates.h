@@ -40,6 +40,10 @@ int read_file(std::u16string_view path, int& kind, std::vector<PlateEntry>& out)
 bool write_file(std::u16string_view path, int kind, const std::vector<PlateEntry>& list);
 // Full path of the library file of a kind.
 std::u16string library_path(int kind);
+// Puts a list of a kind (0, 1) into memory in place of the one held, as a
+// command that read the other list for a while gives the held one back;
+// false for a bad kind.
+bool set_list(int kind, std::vector<PlateEntry> list);
 }  // namespace plates
 
 // Reads the plates (kind 0) or remnants (kind 1) into memory; error 0 when
@@ -107,3 +111,24 @@ int n_get_plate_pars(int n, wchar16* name, wchar16* material, float* thickness, 
                      float* ysize, wchar16* order);
 int n_get_remnant_pars(int n, wchar16* name, wchar16* material, float* thickness, int* quantity, float* xsize,
                        float* ysize, wchar16* order);
+
+// Draws entry n of the list in memory (kind must be the list's kind) into the
+// drawing view: its outline in colour `color`. With fit 1 the view is fitted
+// to it (a twentieth free on every side) and the window shown is answered in
+// screen (xmin, ymin, xmax, ymax); with fit 0 screen gives the window to
+// show. 1 drawn, 0 for an unknown entry or a list of the other kind.
+int drorem(int module, int kind, int n, int color, int fit, float screen[4]);
+// getFilterPlates with the filter it used: its material into material (65
+// units; "*" any) and its thickness (mm; 0 any) into thickness.
+int getFilterPlates1(int kind, int** numbers, wchar16* material, float* thickness);
+// Writes the list file of the entries numbers[0..count-1] of the list in
+// memory: a heading (plates or remnants, the filter's material and
+// thickness) and per entry name, size, quantity, material, thickness, order
+// and the three locations, in the user's unit. selected (by entry number,
+// may be null: all) leaves out the entries whose flag is 0. file is a name in
+// folder (a full path when folder is null or empty). The file is written
+// through a temporary file. *lines gets the number of entry rows and
+// *length the length of the full path (for G_PRFILE). mode (0 display,
+// 1 print, 2 file) is kept for the callers. 0 written, -1 not.
+int pltrem_prt(const int* numbers, int count, float thickness, const wchar16* material, const wchar16* file,
+               const wchar16* folder, int* length, int mode, int* lines, const int* selected);

@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "basekit.h"
+#include "corekit.h"
 #include "plates.h"
+#include "prefkit.h"
+#include "viewkit.h"
 #include "testsupport.h"
 
 namespace {
@@ -163,3 +166,77 @@ TEST_F(PlateLibrary, ReadOnlyLibraryIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string list_file(const int* selected, bool mm) {
+  set_UserMilim(mm ? 1 : 0);
+  int* nums = nullptr;
+  wchar16 mat[65];
+  float th = -1;
+  const int n = getFilterPlates1(inq_plt_kodlib(), &nums, mat, &th);
+  const std::string path = vxtest::workspace() + "/list.txt";
+  int length = 0, lines = -1;
+  EXPECT_EQ(pltrem_prt(nums, n, th, mat, u"list.txt", bk::from_utf8(vxtest::workspace()).c_str(), &length, 0, &lines,
+                       selected),
+            0);
+  EXPECT_EQ(length, int(bk::from_utf8(path).size()));
+  utl_free(nums);
+  set_UserMilim(1);
+  return vxtest::read_bytes(path);
+}
+
+}  // namespace
+
+TEST_F(PlateLibrary, ListFilesOfBothKindsInBothUnits) {
+  add_three();
+  set_plt_loc(0, 0, u"Rack 1");
+  set_plt_loc(0, 2, u"Bay 3");
+  setPlateFilter(u"", 10);
+  const int selected[3] = {1, 1, 0};
+  const char* head =
+      "Name                     Size                  Quantity Material      Thickness Order            Locations\r\n";
+  EXPECT_EQ(list_file(nullptr, true),
+            std::string("Plates\r\nMaterial: *   Thickness: 10   Unit: mm\r\n\r\n") + head +
+                "P1                       1000.0 x 2000.0              4 ST37                 10                  "
+                "Rack 1; Bay 3\r\n"
+                "P3                       500.0 x 500.0                2 AL                   10                  \r\n");
+  // Rows left out by the selection; sizes and thickness in inches.
+  EXPECT_EQ(list_file(selected, false),
+            std::string("Plates\r\nMaterial: *   Thickness: 0.3937   Unit: inch\r\n\r\n") + head +
+                "P1                       39.37 x 78.74                4 ST37             0.3937                  "
+                "Rack 1; Bay 3\r\n");
+  plate_free();
+  int err = -1;
+  ASSERT_EQ(repltrem(2119, 1, &err), 0);
+  const float outline[] = {0, 0, 400, 0, 400, 300, 0, 300, 0, 0};
+  ASSERT_TRUE(add_plata(2119, 1, u"R1", u"ST37", 10, 1, outline, 5, u"ORD7"));
+  setPlateFilter(u"st37", 0);
+  EXPECT_EQ(list_file(nullptr, true),
+            std::string("Remnants\r\nMaterial: st37   Thickness: *   Unit: mm\r\n\r\n") + head +
+                "R1                       400.0 x 300.0                1 ST37                 10 ORD7             \r\n");
+  // A folder that does not exist: not written.
+  int nums[1] = {0}, length = 0, lines = 0;
+  EXPECT_EQ(pltrem_prt(nums, 1, 0, u"*", u"x.txt", u"/nonexistent/dir", &length, 0, &lines, nullptr), -1);
+}
+
+TEST_F(PlateLibrary, DrawnFittedOrInTheWindowGiven) {
+  add_three();
+  vk::reset();
+  cg_resize(400, 400);
+  float v[4] = {0, 0, 0, 0};
+  ASSERT_EQ(drorem(2119, 0, 1, 1, 1, v), 1);
+  EXPECT_LT(v[0], 0);
+  EXPECT_GT(v[3], 3000);
+  ASSERT_EQ(vk::items().size(), 1u);
+  EXPECT_EQ(vk::items()[0].segs.size(), 4u);
+  const float w[4] = {-10, -10, 90, 90};
+  float given[4] = {w[0], w[1], w[2], w[3]};
+  ASSERT_EQ(drorem(2119, 0, 2, 1, 0, given), 1);
+  float x0, y0, ww, hh;
+  cg_inq_window(&x0, &y0, &ww, &hh);
+  EXPECT_FLOAT_EQ(x0, -10);
+  EXPECT_FLOAT_EQ(ww, 100);
+  EXPECT_EQ(drorem(2119, 1, 0, 1, 1, v), 0) << "remnants are not in memory";
+  EXPECT_EQ(drorem(2119, 0, 7, 1, 1, v), 0);
+}
