@@ -17,6 +17,7 @@
 #include "partkit.h"
 #include "plates.h"
 #include "prefkit.h"
+#include "stockmod.h"
 #include "testapp.h"
 #include "tlviewview.h"
 
@@ -151,6 +152,36 @@ TEST_F(Panes, PlatesFillInMillimetresAndInches) {
   int col = 0;
   EXPECT_EQ(call_pane_service(112, &col), 1);
   EXPECT_EQ(left.cell(0, 2), QStringLiteral("7"));
+}
+
+TEST_F(Panes, AChosenPlateReachesThePlatesModuleAndDeleteTakesItsRowOnly) {
+  write_model(u"P1.mod", {u"P"});
+  ASSERT_EQ(n_rmodel(u"P1", APP_MODEL), 0);
+  int err = 0;
+  ASSERT_EQ(repltrem(2111, 0, &err), 0);
+  ASSERT_TRUE(add_plata(2111, 0, u"P1", u"ST37", 10, 3, 1000, 2000, 1, u" "));
+  ASSERT_TRUE(add_plata(2111, 0, u"P2", u"AL", 5, 1, 1500, 3000, 1, u" "));
+  ASSERT_EQ(wrpltrem(0, 0), 0);
+  setPlateFilter(u"", 0);
+  Plates();
+  ASSERT_EQ(krn_do_app_cb(APP_PLATES), 1);
+  ASSERT_EQ(krn_app_start(APP_PLATES), 1);
+  left.FillListPlates();
+  ASSERT_EQ(left.rowCount(), 2);
+  // The module reads the name from its own bar's field.
+  EXPECT_EQ(left.SelectItem(QStringLiteral("P2"), 1), 1);
+  EXPECT_EQ(stockmod::current_name(), u"P2");
+  left.SetListSelection(0);
+  EXPECT_EQ(stockmod::current_name(), u"P1");
+  // Service 102 in the Plates module removes the row; the model of that
+  // name stays loaded.
+  EXPECT_EQ(call_pane_service(102, const_cast<char16_t*>(u"P1")), 1);
+  ASSERT_EQ(left.rowCount(), 1);
+  EXPECT_EQ(left.cell(0, 0), QStringLiteral("P2"));
+  EXPECT_EQ(mod_is_model(), 1);
+  EXPECT_EQ(stockmod::current_name(), u"");
+  krn_leave_app(APP_START);
+  krn_do_app_cb(APP_START);
 }
 
 TEST_F(Panes, DeletingAModelEntryTakesTheWholeNameOnly) {
