@@ -228,6 +228,30 @@ std::vector<MenuEntry> geometry_menu() {
   return m;
 }
 
+// The Plates module's menu: the list shown carries a check mark.
+std::vector<MenuEntry> plates_menu() {
+  std::vector<MenuEntry> m{{E::Popup, 0, u"File"}, {E::Item, 2101, u"Exit"}, {E::End, 0, nullptr}};
+  auto mod = module_popup(true);
+  m.insert(m.end(), mod.begin(), mod.end());
+  const std::vector<MenuEntry> rest{
+      {E::Popup, 0, u"Plates"},
+      {E::Item, 12224, u"Plates"},
+      {E::Item, 12225, u"Remnants"},
+      {E::Separator, 0, nullptr},
+      {E::Item, 12233, u"Attributes"},
+      {E::Item, 12234, u"Quantity"},
+      {E::Item, 12236, u"Delete"},
+      {E::Item, 12237, u"New Plate"},
+      {E::Item, 12235, u"Info List"},
+      {E::End, 0, nullptr},
+      {E::Popup, 0, u"&Help"},
+      {E::Item, 57664, u"&About Vexo..."},
+      {E::End, 0, nullptr},
+  };
+  m.insert(m.end(), rest.begin(), rest.end());
+  return m;
+}
+
 }  // namespace
 
 std::u16string vx_module_name(int id) {
@@ -243,10 +267,11 @@ int vx_menu_of_index(unsigned index) { return index < VX_MENU_TABLE_SIZE ? kMenu
 
 void vx_register_menus() {
   VexoMenu::RegisterMenu(100, main_menu());
-  for (int id : {5275, 5276, 5277, 5279, 5280, 5281, 5282, 5283, 5284, 5285, 5286, 5287, 5288, 5289, 5290})
+  for (int id : {5275, 5276, 5277, 5279, 5280, 5281, 5282, 5283, 5284, 5285, 5287, 5288, 5289, 5290})
     VexoMenu::RegisterMenu(id, module_menu());
   VexoMenu::RegisterMenu(5271, geometry_menu());
   VexoMenu::RegisterMenu(5278, geocut_menu());
+  VexoMenu::RegisterMenu(5286, plates_menu());
   // The pop-up menu of the side panes (loaded by no one yet).
   VexoMenu::RegisterMenu(5272, {{E::Popup, 0, u"Pane"},
                                 {E::Item, 4001, u"Delete"},

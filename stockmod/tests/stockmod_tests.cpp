@@ -282,7 +282,7 @@ TEST_F(PlatesModule, DeleteAsksAndRemovesEntryAndRow) {
   EXPECT_EQ(gui_exec_msg(kDelete), 1);
   EXPECT_EQ(plates::entries().size(), 2u);
   ASSERT_FALSE(vxtest::host().shown.empty());
-  EXPECT_EQ(vxtest::host().shown.back().text, u"Are you sure you want to delete the selected plate");
+  EXPECT_EQ(vxtest::host().shown.back().text, u"Are you sure you want to delete the selected plate?");
   vxtest::host().answers = {1};
   EXPECT_EQ(plt_mb3_actions(kMbDelete), 1);
   ASSERT_EQ(plates::entries().size(), 1u);
