@@ -191,7 +191,7 @@ int edit_command(int id) {
     }
     case kDelete:
     case kMbDelete: {
-      const std::u16string text = message(99402, u"Do you want to delete this") + u" " +
+      const std::u16string text = message(100910, u"Are you sure you want to delete the selected") + u" " +
                                   lower(message(100902 + kind, kind ? u"Remnant" : u"Plate"));
       if (AreYouSureDlg(text.c_str()) != 1) return 1;
       wchar16 name[65] = {0};
