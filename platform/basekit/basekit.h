@@ -164,6 +164,10 @@ int file_name_any_case(const wchar16* name, const wchar16* ext, int folder, wcha
 // -1 when there is no such configuration (the current one stays).
 int bk_read_config(const wchar16* name);
 const wchar16* get_config_name(void);
+// Called after bk_read_config made another configuration current (the core
+// resets the modules, whose files live in its folders). Null: none.
+typedef void (*BkConfigSwitchHook)(void);
+void bk_set_config_switch_hook(BkConfigSwitchHook hook);
 // Number of configurations; buf (64 units) receives the current name.
 int get_num_configs(wchar16* buf);
 // Name of configuration i (0-based); null when out of range.

@@ -275,13 +275,21 @@ int file_name_any_case(const wchar16* name, const wchar16* ext, int folder, wcha
   return 0;
 }
 
+namespace {
+BkConfigSwitchHook g_config_switch_hook = nullptr;
+}
+
+void bk_set_config_switch_hook(BkConfigSwitchHook hook) { g_config_switch_hook = hook; }
+
 int bk_read_config(const wchar16* name) {
   ensure_init();
   State& s = st();
   for (size_t i = 0; i < s.configs.size(); ++i) {
     if (name && s.configs[i].name == name) {
+      const bool other = s.cur_name != s.configs[i].name;
       make_current(int(i));
       make_folders(s.configs[i]);
+      if (other && g_config_switch_hook) g_config_switch_hook();
       return 1;
     }
   }

@@ -49,6 +49,19 @@ int krn_do_app_cb(int id);
 // module that answers another module's id from appEnter or appExit is
 // switched to through the command table. 1 entered, 0 no module object.
 int krn_app_start(int id);
+// Switches to module id as its module button does (the screen's command
+// road, else the core's command table). Asked while a module is being
+// entered (from its appEnter, or a dialog that runs in it), the switch takes
+// place when that entry ends, as an id answered by appEnter does. 1 when
+// asked, 0 for an id that is no module.
+int GoToModule(int id);
+// Module resets: a module registers (at library load) what brings its state
+// back to that of a new run; krn_reset_modules runs them all. The program
+// runs them when a lesson starts and when another configuration is made
+// current (its folders, and so the modules' files, change).
+typedef void (*KrnResetHook)(void);
+void krn_add_reset_hook(KrnResetHook hook);
+void krn_reset_modules(void);
 // Current module id (-1 before any) and the one before it (0 before any).
 int get_module(void);
 int krn_get_last_application_id(void);
@@ -140,9 +153,17 @@ int get_pref(void);
 void set_pref(int v);
 // 10 while a pick task runs (the view then holds the mouse), else 0.
 int get_flSTATE(void);
-// The graph scales of a module that draws a graph (1, 1 unless set).
+// The graph scales of a module that draws a graph (1, 1 unless set): a
+// plotted x is a value times sx, a plotted y a value times sy (0 is taken as
+// 1). The status bar divides the cursor's coordinates by them.
 void get_scale_xy(float* sx, float* sy);
 void set_scale_xy(float sx, float sy);
+// The same scales under the bevel graph's names: the angle (x) scale alone,
+// and both.
+void set_scale_ang(float sx);
+float get_scale_ang(void);
+void set_scale_ang_y(float sx, float sy);
+float get_scale_ang_y(void);
 // Which mouse button the status bar shows pressed: 0 none, 1..3.
 void krn_set_status_bar_but(int button);
 int krn_get_status_bar_but(void);
@@ -682,6 +703,25 @@ int ifTutorPlayStop(void);
 void krnJournApiRecordWidgetEvent(const char* type, int bar_id, const wchar16* bar_title, int id,
                                   const wchar16* text, int w1, int w2, long param, int w3, const wchar16* t1,
                                   const wchar16* t2, int w4, int w5, float x, float y);
+
+// ---------------------------------------------------------------- bevel test runs
+// The Bevel module's test cuts. Run Test1, Run Test2 and Run Test3 of its
+// dialog set the run-test mode 1, 2 or 3 (0: no test run), make the test
+// order "BEV_TEST" current (strips of the nominal test width, 101.6 mm, in
+// the set's material, thickness and machine) and switch to the NC module.
+// The NC module, entered while the mode is above 0, writes the NC program
+// of the current order through the post of its machine at once, without the
+// Create NC File dialog: into the NC folder as "BEV_TEST<mode>" with the
+// post's extension, with that name as the program's name, and tells the user
+// which test run it wrote (message 100604 with the mode and the path); then
+// the mode goes back to 0, and the module goes on as usual. Test 1 is meant
+// to cut the strips at the set's feedrate curve (its measurements fill the
+// angle table), test 2 with the angle curve as well (the kerf table), test 3
+// with every curve (the check of the adjust curve). The NC writer does not
+// yet write bevel words (it skips the bevel markers of a path), so the three
+// programs differ in their names only.
+void set_runtest(int mode);
+int get_runtest(void);
 
 // ---------------------------------------------------------------- insertion mark
 // The point where cuts are inserted into the cutting list, marked in its own

@@ -451,6 +451,17 @@ void set_scale_xy(float sx, float sy) {
   in().scale_y = sy != 0 ? sy : 1;
 }
 
+namespace {
+int g_runtest = 0;
+}
+void set_runtest(int mode) { g_runtest = mode >= 1 && mode <= 3 ? mode : 0; }
+int get_runtest(void) { return g_runtest; }
+
+void set_scale_ang(float sx) { set_scale_xy(sx, in().scale_y); }
+float get_scale_ang(void) { return in().scale_x; }
+void set_scale_ang_y(float sx, float sy) { set_scale_xy(sx, sy); }
+float get_scale_ang_y(void) { return in().scale_y; }
+
 void krn_set_status_bar_but(int button) { in().bar_button = button >= 0 && button <= 3 ? button : 0; }
 int krn_get_status_bar_but(void) { return in().bar_button; }
 

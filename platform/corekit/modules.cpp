@@ -1,5 +1,6 @@
 // Modules and their contract, the command table, the session and the screen
 // requests of the core.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +27,18 @@ struct Core {
   // Nesting of switches asked by modules (appEnter/appExit answers).
   int chain_depth = 0;
   bool exited = false;
+  // Module entries under way, and the module GoToModule asked for during
+  // one (entered when that entry ends).
+  int entering = 0;
+  int go_after_entry = 0;
 };
+
+// The modules' reset hooks: registered when their libraries load, so they
+// outlive reset_for_tests.
+std::vector<KrnResetHook>& reset_hooks_list() {
+  static std::vector<KrnResetHook> v;
+  return v;
+}
 
 Core& core() {
   static Core c;
@@ -181,10 +193,41 @@ int krn_app_start(int id) {
   krn::on_module_entered();
   if (c.host) c.host->replaceMenu(id - APP_START, 0);
   if (is_module_index_id(id)) session().ChangeMenuW(id - APP_START);
+  ++c.entering;
   int go = app->appEnter(id);
+  --c.entering;
+  if (c.entering == 0 && c.go_after_entry > 0) {
+    if (go <= 0) go = c.go_after_entry;
+    c.go_after_entry = 0;
+  }
   if (go > 0 && go != id) switch_by_module(go);
   return 1;
 }
+
+int GoToModule(int id) {
+  Core& c = core();
+  if (!is_module_index_id(id)) return 0;
+  if (c.entering > 0) {
+    c.go_after_entry = id;
+    return 1;
+  }
+  return gui_exec_msg(id) ? 1 : 0;
+}
+
+void krn_add_reset_hook(KrnResetHook hook) {
+  auto& v = reset_hooks_list();
+  if (hook && std::find(v.begin(), v.end(), hook) == v.end()) v.push_back(hook);
+}
+
+void krn_reset_modules(void) {
+  for (KrnResetHook h : reset_hooks_list()) h();
+}
+
+// Another configuration made current resets the modules.
+static const bool g_config_hook_set = [] {
+  bk_set_config_switch_hook(krn_reset_modules);
+  return true;
+}();
 
 int get_module(void) { return core().module; }
 

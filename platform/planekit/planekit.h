@@ -363,6 +363,20 @@ int geo_ucrtoor_tol(float tol, int module, const RealPoint* pts, int n, RealPoin
 int geo_crtoor(float tol, int module, const float* xs, const float* ys, const int* n, float** ox,
                float** oy, int* on);
 
+// ---------------------------------------------------------------- splines
+// The interpolating spline through n points (x[i], y[i]) in their order, as
+// a polyline that keeps within tol of the curve (tol not above 0 takes 0.01).
+// The curve is a natural cubic spline in the chord-length parameter: smooth
+// (continuous slope and curvature), through every point, straight at its two
+// ends; points that repeat the one before them are dropped. The polyline
+// holds every given point, with as many points between two of them as the
+// tolerance needs (at most GEO_SPLINE_MAX_STEPS pieces each). The arrays come
+// from planekit's allocation into *ox and *oy and the caller frees them; answers their
+// count, 0 (both null) for fewer than two distinct points, a point that is
+// not finite or a failed allocation.
+#define GEO_SPLINE_MAX_STEPS 256
+int geo_spline(const float* x, const float* y, int n, float tol, float** ox, float** oy);
+
 // ---------------------------------------------------------------- by-reference entries
 // For the numeric kernels: every argument by reference, polylines as parallel
 // arrays, directions as floats. A point whose x and y both lie below -998

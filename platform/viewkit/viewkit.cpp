@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "elements.h"
+#include "viewkit_internal.h"
 
 namespace {
 struct View {
@@ -167,6 +168,7 @@ void reset() {
   g_list.generation = gen;
   g_view = View{};
   g_saved.reset();
+  reset_temp();
 }
 }  // namespace vk
 
@@ -365,6 +367,16 @@ void cg_draw_text(float x, float y, float h, const wchar16* text) {
   it.y = y;
   it.size = h;
   it.text = text;
+}
+
+void cg_draw_text_centred(float x, float y, float h, const wchar16* text) {
+  if (!text || !*text) return;
+  vk::Item& it = add(vk::Kind::Text);
+  it.x = x;
+  it.y = y;
+  it.size = h;
+  it.text = text;
+  it.centred = true;
 }
 
 void cg_erase_wind(int) {

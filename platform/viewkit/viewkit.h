@@ -86,6 +86,8 @@ void cg_circle(float cx, float cy, float r);
 void cg_point_usr(float x, float y, int size);
 // A text with its lower left corner at (x, y) and height h in world units.
 void cg_draw_text(float x, float y, float h, const wchar16* text);
+// A text of height h centred on (x, y) (the screen measures it when it paints).
+void cg_draw_text_centred(float x, float y, float h, const wchar16* text);
 // Erases the drawing (every item of every overlay; the argument, a colour
 // index of the original, is not used).
 void cg_erase_wind(int color);
@@ -104,6 +106,41 @@ void cg_delete_group(int group);
 // Box of a group's items (or of all items for group 0): 1 when it has
 // items, else 0 and the box is left as it was.
 int cg_group_box(int group, float box[4]);
+
+// ---------------------------------------------------------------- temporary drawing
+// Objects a module draws over its drawing and keeps apart from it (a graph,
+// rubber lines), in world coordinates. They stand in the display list's
+// overlay 12 as they are made; after the list was erased cg_redraw_temp_geo
+// puts them there again. Lines, points and texts are kept ("saved");
+// drw_create_temp_spline and drw_create_empty_line make the rubber object
+// that follows the mouse ("unsaved"), which the next of them replaces.
+// Pens: 10 a grid line (light grey), 11 a fine grid line (grey, dotted), any
+// other pen the palette colour of that index. Each maker answers the object's
+// number (from 1), 0 when it drew nothing.
+int drw_create_line(float x1, float y1, float x2, float y2, int pen);
+// A point mark of size pixels in colour; mode is kept for the callers.
+int drw_create_point(float x, float y, int size, int mode, int colour);
+// A text of height h (world units) centred on (x, y); font is kept for the
+// callers.
+int drw_create_text_from_center(float x, float y, float h, const wchar16* text, int font, int pen);
+// The smooth curve through n points (planekit's geo_spline, sampled finely
+// for its size) with pen; a, b, c and d are kept for the callers. Replaces
+// the unsaved object, if there is one. Fewer than two points: nothing.
+int drw_create_temp_spline(const float* x, const float* y, int n, int pen, int a, int b, int c, int d);
+// An empty unsaved line: the next rubber object takes its place. flag is
+// kept for the callers.
+int drw_create_empty_line(int flag);
+// Widens box (xmin, ymin, xmax, ymax) by every temporary object; with merge
+// 0 the box is first taken as empty. Answers 1 when there is an object (the
+// box is left as it was without one and merge 0).
+int drw_lim_all_geo(float box[4], int merge);
+// Removes every temporary object / the unsaved ones (flag is kept for the
+// callers), and puts the kept ones into the erased display list again.
+void drw_clear_all_temp(int flag);
+void drw_delete_all_unsaved_temp(int flag);
+void cg_redraw_temp_geo(int flag);
+// Number of temporary objects (tests).
+int drw_count_temp(void);
 
 VX_END_C
 
@@ -136,6 +173,7 @@ struct Item {
   float x = 0, y = 0;      // a point mark or a text's corner
   float size = 0;          // mark size in pixels, text height in world units
   std::u16string text;
+  bool centred = false;    // a text centred on (x, y), else from its corner
 };
 
 // The display list as it stands.
