@@ -398,6 +398,21 @@ int nc_create_file(const wchar16* machine) {
   return 1;
 }
 
+int nc_write_test_program(int mode) {
+  if (mode < 1 || mode > 3) return -1;
+  State& s = st();
+  const std::u16string name = bk::format("BEV_TEST%d", mode);
+  const std::u16string path = file_path(get_file_name(), name, get_id_name());
+  // The test program starts where the post starts: nothing to ask.
+  int origin = s.origin == 0 ? -1 : s.origin;
+  if (write_program(path, name, &origin) != 0) return -1;
+  // "Bevel test run 1. The NC program was written: <path>"
+  const std::u16string text = std::u16string(GetVexoMessage(100604)) + bk::format(" %d. ", mode) +
+                              GetVexoMessage(100605) + u" " + path;
+  cd_message_t(1, text.c_str());
+  return 0;
+}
+
 void nc_draw_path(int speed) {
   State& s = st();
   set_nc_end_draw(0);

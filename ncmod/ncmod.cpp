@@ -435,6 +435,11 @@ int app_nc(void) {
   set_KKEOBI(1);
   // 11.
   generate(s.current_order);
+  // A bevel test run writes its program at once.
+  if (int mode = get_runtest(); mode > 0 && !in_batch()) {
+    set_runtest(0);
+    nc_write_test_program(mode);
+  }
   // 12.
   if (s.macrun_reset) {
     ord_set_macrun(0);

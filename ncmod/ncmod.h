@@ -62,6 +62,11 @@ void nc_file_name(wchar16* out);
 // Name (65 units) and folder (VX_MAX_PATH units) of the NC file; answers the
 // device choice: 1 no folder (Send Direct), 2 NC folder, 3 removable medium.
 int nc_file_target(wchar16* name, wchar16* folder);
+// The bevel test run of mode 1 to 3 (see corekit's set_runtest): writes the
+// current order's program into the NC folder as "BEV_TEST<mode>" without
+// the dialog and tells the user (messages 100604, 100605). 0 written, -1
+// not (a message said why).
+int nc_write_test_program(int mode);
 // Display NC File: 0 done, -1 cancelled.
 int nc_display_file(void);
 // Draws the NC path step by step with the delay of speed (0-10).

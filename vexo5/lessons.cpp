@@ -108,6 +108,9 @@ int ResetDataForJournal(void) {
   cut_feed_free();
   krn_set_current_order_name(u"");
   krn_set_current_model_name(u"");
+  // The modules go back to the state of a new run, so that a lesson plays
+  // alike however the program was used before.
+  krn_reset_modules();
   return 1;
 }
 

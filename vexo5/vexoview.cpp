@@ -1,6 +1,7 @@
 #include "vexoview.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -184,7 +185,15 @@ void CVexoView::PaintDisplayList(QPainter& p) {
         f.setPixelSize(std::max(1, int(std::lround(it.size * map.s))));
         p.setFont(f);
         p.setPen(col);
-        p.drawText(map(it.x, it.y), QString::fromStdU16String(it.text));
+        const QString text = QString::fromStdU16String(it.text);
+        if (it.centred) {
+          // Centred on its point: measured in the font it is drawn with.
+          const QFontMetricsF fm(f);
+          const QPointF c = map(it.x, it.y);
+          p.drawText(QPointF(c.x() - fm.horizontalAdvance(text) / 2, c.y() + (fm.ascent() - fm.descent()) / 2), text);
+        } else {
+          p.drawText(map(it.x, it.y), text);
+        }
         break;
       }
     }
