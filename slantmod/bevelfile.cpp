@@ -173,8 +173,10 @@ void read_curve(In& in, BevCurveValues& c, long version, bool absent, bool zero)
 }
 
 void read_table(In& in, BevTable& t, long version, bool kerf) {
-  int rows = in.count(0, BEV_TABLE_MAX);
-  int cols = in.count(0, BEV_TABLE_MAX);
+  int rows = 0, cols = 0;
+  if (bk_sscanf(in.line().c_str(), "%d %d", &rows, &cols) != 2 || rows < 0 || cols < 0 || rows > BEV_TABLE_MAX ||
+      cols > BEV_TABLE_MAX)
+    throw Damaged{};
   // Files before the ninth kerf column hold 8 values a row.
   int file_cols = cols;
   if (kerf && version < kNineColumns) {
