@@ -383,6 +383,12 @@ int press(Form& f, int control) {
     case kRestart:
       if (yes(100590) && yes(9295)) {
         reset_bevel_params();
+        // The set's stored entry is reset too: fill_dialog would load it
+        // back otherwise.
+        bev::State& s = bev::st();
+        const int mi = find_material(s.material.c_str()), ki = find_machine(s.machine.c_str());
+        const int pool = mi >= 0 && ki >= 0 ? find_set(mi, s.thickness, ki) : -1;
+        if (pool >= 0) store_pool_entry(pool, &s.record);
         fill_dialog(f);
         check_angle_grids(f);
       }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bevelbase.h"
 #include "corekit.h"
 #include "fuzz_home.h"
 #include "order_sample.h"
@@ -242,6 +243,33 @@ void script_seeds() {
   seed("script_decoder", "damaged", "\x02\x21" + scrambled.substr(0, 40) + "`~`~Zz\xc3" + scrambled.substr(40));
 }
 
+// The bevel parameter file with a set in each base: values, both tables
+// and a stored spline.
+void bevel_seeds() {
+  bev_info_free();
+  bev::reset_state();
+  read_bevel_data_base();
+  BevelParams r;
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < 7; ++i) r.curve[k].v[i] = float(k + i) * 1.25f;
+  for (int i = 0; i < 80; ++i) r.angle.v[i] = float(i % 8);
+  for (int i = 0; i < 90; ++i) r.kerf.v[i] = float(i % 9) * 0.5f;
+  r.list[BEV_LIST_ADJUST].pts = {{-45, 1}, {-40, 2}, {-35, 3}};
+  for (int unit : {0, 1}) {
+    set_UserMilim(unit);
+    select_unit_base();
+    bev::st().material = unit ? u"STEEL" : u"ALU";
+    bev::st().machine = u"PLASMA";
+    bev::st().thickness = 10;
+    store_params(bev::st().material.c_str(), 10, u"PLASMA", &r);
+  }
+  bev::st().record = r;
+  write_binfo();
+  seed_both("bevel_file", file_of(bk::global_name(u"BEVEL.VXO", VXF_POST)));
+  bev_info_free();
+  set_UserMilim(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,5 +288,6 @@ int main(int argc, char** argv) {
   symbol_seeds();
   order_seeds();
   script_seeds();
+  bevel_seeds();
   return 0;
 }

@@ -89,6 +89,12 @@ class BevTest : public ::testing::Test {
     s.material = material;
     s.thickness = thickness;
     s.machine = machine;
+    // The header of the current base: what select_unit_base takes.
+    if (BevelBase* b = bev::current_base()) {
+      b->header_material = material;
+      b->header_machine = machine;
+      b->header_thickness = thickness;
+    }
   }
 };
 
