@@ -58,3 +58,7 @@ int prepare_graph(int kind);
 // eval_points over its points; *flag -1 for a negative index or an item
 // without points.
 float eval_spline_item(int item, float x, int* flag);
+// The mouse-move handler while a spline point is dragged (x, y in plotted
+// units): the status line shows the angle and values, the nearest spline
+// point takes the cursor's y.
+void bevel_drag(float x, float y);

@@ -85,8 +85,6 @@ int bevel_view_command(int id) {
 
 // ---------------------------------------------------------------- input
 
-void bevel_drag(float x, float y);
-
 void bevel_button_down(float x, float y, int button) {
   setNC_fl(0);
   if (button == 4) {  // the panning middle button
@@ -171,6 +169,8 @@ void draw_spline(const std::vector<float>& xs, const std::vector<float>& ys) {
   if (xs.size() >= 2) drw_create_temp_spline(xs.data(), ys.data(), int(xs.size()), 1, 1, 1, 1, 1);
 }
 
+}  // namespace
+
 void bevel_drag(float x, float y) {
   bevgraph::Graph& g = bevgraph::graph();
   if (!g.points) return;
@@ -234,6 +234,8 @@ void bevel_drag(float x, float y) {
   g.prev_y = y;
   krn_refresh_current_view();
 }
+
+namespace {
 
 // ---------------------------------------------------------------- the dialog loop
 
