@@ -212,6 +212,9 @@ void bevel_drag(float x, float y) {
     else
       text = bk::format("X=%7.2f;  Y=%7.2f", snapped, double(g.prev_y / unit));
     cd_message_t(0, text.c_str());
+    // Kept as the session's message, which the status line shows after
+    // every move.
+    krn_set_curr_msg(text.c_str());
   }
 
   float pick = 1;
@@ -489,6 +492,9 @@ int bev_spline_actions(int id) {
   Module& m = mod();
   if (id == 9014) {
     m.spline_mode = 16;
+    // How editing goes, in the status line.
+    cd_message_t(0, GetVexoMessage(100612));
+    krn_set_curr_msg(GetVexoMessage(100612));
     return 1;
   }
   if (id == 9013) {
@@ -497,6 +503,7 @@ int bev_spline_actions(int id) {
     m.dragging = false;
     setBevMouseMove(0);
     set_scale_ang_y(1, 1);
+    krn_set_curr_msg(GetVexoMessage(220));
     bevel_test_init_actions();
     return 1;
   }

@@ -21,12 +21,15 @@ CBevelTestDlg* g_open = nullptr;
 
 QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
+// The language text of a message number (the control's own number).
+QString text(int number) { return QString::fromStdU16String(GetVexoMessage(number)); }
+
 }  // namespace
 
 CBevelTestDlg* CBevelTestDlg::openDialog() { return g_open; }
 
 CBevelTestDlg::CBevelTestDlg(QWidget* parent) : VexoDlg(5206, parent) {
-  setWindowTitle(QStringLiteral("Bevel Test"));
+  setWindowTitle(text(5206));
   CGridCtrl::RegisterWindowClass("slantmod");
   auto* top = new QVBoxLayout(this);
 
@@ -38,29 +41,27 @@ CBevelTestDlg::CBevelTestDlg(QWidget* parent) : VexoDlg(5206, parent) {
   actual_ = new QLineEdit(this);
   tolerance_ = new QLineEdit(this);
   const struct {
-    const char* label;
     QWidget* w;
     int id;
-  } fields[] = {{"Material", material_, kMaterialCombo},
-                {"Thickness", thickness_, kThicknessCombo},
-                {"Machine", machine_, kMachineCombo},
-                {"Actual Thickness", actual_, kActualEdit},
-                {"Tolerance Angle", tolerance_, kToleranceEdit}};
+  } fields[] = {{material_, kMaterialCombo},
+                {thickness_, kThicknessCombo},
+                {machine_, kMachineCombo},
+                {actual_, kActualEdit},
+                {tolerance_, kToleranceEdit}};
   int col = 0;
   for (const auto& f : fields) {
-    set->addWidget(new QLabel(QString::fromLatin1(f.label), this), 0, col);
+    set->addWidget(new QLabel(text(f.id), this), 0, col);
     set->addWidget(f.w, 1, col++);
     setControlId(f.w, f.id);
   }
-  auto* restart = new QPushButton(QStringLiteral("Restart"), this);
+  auto* restart = new QPushButton(text(kRestart), this);
   setControlId(restart, kRestart);
   set->addWidget(restart, 1, col);
   top->addLayout(set);
 
   // A grid with its buttons at its right.
-  auto section = [&](const QString& title, CGridCtrl*& g, int id, int height,
-                     std::initializer_list<std::pair<const char*, int>> buttons) {
-    auto* box = new QGroupBox(title, this);
+  auto section = [&](CGridCtrl*& g, int id, int height, std::initializer_list<int> buttons) {
+    auto* box = new QGroupBox(text(id), this);
     auto* row = new QHBoxLayout(box);
     g = new CGridCtrl(box);
     setControlId(g, id);
@@ -71,8 +72,8 @@ CBevelTestDlg::CBevelTestDlg(QWidget* parent) : VexoDlg(5206, parent) {
     row->addWidget(g, 1);
     auto* side = new QGridLayout;
     int k = 0;
-    for (const auto& [label, control] : buttons) {
-      auto* b = new QPushButton(QString::fromLatin1(label), box);
+    for (int control : buttons) {
+      auto* b = new QPushButton(text(control), box);
       setControlId(b, control);
       side->addWidget(b, k / 2, k % 2);
       connect(b, &QPushButton::clicked, this, [this, c = control] { pressed(c); });
@@ -81,24 +82,17 @@ CBevelTestDlg::CBevelTestDlg(QWidget* parent) : VexoDlg(5206, parent) {
     row->addLayout(side);
     top->addWidget(box);
   };
-  section(QStringLiteral("Parameters"), param_, kParamGrid, 130,
-          {{"Current Graph", kCurrentGraphButton}, {"Reset", kResetCurrent},
-           {"Feedrate Graph", kFeedrateGraphButton}, {"Reset", kResetFeedrate},
-           {"Voltage Graph", kVoltageGraphButton}, {"Reset", kResetVoltage},
-           {"Height Graph", kHeightGraphButton}, {"Reset", kResetHeight}});
-  section(QStringLiteral("Angle Test"), angle_, kAngleGrid, 220,
-          {{"Angle Graph", kAngleGraphButton}, {"Reset", kResetAngle},
-           {"Run Test1", kRunTest1Button}, {"Run Test2", kRunTest2Button}});
-  section(QStringLiteral("Kerf Test"), kerf_, kKerfGrid, 240,
-          {{"Kerf Graph", kKerfGraphButton}, {"Reset", kResetKerf},
-           {"Adjust Graph", kAdjustGraphButton}, {"Reset", kResetAdjust},
-           {"Run Test3", kRunTest3Button}});
+  section(param_, kParamGrid, 130,
+          {kCurrentGraphButton, kResetCurrent, kFeedrateGraphButton, kResetFeedrate, kVoltageGraphButton,
+           kResetVoltage, kHeightGraphButton, kResetHeight});
+  section(angle_, kAngleGrid, 220, {kAngleGraphButton, kResetAngle, kRunTest1Button, kRunTest2Button});
+  section(kerf_, kKerfGrid, 240, {kKerfGraphButton, kResetKerf, kAdjustGraphButton, kResetAdjust, kRunTest3Button});
   connect(restart, &QPushButton::clicked, this, [this] { pressed(kRestart); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* ok = new QPushButton(text(103132), this);
+  auto* cancel = new QPushButton(text(103124), this);
   setControlId(ok, 1);
   setControlId(cancel, 2);
   buttons->addWidget(ok);
@@ -208,6 +202,8 @@ void CBevelTestDlg::fromForm() {
         g->SetItemText(r, c, q(f->at(r, c)));
         if (f->bk(r, c) != 0xFFFFFFFFu) g->SetItemBkColour(r, c, f->bk(r, c));
       }
+    // Wide enough for every value typed.
+    g->resizeColumnsToContents();
   }
   filling_ = false;
 }
