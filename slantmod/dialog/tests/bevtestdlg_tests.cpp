@@ -1,0 +1,77 @@
+// The Bevel Test dialog on the screen, run by the dialog script offscreen:
+// its combos come from the user's lists, typed cells reach the data base,
+// OK writes the file and its backup, a graph button ends with its code.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "bevelbase.h"
+#include "bevtestdlg.h"
+#include "prefkit.h"
+#include "slantmod.h"
+#include "testsupport.h"
+#include "vexodlg.h"
+
+namespace {
+
+QApplication* app() {
+  static int argc = 1;
+  static char arg0[] = "slantdlg_tests";
+  static char* argv[] = {arg0, nullptr};
+  static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
+                               ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                               : new QApplication(argc, argv);
+  return a;
+}
+
+class BevDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    user_defaults();
+    set_UserMilim(1);
+    insert_UserMaterial(0, u"STEEL");
+    add_UserThick(10);
+    insert_UserMachine(u"PLASMA", nullptr, nullptr, nullptr, nullptr);
+    bevel_module_reset();
+    bev::reset_state();
+    for (const char16_t* n : {u"BEVEL.VXO", u"BEVEL.VXB"})
+      std::remove(vxtest::u8(bk::global_name(n, VXF_POST)).c_str());
+    vxw::DialogScript::clear();
+    vxw::DialogScript::setAutomatic(false);
+    vxtest::host().answers.clear();
+  }
+  void TearDown() override { vxw::DialogScript::clear(); }
+};
+
+}  // namespace
+
+TEST_F(BevDialog, OkByScriptWritesFileAndBackup) {
+  read_bevel_data_base();
+  vxw::DialogScript::push(
+      {5206, {{12471, "#0"}, {12472, "#0"}, {12473, "#0"}, {12476, "1,1=150"}, {12476, "2,4=2500"}}, true});
+  EXPECT_EQ(run_bevel_test_dialog(), 1);
+  ASSERT_FALSE(vxw::DialogScript::outcomes().empty());
+  EXPECT_EQ(vxw::DialogScript::outcomes().back().problem, "");
+  EXPECT_TRUE(file_exists(u"BEVEL.VXO", VXF_POST));
+  EXPECT_TRUE(file_exists(u"BEVEL.VXB", VXF_POST));
+  // Read back: the set with the typed values.
+  bev_info_free();
+  bev::reset_state();
+  read_bevel_data_base();
+  EXPECT_EQ(bev::st().material, u"STEEL");
+  EXPECT_EQ(bev::st().machine, u"PLASMA");
+  EXPECT_FLOAT_EQ(bev::st().record.curve[0].v[0], 150);
+  EXPECT_FLOAT_EQ(bev::st().record.curve[1].v[3], 2500);
+}
+
+TEST_F(BevDialog, GraphButtonEndsWithItsCode) {
+  read_bevel_data_base();
+  vxw::DialogScript::push({5206, {{12471, "#0"}, {12472, "#0"}, {12473, "#0"}, {12491, "click"}}, true});
+  EXPECT_EQ(run_bevel_test_dialog(), 3);
+  // A test run without its splines stays open: the script's Cancel, refused
+  // by the questions' default, closes it as the close box does.
+  vxw::DialogScript::push({5206, {{12487, "click"}}, false});
+  EXPECT_EQ(run_bevel_test_dialog(), 100);
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(100595)));
+}
