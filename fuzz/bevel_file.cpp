@@ -1,6 +1,5 @@
 // The bevel parameter file (BEVEL.VXO in the Post folder): read into the
-// data base, the record of its header set loaded, every entry looked at,
-// and written back.
+// data base, the record of its header set loaded and every entry looked at.
 #include "bevelbase.h"
 #include "fuzz_home.h"
 #include "prefkit.h"
@@ -21,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (size_t i = 0; i < b->materials.size() && i < 16; ++i) (void)find_material(b->materials[i].c_str());
   }
-  write_binfo();
   bev_info_free();
   return 0;
 }

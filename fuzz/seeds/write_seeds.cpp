@@ -13,6 +13,7 @@
 #include "order_sample.h"
 #include "scriptbind.h"
 #include "shapestore.h"
+#include "slantmod.h"
 
 namespace fs = std::filesystem;
 
