@@ -21,11 +21,8 @@
 #include "orddefaults.h"
 #include "orddraw.h"
 #include "ordflat.h"
+#include "prefkit.h"
 #include "viewkit.h"
-
-namespace ncm {
-void pump_events(int ms);
-}
 
 using namespace ncm;
 
@@ -36,82 +33,9 @@ bool lesson_runs() {
   return m == 1 || m == 2;
 }
 
-// ---- the NC path as drawing steps
-struct Step {
-  int kind = 0;  // 0 rapid, 1 cut line, 2 arc, 3 pierce mark
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, cx = 0, cy = 0, r = 0, a0 = 0, sweep = 0;
-};
-
-std::vector<Step> steps_of(const nc::Program& p) {
-  std::vector<Step> out;
-  double x = p.start_x, y = p.start_y;
-  for (const nc::Move& m : p.moves) {
-    Step s;
-    s.x0 = float(x);
-    s.y0 = float(y);
-    switch (m.op) {
-      case nc::Op::Rapid:
-      case nc::Op::Line:
-        s.kind = m.op == nc::Op::Rapid ? 0 : 1;
-        s.x1 = float(m.x);
-        s.y1 = float(m.y);
-        x = m.x;
-        y = m.y;
-        out.push_back(s);
-        break;
-      case nc::Op::Arc: {
-        s.kind = 2;
-        s.cx = float(m.cx);
-        s.cy = float(m.cy);
-        s.r = float(std::hypot(x - m.cx, y - m.cy));
-        s.a0 = float(std::atan2(y - m.cy, x - m.cx));
-        double sw = nc::arc_sweep(x, y, m);
-        s.sweep = float(m.ccw ? sw : -sw);
-        s.x1 = float(m.x);
-        s.y1 = float(m.y);
-        x = m.x;
-        y = m.y;
-        out.push_back(s);
-        break;
-      }
-      case nc::Op::Pierce:
-        s.kind = 3;
-        out.push_back(s);
-        break;
-      default:
-        break;
-    }
-  }
-  return out;
-}
-
-void pen(int colour, int type, int width) {
-  set_color_ind(colour);
-  set_line_type(type);
-  set_line_width(width);
-}
-
-void draw_step(const Step& s) {
-  switch (s.kind) {
-    case 0:  // rapid move: thin dashed
-      pen(6, 1, 1);
-      cg_line(s.x0, s.y0, s.x1, s.y1);
-      break;
-    case 1:  // cut: wide solid
-      pen(2, 0, 2);
-      cg_line(s.x0, s.y0, s.x1, s.y1);
-      break;
-    case 2:
-      pen(2, 0, 2);
-      cg_arc(s.cx, s.cy, s.r, s.a0, s.sweep);
-      break;
-    case 3:
-      set_color_ind(3);
-      cg_point_usr(s.x0, s.y0, 5);
-      break;
-  }
-  set_line_type(0);
-  set_line_width(1);
+// A step of the NC path drawn and counted.
+void draw_counted(const nc::Step& s) {
+  nc::draw_step(s);
   ++st().steps;
 }
 
@@ -123,45 +47,13 @@ nc::Program program_now(int origin) {
   return nc::build(r, nc::options_for_current(origin));
 }
 
-// The worker's queue of drawn steps: the worker only appends, the screen's
-// thread takes them and draws them into the display list.
-struct Channel {
-  std::mutex m;
-  std::deque<Step> q;
-  void push(const Step& s) {
-    std::lock_guard<std::mutex> l(m);
-    q.push_back(s);
+// The stop key "0" ends a walk; digits stay queued for the module.
+int stop_key() {
+  if (st().key_flag.load() && st().pending_key.load() == '0') {
+    check_key_nc();
+    return -1;
   }
-  std::deque<Step> take() {
-    std::lock_guard<std::mutex> l(m);
-    std::deque<Step> out;
-    out.swap(q);
-    return out;
-  }
-};
-
-// Walks the steps with the delay of each; stops when the stop key "0"
-// arrives. sink receives each step.
-template <class Sink>
-void walk(const std::vector<Step>& steps, int delay, Sink sink) {
-  // Only the stop key is taken here; digits stay queued for the module.
-  auto stop = [] {
-    if (st().key_flag.load() && st().pending_key.load() == '0') {
-      check_key_nc();
-      return true;
-    }
-    return false;
-  };
-  for (const Step& s : steps) {
-    bool stopped = false;
-    // The delay is slept in short slices, so a stop comes at once.
-    for (int left = delay; left > 0 && !stopped; left -= 20) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 20)));
-      stopped = stop();
-    }
-    if (stopped || stop()) break;
-    sink(s);
-  }
+  return 0;
 }
 
 void draw_order() {
@@ -189,7 +81,7 @@ namespace ncm {
 
 void draw_all() {
   draw_order();
-  for (const Step& s : steps_of(program_now(st().origin == 0 ? -1 : st().origin))) draw_step(s);
+  for (const nc::Step& s : nc::steps_of(program_now(st().origin == 0 ? -1 : st().origin))) draw_counted(s);
   set_disp_changed(1);
 }
 
@@ -294,14 +186,6 @@ void apply_options(const DialogOptions& d) {
 }  // namespace ncm
 
 extern "C" {
-
-int nc_draw_delay(int speed) {
-  speed = std::clamp(speed, 0, 10);
-  int d = 80 * (10 - speed);
-  if (speed >= 4 && speed <= 6) d /= 2;
-  if (speed >= 7 && speed <= 9) d /= 3;
-  return d;
-}
 
 int nc_file_target(wchar16* name, wchar16* folder) {
   State& s = st();
@@ -426,11 +310,11 @@ void nc_draw_path(int speed) {
     cg_erase_wind(13);
     set_LOWS(nc_draw_delay(speed));
     draw_order();
-    std::vector<Step> steps = steps_of(program_now(s.origin == 0 ? -1 : s.origin));
-    walk(steps, get_LOWS(), [](const Step& x) {
-      draw_step(x);
+    const std::vector<nc::Step> steps = nc::steps_of(program_now(s.origin == 0 ? -1 : s.origin));
+    nc::walk_steps(steps, get_LOWS(), stop_key, [](const nc::Step& x) {
+      draw_counted(x);
       krn_update_screen();
-      pump_events(0);
+      krn_pump_events(0);
     });
     set_KKDEV(dev);
   }
@@ -471,39 +355,26 @@ int nc_display_file(void) {
     s.drawn = 1;
     return 0;
   }
-  std::vector<Step> steps = steps_of(program_now(s.origin == 0 ? -1 : s.origin));
-  int delay = nc_draw_delay(speed);
+  const std::vector<nc::Step> steps = nc::steps_of(program_now(s.origin == 0 ? -1 : s.origin));
+  const int delay = nc_draw_delay(speed);
   set_LOWS(delay);
   draw_order();
   s.steps = 0;
-  Channel ch;
   set_nc_end_draw(0);
   s.done = 0;
-  std::thread worker;
-  try {
-    worker = std::thread([&] {
-      walk(steps, delay, [&](const Step& x) { ch.push(x); });
-      s.done = 1;
-    });
-  } catch (const std::system_error&) {
-    printc_f_dbg("Create Thread Error");
-    // The module must not stay in the drawing state.
-    s.done = 1;
-    set_nc_end_draw(1);
-    s.drawn = 1;
-    return -1;
-  }
-  while (s.done.load() == 0) {
-    pump_events(20);
-    for (const Step& x : ch.take()) draw_step(x);
-    krn_update_screen();
-  }
-  worker.join();
-  for (const Step& x : ch.take()) draw_step(x);
-  krn_update_screen();
+  // The worker only paces the steps; the screen's thread draws them.
+  const int r = krn::run_drawing_worker(
+      [&] {
+        nc::walk_steps(steps, delay, stop_key, [](const nc::Step& x) { krn::post_draw([x] { draw_counted(x); }); });
+        s.done = 1;
+      },
+      [&] { return s.done.load(); });
+  // The module must not stay in the drawing state.
+  s.done = 1;
   set_nc_end_draw(1);
   s.drawn = 1;
-  return 0;
+  krn_update_screen();
+  return r == 0 ? 0 : -1;
 }
 
 int nc_init_actions(int command) {

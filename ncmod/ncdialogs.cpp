@@ -29,14 +29,6 @@
 
 namespace ncm {
 
-void pump_events(int ms) {
-  if (QCoreApplication::instance())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-
 namespace {
 
 QString trimmed(const QString& s) { return s.trimmed(); }

@@ -77,12 +77,6 @@ void nc_redraw_path(int speed);
 void nc_check_origin(int* origin);
 // The Create NC File dialog; 1 OK.
 int nc_create_dialog(void);
-// Delay per drawn step (milliseconds) of a drawing speed 0-10.
-int nc_draw_delay(int speed);
-// Sends a written NC file over the serial line of the user settings (port
-// UserInt 4, baud 5, data bits 6, stop bits 7, parity 8, flow control 11);
-// 0 sent, -1 failed (a message said why).
-int send_file_direct(const wchar16* path);
 
 // ---------------------------------------------------------------- post options
 // The Post Options dialog; *changed 1 when a button was used. 1 OK.
@@ -150,22 +144,6 @@ struct ScreenGeom {
 // View rectangle of a plate box in a view of the given pixel size.
 ScreenGeom screen_geom(float factor, float left, float bottom, float right, float top, float xmin, float ymin,
                        float xmax, float ymax);
-
-// ---- serial line
-struct SerialSettings {
-  int baud = 9600;
-  int data_bits = 8;
-  int stop_bits = 1;  // 1 or 2 (1.5 is sent as 2)
-  int parity = 0;     // 0 none, 1 odd, 2 even
-  bool xonxoff = false;
-};
-// The settings of the user (UserInt 5-8 and 11) and the device of port 1-4.
-SerialSettings serial_settings();
-std::string serial_device();
-// Sends the bytes of a file to a serial device, giving up when no byte can
-// be written for timeout_ms. 0 sent, else -1 with a reason in *error.
-int serial_send(const std::string& device, const std::string& file, const SerialSettings& s, int timeout_ms,
-                std::string* error);
 
 // ---- state seen by tests
 // The module's state: the origin code, the drawing flags and the remembered

@@ -4,6 +4,7 @@
 #include "ncwriter.h"
 #include "orddefaults.h"
 #include "ordflat.h"
+#include "prefkit.h"
 
 namespace nc {
 double arc_sweep(double sx, double sy, const Move& m);
@@ -256,6 +257,11 @@ class Builder {
     if (k > 0 && !es[k - 1].heads.empty()) return es[k - 1].heads[0].part;
     return 0;
   }
+  // The kerf side of a geocut record: its value 1 left, 2 right, else none.
+  static int geocut_side(const cutl::Element& e) {
+    const int v = std::isfinite(e.value) ? int(e.value) : 0;
+    return v == 1 || v == 2 ? v : 0;
+  }
   uint32_t add_texts(std::vector<std::u16string> t) {
     prog_.texts.push_back(std::move(t));
     return uint32_t(prog_.texts.size() - 1);
@@ -322,8 +328,12 @@ Program Builder::run() {
     const cutl::Element& e = es[k];
     switch (e.code) {
       case 0:
-        if (first_run && e.begin == 0) { // the prologue's start point
+        if (first_run && e.begin == 0) {
+          // The list's first record is where the head stands; points after
+          // it (traverse points of a geocut path) are rapid moves.
           first_run = false;
+          for (int i = e.path_begin + 1; i >= 1 && i < e.path_end; ++i)
+            if (r_.kind(i) == cutl::Kind::Point) rapid_to(r_.at(i).x, r_.at(i).y);
           break;
         }
         if (inmat_ == 1) {
@@ -414,9 +424,18 @@ Program Builder::run() {
         break;
       }
       case CC_GEOCUT:
-      case CC_GEOCUT2:
+        // A contour starts: pierced at its first point.
         end_tool();
-        cut_run(e.path_begin, e.path_end, int(e.value), 0, feed_value(1));
+        cut_run(e.path_begin, e.path_end, geocut_side(e), 0, feed_value(1));
+        if (e.close >= 0) end_tool();
+        break;
+      case CC_GEOCUT2:
+        // The contour goes on with the next drawing item: the torch stays on
+        // (pierced only when nothing burns, as after a damaged record).
+        cut_run(e.path_begin, e.path_end, geocut_side(e), 0, feed_value(1));
+        if (e.close >= 0) end_tool();
+        break;
+      case CC_GEOCUT_END:
         end_tool();
         break;
       case CC_VIA:
@@ -556,6 +575,19 @@ BuildOptions options_for_current(int origin) {
   // second time, so the path alone carries it.
   if (ord_is_order() && !o.rotary && o.opt.comp) o.opt.comp = 0;
   double f = ncpost::item_value(ncpost::current_post(), ncpost::kFeed, ncpost::kDefaultFeed, 0);
+  if (std::isfinite(f) && f > 0) o.default_feed = f;
+  return o;
+}
+
+BuildOptions options_for_geocut() {
+  BuildOptions o;
+  o.opt = ncpost::options();
+  // No plate: nothing to check round and no corner to shift to.
+  o.opt.frame = 0;
+  o.origin = -1;
+  const float k = 2 * get_UserReal(3);
+  o.kerf = std::isfinite(k) && k > 0 && k < 1e6f ? k : 0;
+  const double f = ncpost::item_value(ncpost::current_post(), 6, 1, 0);
   if (std::isfinite(f) && f > 0) o.default_feed = f;
   return o;
 }

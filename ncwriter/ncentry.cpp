@@ -1,5 +1,6 @@
 // The NC module's entries: build the program of the current order, write it.
 #include <algorithm>
+#include <filesystem>
 
 #include "ncwriter.h"
 #include "orddefaults.h"
@@ -75,6 +76,47 @@ int n_pospro(const wchar16* name, int, int* origin, int flag) {
     return -1;
   }
   s.last_file = path;
+  return 0;
+}
+
+int n_posgec(const wchar16* path, int) {
+  State& s = st();
+  s.err = 0;
+  auto fail = [&](int err, std::u16string text) {
+    s.err = err;
+    cd_message_t(1, text.c_str());
+    return -1;
+  };
+  if (get_post_name()[0] == 0) return fail(1, GetVexoMessage(12955));
+  cutl::Reader r;
+  if (r.next_control(0, CC_GEOCUT) < 0) return fail(4, GetVexoMessage(1851));
+  s.last = nc::build(r, nc::options_for_geocut());
+  const int dev = get_KKDEV();
+  if (dev == 0 || dev == -1) return 0;  // drawing only
+  std::u16string full = path ? std::u16string(path) : u"";
+  std::u16string folder, file, name;
+  if (dev == -2) {
+    folder = get_global_path(VXF_USER) ? get_global_path(VXF_USER) : u"";
+    file = u"TMP." + std::u16string(get_id_name());
+    name = full;
+  } else {
+    const size_t cut = full.find_last_of(u'/');
+    folder = cut == std::u16string::npos ? u"" : full.substr(0, cut);
+    file = cut == std::u16string::npos ? full : full.substr(cut + 1);
+    name = file.substr(0, file.find_last_of(u'.'));
+    // The file name comes from the user: it may not lead out of its folder.
+    if (!post_name_valid(file.c_str())) return fail(2, std::u16string(GetVexoMessage(12954)) + u" " + file);
+  }
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(bk::path8(folder), ec))
+    return fail(2, std::u16string(GetVexoMessage(1852)) + u" " + folder);
+  std::u16string out = folder;
+  if (out.back() != u'/') out += u'/';
+  out += file;
+  const std::string text = nc::emit(s.last, ncpost::current_post(), nc::safe_text(name));
+  if (!bk::write_whole_file(out, 1, [&](BkFile* f) { FileWriteBuf(f, text.data(), text.size()); }))
+    return fail(3, std::u16string(GetVexoMessage(9645)) + u" " + out);
+  s.last_file = out;
   return 0;
 }
 

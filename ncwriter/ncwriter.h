@@ -30,8 +30,18 @@
 // - a text block is an operator stop with its text; a macro block a rapid to
 //   the macro point and a call of the macro with its ten parameter texts; a
 //   head block selects the heads; a via point is a rapid move;
-// - geocut paths are cut like sections; bevel markers are skipped (the bevel
-//   output is not part of this writer).
+// - a geocut contour (30) is pierced at its first point and cut with the
+//   torch on through every (31) that continues it to its (32); plain points
+//   between contours are rapid moves (traverse points), the first record of
+//   the list being where the head stands; bevel markers are skipped (the
+//   bevel output is not part of this writer).
+//
+// A geocut path (n_posgec) has no order. What stands in for it: no plate
+// frame (so no frame check and no origin shift: the drawing's coordinates
+// are the program's), a kerf width of 2 x UserReal 3 for the controller's
+// compensation, on the side each contour's kerf value names (1 left, 2
+// right, 0 none), and the feeds of the post's table 6 (item 1 the cutting
+// feed, for every cut; no pierce delay).
 //
 // Stations of a post (lines of text with placeholders, "#" starting a new
 // line in a text line; a line that renders empty is left out):
@@ -85,6 +95,7 @@
 #include <stdint.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +127,22 @@ const wchar16* nc_last_file(void);
 // first does nothing.
 void nc_options_from_order(void);
 void nc_options_to_order(const wchar16* machine);
+
+// Writes the NC program of the geocut path of the cutting list through the
+// loaded post to the device of get_KKDEV: devices 2, 3 and 4 write path (a
+// full path whose file name is checked like a post name; its folder must
+// exist), -2 the display copy "TMP.<extension>" in the User folder (path then
+// only names the program), 0 and -1 write nothing. copies is kept for the
+// callers. 0 on success; -1 on failure, told to the user (ifunc_err why).
+int n_posgec(const wchar16* path, int copies);
+// Draws the NC program of the geocut path step by step at a drawing speed
+// (clamped to 1..10), polling the current module's checkKey ('0' no more
+// delays, '1'-'9' another speed); sets the geocut drawing-done flag at the
+// end. On a drawing worker the steps go to the screen's thread. 0.
+int n_drogec(int speed);
+// Delay per drawn step (milliseconds) of a drawing speed 0-10: 80 x (10 -
+// speed), halved for 4-6, a third for 7-9.
+int nc_draw_delay(int speed);
 VX_END_C
 
 namespace nc {
@@ -181,5 +208,36 @@ BuildOptions options_for_current(int origin);
 std::string emit(const Program& p, const ncpost::Definition& post, std::u16string_view name);
 // Keeps only letters, digits, blanks and ".,-_+/=:" of a text.
 std::u16string safe_text(std::u16string_view s);
+// Build options of a geocut path (see the head of this file).
+BuildOptions options_for_geocut();
+// The program of the current cutting list as a geocut path (empty without a
+// post or a path).
+Program geocut_program();
+
+// ---- drawing
+// One drawn step of a program: a rapid move, a cut line or arc, a pierce.
+struct Step {
+  enum { kRapid = 0, kCut = 1, kArc = 2, kPierce = 3 };
+  int kind = kRapid;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, cx = 0, cy = 0, r = 0, a0 = 0, sweep = 0;
+};
+std::vector<Step> steps_of(const Program& p);
+// Draws a step (rapid thin dashed colour 6, cut wide colour 2, pierce a point
+// mark colour 3); the drawing state in force is kept.
+void draw_step(const Step& s);
+// The delay after a key: '0' none, '1'-'9' that drawing speed's, else as it was.
+int delay_after_key(int key, int delay);
+// Hands each step to sink after waiting its delay (in slices of 20 ms);
+// key (when given) is polled: a digit changes the delay, -1 ends the walk.
+// Answers the steps handed on.
+int walk_steps(const std::vector<Step>& steps, int delay, const std::function<int()>& key,
+               const std::function<void(const Step&)>& sink);
+// n_drogec's walk over steps made beforehand (a worker takes steps made on
+// the screen's thread). Answers the steps drawn.
+int drogec_walk(const std::vector<Step>& steps, int speed, const std::function<int()>& key);
+// Waiting of the walks: utl_pause, or the tests' pacer (ms each wait).
+using Pacer = std::function<void(int)>;
+void set_pacer(Pacer pacer);
+void pause(int ms);
 
 }  // namespace nc

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <QMenu>
 #include <QToolBar>
@@ -554,6 +556,13 @@ int CMainFrame::showPopup(const std::vector<KrnPopupItem>& items, int sx, int sy
 
 void CMainFrame::closePopup() {
   if (popup_) popup_->close();
+}
+
+void CMainFrame::pumpEvents(int ms) {
+  // The events waiting now; then a short rest, so that waiting for a worker
+  // does not keep a processor busy.
+  QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+  if (ms > 0) QThread::msleep(unsigned(std::min(ms, 10)));
 }
 
 void CMainFrame::repaintView() {

@@ -83,6 +83,7 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
   int showPopup(const std::vector<KrnPopupItem>& items, int sx, int sy) override;
   void closePopup() override;
   void menuCheckChanged(int id, bool on) override;
+  void pumpEvents(int ms) override;
   // The tool bars built from the core's bars (by bar id).
   QToolBar* toolBar(int bar_id) const;
 

@@ -118,6 +118,8 @@ int SwitchModule(int id) {
     Depth() { ++depth; }
     ~Depth() { --depth; }
   } guard;
+  // While an animated drawing runs the screen only waits for it.
+  if (get_thread_handle()) return 0;
   if (id != APP_NC) n_set_tub_flag(0);
   switch (id) {
     case APP_START: {

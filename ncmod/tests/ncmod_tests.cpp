@@ -560,7 +560,7 @@ TEST_F(NcModule, SerialLineSendsTheFileAndGivesUp) {
   std::string body;
   for (int i = 0; i < 200; ++i) body += "G1 X" + std::to_string(i) + " Y0\n";
   vxtest::write_bytes(file, body);
-  ncm::SerialSettings s;
+  pk::SerialSettings s;
   std::string got;
   std::thread reader([&] {
     char buf[4096];
@@ -573,17 +573,17 @@ TEST_F(NcModule, SerialLineSendsTheFileAndGivesUp) {
     }
   });
   std::string err;
-  EXPECT_EQ(ncm::serial_send(slave, file, s, 2000, &err), 0) << err;
+  EXPECT_EQ(pk::serial_send(slave, file, s, 2000, &err), 0) << err;
   reader.join();
   EXPECT_EQ(got, body);
   // A line that takes nothing: the send gives up after the time-out.
   std::string big(1 << 20, 'X');
   vxtest::write_bytes(file, big);
-  EXPECT_EQ(ncm::serial_send(slave, file, s, 200, &err), -1);
+  EXPECT_EQ(pk::serial_send(slave, file, s, 200, &err), -1);
   EXPECT_NE(err.find("took no data"), std::string::npos) << err;
   close(master);
   // A device that does not exist.
-  EXPECT_EQ(ncm::serial_send("/dev/vexo5-no-such-line", file, s, 200, &err), -1);
+  EXPECT_EQ(pk::serial_send("/dev/vexo5-no-such-line", file, s, 200, &err), -1);
   EXPECT_NE(err.find("does not open"), std::string::npos);
 }
 

@@ -33,6 +33,11 @@ void u16upper_str(wchar16* s);
 void c_zero_sl(wchar16* buf, int n);
 // Copies name into buf (capacity n) as a terminated string without trailing blanks.
 void c_zero_slc(wchar16* buf, const wchar16* name, int n);
+// The extension of a file name (after the last '.' of its last path
+// component) is removed; with flag 1 and a non-empty ext, "." + ext takes its
+// place when buf (capacity cap units) has room, else the name stays without
+// one. Answers the new length.
+int c_dlsufe(wchar16* buf, const wchar16* ext, int flag, int cap);
 
 // ---------------------------------------------------------------- dates
 // yymmdd -> yyyymmdd (years below 80 are 20yy, others 19yy); 0 and
@@ -263,6 +268,9 @@ int utl_check_number(const wchar16* text, int length);
 // enter a number." when 0) with the field's name, at level (1 a box).
 void inp_err_mess(int level, long number, const wchar16* field);
 void utl_pause(int milliseconds);
+// 1 on the old system that cannot run a worker thread beside the screen;
+// always 0 here.
+int if98(void);
 
 // ---------------------------------------------------------------- fields, files and dates of the dialogs
 // Removes the zeros after the decimal point of a formatted number, and the

@@ -192,6 +192,31 @@ void c_zero_slc(wchar16* buf, const wchar16* name, int n) {
   c_zero_sl(buf, n);
 }
 
+int c_dlsufe(wchar16* buf, const wchar16* ext, int flag, int cap) {
+  if (!buf || cap <= 0) return 0;
+  buf[cap - 1] = 0;
+  size_t n = u16len(buf);
+  size_t start = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (buf[i] == u'/' || buf[i] == u'\\') start = i + 1;
+  for (size_t i = n; i > start; --i)
+    if (buf[i - 1] == u'.') {
+      n = i - 1;
+      buf[n] = 0;
+      break;
+    }
+  if (flag == 1 && ext && *ext) {
+    const size_t e = u16len(ext);
+    if (n + 1 + e < size_t(cap)) {
+      buf[n] = u'.';
+      for (size_t i = 0; i < e; ++i) buf[n + 1 + i] = ext[i];
+      n += 1 + e;
+      buf[n] = 0;
+    }
+  }
+  return int(n);
+}
+
 long n_get_full_date(long date) {
   if (date <= 0) return date;
   if (date / 10000 > 1000) return date; // already yyyymmdd

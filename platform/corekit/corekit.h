@@ -326,6 +326,31 @@ void StartArrangeScreen(int model);
 // does (a drawing worker writes it, the screen reads it).
 void set_gec_end_draw(int done);
 int get_gec_end_draw(void);
+// The thread of the running animated drawing (an opaque handle; null when
+// none runs). While one runs the program switches no module.
+void set_thread_handle(void* handle);
+void* get_thread_handle(void);
+// The last point of a drawn path: an NC drawing starts its first traverse
+// there.
+void set_last(float x, float y);
+void get_last(float* x, float* y);
+// Lets the screen handle its events for up to ms milliseconds (without a
+// screen: waits that long).
+void krn_pump_events(int ms);
+// Cutting paths drawn (colour, overlay and width in force): a point list with
+// arc markers, style 0 the path, style 1 its background pass (wider).
+void cut_draw_string(const RealPoint* pts, int n, int style);
+// A direction arrow at the middle of the line from (x1, y1) to (x2, y2).
+void n_erolin(float x1, float y1, float x2, float y2);
+// An arrow from (x1, y1) to its head at (x2, y2) with a kerf mark on the
+// side (-1 left of the direction, +1 right, 0 none).
+void n_erolin_gc(float x1, float y1, float x2, float y2, int side);
+// An arrow at (x, y) along the arc about (cx, cy) (direction +1
+// counter-clockwise, -1 clockwise) with a kerf mark on the side.
+void n_eroarc(float cx, float cy, int direction, float x, float y, int side);
+// Kerf marks along a point list with arc markers, one at the middle of each
+// line and arc, on the side.
+void n_eropol_gc(const RealPoint* pts, int n, int side);
 // The highlight of a candidate (item, its n points, colour, side, direction,
 // preview flag, selection mode, kerf value), remembered so that a redraw
 // after a zoom shows it again; an item below 0 forgets it. get_for_zoom
@@ -1198,6 +1223,9 @@ class ScreenHost {
     (void)id;
     (void)on;
   }
+  // Handles the screen's pending events for up to ms milliseconds (while a
+  // worker draws); the default waits.
+  virtual void pumpEvents(int ms);
 };
 
 ScreenHost* screen_host();
@@ -1256,6 +1284,25 @@ std::vector<std::u16string> cad_items(std::u16string_view file);
 
 // Forgets modules, commands, session texts and counters (tests start afresh).
 void reset_for_tests();
+
+// Animated drawings. A step is a piece of drawing; it runs on the screen's
+// thread only.
+using DrawStep = std::function<void()>;
+// Outside a drawing worker the step runs at once; on the worker it is queued
+// for the screen's thread.
+void post_draw(DrawStep step);
+// True on the thread of run_drawing_worker's work.
+bool on_drawing_worker();
+// Runs work on a worker thread in the order of an animated drawing. The
+// caller has cleared the done flag; the worker starts, its handle goes to
+// set_thread_handle, the screen's thread runs the posted steps and pumps its
+// events until done() answers 1 or more (work sets the flag at its end), then
+// joins the worker, runs what is left and clears the handle; the caller then
+// sets the flag and redraws. 0, or -1 when no worker could be started
+// ("Create Thread Error" traced, nothing pumped, work not run).
+int run_drawing_worker(const std::function<void()>& work, const std::function<int()>& done);
+// Tests: the next workers fail to start.
+void set_worker_start_fault(bool on);
 
 // Answers pop-up menus in place of the screen (tests, automatic runs): the
 // chooser gets the items and answers a command id (0 none). Null: the

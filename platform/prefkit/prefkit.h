@@ -198,6 +198,11 @@ int delete_use(const wchar16* local_name, int kind, int* state);
 // Drops every lock this program holds.
 void delete_all_in_use(void);
 
+// Sends a written file (full path) over the serial line of the user settings
+// (UserInt 4 port 1-4, 5 baud index, 6 data bits, 7 stop bits, 8 parity, 11
+// flow control). 0 sent, -1 failed (a message says why).
+int send_file_direct(const wchar16* path);
+
 VX_END_C
 
 #ifdef __cplusplus
@@ -221,5 +226,28 @@ const wchar16* get_UserMaterial(int i);
 namespace pk {
 // Owner of a lock file: the lock file path of an order's local name.
 std::u16string lock_path(const wchar16* local_name, int kind);
+
+// ---- serial line (send_file_direct)
+struct SerialSettings {
+  int baud = 9600;
+  int data_bits = 8;
+  int stop_bits = 1;  // 1 or 2 (1.5 is sent as 2)
+  int parity = 0;     // 0 none, 1 odd, 2 even
+  bool xonxoff = false;
+};
+// The settings of the user and the device of port 1-4 ("/dev/ttyS0" ...).
+SerialSettings serial_settings();
+std::string serial_device();
+// Sends the bytes of a file to a serial device, giving up when no byte can
+// be written for timeout_ms. 0 sent, else -1 with a reason in *error.
+int serial_send(const std::string& device, const std::string& file, const SerialSettings& s, int timeout_ms,
+                std::string* error);
+// What send_file_direct does while the line takes the file: the screen
+// registers a call that handles its events for up to ms milliseconds
+// (without one it waits).
+using WaitHook = void (*)(int ms);
+void set_wait_hook(WaitHook hook);
+// Tests: the device used in place of the user's port ("" the port again).
+void set_serial_device_override(const std::string& device);
 }  // namespace pk
 #endif

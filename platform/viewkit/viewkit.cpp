@@ -307,6 +307,9 @@ void set_ovl(int overlay) { g_list.st.overlay = overlay; }
 int inq_ovl(void) { return g_list.st.overlay; }
 void set_line_width(float width) { g_list.st.width = std::max(width, 1.f); }
 void set_line_type(int type) { g_list.st.line_type = type; }
+float inq_line_width(void) { return g_list.st.width; }
+int inq_line_type(void) { return g_list.st.line_type; }
+int get_Paletta(void) { return 1; }
 unsigned cg_palette_rgb(int index) {
   if (index >= 0 && index < kPaletteSize) return kPalette[index];
   return kPalette[((index % 16) + 16) % 16];
@@ -352,6 +355,30 @@ void cg_arc(float cx, float cy, float r, float start, float sweep) {
 }
 
 void cg_circle(float cx, float cy, float r) { cg_arc(cx, cy, r, 0, float(2 * M_PI)); }
+
+void cg_arc2pc(float sx, float sy, float ex, float ey, float cx, float cy, int direction) {
+  const double r = std::hypot(double(sx) - cx, double(sy) - cy);
+  if (!(r > 0) || !std::isfinite(r)) return;
+  const double a0 = std::atan2(double(sy) - cy, double(sx) - cx);
+  if (direction == 0) {
+    cg_arc(cx, cy, float(r), float(a0), float(2 * M_PI));
+    return;
+  }
+  double sweep = std::atan2(double(ey) - cy, double(ex) - cx) - a0;
+  if (direction > 0) {
+    while (sweep <= 0) sweep += 2 * M_PI;
+  } else {
+    while (sweep >= 0) sweep -= 2 * M_PI;
+  }
+  vk::Item& it = add(vk::Kind::Path);
+  it.segs.push_back(arc_seg(cx, cy, float(r), float(a0), float(sweep)));
+  it.segs.back().x0 = sx;
+  it.segs.back().y0 = sy;
+  it.segs.back().x1 = ex;
+  it.segs.back().y1 = ey;
+}
+
+void cg_string_aP(const RealPoint* pts, int n) { cg_polygon_P(pts, n, 0); }
 
 void cg_point_usr(float x, float y, int size) {
   vk::Item& it = add(vk::Kind::Point);

@@ -67,6 +67,12 @@ int inq_ovl(void);
 // 2 dotted).
 void set_line_width(float width);
 void set_line_type(int type);
+// The line width and line type in force.
+float inq_line_width(void);
+int inq_line_type(void);
+// 1: the display draws with palette colours (every display of this program
+// does), so highlights and erasures are drawn in colours, not in an overlay.
+int get_Paletta(void);
 // Palette colour of an index as 0xRRGGBB (an index outside 0..18 taken
 // modulo 16).
 unsigned cg_palette_rgb(int index);
@@ -82,6 +88,12 @@ void cg_polygon_P(const RealPoint* pts, int n, int fill);
 // radians, counter-clockwise when positive.
 void cg_arc(float cx, float cy, float r, float start, float sweep);
 void cg_circle(float cx, float cy, float r);
+// The arc about (cx, cy) from (sx, sy) to (ex, ey): counter-clockwise for a
+// direction above 0, clockwise below 0, the whole circle for 0. The radius is
+// the distance of the start from the centre.
+void cg_arc2pc(float sx, float sy, float ex, float ey, float cx, float cy, int direction);
+// An open point list with arc markers (as cg_polygon_P without filling).
+void cg_string_aP(const RealPoint* pts, int n);
 // A point mark of size pixels.
 void cg_point_usr(float x, float y, int size);
 // A text with its lower left corner at (x, y) and height h in world units.

@@ -1,8 +1,10 @@
 // Send Direct: a written NC file sent over the serial line of the user
-// settings. The line is opened without becoming the controlling terminal
-// and without blocking; every write waits at most the time-out for the line
-// to take more bytes, so a machine that never reads cannot hang the program.
-// The sending runs on its own thread while the screen keeps answering.
+// settings (UserInt 4 port 1-4, 5 baud index 1200/2400/4800/9600/19200, 6
+// data bits, 7 stop bits, 8 parity, 11 flow control). The line is opened
+// without becoming the controlling terminal and without blocking; every
+// write waits at most the time-out for the line to take more bytes, so a
+// machine that never reads cannot hang the program. The sending runs on its
+// own thread while the screen keeps answering through the wait hook.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -11,13 +13,27 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
-#include "ncmod_internal.h"
 #include "prefkit.h"
 
-namespace ncm {
-void pump_events(int ms);
+namespace pk {
+
+namespace {
+WaitHook g_wait = nullptr;
+std::string g_device_override;
+}  // namespace
+
+void set_wait_hook(WaitHook hook) { g_wait = hook; }
+void set_serial_device_override(const std::string& device) { g_device_override = device; }
+
+namespace {
+void wait_a_little() {
+  if (g_wait) g_wait(20);
+  else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+}  // namespace
 
 namespace {
 speed_t baud_code(int baud) {
@@ -46,6 +62,7 @@ SerialSettings serial_settings() {
 }
 
 std::string serial_device() {
+  if (!g_device_override.empty()) return g_device_override;
   int port = get_UserInt(4);
   if (port < 1 || port > 4) port = 1;
   return "/dev/ttyS" + std::to_string(port - 1);
@@ -122,20 +139,22 @@ int serial_send(const std::string& device, const std::string& file, const Serial
   return 0;
 }
 
-}  // namespace ncm
+}  // namespace pk
+
+using pk::wait_a_little;
 
 extern "C" int send_file_direct(const wchar16* path) {
   if (!path || !*path) return -1;
-  std::string file = bk::path8(path), device = ncm::serial_device();
-  ncm::SerialSettings s = ncm::serial_settings();
+  const std::string file = bk::path8(path), device = pk::serial_device();
+  const pk::SerialSettings s = pk::serial_settings();
   std::atomic<int> done{0};
   int rc = -1;
   std::string why;
   std::thread t([&] {
-    rc = ncm::serial_send(device, file, s, 10000, &why);
+    rc = pk::serial_send(device, file, s, 10000, &why);
     done = 1;
   });
-  while (!done.load()) ncm::pump_events(20);
+  while (!done.load()) wait_a_little();
   t.join();
   if (rc != 0) {
     cd_message_t(1, bk::from_utf8("The NC file was not sent: " + why + ".").c_str());
