@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "cutlist.h"
+#include "gecfile.h"
+#include "gecnc.h"
 #include "gecmodule.h"
 #include "gecstate.h"
 #include "krngeo.h"
@@ -177,8 +179,7 @@ int geocut_command(int id) {
       kerf_side(id);
       return 1;
     case kLeads:
-      // The Leads dialog comes with the geocut file commands.
-      krn_cd_message(1, 9653);
+      if (n_npgeo_a() > 0) gec::leads_dialog();
       return 1;
     case kSave:
     case kPrint:
@@ -190,10 +191,99 @@ int geocut_command(int id) {
   return result;
 }
 
-// Commands that come with the geocut file, the replay and the NC output.
-int later_command(int id) {
+// The geocut file commands of bar 26, the replay and the NC output.
+int file_command(int id) {
   if (command_start(id) < 0) return 0;
-  krn_cd_message(1, 9653);
+  std::u16string name = gec::geocut_box_text();
+  std::u16string bare = name;
+  while (!bare.empty() && bare.front() == u' ') bare.erase(bare.begin());
+  switch (id) {
+    case 10423:
+      load_geocut_source(u"Geometry");
+      gui_bar_ex_set_combo_sel1(-1, kBarGeocutFile);
+      utl_set_ai_Gen(5, u"");
+      n_force_geo_changed();
+      set_gec_chn(0);
+      break;
+    case 10424:
+      if (bare.empty()) {
+        krn_cd_message(1, 1848);
+        utl_set_ai_Gen(5, u"");
+        break;
+      }
+      if (load_geocut_source(bare.c_str()) == 0) {
+        utl_set_ai_Gen(5, bare.c_str());
+        gui_bar_ex_set_combo_sel(bare.c_str(), kBarGeocutFile);
+      }
+      n_force_geo_changed();
+      set_gec_chn(0);
+      break;
+    case 10425: {
+      if (bare.empty()) {
+        if (write_geocut() != 0) gec::say_not_written(u"GEOCUT.VXO");
+        utl_set_ai_Gen(5, u"");
+        break;
+      }
+      std::u16string file;
+      if (!gec::gec_file_name(bare, file)) {
+        gec::say_bad_name(bare);
+        break;
+      }
+      if (n_writegct(file.c_str(), 0, nullptr) != 0) {
+        gec::say_not_written(file);
+        break;
+      }
+      // The box lists the names without their extension.
+      const std::u16string shown = file.substr(0, file.size() - 4);
+      if (gui_bar_ex_get_combo_sel1(kBarGeocutFile) < 0) {
+        gui_bar_ex_add_combo_str(shown.c_str(), kBarGeocutFile);
+        gui_bar_ex_set_combo_sel(shown.c_str(), kBarGeocutFile);
+      }
+      utl_set_ai_Gen(5, shown.c_str());
+      set_gec_chn(0);
+      break;
+    }
+    case 10426: {
+      std::u16string file;
+      const bool named = !bare.empty();
+      if (named && !gec::gec_file_name(bare, file)) {
+        gec::say_bad_name(bare);
+        break;
+      }
+      int clear = 0, remove = 0;
+      if (DelFileDlg(named ? file.substr(0, file.size() - 4).c_str() : u"", &clear, &remove) == 2) break;
+      if (remove && named && remove_gec(file.c_str(), 1) == 0) {
+        const int at = gui_bar_ex_get_combo_sel1(kBarGeocutFile);
+        if (at >= 0) gui_bar_ex_delete_combo_str(at, kBarGeocutFile);
+      }
+      if (clear) {
+        cut_freect();
+        n_geomet_free();
+        gec::reset_path();
+        gec::saved_drop();
+        cg_erase_wind(7);
+        if (write_geocut() != 0) gec::say_not_written(u"GEOCUT.VXO");
+        utl_set_ai_Gen(5, u"");
+      }
+      break;
+    }
+    case 10427:
+      gec::replay_command();
+      return 1;
+    case 10438:
+      gec::create_nc_command();
+      return 1;
+    case 10439:
+      gec::nc_display_command();
+      return 1;
+    case 10440:
+      gec::display_ascii_command();
+      return 1;
+    default:
+      return 0;
+  }
+  set_disp_changed(2);
+  refresh();
   return 1;
 }
 
@@ -268,9 +358,14 @@ void geocut_box(int bar, int, const wchar16* text) {
     utl_set_ai_Gen(5, u"");
     return;
   }
+  if (get_gec_end_draw() == 0) {
+    reset_draw_gec();
+    return;
+  }
   (void)bar;
-  // Loading a geocut file comes with the geocut file commands.
-  krn_cd_message(1, 9653);
+  if (load_geocut_source(name.c_str()) == 0) utl_set_ai_Gen(5, name.c_str());
+  set_disp_changed(2);
+  refresh();
 }
 
 }  // namespace
@@ -280,8 +375,8 @@ void bind_commands() {
   for (int id = kSave; id <= kUndo; ++id) mbm_add_item_to_table(id, geocut_command);
   for (int id = kKerfLeft; id <= kKerfNone; ++id) mbm_add_item_to_table(id, geocut_command);
   mbm_add_item_to_table(kLeads, geocut_command);
-  for (int id = 10423; id <= 10427; ++id) mbm_add_item_to_table(id, later_command);
-  for (int id = 10438; id <= 10440; ++id) mbm_add_item_to_table(id, later_command);
+  for (int id = 10423; id <= 10427; ++id) mbm_add_item_to_table(id, file_command);
+  for (int id = 10438; id <= 10440; ++id) mbm_add_item_to_table(id, file_command);
   mbm_add_item_to_table(kEndSequence, end_sequence_command);
   mbm_add_item_to_table(kChangeDirection, direction_command);
   mbm_add_item_to_table(kUndoEndCut, undo_command);

@@ -19,7 +19,7 @@ namespace gec {
 namespace {
 
 constexpr int kHighlightOverlay = 14;
-constexpr int kPathColour = 1, kTraverseColour = 3, kHighlightColour = 10;
+constexpr int kTraverseColour = 3, kHighlightColour = 10;
 
 struct Traverse {
   bool set = false;
@@ -35,53 +35,8 @@ void traverse_line(float x1, float y1, float x2, float y2) {
   set_line_type(0);
 }
 
-void start_circle(float x, float y) {
-  set_color_ind(kPathColour);
-  cg_circle(x, y, st().start_mark_size > 0 ? st().start_mark_size : 1);
-}
-
 void draw_marker_list(const std::vector<RealPoint>& pts) {
   if (pts.size() >= 2) cg_polygon_P(pts.data(), int(pts.size()), 0);
-}
-
-// The cutting list: traverse points joined by dashed lines, each contour
-// with its start circle and its elements in the path colour.
-void draw_path() {
-  const int n = cut_inq_npct();
-  if (n < 1) return;
-  float px = cut_xct(0), py = cut_yct(0);
-  set_line_width(1);
-  for (int i = 1; i < n; ++i) {
-    const float x = cut_xct(i), y = cut_yct(i);
-    if (x == CUT23 && int(y) == 30) {
-      if (i + 2 >= n) break;
-      const float fx = cut_xct(i + 2), fy = cut_yct(i + 2);
-      traverse_line(px, py, fx, fy);
-      start_circle(fx, fy);
-      std::vector<RealPoint> pts;
-      int k = i + 2;
-      for (; k < n; ++k) {
-        const float a = cut_xct(k), b = cut_yct(k);
-        if (a == CUT23) {
-          if (int(b) == 31) {
-            ++k;  // its (item, kerf)
-            continue;
-          }
-          if (int(b) == 32) break;
-          continue;
-        }
-        pts.push_back({a, b});
-      }
-      set_color_ind(kPathColour);
-      draw_marker_list(pts);
-      if (!pts.empty()) px = pts.back().x, py = pts.back().y;
-      i = k;
-      continue;
-    }
-    if (x == CUT23) continue;
-    traverse_line(px, py, x, y);
-    px = x, py = y;
-  }
 }
 
 // A candidate's item as a marker list starting at its connection point.
@@ -181,7 +136,8 @@ extern "C" void gec_rfs(void) {
   GeocutState& s = st();
   if (s.mode == kSelBranch) draw_highlight();
   if (!leads_on() && g_traverse.set && s.mode == kSelBranch) traverse_line(s.cur_x, s.cur_y, s.pick_x, s.pick_y);
-  if (cut_inq_npct() > 0) draw_path();
+  // The path as the replay draws it, without delays.
+  if (cut_inq_npct() > 0) replay_cut_list(0, 0);
   set_gec_end_draw(1);
   set_ovl(0);
 }

@@ -13,6 +13,7 @@
 // and the points of the contours.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "geoitem.h"
@@ -180,6 +181,24 @@ void remember_traverse(float x1, float y1, float x2, float y2);
 void highlight_current(int on);
 // A lead shown without writing it (colour index).
 void preview_lead(const float* x, const float* y, int n, int colour);
+
+// ---------------------------------------------------------------- replay
+// Waiting of the replay: utl_pause, or the tests' pacer (ms each wait).
+using ReplayPacer = std::function<void(int)>;
+void set_replay_pacer(ReplayPacer pacer);
+// Delay (ms) of a drawing speed 1-10 (others count as 10): 800 - 80 x speed,
+// halved for 4-6, a third for 7-9.
+int replay_delay(int speed);
+// The delay after a key pressed during a replay ('0' none, '1'-'9' as the
+// speeds, else as it was).
+int replay_key_delay(int key, int delay);
+// The first point of the contour drawn last by draw_contour_range.
+void contour_first_point(float& x, float& y);
+// One element of a contour posted to the screen (mode 0 path, 1 erase).
+void post_draw_element(const std::vector<RealPoint>& pts, int mode, int marks, int side);
+// Display Geocut File (10427) and Display NC File (10439): 1 when animated.
+int replay_command();
+int nc_display_command();
 
 // ---------------------------------------------------------------- cutting list helpers
 bool is_marker(float x, float y, int code);

@@ -5,7 +5,9 @@
 #include <atomic>
 
 #include "cutlist.h"
+#include "gecfile.h"
 #include "gecmodule.h"
+#include "gecnc.h"
 #include "gecstate.h"
 #include "ncpost.h"
 #include "planekit.h"
@@ -50,9 +52,31 @@ class GeocutModule : public AppModule {
     if (guiAction* base = AppModule::act_add_action(task, name, kind, prompt, a, b, c, d)) return base;
     return gecmod::make_action(task, name, kind, prompt, a, b, c, d);
   }
-  // The geocut file and its work file come with the file commands; until
-  // then nothing is written.
-  int saveWork() override { return 0; }
+  // F2: the work file and, with a name in the geocut box, that geocut file.
+  int saveWork() override {
+    int ok = 1;
+    if (write_geocut() != 0) {
+      gec::say_not_written(u"GEOCUT.VXO");
+      ok = 0;
+    }
+    std::u16string name = gec::geocut_box_text(), file;
+    while (!name.empty() && name.front() == u' ') name.erase(name.begin());
+    if (!name.empty() && gec::gec_file_name(name, file) && n_writegct(file.c_str(), 0, nullptr) != 0) {
+      gec::say_not_written(file);
+      ok = 0;
+    }
+    if (ok) set_gec_chn(0);
+    return ok;
+  }
+  int retrAppFile() override {
+    std::u16string name = gec::geocut_box_text();
+    return load_geocut_source(name.c_str()) == 0 ? 1 : 0;
+  }
+  int readFile(const wchar16* name) override {
+    if (n_read_geocut_to_Geometry(name) != 0) return 0;
+    gec::saved_renew();
+    return 1;
+  }
   int undo(int all) override {
     // The running pick takes its last point back first (Change Sequence and
     // Delete Cuts take back their last contour); else the path's last step.
@@ -219,20 +243,11 @@ void GeocutFunctionInit(void) {
   krn_set_application_data(nullptr);
   gec::reset_path();
   gec::index_attach();
-  // The drawing of the geometry module; its lower left corner is where the
-  // machine starts.
-  n_geomet_free();
-  n_force_geo_changed();
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (n_regeo(u"GEOMET.VXO") == 0) {
-    sqzgeocut(0, 0, nullptr);
-    n_limgeo(&x0, &y0, &x1, &y1);
-  }
-  geocut_colors();
-  gec::index_reset();
+  // The work file with its path, else the drawing of the geometry module
+  // (its lower left corner is where the machine starts).
+  float x0 = 0, y0 = 0;
+  read_geocut(&x0, &y0, nullptr, nullptr, nullptr, nullptr, nullptr);
   set_gec_chn(0);
-  set_geocut_start_points(x0, y0);
-  gec::st().cur_x = x0, gec::st().cur_y = y0;
   n_set_lorgin(nullptr);
   float lx0, ly0, lx1, ly1;
   n_limgeo(&lx0, &ly0, &lx1, &ly1);
@@ -246,6 +261,18 @@ int GeocutExit(int* next) {
   reset_wheel();
   free_display_list();
   end_selection();
+  if (write_geocut() != 0) gec::say_not_written(u"GEOCUT.VXO");
+  std::u16string name = gec::geocut_box_text(), file;
+  while (!name.empty() && name.front() == u' ') name.erase(name.begin());
+  const std::u16string up = [&] {
+    std::u16string u = name;
+    for (char16_t& c : u)
+      if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+    return u;
+  }();
+  if (!ifTutorRecordPlay() && !name.empty() && up != u"GEOMETRY" && up != u"GEOCUT.VXO" && gec::st().changed &&
+      cdf_question(1811, 4, 1) == 1 && gec::gec_file_name(name, file) && n_writegct(file.c_str(), 0, nullptr) != 0)
+    gec::say_not_written(file);
   post_free();
   cut_freect();
   n_geomet_free();

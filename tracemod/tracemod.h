@@ -26,6 +26,13 @@ int GeocutExit(int* next);
 
 // The module's refresh: the drawing, the path and a waiting candidate.
 void gec_rfs(void);
+// Draws the geocut path from its start (mode 0), or its erasure (mode 1),
+// waiting delay ms at each element; digit keys change the delay, '0' ends
+// it. The drawing-done flag is 0 while it runs and 1 after.
+void replay_cut_list(int delay, int mode);
+// Draws the contour that starts at the first (30) at or after record from;
+// *to receives the index of its (32).
+void draw_contour_range(int marks, int mode, int from, int* to, int delay);
 // The key that interrupts a drawing, handed out once (0 none).
 int check_key_gec(void);
 // A running drawing is told to finish without delays.
@@ -70,5 +77,45 @@ void fremem1(void);
 // Lead-in kind 1..5, lead-out kind 0..5 (0 none), lengths in millimetres.
 void Get_Cec_Pre_Attr(int* in_kind, float* in_length, int* out_kind, float* out_length);
 void Set_Cec_Pre_Attr(int in_kind, float in_length, int out_kind, float out_length);
+
+// ---------------------------------------------------------------- geocut files
+typedef struct BkFile BkFile;
+// A named geocut file in the Geocut folder (".gec" added when missing) from
+// the cutting list (side 0) or from the side list's count of the given
+// pairs (side 1). 0, or -1 when the name cannot be used or the file was not
+// written (the old one stays).
+int n_writegct(const wchar16* name, int side, const float* pairs);
+// The work file "GEOCUT.VXO" (plain under UserInt 55). 0 or -1.
+int write_geocut(void);
+// A named file read whole and checked; only then it replaces the drawing and
+// the path (side 0) or the drawing and the side list (side 1). (x, y): the
+// first record or the drawing's lower left corner; the lead settings read.
+// 0 read, 1 not opened, 3 damaged (nothing changed).
+int read_geocut_file(const wchar16* name, int side, float* x, float* y, int* leads_flag, int* in_kind,
+                     float* in_length, int* out_kind, float* out_length);
+// The work file, likewise (always to the cutting list).
+int read_geocut_work(float* x, float* y, int* leads_flag, int* in_kind, float* in_length, int* out_kind,
+                     float* out_length);
+// count pair lines of an open file into the cutting list (or the side list);
+// references are checked against the current drawing. 1 read, 0 refused.
+int read_gct_list(long count, BkFile* file, int side);
+// Loads a named file into the module; on failure message 1850 and -1, the
+// work in memory kept. 0 loaded.
+int read_gec(const wchar16* name, float* x, float* y);
+// The module's start: the work file, else the drawing module's "GEOMET.VXO"
+// without a path. 0.
+int read_geocut(float* x, float* y, int* leads_flag, int* in_kind, float* in_length, int* out_kind,
+                float* out_length);
+// The module's readFile: a named file's drawing and lead settings, its path
+// aside. 0, or -1 with message 1850.
+int n_read_geocut_to_Geometry(const wchar16* name);
+// Deletes a named file (asking question 9295 first when ask is set: 1 when
+// not confirmed). 0 removed.
+int remove_gec(const wchar16* name, int ask);
+// Pairs in the side list.
+int get_geonpct(void);
+// "Geometry" (any case) loads the drawing module's work file; another name
+// a geocut file (".gec" added when missing). 0 loaded, -1 not (said).
+int load_geocut_source(const wchar16* name);
 
 VX_END_C

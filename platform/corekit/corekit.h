@@ -421,6 +421,28 @@ int GetImpFileDlg(void);
 // The import dialog's choice to drop the current path (1), or keep it (0).
 int GetGeocutFree(void);
 
+// The geocut module's NC file target (dialog 5182): dest 1 write to folder,
+// 2 write to removable media, 3 send direct; the folder, the removable-media
+// folder and the file name (at most 63 units) as the dialog shows them.
+typedef struct KrnNcTarget {
+  int dest;
+  wchar16 folder[VX_MAX_PATH];
+  wchar16 disk[VX_MAX_PATH];
+  wchar16 file[64];
+} KrnNcTarget;
+// The screen registers the dialog; 1 OK (the target changed), else 0.
+typedef int (*KrnNcTargetDialog)(KrnNcTarget* target);
+void krn_set_nc_target_dialog(KrnNcTargetDialog dialog);
+// Runs it; 0 without a dialog.
+int GecNcFileDlg(KrnNcTarget* target);
+// Delete Geocut File: what to do with the named file (name may be empty) and
+// the work: *clear_work 1 clears drawing and path, *delete_file 1 deletes the
+// file. Answers 2 for cancel, else 1. Without a registered dialog the named
+// file is deleted (its removal asks first) and the work kept.
+typedef int (*KrnDelFileDialog)(const wchar16* name, int* clear_work, int* delete_file);
+void krn_set_del_file_dialog(KrnDelFileDialog dialog);
+int DelFileDlg(const wchar16* name, int* clear_work, int* delete_file);
+
 // ---------------------------------------------------------------- data loading
 // The libraries that hold models and orders register how the core reads,
 // frees, tests and draws them (kind 0 order, 1 model). Hooks may be null.

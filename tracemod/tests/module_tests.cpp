@@ -24,6 +24,7 @@ class Module : public GecTest {
     GecTest::SetUp();
     gec::reset_state();
     ASSERT_EQ(bk_init_workspace(), 1);
+    fs::remove(bk::path8(bk::global_name(u"GEOCUT.VXO", VXF_GEOCUT)));
     n_geomet_free();
     krn::set_popup_chooser(nullptr);
   }
@@ -33,6 +34,8 @@ class Module : public GecTest {
     krn_set_import_dialog(nullptr);
     krn_set_start_point_dialog(nullptr);
     fs::remove(bk::path8(bk::global_name(u"GEOMET.VXO", VXF_USER)));
+    // The module keeps its work in GEOCUT.VXO at exit; each test starts anew.
+    fs::remove(bk::path8(bk::global_name(u"GEOCUT.VXO", VXF_GEOCUT)));
     GecTest::TearDown();
   }
   // Writes the drawing made by make() as GEOMET.VXO and enters the module.
@@ -48,6 +51,9 @@ class Module : public GecTest {
     cg_resize(800, 600);
     Geocut();
     ASSERT_EQ(krn_do_app_cb(APP_GEOCUT), 1);
+    // A module left behind wrote its work file on leaving: the entry reads
+    // the drawing written for this test.
+    fs::remove(bk::path8(bk::global_name(u"GEOCUT.VXO", VXF_GEOCUT)));
     ASSERT_EQ(krn_app_start(APP_GEOCUT), 1);
     ASSERT_EQ(get_module(), APP_GEOCUT);
   }

@@ -1,0 +1,35 @@
+// Dialogs the geocut module runs through the core: the NC file target and
+// the choice of Delete Geocut File. The screen registers them.
+#include "corekit.h"
+
+namespace {
+KrnNcTargetDialog g_nc_target = nullptr;
+KrnDelFileDialog g_del_file = nullptr;
+}  // namespace
+
+extern "C" {
+
+void krn_set_nc_target_dialog(KrnNcTargetDialog dialog) { g_nc_target = dialog; }
+
+int GecNcFileDlg(KrnNcTarget* target) {
+  if (!g_nc_target || !target) return 0;
+  return g_nc_target(target) == 1 ? 1 : 0;
+}
+
+void krn_set_del_file_dialog(KrnDelFileDialog dialog) { g_del_file = dialog; }
+
+int DelFileDlg(const wchar16* name, int* clear_work, int* delete_file) {
+  int clear = 0, remove = 0;
+  int r = 1;
+  if (g_del_file) {
+    r = g_del_file(name ? name : u"", &clear, &remove) == 2 ? 2 : 1;
+  } else {
+    remove = name && *name ? 1 : 0;
+  }
+  if (r == 2) clear = remove = 0;
+  if (clear_work) *clear_work = clear;
+  if (delete_file) *delete_file = remove;
+  return r;
+}
+
+}  // extern "C"
