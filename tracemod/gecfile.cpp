@@ -138,14 +138,14 @@ int parse_geocut(BkFile* f, const LeadValues& current, GecRecord& out) {
   return kGecRead;
 }
 
-bool gec_file_name(const std::u16string& typed, std::u16string& file) {
+bool gec_file_name(const std::u16string& typed, std::u16string& file, int country) {
   std::u16string s = typed;
   trim(s);
   if (s.empty() || s.size() > kGecNameMax) return false;
   for (char16_t c : s)
     if (c < 0x20 || c == 0x7f || c == u'/' || c == u'\\' || c == u':') return false;
   if (s.find(u"..") != std::u16string::npos) return false;
-  if (get_country() == 86 && s.find(u'.') == std::u16string::npos) {
+  if ((country < 0 ? get_country() : country) == 86 && s.find(u'.') == std::u16string::npos) {
     const size_t stop = s.find(u'\u3002');
     if (stop != std::u16string::npos && stop > 0) s[stop] = u'.';
   }

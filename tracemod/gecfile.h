@@ -64,7 +64,8 @@ bool pairs_fit_geometry(const std::vector<RealPoint>& pairs, int items);
 // country code 86 the first ideographic full stop (not the first unit)
 // becomes '.' when the name has no '.'; ".gec" is appended unless the name
 // ends with it (in any case). false when the name cannot be used.
-bool gec_file_name(const std::u16string& typed, std::u16string& file);
+// country -1: the country code of the messages.
+bool gec_file_name(const std::u16string& typed, std::u16string& file, int country = -1);
 
 // The text of the geocut box: cut to 64 units, trailing blanks removed.
 std::u16string geocut_box_text();

@@ -56,7 +56,12 @@ void draw_element(const std::vector<RealPoint>& pts, int mode, int marks, int si
 
 }  // namespace
 
+std::vector<RealPoint> g_last_element;
+
+const std::vector<RealPoint>& last_drawn_element() { return g_last_element; }
+
 void post_draw_element(const std::vector<RealPoint>& pts, int mode, int marks, int side) {
+  g_last_element = pts;
   krn::post_draw([pts, mode, marks, side] {
     const int type = inq_line_type(), colour = inq_color_indx();
     const float width = inq_line_width();

@@ -196,6 +196,8 @@ int replay_key_delay(int key, int delay);
 void contour_first_point(float& x, float& y);
 // One element of a contour posted to the screen (mode 0 path, 1 erase).
 void post_draw_element(const std::vector<RealPoint>& pts, int mode, int marks, int side);
+// The points of the element drawn last (tests).
+const std::vector<RealPoint>& last_drawn_element();
 // Display Geocut File (10427) and Display NC File (10439): 1 when animated.
 int replay_command();
 int nc_display_command();
