@@ -105,7 +105,10 @@ int n_posgec(const wchar16* path, int) {
     file = cut == std::u16string::npos ? full : full.substr(cut + 1);
     name = file.substr(0, file.find_last_of(u'.'));
     // The file name comes from the user: it may not lead out of its folder.
-    if (!post_name_valid(file.c_str())) return fail(2, std::u16string(GetVexoMessage(12954)) + u" " + file);
+    // The name (up to 63 units) and the extension are checked each.
+    const std::u16string ext = file.size() > name.size() ? file.substr(name.size() + 1) : u"";
+    if (!post_name_valid(name.c_str()) || (!ext.empty() && !post_name_valid(ext.c_str())))
+      return fail(2, std::u16string(GetVexoMessage(12954)) + u" " + file);
   }
   std::error_code ec;
   if (folder.empty() || !std::filesystem::is_directory(bk::path8(folder), ec))

@@ -50,9 +50,9 @@ std::u16string nc_extension() {
 
 std::u16string with_extension(const std::u16string& name) {
   if (name.empty()) return name;
-  std::u16string s = without_extension(name) + u"." + nc_extension();
-  if (s.size() > kNcNameMax) s.resize(kNcNameMax);
-  return s;
+  std::u16string s = without_extension(name);
+  if (s.size() > kNcNameMax - 1) s.resize(kNcNameMax - 1);
+  return s + u"." + nc_extension();
 }
 
 void message_with(long number, const std::u16string& name) {
@@ -194,7 +194,7 @@ int create_nc_command() {
   };
   put(t.folder, VX_MAX_PATH, g_target.folder);
   put(t.disk, VX_MAX_PATH, g_target.disk);
-  put(t.file, 64, g_target.file);
+  put(t.file, sizeof t.file / sizeof t.file[0], g_target.file);
   save_screen(0);
   const int ok = GecNcFileDlg(&t);
   save_screen(2);

@@ -14,6 +14,7 @@
 #include "scriptbind.h"
 #include "shapestore.h"
 #include "slantmod.h"
+#include "tracemod.h"
 
 namespace fs = std::filesystem;
 
@@ -273,6 +274,26 @@ void bevel_seeds() {
 
 }  // namespace
 
+// A drawing with a geocut path: a contour with a lead-in and a (31) seam,
+// a traverse point, a full circle; written as a named file (UTF-16) and as
+// the work file (plain).
+void geocut_seeds() {
+  n_geomet_free();
+  cut_freect();
+  n_dataln1(0, 0, 20, 0, -1);
+  n_dataln1(20, 0, 20, 10, -1);
+  n_dataar1(5, 0, 40, 5, 45, 5, 45, 5, -1);
+  const float path[] = {0,  0,   CUT23, 30, 0,  1,  -3, 0,  0,     0,     20, 0,  CUT23, 31, 1,  1,  20,
+                        10, CUT23, 32,    30, 30, CUT23, 30, 2, 2, 45,    5,  FLARC, 0,  5,  1,  40,
+                        5,  35, 5,  FLARC, 0,  5,  1,  40, 5,  45, 5,  CUT23, 32};
+  for (size_t k = 0; k + 1 < sizeof path / sizeof path[0]; k += 2) cut_listxy(path[k], path[k + 1]);
+  Set_Cec_Pre_Attr(1, 3, 0, 0);
+  n_writegct(u"SEED.gec", 0, nullptr);
+  seed_both("geocut_file", file_of(bk::global_name(u"SEED.gec", VXF_GEOCUT)));
+  cut_freect();
+  n_geomet_free();
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_write_seeds <corpus folder>\n";
@@ -290,5 +311,6 @@ int main(int argc, char** argv) {
   order_seeds();
   script_seeds();
   bevel_seeds();
+  geocut_seeds();
   return 0;
 }

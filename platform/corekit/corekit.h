@@ -423,12 +423,13 @@ int GetGeocutFree(void);
 
 // The geocut module's NC file target (dialog 5182): dest 1 write to folder,
 // 2 write to removable media, 3 send direct; the folder, the removable-media
-// folder and the file name (at most 63 units) as the dialog shows them.
+// folder and the file name (at most 63 units and the extension) as the
+// dialog shows them.
 typedef struct KrnNcTarget {
   int dest;
   wchar16 folder[VX_MAX_PATH];
   wchar16 disk[VX_MAX_PATH];
-  wchar16 file[64];
+  wchar16 file[VX_MAX_PATH];
 } KrnNcTarget;
 // The screen registers the dialog; 1 OK (the target changed), else 0.
 typedef int (*KrnNcTargetDialog)(KrnNcTarget* target);
