@@ -448,6 +448,7 @@ int load_geocut_source(const wchar16* name) {
     }
   }
   EndWait();
+  krn_set_curr_msg(GetVexoMessage(20010));
   set_disp_changed(2);
   return res;
 }

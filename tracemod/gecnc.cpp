@@ -94,6 +94,7 @@ int post_path(const std::u16string& path, bool clear) {
   set_LOWS(0);
   const int r = n_posgec(path.c_str(), 1);
   set_gec_end_draw(1);
+  krn_set_curr_msg(GetVexoMessage(20010));
   return r;
 }
 

@@ -66,9 +66,12 @@ void post_draw_element(const std::vector<RealPoint>& pts, int mode, int marks, i
     const int type = inq_line_type(), colour = inq_color_indx();
     const float width = inq_line_width();
     set_line_type(0);
-    set_color_ind(7);
-    cut_draw_string(pts.data(), int(pts.size()), 1);
-    if (mode == 0) {
+    // The picture is drawn again from the state at each refresh, so the
+    // path needs no background pass; an erasure is one.
+    if (mode == 1) {
+      set_color_ind(7);
+      cut_draw_string(pts.data(), int(pts.size()), 1);
+    } else {
       set_color_ind(1);
       cut_draw_string(pts.data(), int(pts.size()), 0);
     }
@@ -114,8 +117,11 @@ void post_traverse(float x1, float y1, float x2, float y2, int erase) {
 }
 
 void post_start_circle(float x, float y, int erase) {
-  const float r = st().start_mark_size > 0 ? st().start_mark_size : 1;
   krn::post_draw([=] {
+    // The size follows the view: 3 screen units.
+    float r = 0;
+    cg_get_udist(3, &r);
+    if (!(r > 0)) r = st().start_mark_size > 0 ? st().start_mark_size : 1;
     const int colour = inq_color_indx();
     set_color_ind(erase ? 7 : 1);
     cg_circle(x, y, r);
