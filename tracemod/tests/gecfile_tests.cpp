@@ -144,6 +144,12 @@ TEST_F(GecFile, WorkFileIsPlainUnderTheSetting) {
   float il = 0, ol = 0;
   EXPECT_EQ(read_geocut_work(&x, &y, &flag, &ik, &il, &ok, &ol), 0);
   EXPECT_EQ(n_npgeo_a(), 1);
+  // A write that fails answers -1 and the old file stays.
+  line(5, 5, 6, 6);
+  bk_set_write_fault(20);
+  EXPECT_EQ(write_geocut(), -1);
+  bk_set_write_fault(-1);
+  EXPECT_EQ(bytes_of(gec_path(u"GEOCUT.VXO")), b);
 }
 
 // Old files, odd leads, dropped control blocks.
@@ -427,6 +433,31 @@ TEST_F(GecNc, DisplayAsciiUsesGecAndRemovesItsTemporaryFile) {
   EXPECT_FALSE(krn::last_ascii_text().empty());
   const std::u16string tmp = bk::global_name(u"TMP." + std::u16string(get_id_name()), VXF_USER);
   EXPECT_FALSE(fs::exists(bk::path8(tmp)));
+}
+
+}  // namespace
+
+namespace {
+
+// The NC program of a geocut path: one pierce per contour, a (31) seam cut
+// with the torch on, and the traverse point before the first contour kept
+// as a rapid move.
+TEST_F(GecNc, EachContourIsPiercedOnceAndTraversePointsStay) {
+  line(0, 0, 10, 0);
+  line(10, 0, 10, 10);
+  line(30, 0, 40, 0);
+  for (auto [x, y] : std::vector<std::pair<float, float>>{
+           {0, 0}, {5, 20}, {CUT23, 30}, {0, 1}, {0, 0}, {10, 0}, {CUT23, 31}, {1, 1}, {10, 10}, {CUT23, 32},
+           {CUT23, 30}, {2, 2}, {30, 0}, {40, 0}, {CUT23, 32}})
+    gec::list_add(x, y);
+  const nc::Program p = nc::geocut_program();
+  const nc::Totals t = nc::totals(p);
+  EXPECT_EQ(t.torch_starts, 2) << "the (31) seam is no new pierce";
+  EXPECT_NEAR(t.cut, 30, 1e-3);
+  bool via_traverse = false;
+  for (const nc::Move& m : p.moves)
+    if (m.op == nc::Op::Rapid && std::fabs(m.x - 5) < 1e-3 && std::fabs(m.y - 20) < 1e-3) via_traverse = true;
+  EXPECT_TRUE(via_traverse) << "the traverse point before the first contour is a rapid move";
 }
 
 }  // namespace
