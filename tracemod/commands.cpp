@@ -325,8 +325,9 @@ int view_command(int id) {
       FULL_Func();
       return 1;
     case 605:
-    case 654:
       return view_init_actions(605);
+    case 654:  // Previous Screen
+      return view_init_actions(610);
     case 607:
     case 655:
       return view_init_actions(607);

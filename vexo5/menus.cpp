@@ -215,7 +215,7 @@ std::vector<MenuEntry> geometry_menu() {
       {E::Popup, 0, u"View"},
       {E::Item, 652, u"Full Screen"},
       {E::Item, 651, u"Zoom"},
-      {E::Item, 654, u"Pan"},
+      {E::Item, 654, u"Previous Screen"},
       {E::Item, 655, u"Double Scale"},
       {E::Item, 656, u"Half Scale"},
       {E::End, 0, nullptr},
