@@ -47,6 +47,11 @@ std::u16string item_text(int id, const char16_t* fallback);
 // first offset).
 float remembered_offset();
 void set_remembered_offset(float mm);
+// The drawing kit (lines, boxes, circles, arcs, slots, points, fillets,
+// verify): registered with the core when the module binds its commands.
+void register_draw_kit();
+// The radius the circle, slot and fillet commands start from (mm).
+void set_draw_radius(float mm);
 // The inch factors of the editing commands: inches to millimetres and back.
 constexpr double kMmPerInch = 25.40009983255238;
 constexpr float kInchPerMm = 0.0393699f;

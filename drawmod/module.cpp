@@ -171,6 +171,7 @@ int app_geometry(int id) {
   gui_start_dialog(GetVexoMessage(202), APP_GEOMETRY, GeometryMouseMove, geometry_mouse_down, geometry_mouse_up,
                    geometry_double_click, geometry_key, geometry_wheel);
   drawmod::bind_commands();
+  drawmod::register_draw_kit();
   gui_appl_selector(0, 0, APP_GEOMETRY);
   gui_set_switching(1, 1);
   drawmod::build_bars();

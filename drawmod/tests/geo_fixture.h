@@ -83,6 +83,8 @@ class GeoTest : public ::testing::Test {
     free_undo();
     drawmod::reset_save_part_data();
     drawmod::set_remembered_offset(0);
+    drawmod::set_draw_radius(10);
+    krn_set_current_context_id(2301);
     set_sw_mode(0);
     set_pref(1);
     host().shown.clear();

@@ -55,8 +55,8 @@ void write_order(const std::u16string& name, const std::u16string& material, dou
 TEST_F(GeoTest, EntryByEitherIdBindsTheModuleAndStartsItsCommand) {
   struct Case {
     int id, start;
-    long message;  // what the start command says
-  } cases[] = {{APP_GEOMETRY, 902, 9683}, {APP_SHAPES, 910, 9681}};
+    long message;  // what the start command says (the line command prompts for its start)
+  } cases[] = {{APP_GEOMETRY, 902, 99920}, {APP_SHAPES, 910, 9681}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     krn::reset_for_tests();
@@ -64,7 +64,8 @@ TEST_F(GeoTest, EntryByEitherIdBindsTheModuleAndStartsItsCommand) {
     host().shown.clear();
     enter(c.id);
     EXPECT_EQ(gui_get_current_fun_id(), c.start);
-    EXPECT_TRUE(shown(c.message));
+    EXPECT_TRUE(shown(c.message) ||
+                sessionMgr::GetCurrSession()->GetCurrentMessage() == std::u16string(GetVexoMessage(c.message)));
     EXPECT_EQ(get_module(), c.id);
     for (int id : {1001, 1013, 1501, 1510, 2001, 2002, 9016, 9048, 701, 2208, 2301, 2311, 9012, 373, 383, 384, 408})
       EXPECT_TRUE(mbm_item_in_table(id)) << id;

@@ -799,8 +799,16 @@ enum KrnDrawActionKind {
   KRN_ACT_LINE = 1,
   KRN_ACT_ENTITY = 7,
   KRN_ACT_RUBBER_LINE = 10,
-  KRN_ACT_GEO_POINT = 13
+  KRN_ACT_GEO_POINT = 13,
+  KRN_ACT_DRAW_POINT = 14
 };
+// Kind 14, the point pick of the drawing commands: a point that follows the
+// pick context (reals x, y) and, while the cursor moves, shows the snap
+// marker where the context finds a point and the task's rubber band (the
+// item the command would make with the cursor's point) drawn by the task's
+// rubber callback with the view's drawing calls (cg_line, cg_arc, ...).
+typedef void (*KrnRubber)(guiTask* task, float x, float y);
+void act_set_rubber_cb(guiTask* task, KrnRubber rubber);
 // What the library holding the drawing answers for picks (registered when it
 // loads; without it entity picks find nothing and points are not moved):
 // the live curve under (x, y) within tol (its index, -1 none, with kind, foot
@@ -961,6 +969,57 @@ int box_init_actions(int id);
 int part_opt_init_actions(int id);
 int move_entity(int id);
 int LocateCB(int id);
+// The drawing kit: the library holding the drawing registers the handler of
+// the drawing commands below (0 for an id it does not handle: the command
+// then says it comes with a later version).
+typedef int (*KrnDrawKit)(int id);
+void krn_set_draw_kit(KrnDrawKit kit);
+// The drawing commands (ids, meaning). Every point pick follows the pick
+// context; each finished item is one undo step; Escape or the right button
+// ends the command and leaves no partial item. Lengths are shown and typed
+// in millimetres or inches as the unit flag says.
+//   Lines:   1701 by two points, 1702 horizontal, 1703 vertical, 1704 at an
+//            angle (angle field, length to the cursor), 1705 parallel to a line
+//            at a distance (distance field; on the side picked), 1706
+//            perpendicular from a point to a curve, 1707 tangent from a point
+//            to an arc, 1708 tangent to two arcs, 1709 bisector of two lines,
+//            1710 continuous (each line starts at the last end), 1711 by
+//            length and angle from a point, 1712 through the centres of two
+//            arcs, 1713 at an angle to a line, 1714 mirror axis (a
+//            construction line through two points, on the mark code).
+//   Arcs:    1301 circle by centre (radius field), 1302 circle by centre and a
+//            point on it, 1303 arc by three points, 1304 arc by centre, start
+//            and end (counter-clockwise), 1305 circle by two points of a
+//            diameter, 1306 circle by three points, 1307 arc by two points and
+//            a radius, 1308 circle tangent to two curves (radius field), 1309
+//            circle tangent to three lines, 1310 concentric circle at a
+//            distance, 1311 arc tangent to the end of a line through a point,
+//            1312 slot by two centres (radius field), 1313 circle by
+//            centre and diameter key-in, 1314 arc by centre, radius and two
+//            angles (fields).
+//   Points:  1801 at a position, 1802 on a curve at a distance from its near
+//            end, 1803 dividing a curve into N parts, 1804 at the crossings
+//            of two curves, 1805 at the centre of an arc, 1806 at the ends of
+//            a curve, 1807 at the middle of a curve, 1808 a row of N points
+//            between two points, 1809-1814 as 1801 (kept for the bars).
+//   Splines: 1901 through points (Enter or End Spline ends), 1902 a spline's
+//            point moved, 1903 ends the spline being drawn.
+//   Corners: 1401 fillet (radius field), 1402 chamfer by two distances, 1403
+//            chamfer by a distance and an angle, 1404 trim corner (the two
+//            lines cut or extended to meet), 1405 notch (an arc of the radius
+//            cut into the corner of two lines).
+//   Others:  904 box by two corners, 906 ellipse by centre, an axis end and
+//            the other half axis, 907 polyline (points until Enter), 951
+//            symbol placed at a point (angle and scale fields), 952 lead symbol
+//            placed, 953 symbol exploded into its items.
+//   Verify:  7002 coordinates of a point, 7003 distance between two points,
+//            7004 radius and centre of an arc, 7005 length of a curve, 7006
+//            angle between two lines; 1114 shows the verify bar.
+//   Options: 704-711 and 801-811 the cut, mark and text kinds of the items
+//            made next (part and plate cut).
+//   While an item is placed: 9017-9021 move_entity (turn 90, mirror in x,
+//            mirror in y, turn by the angle field, back), 9044 LocateCB
+//            (the placement point keyed in).
 // A part option by its command at the cursor (the keys of the drawing
 // module): as part_opt_init_actions.
 int opt_char(int command, float x, float y);
@@ -1415,6 +1474,8 @@ class guiTask {
   guiTask& operator=(const guiTask&) = delete;
   guiAction* addAction(std::unique_ptr<guiAction> action);
   void setProcessor(KrnProcessor p) { processor_ = p; }
+  void setRubber(KrnRubber r) { rubber_ = r; }
+  KrnRubber rubber() const { return rubber_; }
   int count() const { return int(actions_.size()); }
   guiAction* action(int i) const { return i >= 0 && i < count() ? actions_[i].get() : nullptr; }
   // The action waiting for input (null when the task does not run).
@@ -1441,6 +1502,7 @@ class guiTask {
   void prompt() const;
   std::vector<std::unique_ptr<guiAction>> actions_;
   KrnProcessor processor_ = nullptr;
+  KrnRubber rubber_ = nullptr;
   int current_ = 0;
   bool running_ = false;
 };

@@ -62,6 +62,14 @@ int not_yet(int) {
   return 1;
 }
 
+KrnDrawKit g_draw_kit = nullptr;
+
+// A drawing command: the registered kit's, else "comes with a later version".
+int draw_kit(int id) {
+  if (g_draw_kit && g_draw_kit(id)) return 1;
+  return not_yet(id);
+}
+
 // Names of the files of a folder with the extension (case ignored), sorted,
 // without the extension.
 std::vector<std::u16string> folder_names(int folder, std::u16string_view ext) {
@@ -316,20 +324,22 @@ int getSymbolPrmsUnits(float*, float*, int*) { return 0; }
 void reset_bev(void) { dc().bevel = 0; }
 void reset_bev1(void) { dc().bevel = 0; }
 
-int verify_init_actions(int id) { return not_yet(id); }
-int verify_bar_init_actions(int id) { return not_yet(id); }
-int line_init_actions(int id) { return not_yet(id); }
-int arc_init_actions(int id) { return not_yet(id); }
-int point_init_actions(int id) { return not_yet(id); }
-int spline_init_actions(int id) { return not_yet(id); }
-int corner_init_actions(int id) { return not_yet(id); }
-int symbols_init_actions(int id) { return not_yet(id); }
-int ellipse_init_actions(int id) { return not_yet(id); }
-int polyline_init_actions(int id) { return not_yet(id); }
-int box_init_actions(int id) { return not_yet(id); }
-int part_opt_init_actions(int id) { return not_yet(id); }
-int move_entity(int id) { return not_yet(id); }
-int LocateCB(int id) { return not_yet(id); }
+void krn_set_draw_kit(KrnDrawKit kit) { g_draw_kit = kit; }
+
+int verify_init_actions(int id) { return draw_kit(id); }
+int verify_bar_init_actions(int id) { return draw_kit(id); }
+int line_init_actions(int id) { return draw_kit(id); }
+int arc_init_actions(int id) { return draw_kit(id); }
+int point_init_actions(int id) { return draw_kit(id); }
+int spline_init_actions(int id) { return draw_kit(id); }
+int corner_init_actions(int id) { return draw_kit(id); }
+int symbols_init_actions(int id) { return draw_kit(id); }
+int ellipse_init_actions(int id) { return draw_kit(id); }
+int polyline_init_actions(int id) { return draw_kit(id); }
+int box_init_actions(int id) { return draw_kit(id); }
+int part_opt_init_actions(int id) { return draw_kit(id); }
+int move_entity(int id) { return draw_kit(id); }
+int LocateCB(int id) { return draw_kit(id); }
 int opt_char(int command, float, float) { return part_opt_init_actions(command); }
 
 // ---------------------------------------------------------------- model and order boxes

@@ -655,6 +655,7 @@ guiAction* act_add_action(guiTask* task, const char* name, int kind, long prompt
       case KRN_ACT_ENTITY:
       case KRN_ACT_RUBBER_LINE:
       case KRN_ACT_GEO_POINT:
+      case KRN_ACT_DRAW_POINT:
         act = krn::make_draw_action(task, n, kind, prompt, a, b, c, d);
         break;
       default:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "corekit_internal.h"
+#include "prefkit.h"
 #include "viewkit.h"
 
 namespace {
@@ -22,6 +23,9 @@ float pick_tolerance() {
 }
 
 void nothing_found() { krn_cd_message(0, 1506); }
+
+// Key-ins are typed in the unit the user works in; the drawing is in mm.
+double typed_to_mm(double v) { return get_UserMilim() == 1 ? v : v / PK_INCH_PER_MM; }
 
 // A line or rubber line: two points, the second with a rubber line from the
 // first (kind 10) while the cursor moves.
@@ -103,6 +107,58 @@ class GeoPointAction : public guiAction {
   }
 };
 
+// The point pick of the drawing commands: the snap marker and the command's
+// rubber band follow the cursor.
+class DrawPointAction : public guiAction {
+ public:
+  using guiAction::guiAction;
+  int pick(float x, float y, int button) override {
+    if (button != 1) return 0;
+    float sx = x, sy = y;
+    if (!krn_snap_point(krn_get_current_context_id(), x, y, &sx, &sy)) return 0;
+    clear();
+    point = {sx, sy};
+    reals_ = {sx, sy};
+    setState(2);
+    krn_set_last_pick_point(sx, sy);
+    return 1;
+  }
+  void move(float x, float y) override {
+    const int context = krn_get_current_context_id();
+    float px = x, py = y;
+    // Contexts that find a point near the cursor show it; key-ins do not ask
+    // while the cursor only moves.
+    const bool finds = context >= 2302 && context <= 2311 && context != 2303 && context != 2310;
+    const bool snapped = finds && g_picks.snap && g_picks.snap(context, x, y, pick_tolerance(), &px, &py);
+    if (!snapped) px = x, py = y;
+    const int ovl = inq_ovl(), col = inq_color_indx();
+    drw_clear_temp_geo(kRubberOverlay);
+    set_ovl(kRubberOverlay);
+    if (snapped) {
+      float d = 0;
+      cg_get_udist(5, &d);
+      if (d <= 0) d = 0.2f;
+      set_color_ind(14);
+      const float xs[5] = {px - d, px + d, px + d, px - d, px - d}, ys[5] = {py - d, py - d, py + d, py + d, py - d};
+      cg_polygon(xs, ys, 5, 0);
+    }
+    if (KrnRubber r = task() ? task()->rubber() : nullptr) {
+      set_color_ind(12);
+      r(task(), px, py);
+    }
+    set_ovl(ovl);
+    set_color_ind(col);
+    krn::repaint_view();
+  }
+
+ private:
+  static void clear() {
+    const int ovl = inq_ovl();
+    drw_clear_temp_geo(kRubberOverlay);
+    set_ovl(ovl);
+  }
+};
+
 }  // namespace
 
 namespace krn {
@@ -119,6 +175,8 @@ std::unique_ptr<guiAction> make_draw_action(guiTask* task, const std::string& na
       return std::make_unique<EntityAction>(task, name, kind, prompt, a, b, c, d);
     case KRN_ACT_GEO_POINT:
       return std::make_unique<GeoPointAction>(task, name, kind, prompt, a, b, c, d);
+    case KRN_ACT_DRAW_POINT:
+      return std::make_unique<DrawPointAction>(task, name, kind, prompt, a, b, c, d);
     default:
       return nullptr;
   }
@@ -127,6 +185,10 @@ std::unique_ptr<guiAction> make_draw_action(guiTask* task, const std::string& na
 }  // namespace krn
 
 extern "C" {
+
+void act_set_rubber_cb(guiTask* task, KrnRubber rubber) {
+  if (task) task->setRubber(rubber);
+}
 
 void krn_set_geo_picks(const KrnGeoPicks* picks) { g_picks = picks ? *picks : KrnGeoPicks{}; }
 
@@ -145,11 +207,15 @@ int krn_snap_point(int context, float x, float y, float* sx, float* sy) {
   switch (context) {
     case 2303: {  // key-in: the coordinates typed, the click offered
       if (!krn_get_real(99880, &px) || !krn_get_real(99881, &py)) return 0;
+      px = float(typed_to_mm(px));
+      py = float(typed_to_mm(py));
       break;
     }
     case 2310: {  // delta: offsets typed from the last point picked
       float dx = 0, dy = 0;
       if (!krn_get_real(99882, &dx) || !krn_get_real(99883, &dy)) return 0;
+      dx = float(typed_to_mm(dx));
+      dy = float(typed_to_mm(dy));
       px = g_last_x + dx;
       py = g_last_y + dy;
       break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "corekit.h"
+#include "prefkit.h"
 #include "testsupport.h"
 #include "viewkit.h"
 
@@ -84,7 +85,8 @@ TEST_F(DrawCalls, SystemTaskWithACompletePickRunsItsProcessorAtOnce) {
 }
 
 TEST_F(DrawCalls, PickContextsGoThroughThePicker) {
-  // Without a picker the click stands; the key-in contexts ask.
+  // Without a picker the click stands; the key-in contexts ask (in mm here).
+  set_UserMilim(1);
   float x = 0, y = 0;
   EXPECT_EQ(krn_snap_point(2301, 3, 4, &x, &y), 1);
   EXPECT_FLOAT_EQ(x, 3);
