@@ -116,7 +116,9 @@ class DrawPointAction : public guiAction {
     if (button != 1) return 0;
     float sx = x, sy = y;
     if (!krn_snap_point(krn_get_current_context_id(), x, y, &sx, &sy)) return 0;
+    // The marker and rubber band go at once, not at the next repaint.
     clear();
+    krn::repaint_view();
     point = {sx, sy};
     reals_ = {sx, sy};
     setState(2);
