@@ -251,6 +251,11 @@ int RunCommand(CommandEvent ev) {
   }
   int id = ev.id, menu = -1;
   int handled = GuiDllOnCommand(&id, &menu);
+  // A command may paint the view while it runs (a long run shows its
+  // progress): that painting uses up the update asked above, and the
+  // screen would keep it. The view is painted again with what the command
+  // left.
+  if (CMainFrame* g = GetMainFrame()) g->repaintView();
   // A menu index (0..20): the module's menu and layout; the negative
   // answers below are actions of their own.
   if (handled && menu >= 0) {

@@ -277,6 +277,7 @@ void CVexoView::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), brush);
   GuiDllOnRefresh();
   PaintDisplayList(p);
+  painted_generation_ = vk::generation();
 }
 
 void CVexoView::resizeEvent(QResizeEvent* e) {

@@ -26,6 +26,8 @@ class CVexoView : public QWidget {
   static int VirtualKey(int qt_key);
   // True while the view paints (a module's redraw must not ask for another).
   bool painting() const { return painting_; }
+  // The display list's generation the last painting showed.
+  unsigned long paintedGeneration() const { return painted_generation_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -45,6 +47,7 @@ class CVexoView : public QWidget {
   void button_up(int button, int flags, QPointF pos);
   CVexoDoc* doc_;
   bool painting_ = false;
+  unsigned long painted_generation_ = 0;
   QRect picture_rect_;
   bool picture_captured_ = false;
   // A left+right chord acts as one middle-button release; the releases of

@@ -19,6 +19,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -125,6 +126,70 @@ struct PaintCount : QObject {
   }
 };
 
+// The placements of the order: unique part, position and angle, in order.
+std::vector<std::array<float, 4>> placements() {
+  std::vector<std::array<float, 4>> v;
+  for (int i = 0; i < ord_inq_nparts(); ++i)
+    v.push_back({float(ord_inq_locin(i)), ord_xin(i), ord_yin(i), ord_get_angin(i)});
+  return v;
+}
+
+// What the view draws on the plate against what the order holds: the
+// contours of placements not drawn where the order holds them, and the
+// paths drawn on the plate that are no contour of a placement.
+struct NestView {
+  int missing = 0, extra = 0;
+};
+NestView compare_nest_view() {
+  using Box = std::array<float, 4>;
+  auto same = [](const Box& a, const Box& b) {
+    for (int k = 0; k < 4; ++k)
+      if (std::fabs(a[k] - b[k]) > 0.5f) return false;
+    return true;
+  };
+  Box plate{};
+  ord_getplt_lim(&plate[0], &plate[1], &plate[2], &plate[3]);
+  std::vector<Box> drawn;
+  for (const vk::Item& it : vk::items()) {
+    if (it.kind != vk::Kind::Path || it.segs.empty()) continue;
+    Box b = {1e30f, 1e30f, -1e30f, -1e30f};
+    auto add = [&b](float x, float y) {
+      b[0] = std::min(b[0], x), b[1] = std::min(b[1], y);
+      b[2] = std::max(b[2], x), b[3] = std::max(b[3], y);
+    };
+    for (const vk::Seg& g : it.segs) {
+      add(g.x0, g.y0);
+      add(g.x1, g.y1);
+      if (!g.arc) continue;
+      // The arc's extreme points that lie on its sweep.
+      for (int q = -8; q <= 8; ++q) {
+        const double a = q * M_PI / 2;
+        const double t = g.sweep >= 0 ? a - g.a0 : g.a0 - a;
+        if (t >= 0 && t <= std::fabs(g.sweep)) add(g.cx + g.r * float(std::cos(a)), g.cy + g.r * float(std::sin(a)));
+      }
+    }
+    // Paths on the plate, the plate's own outline left out.
+    if (b[0] >= plate[0] - 0.5f && b[2] <= plate[2] + 0.5f && b[1] >= plate[1] - 0.5f && b[3] <= plate[3] + 0.5f &&
+        !same(b, plate))
+      drawn.push_back(b);
+  }
+  std::vector<Box> held;
+  for (int i = 0; i < ord_inq_nparts(); ++i) {
+    const int contours = ord_inq_locin(i) > 0 ? ord_intpa(ord_inq_locin(i) - 1) + 1 : 1;
+    for (int k = 0; k < contours; ++k) {
+      Box b{};
+      ord_getpin_lim(i, k, &b[0], &b[1], &b[2], &b[3]);
+      held.push_back(b);
+    }
+  }
+  NestView v;
+  for (const Box& h : held)
+    v.missing += std::none_of(drawn.begin(), drawn.end(), [&](const Box& d) { return same(d, h); }) ? 1 : 0;
+  for (const Box& d : drawn)
+    v.extra += std::none_of(held.begin(), held.end(), [&](const Box& h) { return same(d, h); }) ? 1 : 0;
+  return v;
+}
+
 // Chooses the entry of a bar's combo box with the mouse: a click opens its
 // list, a click on the entry chooses it. False when the list does not open.
 bool choose_by_mouse(int bar, const QString& text) {
@@ -132,9 +197,11 @@ bool choose_by_mouse(int bar, const QString& text) {
   CMainFrame* f = GetMainFrame();
   QToolBar* tb = f ? f->toolBar(bar) : nullptr;
   QComboBox* c = tb ? tb->findChild<QComboBox*>() : nullptr;
-  if (!c) return false;
-  const int i = c->findText(text, Qt::MatchFixedString);
-  if (i < 0) return false;
+  const int i = c ? c->findText(text, Qt::MatchFixedString) : -1;
+  if (i < 0) {
+    std::fprintf(stderr, "road: %s\n", !tb ? "no such bar" : !c ? "the bar has no combo" : "no such entry");
+    return false;
+  }
   QTest::mouseClick(c, Qt::LeftButton);
   settle();
   QAbstractItemView* list = c->view();
@@ -151,7 +218,10 @@ bool choose_by_mouse(int bar, const QString& text) {
   // The bars are built anew after a choice: the combo of that bar now.
   tb = f->toolBar(bar);
   c = tb ? tb->findChild<QComboBox*>() : nullptr;
-  return c && c->currentText().compare(text, Qt::CaseInsensitive) == 0;
+  if (c && c->currentText().compare(text, Qt::CaseInsensitive) == 0) return true;
+  std::fprintf(stderr, "road: combo %d shows \"%s\" after the click on its entry\n", bar,
+               c ? c->currentText().toUtf8().constData() : "(none)");
+  return false;
 }
 
 // What the road showed since the last look: boxes fail it, questions and
@@ -250,6 +320,15 @@ TEST(Road, FreshWorkspaceToPrintedPlate) {
   ASSERT_TRUE(press(410));
   for (int u = 0; u < ord_inq_npart(); ++u) EXPECT_EQ(ord_numups(u), 0) << "part " << u << " waits";
   EXPECT_EQ(ord_inq_nparts(), copies);
+  // The view shows the nest the order holds, and that nest is the one kept.
+  // The runs of the fill styles paint the view as they go: the screen must
+  // show the drawing as the command left it, not the last run painted.
+  settle();
+  EXPECT_EQ(f->drawingView()->paintedGeneration(), vk::generation()) << "the screen shows a drawing of before the end of Auto";
+  const NestView view = compare_nest_view();
+  EXPECT_EQ(view.missing, 0) << "contours of the order's placements the view does not show";
+  EXPECT_EQ(view.extra, 0) << "contours the view shows that the order does not hold";
+  const std::vector<std::array<float, 4>> nested = placements();
   s = take_shown();
   EXPECT_EQ(s.boxes, 0) << s.texts;
 
@@ -264,6 +343,7 @@ TEST(Road, FreshWorkspaceToPrintedPlate) {
     EXPECT_EQ(inf_ord_inq_nparts(), copies) << "the placements are in the order file";
     inf_order_free();
   }
+  EXPECT_EQ(placements(), nested) << "the nest the view showed after Auto is the one kept";
   vxw::DialogScript::push({5117, {}, true});
   PaintCount painted;
   f->drawingView()->installEventFilter(&painted);
