@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 #include <QEvent>
@@ -211,10 +212,20 @@ bool choose_by_mouse(int bar, const QString& text) {
   }
   // A list takes no click until a double click's time has passed since it
   // opened (the opening click's release does not choose).
+  QPointer<QComboBox> guard(c);
   QTest::qWait(QApplication::doubleClickInterval() + 20);
-  const QRect r = list->visualRect(c->model()->index(i, 0));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-  settle();
+  if (!guard || !list->isVisible()) {
+    std::fprintf(stderr, "road: the list of combo %d closed by itself (combo %s)\n", bar, guard ? "kept" : "built anew");
+    return false;
+  }
+  // On a loaded machine the list may still be in that time: a click it
+  // ignored leaves it open, and the user clicks again.
+  for (int k = 0; k < 3 && guard && list->isVisible(); ++k) {
+    if (k > 0) QTest::qWait(QApplication::doubleClickInterval());
+    const QRect r = list->visualRect(c->model()->index(i, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    settle();
+  }
   // The bars are built anew after a choice: the combo of that bar now.
   tb = f->toolBar(bar);
   c = tb ? tb->findChild<QComboBox*>() : nullptr;
