@@ -24,7 +24,40 @@ uint64_t mix(uint64_t z) {
 
 }  // namespace
 
+EndIndex::Room& EndIndex::room() {
+  static thread_local Room kept;
+  return kept;
+}
+
+namespace {
+
+// Takes the kept array (emptied, its capacity kept).
+template <class T>
+void take_room(std::vector<T>& mine, std::vector<T>& kept) {
+  mine.swap(kept);
+  mine.clear();
+}
+
+// Keeps an array for the next index when it is larger than the one kept.
+template <class T>
+void keep_room(std::vector<T>& mine, std::vector<T>& kept) {
+  if (mine.capacity() > kept.capacity()) mine.swap(kept);
+}
+
+}  // namespace
+
+EndIndex::~EndIndex() {
+  Room& r = room();
+  keep_room(slots_, r.slots);
+  keep_room(ends_, r.ends);
+  keep_room(taken_, r.taken);
+}
+
 EndIndex::EndIndex(float capture) : capture_(capture) {
+  Room& r = room();
+  take_room(slots_, r.slots);
+  take_room(ends_, r.ends);
+  take_room(taken_, r.taken);
   // Cells three times the capture: the points closer than the capture to a
   // point lie in the cells from (x - 1.25 capture) to (x + 1.25 capture),
   // which are at most two in each direction (the extra quarter covers the
@@ -34,11 +67,8 @@ EndIndex::EndIndex(float capture) : capture_(capture) {
   const int count = npgeo();
   taken_.assign(size_t(count), 0);
 
-  struct Found {
-    End end;
-    uint32_t slot;
-  };
   std::vector<Found> found;
+  take_room(found, r.found);
   found.reserve(size_t(count) * 2);
   for (int i = 0; i < count; ++i) {
     if (!curve_kind(i) || is_full_circle(i)) continue;
@@ -54,6 +84,7 @@ EndIndex::EndIndex(float capture) : capture_(capture) {
 
   // Count the ends per cell, noting the cells in the order first met.
   std::vector<uint32_t> order;
+  take_room(order, r.order);
   for (Found& f : found) {
     int64_t cx = cell_of(f.end.x), cy = cell_of(f.end.y);
     uint64_t key = key_of(cx, cy);
@@ -75,6 +106,8 @@ EndIndex::EndIndex(float capture) : capture_(capture) {
   ends_.resize(found.size());
   for (const Found& f : found) ends_[slots_[f.slot].first++] = f.end;
   for (uint32_t k : order) slots_[k].first -= slots_[k].count;
+  keep_room(found, r.found);
+  keep_room(order, r.order);
 }
 
 int64_t EndIndex::cell_of(double v) const {

@@ -16,6 +16,10 @@ class EndIndex {
   // are not finite numbers are left out, as no point lies within the capture
   // of them.
   explicit EndIndex(float capture);
+  // Gives its arrays back as the room of the next index.
+  ~EndIndex();
+  EndIndex(const EndIndex&) = delete;
+  EndIndex& operator=(const EndIndex&) = delete;
 
   // The item that comes next at (x, y): among the items not taken, the one
   // whose end, or else start, lies nearest and closer than the capture; an
@@ -40,6 +44,24 @@ class EndIndex {
     uint64_t key;
     uint32_t first, count;
   };
+  struct Found {
+    End end;
+    uint32_t slot;
+  };
+  // The arrays of the last index, kept for the next: a walk over a large
+  // drawing then works in memory already in use instead of taking fresh
+  // pages from the system on every call (whether it does depends on what
+  // the allocator has seen before, which made the same walk slower after
+  // other large work).
+  struct Room {
+    std::vector<Slot> slots;
+    std::vector<End> ends;
+    std::vector<char> taken;
+    std::vector<Found> found;
+    std::vector<uint32_t> order;
+  };
+  static Room& room();
+
   int64_t cell_of(double v) const;
   uint64_t key_of(int64_t cx, int64_t cy) const;
   size_t home_of(int64_t cx, int64_t cy) const;

@@ -10,6 +10,7 @@
 
 #include "curves_fixture.h"
 #include "curves_internal.h"
+#include "end_index.h"
 #include "planekit.h"
 
 using namespace curves;
@@ -302,6 +303,50 @@ TEST_F(ChainWalks, ChainsFollowTheRuleAtEveryScaleAndCapture) {
     if (it->intgm == GK_LINE) it->p2x = i % 2 ? NAN : -INFINITY;
   }
   expect_chains_follow_the_rule(0.25f, "not numbers");
+}
+
+// An index works in the arrays the last one left behind: it must see the
+// drawing of its own time only, neither the ends nor the taken marks of an
+// earlier index over a larger or a different drawing, nor change an index
+// that is still alive.
+TEST_F(ChainWalks, IndexesOneAfterAnotherSeeOnlyTheirOwnDrawing) {
+  auto next_at = [](const cv::EndIndex& index, float x, float y) {
+    bool at_end = false;
+    return index.next(x, y, &at_end);
+  };
+  n_geomet_free();
+  for (int k = 0; k < 500; ++k) line(float(k), 0, float(k + 1), 0);
+  {
+    cv::EndIndex large(0.25f);
+    EXPECT_EQ(large.count(), 500);
+    for (int k = 0; k < 500; k += 2) large.take(k);
+    EXPECT_EQ(next_at(large, 7, 0), 7);  // the end of item 6 is taken
+  }
+  // A smaller drawing elsewhere: none of the 500 ends, no taken marks.
+  n_geomet_free();
+  line(0, 0, 0, 10);
+  line(0, 10, 0, 20);
+  {
+    cv::EndIndex small(0.25f);
+    EXPECT_EQ(small.count(), 2);
+    EXPECT_EQ(next_at(small, 7, 0), -1);
+    EXPECT_EQ(next_at(small, 0, 0), 0);
+    EXPECT_EQ(next_at(small, 0, 10), 0);  // the end of item 0 before the start of item 1
+    small.take(0);
+    EXPECT_EQ(next_at(small, 0, 10), 1);
+    // One more index while this one lives: its own arrays, its own marks.
+    line(0, 20, 0, 30);
+    cv::EndIndex other(0.25f);
+    EXPECT_EQ(other.count(), 3);
+    EXPECT_EQ(next_at(other, 0, 0), 0);
+    EXPECT_EQ(next_at(other, 0, 30), 2);
+    EXPECT_EQ(next_at(small, 0, 30), -1);
+    EXPECT_EQ(next_at(small, 0, 10), 1);
+  }
+  // And a walk after them all still follows the rule.
+  n_geomet_free();
+  random_drawing(21, 60);
+  expect_chains_follow_the_rule(0.25f, "after earlier indexes");
 }
 
 TEST_F(ChainWalks, PathsAndChainDeletionOfRandomDrawingsFollowTheRule) {
