@@ -591,6 +591,21 @@ int ord_if_npart_dummy(int i) {
   return p && p->getLocin() > 0 ? ord_if_part_dummy(p->getLocin() - 1) : 0;
 }
 
+int check_if_order_nest_parts(void) { return cur() ? ord_inq_nparts() : 0; }
+
+int check_if_order_drive_group(void) {
+  const int d = ord_inq_ndrive();
+  return d >= 1 && d <= ord_inq_nparts() && ord_inq_locgin(d - 1) > 0 ? 1 : 0;
+}
+
+int check_if_order_cut_parts(int flag) {
+  int n = 0;
+  for (int i = 0; i < ord_inq_nparts(); ++i)
+    if (ord_inq_kutnum(i) >= 1) ++n;
+  if (flag == 1 && cut_inq_npct() <= 8) return 0;
+  return n;
+}
+
 float ord_radall(int i) {
   NPart* p = npart(i);
   if (!p) return 0.0f;

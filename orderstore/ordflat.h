@@ -338,6 +338,17 @@ int ord_all_pts(void);
 void ord_AddNestPart(NPart* p);
 void n_nstdet_export_order(int n, float x, float y, float a, int m);
 void ord_reset_nparts(void);
+// What a module asks of the nest before it works on it (0 without an order):
+// the number of nested parts;
+int check_if_order_nest_parts(void);
+// 1 while the driven placement is a group (a group being moved is not yet
+// set down), else 0;
+int check_if_order_drive_group(void);
+// the number of nested parts that carry a cut number (already cut). With
+// flag 1 the cutting list must also hold a cut (more than its 8 prologue
+// records), else the answer is 0: the NC module asks so, for it writes the
+// list, not the numbers.
+int check_if_order_cut_parts(int flag);
 void ord_delete_AllNest(void);
 void cut_linest(int mode, int i);
 void ord_reline(int i);

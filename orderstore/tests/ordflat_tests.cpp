@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cut_builders.h"
 #include "order_test_util.h"
 #include "pending_calls.h"
 
@@ -393,6 +394,34 @@ TEST_F(FlatTest, DriveOutline) {
   EXPECT_EQ(ord_indrv(5, 5), 0);
   ord_set_drv(nullptr, nullptr, 0);
   EXPECT_EQ(ord_get_drv(&p), 0);
+}
+
+// What the NC and Nest modules ask before working on a nest: nested parts,
+// a group being driven, parts already cut (with flag 1 only when the cutting
+// list holds a cut).
+TEST_F(FlatTest, NestDriveGroupAndCutChecks) {
+  EXPECT_EQ(check_if_order_nest_parts(), 0);
+  EXPECT_EQ(check_if_order_drive_group(), 0);
+  EXPECT_EQ(check_if_order_cut_parts(0), 0);
+  EXPECT_EQ(check_if_order_cut_parts(1), 0);
+  filled_order();
+  EXPECT_EQ(check_if_order_nest_parts(), 4);
+  EXPECT_EQ(check_if_order_cut_parts(0), 0);
+  struct Drive {
+    int ndrive, group;
+  } drives[] = {{0, 0}, {1, 0}, {3, 1}, {4, 0}, {5, 0}, {-3, 0}};
+  for (const Drive& d : drives) {
+    ord_set_ndrive(d.ndrive);
+    EXPECT_EQ(check_if_order_drive_group(), d.group) << d.ndrive;
+  }
+  ord_set_kutnum(0, 1);
+  ord_set_kutnum(3, 2);
+  EXPECT_EQ(check_if_order_cut_parts(0), 2);
+  ini_cutlst(0, 0, 0);
+  EXPECT_EQ(cut_inq_npct(), 8);
+  EXPECT_EQ(check_if_order_cut_parts(1), 0) << "numbers without a cut in the list";
+  cuttest::section(1, 0, 0);
+  EXPECT_EQ(check_if_order_cut_parts(1), 2);
 }
 
 TEST_F(FlatTest, ChangedFlagAndCounter) {
