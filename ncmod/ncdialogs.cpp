@@ -82,8 +82,15 @@ class CCreateNcFileDlg : public VexoDlg {
     for (QRadioButton* r : {create_, disk_, send_}) connect(r, &QRadioButton::toggled, this, [this] { enable(); });
     for (QLineEdit* e : {name_, nc_, disk_dir_})
       connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(trimmed(e->text())); });
-    connect(nc_browse_, &QPushButton::clicked, this, [this] { Browse(this, 10622, -1, 1); });
-    connect(disk_browse_, &QPushButton::clicked, this, [this] { Browse(this, 10623, -1, 1); });
+    // The browser starts at the folder in the edit; the choice is trimmed.
+    connect(nc_browse_, &QPushButton::clicked, this, [this] {
+      Browse_NC(this, 10622, -1, 0, nc_->text().toStdU16String().c_str());
+      nc_->setText(trimmed(nc_->text()));
+    });
+    connect(disk_browse_, &QPushButton::clicked, this, [this] {
+      Browse_NC(this, 10623, -1, 0, disk_dir_->text().toStdU16String().c_str());
+      disk_dir_->setText(trimmed(disk_dir_->text()));
+    });
   }
 
  protected:

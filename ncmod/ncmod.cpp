@@ -278,7 +278,6 @@ int nc_view_command(int id) {
 }
 
 void post_combo_cb(int bar, int index, const wchar16* text) { GetPostNC(bar, index, text); }
-void order_combo_cb(int bar, int index, const wchar16* text) { nc_order_combo_changed(bar, index, text); }
 
 class NcModule : public AppModule {
  public:
@@ -416,10 +415,7 @@ int app_nc(void) {
     if (!gui_exec_group(u"Nc", 0, 31, "5071", 10601, 10604, 2, 0)) return 0;
     gui_exec_group(GetVexoMessage(101012), 1, 32, "5101", 0, 0, 2, 0);
     gui_bar_add_edit_str(32, 101012, 100, u"");
-    gui_toolbar_ex(101002, 2370, 101002, 9, 5046, 2, 32, 11521, 11527, 0, 0, 3, 120, order_combo_cb);
-    for (int id : {11523, 11525, 11526}) gui_hide_button(9, id, 1);
-    if (gui_exec_group(u"View", 0, 2, "5015", 601, 611, 2, 0))
-      for (int id : {603, 609, 601}) gui_hide_button(2, id, 1);
+    nc_build_bars(2, 32, nc_order_combo_changed);
     fill_order_combo();
     s.tube_list = 0;
   }
@@ -600,6 +596,16 @@ void GetPostNC(int, int, const wchar16* selected) {
   krn_update_screen();
 }
 
+int nc_build_bars(int kind, int neighbour, void (*combo)(int, int, const wchar16*)) {
+  // The order bar: the order box and Filter Orders; New, Display and Delete
+  // Order belong to the Order module.
+  gui_toolbar_ex(101002, 2370, 101002, 9, 5046, kind, neighbour, 11521, 11527, 0, 0, 3, 120, combo);
+  for (int id : {11523, 11525, 11526}) gui_hide_button(9, id, 1);
+  if (!gui_exec_group(u"View", 0, 2, "5015", 601, 611, 2, 0)) return 0;
+  for (int id : {603, 609, 601}) gui_hide_button(2, id, 1);
+  return 1;
+}
+
 void nc_order_combo_changed(int combo, int, const wchar16* selected) {
   if (!selected) return;
   State& s = st();
@@ -633,10 +639,9 @@ void nc_order_combo_changed(int combo, int, const wchar16* selected) {
     if (!ord_is_order() || bk::upper(order_name()) != bk::upper(selected)) {
       refused = 1;
     } else {
-      if (ord_inq_nparts() == 0) ++refused;
-      int nd = ord_inq_ndrive();
-      if (nd > 0 && nd <= ord_inq_nparts() && ord_inq_locgin(nd - 1) > 0) ++refused;
-      if (cut_inq_npct() <= 8) ++refused;
+      if (check_if_order_nest_parts() == 0) ++refused;
+      if (check_if_order_drive_group() > 0) ++refused;
+      if (check_if_order_cut_parts(1) <= 0) ++refused;
     }
     if (refused) {
       say(1, 12953, u"The order has no nested and cut plate: the previous order stays.");

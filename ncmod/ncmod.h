@@ -45,6 +45,10 @@ void GetPostNC(int combo, int index, const wchar16* selected);
 int nc_select_post(void);
 // The order's machine name (65 units); *missing 1 when the order names none.
 void nc_get_order_machine(wchar16* name, int* missing);
+// The order bar (bar 9 of kind, after bar neighbour, its box calling combo)
+// without New, Display and Delete Order, and the View bar without Zoom In/Out,
+// Cursor range and Show axis. 1 built, 0 when the View bar could not be.
+int nc_build_bars(int kind, int neighbour, void (*combo)(int bar, int index, const wchar16* text));
 // The order combo's choice (bar 9).
 void nc_order_combo_changed(int combo, int index, const wchar16* selected);
 // Order toolbar commands 11521-11527 (refused while the NC path is drawn).

@@ -77,12 +77,6 @@ void abandon_drive() {
   if (ord_inq_ndrive() != 0) NestAbandonDrive();
 }
 
-bool order_has_cut_parts() {
-  for (int i = 0; i < ord_inq_nparts(); ++i)
-    if (ord_inq_kutnum(i) >= 1) return true;
-  return false;
-}
-
 }  // namespace
 
 void NestAutoNest() {
@@ -181,7 +175,7 @@ int NestFileCommand(int id) {
       NestEndCommand();
       return 1;
     case kCmdUpdate: {
-      if (ord_is_order() && order_has_cut_parts()) {
+      if (ord_is_order() && check_if_order_cut_parts(0) != 0) {
         say_message(2237);  // parts already cut: nothing is re-nested
       } else if (ord_is_order()) {
         BeginWait();

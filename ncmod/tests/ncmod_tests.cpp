@@ -24,6 +24,7 @@
 #include "ordflat.h"
 #include "prefkit.h"
 #include "vexodlg.h"
+#include "vexowidgets.h"
 #include "viewkit.h"
 
 namespace fs = std::filesystem;
@@ -237,6 +238,20 @@ TEST_F(NcModule, FileNameRule) {
   EXPECT_EQ(get_KKDEV(), 3);
   nc_file_name(out);
   EXPECT_EQ(bk::to_utf8(out), nc_dir + "/PLATE7.NC");
+  // "..." chooses the NC folder through the folder browser, which starts at
+  // the folder in the edit; cancelled, the edit keeps its folder.
+  s.fields = {{10626, "1"}, {10622, "/elsewhere"}, {10624, "click"}, {10621, "PLATE8"}};
+  vxw::DialogScript::push(s);
+  vxw::DialogScript::push({VXW_BROWSE_DIALOG, {{1, QString::fromStdString(nc_dir)}}, true});
+  ASSERT_EQ(nc_create_dialog(), 1);
+  nc_file_name(out);
+  EXPECT_EQ(bk::to_utf8(out), nc_dir + "/PLATE8.NC");
+  s.fields = {{10626, "1"}, {10624, "click"}};
+  vxw::DialogScript::push(s);
+  vxw::DialogScript::push({VXW_BROWSE_DIALOG, {}, false});
+  ASSERT_EQ(nc_create_dialog(), 1);
+  nc_file_name(out);
+  EXPECT_EQ(bk::to_utf8(out), nc_dir + "/T1.NC") << "the name shown again is the order's";
   // Send Direct: no folder.
   create_step(10628, nc_dir, "PLATE7");
   ASSERT_EQ(nc_create_dialog(), 1);
@@ -505,6 +520,29 @@ TEST_F(NcModule, ScreenFitsThePlate) {
   // A box starting at a negative x is centred.
   g = ncm::screen_geom(0.95f, 0, 0, 820, 630, -1500, 0, 1500, 1500);
   EXPECT_NEAR(g.x1 + g.mx, -(g.x2 + g.mx), 1e-2);
+}
+
+// The order bar after the neighbour given, without the Order module's own
+// buttons, its box calling the callback given; the View bar without three
+// of its buttons.
+TEST_F(NcModule, OrderAndViewBars) {
+  static int calls = 0;
+  auto cb = [](int, int, const wchar16*) { ++calls; };
+  gui_remove_bar(9);
+  gui_remove_bar(2);
+  EXPECT_EQ(nc_build_bars(2, 31, cb), 1);
+  GuiToolBar* orders = sessionMgr::GetToolBarById(9);
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(orders->neighbour(), 31);
+  EXPECT_TRUE(orders->hasCombo());
+  orders->comboCallback()(9, 0, u"X");
+  EXPECT_EQ(calls, 1);
+  for (int id : {11523, 11525, 11526}) EXPECT_TRUE(orders->button(id)->hidden) << id;
+  for (int id : {11524, 11527}) EXPECT_FALSE(orders->button(id)->hidden) << id;
+  GuiToolBar* view = sessionMgr::GetToolBarById(2);
+  ASSERT_NE(view, nullptr);
+  for (int id : {601, 603, 609}) EXPECT_TRUE(view->button(id)->hidden) << id;
+  for (int id : {602, 604, 611}) EXPECT_FALSE(view->button(id)->hidden) << id;
 }
 
 // ---------------------------------------------------------------- the two combos
