@@ -5,9 +5,11 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 
+#include <cstdio>
 #include <set>
 
 #include "corekit.h"
+#include "orddefaults.h"
 #include "ordlife.h"
 #include "ordmodule.h"
 #include "partkit.h"
@@ -45,6 +47,10 @@ COrderAttrDlg::COrderAttrDlg(int mode, jobmod::OrderValues& values, QWidget* par
   edit(10517, text_of(99667, "ID Number"), row++);
   edit(10518, text_of(99668, "Date"), row++);
   edit(10519, text_of(99669, "Key Word"), row++);
+  if (mode == 3) {
+    edit(10520, text_of(99681, "Plate Name"), row++)->setReadOnly(true);
+    edit(10521, text_of(99682, "Plate Size"), row++)->setReadOnly(true);
+  }
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(box, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
   connect(box, &QDialogButtonBox::rejected, this, &VexoDlg::reject);
@@ -123,7 +129,21 @@ bool COrderAttrDlg::OnInitDialog() {
     if (mode_ == 3)
       for (int id : {10503, 10504, 10505, 10507, 10512}) control(id)->setEnabled(false);
   }
+  if (mode_ == 3) showPlate();
   return true;
+}
+
+// The order's plate: its format's name and its size in the user's units,
+// "w  x  h" with one decimal.
+void COrderAttrDlg::showPlate() {
+  wchar16 name[80] = {0};
+  float pw = 0, ph = 0;
+  if (ord_inq_forma(name, &pw, &ph) < 0) return;
+  static_cast<QLineEdit*>(control(10520))->setText(q(name));
+  char size[64];
+  std::snprintf(size, sizeof size, "%.1f  x  %.1f", double(pw * units_.factor + units_.addend),
+                double(ph * units_.factor + units_.addend));
+  static_cast<QLineEdit*>(control(10521))->setText(QString::fromUtf8(size));
 }
 
 // A new material or thickness brings the offsets of the settings again
@@ -211,7 +231,11 @@ int run_new(jobmod::OrderValues& v, int mode) {
 }
 
 int run_attrs(jobmod::OrderValues& v, int read_only) {
-  COrderAttrDlg d(read_only ? 3 : 2, v, QApplication::activeWindow());
+  if (read_only) {
+    COrdAttrParamDlg d(v, QApplication::activeWindow());
+    return d.run();
+  }
+  CChangeOrdAttrDlg d(v, QApplication::activeWindow());
   return d.run();
 }
 

@@ -26,6 +26,7 @@ class COrderAttrDlg : public VexoDlg {
   QLineEdit* edit(int id, const QString& label, int row);
   QComboBox* combo(int id, const QString& label, int row, bool editable);
   void onMaterialOrThickness();
+  void showPlate();
   bool length(int id, double* mm, const char16_t* what);
 
   int mode_;
@@ -33,4 +34,17 @@ class COrderAttrDlg : public VexoDlg {
   jobmod::UnitConv units_;
   int result_ = 2;
   bool edited_[3] = {false, false, false};
+};
+
+// Change order attributes (5226): an order without unique parts.
+class CChangeOrdAttrDlg : public COrderAttrDlg {
+ public:
+  explicit CChangeOrdAttrDlg(jobmod::OrderValues& values, QWidget* parent = nullptr);
+};
+
+// The order attributes view (5233): an order with unique parts; only the
+// four named attributes change. Shows the plate's name and size besides.
+class COrdAttrParamDlg : public COrderAttrDlg {
+ public:
+  explicit COrdAttrParamDlg(jobmod::OrderValues& values, QWidget* parent = nullptr);
 };

@@ -14,6 +14,7 @@
 #include "order.h"
 #include "ordflat.h"
 #include "ordlife.h"
+#include "ordsummary.h"
 #include "outlines.h"
 #include "partkit.h"
 #include "plates.h"
@@ -376,13 +377,12 @@ int n_getdetInOrder(int model_part) {
 }
 
 int ord_change_quantity(int quantity, int model_part) {
-  ModelPart* p = mod_part(model_part);
-  if (!p || !getCurOrder()) return -1;
+  if (!mod_part(model_part) || !getCurOrder()) return -1;
   if (quantity > 0 && grain_conflict(model_part)) {
     krn_cd_message(1, 2401);
     quantity = 0;
   }
-  const int u = add_model_part(*p, cur_model_name(), quantity);
+  const int u = Change_Quantity(model_part, quantity);
   if (u >= 0) {
     refresh_order_tree();
     redraw();
@@ -537,7 +537,10 @@ int ord_new_order(wchar16* name, int continuation) {
   if (r == 10) {
     // The user chose to open the existing order of that name.
     if (getCurOrder() && ord_inq_npart() > 0 && ord_get_nopl() > 0) wrorder_full(1, APP_ORDER);
-    if (krn_reorder(v.name.c_str(), 1, APP_ORDER) == 0) set_display_order(1);
+    if (krn_reorder(v.name.c_str(), 1, APP_ORDER) == 0) {
+      set_display_order(1);
+      GetOrderStatAttributes(v.name.c_str());
+    }
     if (name) name[0] = 0;
     return 2;
   }
@@ -620,6 +623,31 @@ int ord_show_attributes(const wchar16* name) {
     apply_order_values(w);
   }
   return r;
+}
+
+int Change_Quantity(int model_part, int quantity) {
+  ModelPart* p = mod_part(model_part);
+  if (!p || !getCurOrder() || quantity < 0) return -1;
+  return add_model_part(*p, cur_model_name(), quantity);
+}
+
+int GetModelPart1(int bar, const wchar16*, const wchar16* name) {
+  GuiToolBar* b = sessionMgr::GetToolBarById(bar);
+  if (!b || !name || !*name) return 0;
+  const std::vector<std::u16string>& list = b->comboStrings();
+  const auto it = std::find(list.begin(), list.end(), std::u16string(name));
+  if (it == list.end()) return 0;
+  const int row = int(it - list.begin());
+  gui_bar_ex_set_combo_sel1(row, bar);
+  if (KrnComboCallback cb = b->comboCallback()) cb(bar, row, name);
+  return 1;
+}
+
+int GetOrderStatAttributes(const wchar16* name) {
+  if (!name || !*name) return INF_NOT_FOUND;
+  wchar16 buf[65] = {0};
+  for (int k = 0; k < 64 && name[k]; ++k) buf[k] = name[k];
+  return inf_reorder(buf, 0);
 }
 
 int ord_delete_order(const wchar16* name) {
@@ -812,6 +840,12 @@ int ord_mb3_init_actions(int id) {
   if (!getCurOrder()) return 0;
   const int mp = n_getdetInModel(g_last_click[0], g_last_click[1]);
   if (mp < 0) return 0;
+  if (ModelPart* p = mod_part(mp)) {
+    // The part clicked becomes the part box's choice; the view stays.
+    const int shown = is_display_order();
+    GetModelPart1(kBarPart, u"Part", p->getPartName().c_str());
+    set_display_order(shown);
+  }
   if (id == 9023) {
     if (ModelPart* p = mod_part(mp)) GetPartAttr4(p->getPartName().c_str());
     return 1;

@@ -58,6 +58,18 @@ int ord_edit_init_actions(int id);
 int ord_order_init_actions(int id);
 int ord_mb3_init_actions(int id);
 int ord_change_plate(int id);
+// Sets the current order's quantity of model part model_part (0 keeps the
+// part in the order without copies; copies already placed stay placed),
+// adding the part when the order lacks it. The unique part's index, -1
+// without order or part or for a negative quantity.
+int Change_Quantity(int model_part, int quantity);
+// Selects name in the box of bar and runs the box's choice, as a user's
+// choice would. label names the box (a bar has one). 1 selected, 0 when the
+// bar or the name is not there.
+int GetModelPart1(int bar, const wchar16* label, const wchar16* name);
+// Loads the summary of the order name (its head, read without loading the
+// order) for the order browsers; inf_reorder's answer (INF_READ read).
+int GetOrderStatAttributes(const wchar16* name);
 // Deletes the order of that name: asks first, frees it only when it is the
 // current one, removes only its own file. 1 deleted.
 int ord_delete_order(const wchar16* name);

@@ -7,6 +7,8 @@
 #include "platesel.h"
 #include "viewkit.h"
 #include "viewwords.h"
+#include "ordervalues.h"
+#include "ordsummary.h"
 
 using namespace jobtest;
 
@@ -253,6 +255,12 @@ TEST_F(OrderModule, RightButtonQuantitiesAndTheGrainRule) {
     krn_input_button(1, 3, x, y);
     krn_input_button(0, 3, x, y);
     EXPECT_EQ(ord_numpa(ord_UPart_number(u"BR1")), r.want) << r.item;
+    // The part clicked is the part box's choice; the order view stays.
+    GuiToolBar* parts = sessionMgr::GetToolBarById(27);
+    ASSERT_NE(parts, nullptr);
+    ASSERT_GE(parts->comboSelection(), 0);
+    EXPECT_EQ(parts->comboStrings()[size_t(parts->comboSelection())], u"BR1");
+    EXPECT_EQ(is_display_order(), 1);
     EXPECT_EQ(vxtest::host().shown.empty(), r.want != 0 || r.item == 9028) << r.item;
   }
   // A right click beside every part offers no menu.
@@ -261,6 +269,48 @@ TEST_F(OrderModule, RightButtonQuantitiesAndTheGrainRule) {
   krn_input_button(1, 3, -1000, -1000);
   krn_input_button(0, 3, -1000, -1000);
   EXPECT_FALSE(offered);
+}
+
+// The quantity of a model part set by number, a part chosen in the part box
+// by name, an order's summary read by name.
+TEST_F(OrderModule, QuantityPartChoiceAndOrderSummaryByName) {
+  const int mp0 = mod_part_number(u"BR1");
+  EXPECT_EQ(Change_Quantity(mp0, 2), -1) << "no order";
+  choose(10, u"BRACKETS");
+  vxtest::host().keyins = {u"QTY"};
+  ASSERT_EQ(run(11523), 1);
+  const int mp = mod_part_number(u"BR1");
+  ASSERT_GE(mp, 0);
+  EXPECT_EQ(Change_Quantity(-1, 3), -1);
+  EXPECT_EQ(Change_Quantity(mp, -1), -1);
+  const int u = Change_Quantity(mp, 4);
+  ASSERT_GE(u, 0);
+  EXPECT_EQ(ord_numpa(u), 4);
+  EXPECT_EQ(ord_numups(u), 4);
+  // Two copies placed: they stay, whatever is asked.
+  ord_set_numups(u, 2);
+  EXPECT_EQ(Change_Quantity(mp, 1), u);
+  EXPECT_EQ(ord_numpa(u), 2);
+  EXPECT_EQ(ord_numups(u), 0);
+  EXPECT_EQ(Change_Quantity(mp, 5), u);
+  EXPECT_EQ(ord_numups(u), 3);
+
+  EXPECT_EQ(GetModelPart1(27, u"Part", u"NO SUCH PART"), 0);
+  EXPECT_EQ(GetModelPart1(99, u"Part", u"BR1"), 0);
+  EXPECT_EQ(GetModelPart1(27, u"Part", nullptr), 0);
+  ASSERT_EQ(GetModelPart1(27, u"Part", u"BR1"), 1);
+  GuiToolBar* parts = sessionMgr::GetToolBarById(27);
+  EXPECT_EQ(parts->comboStrings()[size_t(parts->comboSelection())], u"BR1");
+  EXPECT_EQ(is_display_order(), -1) << "the box's choice shows the part";
+
+  ASSERT_TRUE(jobmod::write_current_order());
+  EXPECT_EQ(GetOrderStatAttributes(u"QTY"), INF_READ);
+  wchar16 name[65] = {0};
+  inf_get_order_name(name);
+  EXPECT_EQ(std::u16string(name), u"QTY");
+  EXPECT_EQ(GetOrderStatAttributes(u"NOT THERE"), INF_NOT_FOUND);
+  EXPECT_EQ(GetOrderStatAttributes(u"../QTY"), INF_NOT_FOUND);
+  EXPECT_EQ(GetOrderStatAttributes(u""), INF_NOT_FOUND);
 }
 
 namespace {

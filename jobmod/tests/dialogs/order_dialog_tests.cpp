@@ -5,6 +5,8 @@
 
 #include "dialog_fixture.h"
 #include "dlg_orderattr.h"
+#include "orddefaults.h"
+#include "ordflat.h"
 #include "ordmodule.h"
 #include "vexodlg.h"
 
@@ -86,4 +88,30 @@ TEST_F(OrderDialogs, ChangeDialogCancelKeepsTheOrderAndViewChangesOnlyAttributes
   EXPECT_EQ(after.attrs[1], u"ID-9");
   after.attrs[1] = changed.attrs[1];
   EXPECT_EQ(after, changed);
+}
+
+// The view of an order with parts shows its plate's name and size in the
+// user's units with one decimal: 3000 x 1500 mm is 118.1 x 59.1 in.
+TEST_F(OrderDialogs, ViewShowsThePlateNameAndSize) {
+  make_two_model_order(u"PLT");
+  ord_set_forma(1, u"BIG SHEET");
+  ord_set_frame(3000, 1500);
+  struct Row {
+    int milim;
+    const char* size;
+  };
+  for (const Row& r : {Row{1, "3000.0  x  1500.0"}, Row{0, "118.1  x  59.1"}}) {
+    set_UserMilim(r.milim);
+    jobmod::OrderValues v = jobmod::current_order_values();
+    COrdAttrParamDlg d(v);
+    vxw::DialogScript::push({5233, {}, true});
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(d.controlText(10520), QStringLiteral("BIG SHEET"));
+    EXPECT_EQ(d.controlText(10521), QString::fromUtf8(r.size)) << r.milim;
+  }
+  set_UserMilim(1);
+  jobmod::OrderValues v = jobmod::current_order_values();
+  CChangeOrdAttrDlg c(v);
+  EXPECT_EQ(c.control(10520), nullptr) << "the change dialog has no plate fields";
+  EXPECT_EQ(c.dialogId(), 5226);
 }
