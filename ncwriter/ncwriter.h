@@ -43,6 +43,31 @@
 // right, 0 none), and the feeds of the post's table 6 (item 1 the cutting
 // feed, for every cut; no pierce delay).
 //
+// Decisions the cutting list and the post leave open, taken here:
+// - The feed block's ten values (list units, mm/min): 1 cutting, 2 lead-in,
+//   3 lead-out, 4 marking, 7 the pierce delay in seconds; a value of 0 or
+//   less falls back to value 1, then to the post's cutting feed (table 6
+//   item 1). Values 5, 6 and 8-10 (mark text feed, voltage, current) are
+//   kept but not written: no station takes them. In a tube program the feed
+//   blocks after the prologue carry the loop's kerf instead (see CC_FEED).
+// - Sequence mode 6 ("sequence entries" of the order's entry 2/3): with
+//   Sequence Entries on, a block number is written on the first block of
+//   each pierce only, where other modes number every block that asks for
+//   [N]; without Sequence Entries no block is numbered in any mode.
+// - Origin codes: 0 and 1 shift the program to the post's origin corner
+//   (get_KKC value 8: 0 lower left, 1 upper left, 2 upper right, 3 lower
+//   right of the order's frame), written once as the origin station and
+//   subtracted from every coordinate; -1 keeps plate coordinates (automatic
+//   runs and tubes). The question whether to shift belongs to the NC module.
+// - Mark option (order of marking against cutting): 0 marking left out,
+//   1 as the list has it, 2 all marking first, 3 all marking last, 4 marking
+//   only. The program's head (start, origin, frame check) stays first.
+// - Drill option: 1 every pierce point drilled first, in the order of the
+//   pierces, before any cut; 2 each pierce point drilled right before its
+//   pierce; 0 no drilling.
+// - Pres: definitions of tape files read back from a controller; the store
+//   keeps and edits them with the post editor, the writer never reads them.
+//
 // Stations of a post (lines of text with placeholders, "#" starting a new
 // line in a text line; a line that renders empty is left out):
 //   0 program start, 1 program end, 3 rapid, 4 line, 5 clockwise arc,
