@@ -75,6 +75,17 @@ int main(int argc, char** argv) {
         }
       QApplication::processEvents();
       shot("2-create-nc-file.png");
+      // "..." opens the folder browser at the folder typed; it is cancelled.
+      QTimer::singleShot(1500, [] {
+        shot("2a-browse.png");
+        if (QWidget* b = QApplication::activeModalWidget()) QTest::keyClick(b, Qt::Key_Escape);
+      });
+      for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("...") && b->isEnabled()) {
+          QTest::mouseClick(b, Qt::LeftButton);
+          break;
+        }
+      QApplication::processEvents();
       for (QPushButton* b : d->findChildren<QPushButton*>())
         if (b->text().remove('&') == QStringLiteral("OK")) QTest::mouseClick(b, Qt::LeftButton);
     });
