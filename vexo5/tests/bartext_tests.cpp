@@ -104,6 +104,9 @@ TEST(BarTexts, EveryModulesShownButtonsAreNamed) {
   std::set<std::string> unnamed;
   for (int id = APP_START; id <= APP_PRINTORD; ++id) {
     if (vx_module_name(id).empty()) continue;
+    // Entering Bevel opens its Test dialog at once and waits for the user;
+    // its buttons are the dialog's (slantdlg tests), it shows no module bar.
+    if (id == APP_BEVEL) continue;
     SwitchModule(id);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     for (GuiToolBar* b : krn::shown_bars())

@@ -127,6 +127,8 @@ TEST_F(Panes, PlatesFillInMillimetresAndInches) {
   // Only these plates: the stock plate a new workspace holds goes.
   plate_free();
   std::filesystem::remove(bk::path8(bk::global_name(u"PLATE.VXO", VXF_PLATES)));
+  // Only the test's plates (a new workspace is seeded with a stock plate).
+  std::filesystem::remove(bk::path8(bk::global_name(u"PLATE.VXO", VXF_PLATES)));
   int err = 0;
   ASSERT_EQ(repltrem(2111, 0, &err), 0);
   ASSERT_TRUE(add_plata(2111, 0, u"P1", u"ST37", 12.5f, 3, 1000, 2000, 1, u" "));
@@ -157,6 +159,8 @@ TEST_F(Panes, PlatesFillInMillimetresAndInches) {
 TEST_F(Panes, AChosenPlateReachesThePlatesModuleAndDeleteTakesItsRowOnly) {
   write_model(u"P1.mod", {u"P"});
   ASSERT_EQ(n_rmodel(u"P1", APP_MODEL), 0);
+  // Only the test's plates (a new workspace is seeded with a stock plate).
+  std::filesystem::remove(bk::path8(bk::global_name(u"PLATE.VXO", VXF_PLATES)));
   int err = 0;
   ASSERT_EQ(repltrem(2111, 0, &err), 0);
   ASSERT_TRUE(add_plata(2111, 0, u"P1", u"ST37", 10, 3, 1000, 2000, 1, u" "));
