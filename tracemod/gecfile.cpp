@@ -72,7 +72,9 @@ bool parse_pairs(BkFile* f, long count, std::vector<RealPoint>& out) {
     if (!get_line(f, line) || bk_sscanf(line.c_str(), "%g %g", &x, &y) != 2) return false;
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     if (x == CUT23) {
-      const int code = int(y);
+      // Only the contour codes 30..32 are kept (tested as floats first: a
+      // damaged value need not fit an int).
+      const int code = y >= 0 && y <= 64 ? int(y) : -1;
       if (y != float(code) || (code != 30 && code != 31 && code != 32)) {
         dropping = true;
         continue;

@@ -175,6 +175,10 @@ TEST_F(GecFile, OldVersionsOddLeadsAndForeignBlocks) {
        "20030615\r\n0\r\n 1 0\r\n 0 0\r\n11\r\n0 0\r\n1e23 13\r\n1 1\r\n2 2\r\n3 3\r\n4 4\r\n5 5\r\n1e23 30\r\n0 "
        "1\r\n0 0\r\n10 0\r\n",
        0, 1, 0, 0, 6},
+      {"a block of code 4.3e9, beyond an int, dropped as a (13) one",
+       "20030615\r\n0\r\n 1 0\r\n 0 0\r\n11\r\n0 0\r\n1e23 4.3e9\r\n1 1\r\n2 2\r\n3 3\r\n4 4\r\n5 5\r\n1e23 30\r\n0 "
+       "1\r\n0 0\r\n10 0\r\n",
+       0, 1, 0, 0, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
