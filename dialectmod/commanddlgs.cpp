@@ -50,15 +50,7 @@ class CCommandsDlg : public CGridCtrlDlg {
     body->addLayout(left);
     body->addWidget(grid(), 1);
     outer->addLayout(body, 1);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-    ok_ = box->button(QDialogButtonBox::Ok);
-    apply_ = box->button(QDialogButtonBox::Apply);
-    setControlId(ok_, 1);
-    setControlId(box->button(QDialogButtonBox::Cancel), 2);
-    setControlId(apply_, 10776);
-    connect(box, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &VexoDlg::reject);
-    connect(apply_, &QPushButton::clicked, this, [this] { apply_command_group(); });
+    auto* box = dm::edit_buttons(this, &ok_, &apply_, [this] { apply_command_group(); });
     outer->addWidget(box);
     grid()->onBeginEdit = [this](int, int) {
       if (!getInfoUserFl()) {
@@ -261,6 +253,19 @@ int run_commands_dialog(int post) {
   }
   CPreCommandsDlg d;
   return d.DoModal();
+}
+
+QDialogButtonBox* edit_buttons(VexoDlg* dlg, QPushButton** ok, QPushButton** apply, std::function<void()> on_apply) {
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, dlg);
+  *ok = box->button(QDialogButtonBox::Ok);
+  *apply = box->button(QDialogButtonBox::Apply);
+  dlg->setControlId(*ok, 1);
+  dlg->setControlId(box->button(QDialogButtonBox::Cancel), 2);
+  dlg->setControlId(*apply, 10776);
+  QObject::connect(box, &QDialogButtonBox::accepted, dlg, &VexoDlg::accept);
+  QObject::connect(box, &QDialogButtonBox::rejected, dlg, &VexoDlg::reject);
+  QObject::connect(*apply, &QPushButton::clicked, dlg, std::move(on_apply));
+  return box;
 }
 
 }  // namespace dm

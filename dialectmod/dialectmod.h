@@ -25,7 +25,12 @@ int edit_ctrl_init_actions(int id);
 VX_END_C
 
 #ifdef __cplusplus
+#include <functional>
 #include <string>
+
+class VexoDlg;
+class QDialogButtonBox;
+class QPushButton;
 
 namespace dm {
 // The dialogs, each run modally (IDOK / IDCANCEL).
@@ -44,5 +49,8 @@ int run_macro_dialog();
 int run_macro_param_dialog(std::u16string* name, std::u16string* value);
 // Says message number (a box) with an optional text after it.
 void say(long number, const std::u16string& extra = u"");
+// The OK, Cancel and Apply buttons of the editor's dialogs (control ids 1, 2
+// and 10776): OK and Cancel close the dialog, Apply runs on_apply.
+QDialogButtonBox* edit_buttons(VexoDlg* dlg, QPushButton** ok, QPushButton** apply, std::function<void()> on_apply);
 }  // namespace dm
 #endif

@@ -99,15 +99,7 @@ class CPostMacroDlg : public VexoDlg {
     list_->header()->setSectionResizeMode(QHeaderView::Stretch);
     setControlId(list_, 11031);
     v->addWidget(list_, 1);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-    ok_ = box->button(QDialogButtonBox::Ok);
-    apply_ = box->button(QDialogButtonBox::Apply);
-    setControlId(ok_, 1);
-    setControlId(box->button(QDialogButtonBox::Cancel), 2);
-    setControlId(apply_, 10776);
-    connect(box, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &VexoDlg::reject);
-    connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
+    auto* box = dm::edit_buttons(this, &ok_, &apply_, [this] { apply(); });
     v->addWidget(box);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { edit_row(); });
     connect(name_, &QLineEdit::editingFinished, this, [this] { name_left(); });

@@ -146,15 +146,7 @@ class CPostStationsDlg : public VexoDlg {
     side->addStretch(1);
     body->addLayout(side, 2);
     v->addLayout(body, 1);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-    ok_ = box->button(QDialogButtonBox::Ok);
-    apply_ = box->button(QDialogButtonBox::Apply);
-    setControlId(ok_, 1);
-    setControlId(box->button(QDialogButtonBox::Cancel), 2);
-    setControlId(apply_, 10776);
-    connect(box, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &VexoDlg::reject);
-    connect(apply_, &QPushButton::clicked, this, [this] { save_station(); });
+    auto* box = dm::edit_buttons(this, &ok_, &apply_, [this] { save_station(); });
     v->addWidget(box);
     connect(groups_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int g) {
       if (!filling_) change_station_group(g);
