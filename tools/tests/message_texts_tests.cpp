@@ -5,7 +5,9 @@
 //
 // The scan reads every source folder of the project (tests, checks, fuzz
 // targets and benchmarks left out) and applies the table of calls below.
-// A module that shows messages through a call of its own adds a row.
+// A module that shows messages through a call of its own adds a row; a row
+// may be limited to the files under one path where its pattern would match
+// other numbers elsewhere.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +59,7 @@ std::map<long, std::string> message_texts(const std::string& bytes) {
 struct Call {
   const char* needle;
   const char* pattern;
+  const char* under = "";  // path prefix the row is limited to
 };
 
 const Call kCalls[] = {
@@ -81,7 +85,20 @@ const Call kCalls[] = {
     // texts by number with a fallback of the module (shown when a text is
     // missing, but every number still has its text)
     {"(", R"(\b(?:msg|text_of|pane_heading|fill_message|with_name)\s*\(\s*(\d+)\s*,)"},
+    // the geocut module's menu items and texts chosen by a condition
+    {"item", R"(\bitem\s*\(\s*[^,()]+,\s*[^,()]+,\s*(\d+)\s*\))", "tracemod/"},
+    {"?", R"((?:\?|:)\s*(\d{3,6})\b)", "tracemod/"},
+    // the post editor's labels, and the post store's schema rows (label and
+    // choices)
+    {"(", R"(\b(?:GetVexoMessage|msg|say)\s*\(\s*(\d+))", "dialectmod/"},
+    {"kUnit", R"(\{(?:true|false), \d+, \d+, \{(\d+), kUnit\w+, \{(\d+)?(?:, (\d+))?\}\}\})",
+     "platform/corekit/postschema.cpp"},
 };
+
+// Numbers shown by a base plus an offset: the post editor's help texts, group
+// and table names, routines, stations and their groups.
+const std::pair<long, long> kRanges[] = {{12200, 12213}, {12301, 12315}, {12321, 12323},
+                                         {12607, 12619}, {12700, 12740}, {99750, 99757}};
 
 // Folders that hold no program code.
 bool skipped_folder(const std::string& name) {
@@ -115,6 +132,7 @@ TEST(MessageTexts, EveryNumberTheProgramShowsHasAText) {
     const std::string rel = fs::relative(e.path(), root).generic_string();
     const std::string src = read_all(e.path());
     for (size_t c = 0; c < calls.size(); ++c) {
+      if (rel.rfind(kCalls[c].under, 0) != 0) continue;
       if (src.find(kCalls[c].needle) == std::string::npos) continue;
       for (std::sregex_iterator m(src.begin(), src.end(), calls[c]), end; m != end; ++m) {
         for (size_t g = 1; g < m->size(); ++g) {
@@ -130,10 +148,15 @@ TEST(MessageTexts, EveryNumberTheProgramShowsHasAText) {
       }
     }
   }
+  for (const auto& [first, last] : kRanges)
+    for (long n = first; n <= last; ++n) {
+      const auto t = texts.find(n);
+      EXPECT_TRUE(t != texts.end() && !t->second.empty()) << "message " << n << " has no text in MESS_EN.VXO";
+    }
   EXPECT_GT(uses, 350);
   // The scan reaches the libraries and the modules, not only a few of them.
   for (const char* m : {"platform", "shapestore", "orderstore", "vexo5", "packmod", "pathmod", "ncmod", "jobmod",
-                        "printing", "lessonui"})
+                        "printing", "lessonui", "tracemod", "dialectmod"})
     EXPECT_TRUE(modules.count(m)) << m;
 }
 
