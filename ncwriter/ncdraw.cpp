@@ -59,23 +59,19 @@ std::vector<Step> steps_of(const Program& p) {
 void draw_step(const Step& s) {
   const int colour = inq_color_indx(), type = inq_line_type();
   const float width = inq_line_width();
+  // Traverses thin and dashed, cuts solid and wide.
+  const bool rapid = s.kind == Step::kRapid;
+  if (s.kind != Step::kPierce) {
+    set_color_ind(rapid ? 6 : 2);
+    set_line_type(rapid ? 1 : 0);
+    set_line_width(rapid ? 1 : 2);
+  }
   switch (s.kind) {
     case Step::kRapid:
-      set_color_ind(6);
-      set_line_type(1);
-      set_line_width(1);
-      cg_line(s.x0, s.y0, s.x1, s.y1);
-      break;
     case Step::kCut:
-      set_color_ind(2);
-      set_line_type(0);
-      set_line_width(2);
       cg_line(s.x0, s.y0, s.x1, s.y1);
       break;
     case Step::kArc:
-      set_color_ind(2);
-      set_line_type(0);
-      set_line_width(2);
       cg_arc(s.cx, s.cy, s.r, s.a0, s.sweep);
       break;
     case Step::kPierce:
