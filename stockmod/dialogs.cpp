@@ -50,6 +50,21 @@ bool plain_text(const QString& s) {
   return true;
 }
 
+// OK and Cancel at the right of a row under the fields; `lead` (when given)
+// stands at its left.
+void add_ok_cancel(VexoDlg* d, QGridLayout* g, int row_at, QWidget* lead = nullptr) {
+  auto* ok = new QPushButton(QStringLiteral("OK"), d);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), d);
+  auto* row = new QHBoxLayout;
+  if (lead) row->addWidget(lead);
+  row->addStretch();
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  g->addLayout(row, row_at, 0, 1, 2);
+  QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+}
+
 QLineEdit* edit(VexoDlg* d, QGridLayout* g, int row, const char* label, int id, bool read_only = false) {
   g->addWidget(new QLabel(QString::fromUtf8(label), d), row, 0);
   auto* e = new QLineEdit(d);
@@ -80,15 +95,7 @@ class CPlateAttributesDlg : public VexoDlg {
     g->addWidget(order_, 4, 1);
     for (int k = 0; k < 3; ++k) loc_[k] = edit(this, g, 5 + k, k == 0 ? "Location 1" : k == 1 ? "Location 2" : "Location 3",
                                                12613 + k);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    g->addLayout(row, 8, 0, 1, 2);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    add_ok_cancel(this, g, 8);
   }
 
  protected:
@@ -188,21 +195,12 @@ class CPlateListPrintDlg : public VexoDlg {
     g->addWidget(list_, 4, 0, 1, 2);
     auto* all = new QPushButton(QStringLiteral("Select All"), this);
     setControlId(all, 12260);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(all);
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    g->addLayout(row, 5, 0, 1, 2);
+    add_ok_cancel(this, g, 5, all);
     connect(plates_, &QRadioButton::toggled, this, [this](bool on) { if (on) fill(); });
     connect(remnants_, &QRadioButton::toggled, this, [this](bool on) { if (on) fill(); });
     for (auto* b : {print_, display_, file_}) connect(b, &QRadioButton::toggled, this, [this] { enable(); });
     connect(browse_, &QPushButton::clicked, this, [this] { Browse(this, 12256, VXF_LISTINGS, 1); });
     connect(all, &QPushButton::clicked, list_, &QListWidget::selectAll);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   }
 
  protected:
@@ -289,15 +287,7 @@ class CPlateAddDlg : public VexoDlg {
       setControlId(loc_[k], 12635 + k);
       g->addWidget(loc_[k], 4 + k, 1);
     }
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    g->addLayout(row, 7, 0, 1, 2);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    add_ok_cancel(this, g, 7);
   }
 
  protected:
