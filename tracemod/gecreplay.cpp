@@ -254,17 +254,23 @@ void animate(const std::function<void()>& walk) {
 
 }  // namespace
 
-int replay_command() {
-  if (cut_inq_npct() < 8) {
+namespace {
+// A path to draw and a drawing speed the user chose; else the screen is
+// refreshed and the command ends.
+bool replay_speed(int* speed) {
+  int flag = 0;
+  if (cut_inq_npct() < 8 || get_drawing_speed(speed, &flag) != 1) {
     gec_rfs();
-    return 0;
-  }
-  int speed = 0, flag = 0;
-  if (get_drawing_speed(&speed, &flag) != 1) {
-    gec_rfs();
-    return 0;
+    return false;
   }
   cg_erase_wind(7);
+  return true;
+}
+}  // namespace
+
+int replay_command() {
+  int speed = 0;
+  if (!replay_speed(&speed)) return 0;
   n_drogeo();
   krn_update_screen();
   set_last(cut_xct(0), cut_yct(0));
@@ -277,16 +283,8 @@ int replay_command() {
 }
 
 int nc_display_command() {
-  if (cut_inq_npct() < 8) {
-    gec_rfs();
-    return 0;
-  }
-  int speed = 0, flag = 0;
-  if (get_drawing_speed(&speed, &flag) != 1) {
-    gec_rfs();
-    return 0;
-  }
-  cg_erase_wind(7);
+  int speed = 0;
+  if (!replay_speed(&speed)) return 0;
   krn_update_screen();
   set_last(cut_xct(0), cut_yct(0));
   const int clamped = speed <= 0 || speed > 10 ? 10 : speed;
