@@ -225,6 +225,14 @@ void draw_contact_marker() {
   float r = 0;
   G_GET_UDIST(&pixels, &r);
   if (!(r > 0) || !std::isfinite(r)) r = 1;
+  // The marker grows with the part distance: its size in pixels is that
+  // distance plus 5 pixels, over the user units of 100 pixels, at most 20.
+  int hundred = 100;
+  float r100 = 0;
+  G_GET_UDIST(&hundred, &r100);
+  int n = 20;
+  if (r100 > 0 && std::isfinite(r100)) n = std::min(20, int((ord_get_offdrv() + r) * 100 / r100 + 1));
+  cg_text_bit_col(-1, 28, x, y, n);
   set_color_ind(15);
   cg_circle(x, y, r);
 }

@@ -17,6 +17,7 @@
 #include "basekit.h"
 #include "corekit.h"
 #include "vexodlg.h"
+#include "pathmod.h"
 #include "pathmod_internal.h"
 #include "viewkit.h"
 
@@ -200,16 +201,26 @@ int cut_auto_interactive(int* cut, int* failed) {
   GetAutoCutParams(&pierce, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   o.pierce_clearance = float(pierce > 0 ? pierce : 0);
   pathmod::AutoCutStats st;
+  check_key_cut();  // a key pressed before the run does not stop it
   if (pathmod::start_automatic_cutting(o)) {
     int draws = 0;
+    bool interrupted = false;
     for (bool going = true; going;) {
       going = pathmod::poll_automatic_cutting(nullptr, &draws);
+      // A key the operator pressed stops the run; the bell says it was heard.
+      if (going && !interrupted && check_key_cut() != 0) {
+        interrupted = true;
+        c_bell();
+        c_bell();
+        pathmod::stop_automatic_cutting();
+      }
       if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       else
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     st = pathmod::wait_automatic_cutting();
+    if (interrupted) st.error_bits |= 1;
   } else {
     st = pathmod::run_automatic_cutting(o);
   }

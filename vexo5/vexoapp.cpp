@@ -53,6 +53,7 @@ class BoxHost : public bk::UiHost {
     if (ok) value = r.toStdU16String();
     return ok;
   }
+  void bell() override { QApplication::beep(); }
   bool keyin_secret(std::u16string_view prompt, std::u16string& value) override {
     bool ok = false;
     QString r = QInputDialog::getText(GetMainFrame(), QStringLiteral("Vexo"),

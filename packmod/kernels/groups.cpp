@@ -230,6 +230,7 @@ void DELNST(void) {
   ord_set_indrv(0, 0);
   ord_set_drv(nullptr, nullptr, 0);
   placement_index().clear();
+  cg_text_bit_col(-1, 0, 0, 0, 0);
 }
 
 int INQ_MIRGU(int* g, int* m) {

@@ -78,6 +78,7 @@ struct Run {
   // left set), kept after the run.
   int set_heads = 0;
   float set_dist = 0;
+  bool bell = false;  // ring when the run ends
 };
 
 // The order's head set-up: count, distances and head strip limit.
@@ -133,6 +134,14 @@ float part_area(int u) {
 // Part gap allowance, kind 1 (fill) or 2 (pave).
 float part_gap(int u, int kind) {
   float res = 0;
+  // A part a trial cut found too close to its neighbours keeps the distance
+  // the cut needed, with half a millimetre to spare.
+  int count = 0;
+  int parts[KRN_OTO_FAILS] = {};
+  float dist[KRN_OTO_FAILS] = {};
+  n_oto_fails(&count, parts, dist);
+  for (int i = 0; i < std::min(count, int(KRN_OTO_FAILS)); ++i)
+    if (parts[i] == u + 1 && dist[i] > ord_get_offdrv()) res = dist[i] + 0.5f;
   if (kind == 1) {
     float x0, y0, x1, y1, area = 0;
     n_getpup_lim(u, 0, &x0, &y0, &x1, &y1, &area);
@@ -448,6 +457,8 @@ void engine(Run& r) {
   }
   int fa = 0, fb = 0;
   const int state = otordf(&fa, &fb);
+  // The bell says the run is over, unless a batch run goes on unattended.
+  r.bell = state == 0 || (state == 1 && (fa == 0 || fb == 1));
   bool busy = ord_inq_ndrive() > 0;
   for (int i = 0; i < np && !busy; ++i)
     if (ord_inq_locgin(i) > 0) busy = true;
@@ -458,6 +469,7 @@ void engine(Run& r) {
   }
   restore.frame = true;
   ord_set_indrv(0, 0);
+  n_set_otonest(1);
   ord_set_xpltsta(0);
   ord_set_xpltlim(0);
   ord_set_xpltend(0);
@@ -528,9 +540,6 @@ void engine(Run& r) {
       fill_pass(r, false, 0, 1e10, r.tight, 0);
     }
   }
-  (void)state;
-  (void)fa;
-  (void)fb;
 }
 
 // What a run adds to the order, so that a run can be taken back: the
@@ -773,6 +782,8 @@ void otomat(int type, int mode, int* count, int* ints, float* floats) {
   oto_pave_forget();
   oto_place_forget();
   best_run(r);
+  if (r.bell) c_bell();
+  n_set_otonest(0);
   oto_pave_forget();
   oto_place_forget();
   set_end_autonest(1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "corekit.h"
 #include "nest_drive.h"
 #include "nest_groups.h"
 #include "ordflat.h"
@@ -17,6 +18,7 @@ NestHooks& hooks() { return nest_state().hooks; }
 NestServiceHooks& svc() { return nest_service_hooks(); }
 
 void draw_mode(int m) {
+  n_set_MODRAW(m);
   if (svc().set_draw_mode) svc().set_draw_mode(m);
 }
 

@@ -16,6 +16,7 @@
 #include "oto_pave.h"
 #include "outlines.h"
 #include "pave_order.h"
+#include "testsupport.h"
 
 using namespace nesttest;
 using packmod::OtoMask;
@@ -877,4 +878,43 @@ TEST_F(OtoNest, SmallJobsKeepTheShortestOfTheFillStyles) {
   run();
   packmod::oto_styles_on() = true;
   EXPECT_TRUE(layout() == big);
+}
+
+// A part a trial cut found too close keeps the distance the cut asked for
+// (plus half a millimetre); the others keep the order's part distance. The
+// bell rings at the end of an interactive run, not in an unattended batch run,
+// and the core knows the run is over.
+TEST_F(OtoNest, TrialCutDistancesAndTheEndOfTheRun) {
+  order_plate(1000, 500, 10, 2);
+  part({square_pts(0, 0, 100, 100)}, 12);
+  part({square_pts(0, 0, 60, 60)}, 12);
+  const int parts[] = {1, 0, 2};
+  const float dist[] = {20, 50, 1};  // part 0 names nothing; part 2's is below the order's
+  n_set_oto_fails(3, parts, dist);
+  const int bells = vxtest::host().bells;
+  run();
+  n_set_oto_fails(0, nullptr, nullptr);
+  EXPECT_EQ(vxtest::host().bells, bells + 1);
+  EXPECT_EQ(get_otonest(), 0);
+  check_layout(1000, 500, 10, 2);
+  const int np = ord_inq_nparts();
+  ASSERT_GT(np, 12);
+  double tight_big = 1e30, tight_small = 1e30;
+  for (int i = 0; i < np; ++i)
+    for (int j = i + 1; j < np; ++j) {
+      if (ord_inq_locin(i) != ord_inq_locin(j)) continue;
+      const double g = gap(placed_outline(i, 0), placed_outline(j, 0));
+      (ord_inq_locin(i) == 1 ? tight_big : tight_small) = std::min(ord_inq_locin(i) == 1 ? tight_big : tight_small, g);
+    }
+  EXPECT_GE(tight_big, 20.5 - 0.05) << "copies of the part the trial cut named";
+  EXPECT_LT(tight_small, 20) << "the other part keeps the order's distance";
+
+  // The same run in an unattended batch: no bell.
+  for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+  ord_set_numups(0, 12);
+  ord_set_numups(1, 12);
+  krn_set_auto_run(1);
+  run();
+  krn_set_auto_run(0);
+  EXPECT_EQ(vxtest::host().bells, bells + 1);
 }

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
+#include <functional>
 
 #include "autocut.h"
 #include "autocut_run.h"
@@ -9,6 +10,8 @@
 #include "qapp.h"
 #include "outlines.h"
 #include "pathdlg.h"
+#include "pathmod.h"
+#include "testsupport.h"
 #include "vexodlg.h"
 
 using namespace cuttest2;
@@ -107,6 +110,34 @@ TEST_F(PathDialogs, InteractiveAutomaticCutRunsOnTheWorkerAfterExecute) {
   EXPECT_EQ(failed, 0);
   EXPECT_FALSE(pathmod::automatic_cutting_busy());
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ord_inq_kutnum(i), 3);
+}
+
+// A key pressed while the run goes on stops it at once, with the bell rung
+// twice; a key pressed before the run does not.
+TEST_F(PathDialogs, AKeyDuringTheInteractiveRunStopsIt) {
+  add_part(nesttest::plate_part());
+  for (int i = 0; i < 4; ++i) place(1, 20 + 120.f * i, 20);
+  const RealPoint pl[] = {{0, 0}, {520, 0}, {520, 90}, {0, 90}, {0, 0}};
+  ord_setopl_p(pl, 5);
+  reset_cut_draw();  // a key left from before
+  pathmod::hold_automatic_cutting(true);
+  std::function<void()> press = [&] {
+    if (!pathmod::automatic_cutting_busy()) {
+      QTimer::singleShot(1, press);
+      return;
+    }
+    reset_cut_draw();  // what a key does during an automatic cut
+    QTimer::singleShot(20, [] { pathmod::hold_automatic_cutting(false); });
+  };
+  QTimer::singleShot(0, press);
+  const int bells = vxtest::host().bells;
+  int cut = -1, failed = -1;
+  step(5117, {{6101, "2"}, {6102, "1"}});
+  EXPECT_EQ(cut_auto_interactive(&cut, &failed), 1) << "stopped";
+  pathmod::hold_automatic_cutting(false);
+  EXPECT_LT(cut, 12);
+  EXPECT_EQ(vxtest::host().bells, bells + 2);
+  EXPECT_FALSE(pathmod::automatic_cutting_busy());
 }
 
 // The Auto Cut command (report flag 0) outside a batch run opens the

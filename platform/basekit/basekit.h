@@ -268,6 +268,8 @@ int utl_check_number(const wchar16* text, int length);
 // enter a number." when 0) with the field's name, at level (1 a box).
 void inp_err_mess(int level, long number, const wchar16* field);
 void utl_pause(int milliseconds);
+// Rings the bell of the current user-interface host.
+void c_bell(void);
 // 1 on the old system that cannot run a worker thread beside the screen;
 // always 0 here.
 int if98(void);
@@ -476,6 +478,8 @@ class UiHost {
   // nothing records it (lesson journals, logs). The headless hosts answer it
   // as a key-in.
   virtual bool keyin_secret(std::u16string_view prompt, std::u16string& value) { return keyin(prompt, value); }
+  // The bell: the end of a long run or a key refused. Silent by default.
+  virtual void bell() {}
 };
 // The current host (a headless one that writes to stderr and answers with
 // the defaults until another is installed). set_ui_host(nullptr) restores it.
@@ -496,7 +500,9 @@ class ScriptedUiHost : public UiHost {
   void message(int level, std::u16string_view text) override;
   int question(std::u16string_view text, int kind, int def) override;
   bool keyin(std::u16string_view prompt, std::u16string& value) override;
+  void bell() override { ++bells; }
   bool saw(std::u16string_view fragment) const;
+  int bells = 0;
 };
 
 }  // namespace bk

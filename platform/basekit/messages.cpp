@@ -293,6 +293,8 @@ void utl_pause(int milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void c_bell(void) { bk::ui_host().bell(); }
+
 int if98(void) { return 0; }
 
 }  // extern "C"

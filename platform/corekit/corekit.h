@@ -499,6 +499,27 @@ int krn_get_nest_unplaced(int cap, int* parts, int* counts, int* reasons);
 // Divides the plate among the heads: the number of heads and the distance.
 void DIVHED(int* heads, float* distance);
 
+// ------------------------------------------------------- automatic nesting aids
+// Automatic nesting running (1) or not (0).
+void n_set_otonest(int on);
+int get_otonest(void);
+// The parts a trial cut found too close to their neighbours, with the distance
+// each needs (1-based unique part numbers; room for 12 entries). The trial cut
+// sets them; automatic nesting reads them and leaves that distance between
+// copies of those parts. n_oto_fails answers the count through count.
+#define KRN_OTO_FAILS 12
+void n_set_oto_fails(int count, const int* parts, const float* distances);
+void n_oto_fails(int* count, int* parts, float* distances);
+// The drawing mode of the nesting display: 1 normal, 7 head paving, 99 re-nest.
+void n_set_MODRAW(int mode);
+int n_get_MODRAW(void);
+// A marker drawn over the display at (x, y), n pixels across: symbol 28 is the
+// contact marker of a driven part. A colour of -1 with symbol 0 clears it; one
+// marker stands at a time.
+void cg_text_bit_col(int colour, int symbol, float x, float y, int n);
+// 1 while a marker stands (for the display's tests).
+int cg_text_bit_shown(void);
+
 // ---------------------------------------------------------------- printer dialog
 // The print library registers its printer dialog: it chooses the printer (or
 // the file) that the next prints go to. GetPrintDlg answers 1 when one was

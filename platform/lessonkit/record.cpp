@@ -50,6 +50,7 @@ class JournalHost : public bk::UiHost {
  public:
   bk::UiHost* inner = nullptr;
   void message(int level, std::u16string_view text) override { inner->message(level, text); }
+  void bell() override { inner->bell(); }
   int question(std::u16string_view text, int kind, int def) override {
     if (g_mode == 1 || g_mode == 3) {
       if (g_pos < g_journal.events.size() && g_journal.events[g_pos].kind == "Keyin" &&

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -162,4 +163,38 @@ TEST_F(DrawCalls, ModelAndOrderBoxesListTheFoldersThroughTheFilter) {
   krn_set_current_order_name(u"O9");
   EXPECT_EQ(FillExOrderCombo(), 2) << "the filtered list and the current order";
   EXPECT_EQ(sessionMgr::GetToolBarById(9)->comboStrings(), (std::vector<std::u16string>{u"O2", u"O9"}));
+}
+
+// The trial cut's list keeps only parts it names with a positive distance,
+// at most twelve; the contact marker stands once and goes when cleared.
+TEST_F(DrawCalls, TrialCutListAndContactMarker) {
+  int parts[15];
+  float dist[15];
+  for (int i = 0; i < 15; ++i) {
+    parts[i] = i + 1;
+    dist[i] = 3.0f + float(i);
+  }
+  parts[1] = 0;
+  dist[2] = -1;
+  dist[3] = std::numeric_limits<float>::quiet_NaN();
+  n_set_oto_fails(15, parts, dist);
+  int count = -1, got[KRN_OTO_FAILS] = {};
+  float gd[KRN_OTO_FAILS] = {};
+  n_oto_fails(&count, got, gd);
+  ASSERT_EQ(count, 9) << "12 read, three of them naming nothing";
+  EXPECT_EQ(got[0], 1);
+  EXPECT_EQ(got[1], 5);
+  EXPECT_FLOAT_EQ(gd[1], 7);
+  n_set_oto_fails(0, nullptr, nullptr);
+  n_oto_fails(&count, nullptr, nullptr);
+  EXPECT_EQ(count, 0);
+
+  const size_t before = vk::items().size();
+  cg_text_bit_col(-1, 28, 50, 30, 8);
+  cg_text_bit_col(-1, 28, 51, 31, 8);  // moved: still one marker
+  EXPECT_EQ(cg_text_bit_shown(), 1);
+  EXPECT_EQ(vk::items().size(), before + 3);
+  cg_text_bit_col(-1, 0, 0, 0, 0);
+  EXPECT_EQ(cg_text_bit_shown(), 0);
+  EXPECT_EQ(vk::items().size(), before);
 }
