@@ -30,6 +30,15 @@ bk::ScriptedUiHost& host() { return g_host; }
 std::string u8(std::u16string_view s) { return bk::to_utf8(s); }
 }  // namespace vxtest
 
+namespace {
+// Every test starts with the scripted host, whatever host the test before
+// installed (a test that puts back the default host would else leave the
+// rest of the program's tests without it).
+class HostReset : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { bk::set_ui_host(&g_host); }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
   char tmpl[] = "/tmp/vexo5-test-XXXXXX";
   const char* dir = mkdtemp(tmpl);
@@ -41,6 +50,7 @@ int main(int argc, char** argv) {
   // itself switch the real one on).
   bk::set_fast_code_hash(true);
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new HostReset);
   int rc = RUN_ALL_TESTS();
   bk::set_ui_host(nullptr);
   std::error_code ec;
