@@ -452,7 +452,11 @@ void CMainFrame::rebuild_bars() {
                 [bid](const QString& t) { gui_bar_combo_typed(bid, t.toStdU16String().c_str()); });
       }
       if (b->comboSelection() >= 0 || !b->comboEditable()) combo->setCurrentIndex(b->comboSelection());
-      connect(combo, qOverload<int>(&QComboBox::activated), this, [bid](int i) { ChooseBarCombo(bid, i); });
+      // A choice, like a button's command below, runs once the widget's own
+      // event is over.
+      connect(
+          combo, qOverload<int>(&QComboBox::activated), this, [bid](int i) { ChooseBarCombo(bid, i); },
+          Qt::QueuedConnection);
       tb->addWidget(combo);
     }
     for (const GuiBarItem& item : b->items()) {
@@ -469,11 +473,18 @@ void CMainFrame::rebuild_bars() {
           QString tip;
           if (OnToolTipText(id, tip) && !tip.isEmpty()) a->setToolTip(tip);
           connect(a, &QAction::hovered, this, [this, id] { OnSetMessageString(id); });
-          connect(a, &QAction::triggered, this, [this, bid, id] {
-            if (GuiToolBar* gb = sessionMgr::GetToolBarById(bid) ? sessionMgr::GetToolBarById(bid)
-                                                                  : sessionMgr::GetDialogBarById(bid))
-              doCommand(unsigned(id), gb, 0);
-          });
+          // The command runs once the click is over. A command that waits
+          // (a dialog, a worker's run) lets the bars be built anew meanwhile,
+          // which deletes this very button; run inside the button's click,
+          // the click would go on in freed memory when the command returns.
+          connect(
+              a, &QAction::triggered, this,
+              [this, bid, id] {
+                if (GuiToolBar* gb = sessionMgr::GetToolBarById(bid) ? sessionMgr::GetToolBarById(bid)
+                                                                      : sessionMgr::GetDialogBarById(bid))
+                  doCommand(unsigned(id), gb, 0);
+              },
+              Qt::QueuedConnection);
           break;
         }
         case GuiBarItem::Static: {

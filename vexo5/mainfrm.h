@@ -86,6 +86,8 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
   void pumpEvents(int ms) override;
   // The tool bars built from the core's bars (by bar id).
   QToolBar* toolBar(int bar_id) const;
+  // The bars wait to be built anew (they are, once the events run).
+  bool barsPending() const { return bars_pending_; }
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

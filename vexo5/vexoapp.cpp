@@ -166,7 +166,7 @@ bool CVexoApp::InitInstance() {
   std::u16string title = LoadStringRes(57344);
   if (title.empty()) title = u"Vexo,V5";
   if (instance_.acquire(QString::fromStdU16String(title)) == 0) {
-    bk::ui_host().message(1, u"Already running");
+    bk::ui_host().message(1, GetVexoMessage(9697));
     GuiDllOnExit();
     return false;
   }
@@ -176,8 +176,9 @@ bool CVexoApp::InitInstance() {
   // 3. The program folder, and the workspace with its configuration.
   set_par_dir(applicationFilePath().toStdU16String().c_str());
   if (!bk_init_workspace()) {
-    bk::ui_host().message(2, u"The workspace " + std::u16string(bk_workspace()) +
-                                 u" cannot be prepared. Check that the folder can be written.");
+    std::u16string t = GetVexoMessage(9698);
+    if (const size_t at = t.find(u"%s"); at != std::u16string::npos) t.replace(at, 2, bk_workspace());
+    bk::ui_host().message(2, t);
     return false;
   }
   // 4. The document.

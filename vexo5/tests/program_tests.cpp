@@ -105,3 +105,22 @@ TEST(Program, UnusableMessageFileStopsStartup) {
   EXPECT_TRUE(err.contains("MESS_EN.VXO") && err.contains("2370")) << err.toStdString();
   EXPECT_FALSE(QFile::exists(env.lock())) << "the lock is freed on the way out";
 }
+
+// A workspace that cannot be made stops the start, and the message names it.
+TEST(Program, WorkspaceThatCannotBeMadeIsNamed) {
+  test_app();
+  Env env;
+  vxtest::write_bytes((env.dir.path() + "/file").toStdString(), "x");
+  const QString home = env.dir.path() + "/file/home";  // under a plain file
+  QProcessEnvironment e = env.env();
+  e.insert("VEXO5_HOME", home);
+  QProcess p;
+  p.setProcessEnvironment(e);
+  p.start(VEXO5_EXE, {});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  ASSERT_TRUE(p.waitForFinished(15000));
+  EXPECT_NE(p.exitCode(), 0);
+  const QByteArray err = p.readAllStandardError();
+  EXPECT_TRUE(err.contains(("The workspace " + home + " cannot be prepared.").toUtf8())) << err.toStdString();
+  EXPECT_FALSE(QFile::exists(env.lock())) << "the lock is freed on the way out";
+}

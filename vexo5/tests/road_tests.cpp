@@ -55,40 +55,98 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void settle() {
-  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+// Every step waits on the state the next one needs, never on a time: the
+// frame builds its bars anew on a zero timer, paints and deletions are posted
+// events. A step that does not come about in this (generous) time fails with
+// its name.
+constexpr int kStepMs = 30000;
+
+template <class Ready>
+bool wait_for(Ready ready) {
+  return QTest::qWaitFor(ready, kStepMs);
 }
 
-// The tool button of a command on the frame's bars, pressed as the user
-// presses it. False when no shown button carries the command.
-bool press(int id) {
-  settle();
+// Lets the frame finish what the last step started: the rebuilt bars and the
+// events posted meanwhile.
+void settle() {
   CMainFrame* f = GetMainFrame();
-  if (!f) return false;
+  if (f && !wait_for([f] { return !f->barsPending(); })) ADD_FAILURE() << "the bars were not built anew";
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+// The shown tool button of a command on the frame's bars, or null.
+QWidget* bar_button(int id) {
+  CMainFrame* f = GetMainFrame();
+  if (!f) return nullptr;
   for (QToolBar* tb : f->findChildren<QToolBar*>())
     for (QAction* a : tb->actions())
       if (a->data().toInt() == id && a->isVisible())
-        if (QWidget* w = tb->widgetForAction(a)) {
-          QTest::mouseClick(w, Qt::LeftButton);
-          settle();
-          return true;
-        }
-  return false;
+        if (QWidget* w = tb->widgetForAction(a); w && w->isVisible()) return w;
+  return nullptr;
 }
 
-// Chooses the entry of a bar's combo box as the user does.
-bool choose(int bar, const QString& text) {
-  settle();
+// The combo box a bar shows now (a bar keeps the combos of earlier builds,
+// hidden, among its children).
+QComboBox* bar_combo(int bar) {
   CMainFrame* f = GetMainFrame();
   QToolBar* tb = f ? f->toolBar(bar) : nullptr;
-  QComboBox* c = tb ? tb->findChild<QComboBox*>() : nullptr;
-  if (!c) return false;
-  const int i = c->findText(text, Qt::MatchFixedString);
-  if (i < 0) return false;
+  if (!tb) return nullptr;
+  for (QAction* a : tb->actions())
+    if (auto* c = qobject_cast<QComboBox*>(tb->widgetForAction(a))) return c;
+  return nullptr;
+}
+
+// Presses the tool button of a command as the user presses it, once the
+// button is on the bars.
+::testing::AssertionResult press(int id) {
+  settle();
+  QWidget* button = nullptr;
+  if (!wait_for([&] { return (button = bar_button(id)) != nullptr; }))
+    return ::testing::AssertionFailure() << "no shown button carries command " << id;
+  QTest::mouseClick(button, Qt::LeftButton);
+  settle();
+  return ::testing::AssertionSuccess();
+}
+
+// The bar's combo, once it offers the entry; its index in *index.
+::testing::AssertionResult offered(int bar, const QString& text, QComboBox** combo, int* index) {
+  *combo = nullptr;
+  *index = -1;
+  if (wait_for([&] {
+        *combo = bar_combo(bar);
+        *index = *combo ? (*combo)->findText(text, Qt::MatchFixedString) : -1;
+        return *index >= 0;
+      }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "bar " << bar << (*combo ? " offers no " : " shows no combo for ")
+                                       << text.toStdString();
+}
+
+// Waits until the bar's combo (built anew after a choice) shows the entry.
+::testing::AssertionResult shows(int bar, const QString& text) {
+  QComboBox* c = nullptr;
+  if (wait_for([&] {
+        c = bar_combo(bar);
+        return c && !GetMainFrame()->barsPending() && c->currentText().compare(text, Qt::CaseInsensitive) == 0;
+      }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the combo of bar " << bar << " shows \""
+                                       << (c ? c->currentText().toStdString() : std::string("(none)"))
+                                       << "\" after choosing " << text.toStdString();
+}
+
+// Chooses the entry of a bar's combo box through the widget, as a choice
+// reaches the program (where the click itself is not what a step tests).
+::testing::AssertionResult choose(int bar, const QString& text) {
+  settle();
+  QComboBox* c = nullptr;
+  int i = -1;
+  if (auto r = offered(bar, text, &c, &i); !r) return r;
   c->setCurrentIndex(i);
   emit c->activated(i);
   settle();
-  return true;
+  return shows(bar, text);
 }
 
 // Right-clicks the order view on a model part as the user does; false when
@@ -192,47 +250,42 @@ NestView compare_nest_view() {
 }
 
 // Chooses the entry of a bar's combo box with the mouse: a click opens its
-// list, a click on the entry chooses it. False when the list does not open.
-bool choose_by_mouse(int bar, const QString& text) {
+// list; the pointer moves onto the entry and a click chooses it. An open list
+// ignores a click at the opening click's place for a double click's time;
+// the pointer's move away from it ends that wait, so no step waits on a time.
+::testing::AssertionResult choose_by_mouse(int bar, const QString& text) {
   settle();
-  CMainFrame* f = GetMainFrame();
-  QToolBar* tb = f ? f->toolBar(bar) : nullptr;
-  QComboBox* c = tb ? tb->findChild<QComboBox*>() : nullptr;
-  const int i = c ? c->findText(text, Qt::MatchFixedString) : -1;
-  if (i < 0) {
-    std::fprintf(stderr, "road: %s\n", !tb ? "no such bar" : !c ? "the bar has no combo" : "no such entry");
-    return false;
-  }
-  QTest::mouseClick(c, Qt::LeftButton);
-  settle();
+  QComboBox* c = nullptr;
+  int i = -1;
+  if (auto r = offered(bar, text, &c, &i); !r) return r;
+  const QPoint opened_at = c->rect().center();
+  QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, opened_at);
   QAbstractItemView* list = c->view();
-  if (!list || !list->isVisible()) {
-    std::fprintf(stderr, "road: the list of combo %d did not open\n", bar);
-    return false;
-  }
-  // A list takes no click until a double click's time has passed since it
-  // opened (the opening click's release does not choose).
+  if (!wait_for([&] { return list->isVisible(); }))
+    return ::testing::AssertionFailure() << "the list of bar " << bar << "'s combo did not open on a click";
+  // The end of the entry farthest from where the list was opened.
+  QWidget* port = list->viewport();
+  const QRect r = list->visualRect(c->model()->index(i, 0));
+  const QPoint from = c->mapToGlobal(opened_at);
+  QPoint at;
+  int far = -1;
+  for (const QPoint p : {QPoint(r.left() + 2, r.center().y()), QPoint(r.right() - 2, r.center().y())})
+    if (const int d = (port->mapToGlobal(p) - from).manhattanLength(); d > far) far = d, at = p;
   QPointer<QComboBox> guard(c);
-  QTest::qWait(QApplication::doubleClickInterval() + 20);
-  if (!guard || !list->isVisible()) {
-    std::fprintf(stderr, "road: the list of combo %d closed by itself (combo %s)\n", bar, guard ? "kept" : "built anew");
-    return false;
-  }
-  // On a loaded machine the list may still be in that time: a click it
-  // ignored leaves it open, and the user clicks again.
-  for (int k = 0; k < 3 && guard && list->isVisible(); ++k) {
-    if (k > 0) QTest::qWait(QApplication::doubleClickInterval());
-    const QRect r = list->visualRect(c->model()->index(i, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    settle();
-  }
-  // The bars are built anew after a choice: the combo of that bar now.
-  tb = f->toolBar(bar);
-  c = tb ? tb->findChild<QComboBox*>() : nullptr;
-  if (c && c->currentText().compare(text, Qt::CaseInsensitive) == 0) return true;
-  std::fprintf(stderr, "road: combo %d shows \"%s\" after the click on its entry\n", bar,
-               c ? c->currentText().toUtf8().constData() : "(none)");
-  return false;
+  QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &move);
+  if (list->currentIndex().row() != i)
+    return ::testing::AssertionFailure() << "the pointer on " << text.toStdString() << " does not mark it in the list";
+  // Should the list still ignore the click (the pointer moved too little),
+  // the user clicks again.
+  if (!wait_for([&] {
+        if (guard && list->isVisible()) QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, at);
+        return !guard || !list->isVisible();
+      }))
+    return ::testing::AssertionFailure() << "the list of bar " << bar << "'s combo takes no click on "
+                                         << text.toStdString();
+  settle();
+  return shows(bar, text);
 }
 
 // What the road showed since the last look: boxes fail it, questions and
@@ -334,8 +387,9 @@ TEST(Road, FreshWorkspaceToPrintedPlate) {
   // The view shows the nest the order holds, and that nest is the one kept.
   // The runs of the fill styles paint the view as they go: the screen must
   // show the drawing as the command left it, not the last run painted.
-  settle();
-  EXPECT_EQ(f->drawingView()->paintedGeneration(), vk::generation()) << "the screen shows a drawing of before the end of Auto";
+  EXPECT_TRUE(wait_for([f] { return f->drawingView()->paintedGeneration() == vk::generation(); }))
+      << "the screen shows a drawing of before the end of Auto (painted " << f->drawingView()->paintedGeneration()
+      << ", drawn " << vk::generation() << ")";
   const NestView view = compare_nest_view();
   EXPECT_EQ(view.missing, 0) << "contours of the order's placements the view does not show";
   EXPECT_EQ(view.extra, 0) << "contours the view shows that the order does not hold";
@@ -360,9 +414,8 @@ TEST(Road, FreshWorkspaceToPrintedPlate) {
   f->drawingView()->installEventFilter(&painted);
   ASSERT_TRUE(press(9114));
   EXPECT_EQ(vxw::DialogScript::pending(), 0u) << "the automatic cutting dialog was shown";
-  settle();
+  EXPECT_TRUE(wait_for([&painted] { return painted.paints > 0; })) << "the view shows the new path";
   f->drawingView()->removeEventFilter(&painted);
-  EXPECT_GT(painted.paints, 0) << "the view shows the new path";
   {
     // What the view shows is the plate drawn afresh with its path, nothing
     // of the drawing before the run.

@@ -6,6 +6,8 @@
 #include <QToolBar>
 #include <QMenuBar>
 #include <QTreeWidget>
+#include <QPointer>
+#include <QTest>
 #include <filesystem>
 #include <set>
 
@@ -183,6 +185,41 @@ TEST(Frame, BarBoxesBecomeWidgets) {
   gui_remove_bar(29);
   gui_remove_bar(26);
   QCoreApplication::processEvents();
+}
+
+// A bar button's command runs once the click is over. A command that takes
+// its bar away and lets the events run (as a dialog or a worker's wait does)
+// deletes the very button it came from; inside the click, the click would go
+// on in freed memory.
+TEST(Frame, ABarButtonsCommandRunsOnceItsClickIsOver) {
+  CMainFrame* f = frame();
+  static bool click_over = false;
+  static int runs = 0, inside_click = 0;
+  mbm_add_item_to_table(10421, [](int) {
+    ++runs;
+    inside_click += click_over ? 0 : 1;
+    gui_remove_bar(26);
+    for (int i = 0; i < 3; ++i) krn_pump_events(0);
+    return 1;
+  });
+  ASSERT_EQ(gui_toolbar_ex(101000, 2370, 101000, 26, 5052, 2, 25, 10421, 10427, 0, 0, 5, 0, nullptr), 26);
+  QCoreApplication::processEvents();
+  QToolBar* tb = f->toolBar(26);
+  ASSERT_NE(tb, nullptr);
+  QPointer<QWidget> button;
+  for (QAction* a : tb->actions())
+    if (a->data().toInt() == 10421) button = tb->widgetForAction(a);
+  ASSERT_FALSE(button.isNull());
+  click_over = false;
+  runs = inside_click = 0;
+  QTest::mouseClick(button, Qt::LeftButton);
+  click_over = true;
+  QTest::qWaitFor([] { return runs > 0; });
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(inside_click, 0) << "the command ran inside the button's click";
+  EXPECT_EQ(f->toolBar(26), nullptr);
+  EXPECT_TRUE(button.isNull()) << "the bar went, and its button with it";
 }
 
 TEST(Frame, SplitterLayoutOfEveryModuleIndex) {

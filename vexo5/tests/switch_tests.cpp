@@ -203,8 +203,8 @@ TEST(Switch, FrameSwitchesModulesByMenuAndModuleBar) {
   ASSERT_NE(nc, nullptr);
   EXPECT_EQ(nc->text(), QStringLiteral("NC"));
   nc->trigger();
+  QApplication::processEvents();  // the command runs once the click is over
   EXPECT_EQ(get_module(), APP_NC);
-  QApplication::processEvents();
   for (QAction* a : f->toolBar(1)->actions())
     if (a->data().toInt() == APP_NC) {
       EXPECT_TRUE(a->isChecked()) << "the selector shows the module";
