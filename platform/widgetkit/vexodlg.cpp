@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -202,6 +203,18 @@ QString VexoDlg::controlText(int id) const {
   if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
   if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
   return {};
+}
+
+void VexoDlg::showEvent(QShowEvent* e) {
+  // A window manager draws the title in bold beside the frame's icon and
+  // buttons (each about a title bar high); a dialog narrower than that shows
+  // its title clipped.
+  QFont bold = font();
+  bold.setBold(true);
+  const int title = QFontMetrics(bold).horizontalAdvance(windowTitle());
+  const int frame = 6 * std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 16);
+  if (minimumWidth() < title + frame) setMinimumWidth(title + frame);
+  QDialog::showEvent(e);
 }
 
 int VexoDlg::DoModal() {

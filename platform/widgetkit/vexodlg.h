@@ -50,6 +50,8 @@ class VexoDlg : public QDialog {
   // OnCancel does not run again).
   void endCancelled() { end_cancelled_ = true; }
   void keyPressEvent(QKeyEvent* e) override;
+  // The dialog is at least as wide as its title and the frame's buttons.
+  void showEvent(QShowEvent* e) override;
 
  public slots:
   void accept() override;

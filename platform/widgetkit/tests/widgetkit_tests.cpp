@@ -206,6 +206,22 @@ TEST(Dialog, EnterMovesToTheNextField) {
   dlg.hide();
 }
 
+// A small dialog with a long title shows the whole title: the window is
+// wider than the title in bold, with room for the frame's buttons.
+TEST(Dialog, TitleIsNotClippedByASmallDialog) {
+  app();
+  VexoDlg dlg(4242);
+  auto* lay = new QVBoxLayout(&dlg);
+  lay->addWidget(new QLabel(QStringLiteral("x"), &dlg));
+  dlg.setWindowTitle(QStringLiteral("Plate Selection"));
+  dlg.show();
+  QApplication::processEvents();
+  QFont bold = dlg.font();
+  bold.setBold(true);
+  EXPECT_GE(dlg.width(), QFontMetrics(bold).horizontalAdvance(dlg.windowTitle()) + 6 * 16) << dlg.width();
+  dlg.hide();
+}
+
 TEST(Dialog, ScriptFillsFieldsAndPressesButtons) {
   app();
   vxw::DialogScript::clear();
