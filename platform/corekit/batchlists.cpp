@@ -10,6 +10,7 @@
 #include "corekit.h"
 #include "plates.h"
 #include "prefkit.h"
+#include "viewkit.h"
 
 namespace {
 
@@ -527,6 +528,55 @@ void fre_arrs(void) {
   L().right_parts.clear();
   L().right_plates.clear();
   L().groups.clear();
+}
+
+int droremnew(const float* xy, int npairs, int show) {
+  if (!xy || npairs < 2) return 0;
+  std::vector<RealPoint> pts;
+  float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+  for (int i = 0; i < npairs; ++i) {
+    const float x = xy[2 * i], y = xy[2 * i + 1];
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0;
+    pts.push_back(RealPoint{x, y});
+    box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+    box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+  }
+  if (!(pts.front().x == pts.back().x && pts.front().y == pts.back().y)) pts.push_back(pts.front());
+  if (show == 1) cg_align(box, 0.05f);
+  const int old = inq_color_indx();
+  set_color_ind(1);
+  cg_polygon_P(pts.data(), int(pts.size()), 0);
+  set_color_ind(old);
+  return 1;
+}
+
+int DisplayPltRem(void* dc, const float* xy, int npairs, float xoff, float yoff, float scale) {
+  if (!dc || !xy || npairs < 2) return 0;
+  std::vector<float> px;
+  for (int i = 0; i < npairs; ++i) {
+    if (!std::isfinite(xy[2 * i]) || !std::isfinite(xy[2 * i + 1]) || xy[2 * i] > 1e20f) continue;
+    px.push_back(xoff + scale * xy[2 * i]);
+    px.push_back(yoff - scale * xy[2 * i + 1]);
+  }
+  return px.size() >= 4 ? krn_preview_polyline(dc, px.data(), int(px.size() / 2), 1) : 0;
+}
+
+void GetAutordMachine(int, int, const wchar16* text) { utl_set_ai_char("GEN4", text ? text : u"", 64); }
+
+namespace {
+KrnSelConfigDialog g_sel_config = nullptr;
+}
+void krn_set_sel_config_dialog(KrnSelConfigDialog dialog) { g_sel_config = dialog; }
+int GetSelConfigDlg(void) { return g_sel_config ? g_sel_config() : 0; }
+
+void n_down(const wchar16* material, const wchar16* model, float thickness, float width, float height) {
+  const bool mm = get_UserMilim() != 0;
+  const double f = mm ? 1.0 : double(PK_INCH_PER_MM);
+  std::u16string t = material && *material ? material : u"*";
+  if (model && *model) t += u"   " + std::u16string(model);
+  t += u"   " + krn::thickness_text(thickness);
+  t += mm ? bk::format("   %.0f x %.0f", width * f, height * f) : bk::format("   %.1f x %.1f", width * f, height * f);
+  gui_message(t.c_str());
 }
 
 }  // extern "C"

@@ -167,6 +167,27 @@ int save_AUTORD(const wchar16* list, AutordSettings* s);
 // answers the number of entries. fre_arrs clears the selection.
 int fill_arrs(int report, int list_mode);
 void fre_arrs(void);
+// ------------------------------------------------------------ display
+// Draws a plate or remnant outline (npairs float pairs, closed) in the
+// drawing view in colour 1, the view fitted to it when show is 1 (a
+// twentieth free); 1 drawn, 0 for fewer than 2 points or values that are
+// no numbers.
+int droremnew(const float* xy, int npairs, int show);
+// A plate or remnant (npairs pairs, millimetres) into a dialog's preview (dc
+// the painter of krn_set_preview_painter): (x, y) goes to (xoff + scale x,
+// yoff - scale y), closed. 1 drawn.
+int DisplayPltRem(void* dc, const float* xy, int npairs, float xoff, float yoff, float scale);
+// The machine box of the batch module (bar 32): the machine chosen is
+// published as "GEN4" for the module's settings.
+void GetAutordMachine(int bar, int index, const wchar16* text);
+// The configuration selection a module may ask for (the settings module
+// registers it); answers 1 when a configuration was chosen, 0 without one.
+typedef int (*KrnSelConfigDialog)(void);
+void krn_set_sel_config_dialog(KrnSelConfigDialog dialog);
+int GetSelConfigDlg(void);
+// The data line of a shown entry on the message line: material, model or
+// library, thickness (the box's form) and size in the user's unit.
+void n_down(const wchar16* material, const wchar16* model, float thickness, float width, float height);
 VX_END_C
 
 // The selection entries of group g (after ao_verify): plate and part
