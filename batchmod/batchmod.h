@@ -104,6 +104,8 @@ std::u16string thickness_text(float mm);
 int entry_dialog(int mode, BatchEntry& e, int kind);
 // The capture dialogs 5235, 5203 and 5202 (appDlgs).
 void capture_dialogs();
+// The current part and plate entries cleared.
+void clear_current_entries();
 // The list name typed or chosen in box 36 (trimmed).
 std::u16string list_box_text();
 // The current list's name ("" none).

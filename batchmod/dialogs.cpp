@@ -206,9 +206,10 @@ class CEntryDlg : public VexoDlg {
   bool OnOK() override {
     const int q = whole(quantity_->text()), p = whole(priority_->text());
     if (q < 0) return check(quantity_, last_q_);
-    if (p < 0 && priority_->isVisible()) return check(priority_, last_p_);
+    const bool plates = kind_ == 3 || kind_ == 4;
+    if (p < 0 && !plates) return check(priority_, last_p_);
     e_.quantity = q;
-    e_.priority = kind_ == 3 || kind_ == 4 ? 0 : std::clamp(p, 0, 5);
+    e_.priority = plates ? 0 : std::clamp(p, 0, 5);
     record_ok();
     return true;
   }
@@ -257,7 +258,27 @@ class CDefPlateDlg : public VexoDlg {
     length_ = add_edit(this, g, 4, new QLabel(msg(17540, "Length"), this), 12445, false);
     qty_ = add_edit(this, g, 5, new QLabel(msg(17050, "Quantity"), this), 12446, false);
     ok_cancel(this, g, 6);
+    // Material and thickness may also be typed; the proposed name follows
+    // them until the user types a name of his own.
+    mat_->setEditable(true);
+    th_->setEditable(true);
+    connect(mat_, &QComboBox::currentTextChanged, this, [this] { propose(); });
+    connect(th_, &QComboBox::currentTextChanged, this, [this] { propose(); });
+    connect(name_e_, &QLineEdit::textEdited, this, [this] { own_name_ = true; });
   }
+
+ private:
+  QString proposal() const {
+    const QString m = mat_->currentText().trimmed();
+    QString t = th_->currentText().trimmed();
+    if (t == QLatin1String("*") || t == msg(49, "None")) t.clear();
+    return (m.size() >= 5 ? m.left(4) : m) + t;
+  }
+  void propose() {
+    if (!own_name_ && ready_) name_e_->setText(proposal());
+  }
+
+ protected:
 
  protected:
   bool OnInitDialog() override {
@@ -276,9 +297,9 @@ class CDefPlateDlg : public VexoDlg {
     qty_->setText(QStringLiteral("1"));
     width_->setText(length_text(get_UserReal(29)));
     length_->setText(length_text(get_UserReal(30)));
-    QString n = str(name_);
-    if (n.isEmpty()) n = (m.size() >= 5 ? m.left(4) : m) + t;
-    name_e_->setText(n);
+    own_name_ = !name_.empty();
+    ready_ = true;
+    name_e_->setText(own_name_ ? str(name_) : proposal());
     return shown(this);
   }
   bool OnOK() override {
@@ -342,6 +363,7 @@ class CDefPlateDlg : public VexoDlg {
   float* size_;
   QComboBox *mat_, *th_;
   QLineEdit *name_e_, *width_, *length_, *qty_;
+  bool own_name_ = false, ready_ = false;
 };
 
 // ------------------------------------------------------------ text capture

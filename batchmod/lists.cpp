@@ -141,7 +141,9 @@ void draw_part(const Current& c, int action) {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (action != 3) {
     cg_erase_wind(13);
-    n_modlim(APP_AUTORD, i, &x0, &y0, &x1, &y1, 1, 1);
+    n_modlim(APP_AUTORD, i, &x0, &y0, &x1, &y1, 0, 0);
+    const float box[4] = {x0, y0, x1, y1};
+    cg_align(box, 0.05f);
     mod_dropal(APP_AUTORD, i, &x0, &y0, &x1, &y1, 0, 1);
   } else {
     n_modlim(APP_AUTORD, i, &x0, &y0, &x1, &y1, 0, 0);
@@ -296,8 +298,8 @@ const std::u16string& current_list() { return g_list; }
 
 void normalise(AutordSettings& s) {
   if (s.run_mode < 0 || s.run_mode > 2) s.run_mode = 1;
-  if (s.run_mode == 2 && !(s.heads[0] >= 2 && s.heads[1] == 1)) s.run_mode = 1;
   if (s.run_mode == 0 || s.run_mode == 2) s.view = 1;
+  if (s.run_mode == 2 && !(s.heads[0] >= 2 && s.heads[1] == 1)) s.run_mode = 1;
   if (s.heads[0] < 1) s.heads[0] = 1;
   if (s.heads[1] < 0 || s.heads[1] > 2) s.heads[1] = 0;
   if (s.heads[1] != 0 && s.heads[0] <= 1) s.heads[1] = 0;
@@ -401,6 +403,11 @@ int pane_rows(int request, void* rows) {
   auto* out = static_cast<std::vector<std::vector<std::u16string>>*>(rows);
   *out = ao::pane_rows(request);
   return int(out->size());
+}
+
+void clear_current_entries() {
+  set_ao_list_type(0);
+  clear_selection();
 }
 
 void reset_for_tests() {

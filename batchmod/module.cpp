@@ -60,11 +60,8 @@ int later(int) {
   return 1;
 }
 
-void clear_current() {
-  // The current entries go; the next pick makes a new one.
-  set_ao_list_type(0);
-  set_ao_part(0, -1, nullptr, nullptr, nullptr, 0);
-}
+// The current entries go; the next pick makes a new one.
+void clear_current() { clear_current_entries(); }
 
 // ------------------------------------------------------------ the model's parts in the view
 
@@ -410,11 +407,11 @@ int get_ao_view_mode(void) { return g_view_mode; }
 int app_autord(void) {
   g_view_mode = 0;
   clear_gui_buttons();
-  gui_message(msg(20013, u"Batch order").c_str());
   set_current_module(APP_AUTORD);
   set_nc_end_draw(1);
   gui_start_dialog(msg(216, u"Autord").c_str(), APP_AUTORD, nullptr, AutordMouseDown, AutordMouseUp,
                    AutordDoubleClick, AutordKey, nullptr);
+  gui_message(msg(20013, u"Batch order").c_str());
   bind_commands();
   build_bars();
   model_free();

@@ -576,7 +576,7 @@ void n_down(const wchar16* material, const wchar16* model, float thickness, floa
   if (model && *model) t += u"   " + std::u16string(model);
   t += u"   " + krn::thickness_text(thickness);
   t += mm ? bk::format("   %.0f x %.0f", width * f, height * f) : bk::format("   %.1f x %.1f", width * f, height * f);
-  gui_message(t.c_str());
+  gui_sys_message(t.c_str());
 }
 
 }  // extern "C"
