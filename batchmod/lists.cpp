@@ -364,6 +364,17 @@ int read_settings(const std::u16string& file) {
     gui_bar_combo_typed(kBarList, u"");
   }
   FillExModelCombo(0);
+  // The model box shows the model of the list's first part when it shows
+  // none, so that its candidates come back with the list.
+  {
+    const std::vector<BatchEntry>* parts = nullptr;
+    get_arrs(&parts, nullptr);
+    wchar16 shown[80] = {0};
+    gui_bar_ex_get_combo_sel(shown, kBarModel);
+    if (!*shown && parts && !parts->empty() &&
+        gui_bar_ex_set_combo_sel(parts->front().model.c_str(), kBarModel) >= 0)
+      inf_rmodel(parts->front().model.c_str(), APP_AUTORD);
+  }
   // The candidates of the list mode and the selection.
   FillAOLists(s.list_mode == 1 ? 13 : 12, s.list_mode);
   ao_verify();

@@ -58,7 +58,8 @@ int call_service(int id, int v) {
 std::u16string size_text(float w, float h) {
   const bool mm = get_UserMilim() != 0;
   const double f = mm ? 1.0 : double(PK_INCH_PER_MM);
-  return bk::format("%7.1fx%7.1f", w * f + (mm ? 0 : 0.00001), h * f + (mm ? 0 : 0.00001));
+  return mm ? bk::format("%.0f x %.0f", double(w), double(h))
+            : bk::format("%.1f x %.1f", w * f + 0.00001, h * f + 0.00001);
 }
 
 // ------------------------------------------------------------ file lines
