@@ -546,6 +546,9 @@ int ao_autord_init_actions(int id) {
         krn_cd_message(1, 17521);
         return 0;
       }
+      // The list's file must be writable: the user is told which one when
+      // it is not.
+      if (!list.empty() && !test_file_for_write(ao_state_path(list).c_str(), -1, 2)) return 0;
       JrnFreezePlay();
       const std::u16string post = box_text(kBarPost);
       int parts = 0, plates = 0;
