@@ -69,6 +69,11 @@ void AutordThicknessCombo(int bar, int index, const wchar16* text);
 void AutordListCombo(int bar, int index, const wchar16* text);
 void AutordModelCombo(int bar, int index, const wchar16* text);
 
+// The model box (bar 10): every model of the Models folder, or, while the
+// part filter takes something out, the models with a part that passes it;
+// the model shown stays chosen when it is still there. Answers the count.
+int FillExModelComboAll(int flag);
+
 // ------------------------------------------------------------ dialogs
 // The Define Plate dialog (5204): name (65 units, in/out), material (65,
 // in/out), thickness and quantity in/out, size[0] width and size[1] length

@@ -333,8 +333,8 @@ class CDefPlateDlg : public VexoDlg {
       name_e_->setFocus();
       return false;
     }
-    std::u16string m = u16(mat_->currentText().trimmed());
-    if (m.empty() || QString::fromStdU16String(m) == msg(49, "None")) m = u"*";
+    const QString typed = mat_->currentText().trimmed();
+    const std::u16string m = typed.isEmpty() || typed == msg(49, "None") ? std::u16string(u"*") : u16(typed);
     const QString t = th_->currentText().trimmed();
     float th = 0;
     if (t.isEmpty() || t == QLatin1String("*"))

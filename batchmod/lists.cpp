@@ -87,8 +87,6 @@ void set_defaults(AutordSettings& s) {
   if (get_UserMachu() > 0) s.machine = get_UserMacName(0);
 }
 
-// The row of the current entry's list, for the selection and the pane.
-Current* current_of(int kind) { return kind == 1 || kind == 2 ? g_part.get() : g_plate.get(); }
 
 BatchEntry* list_entry(int kind, int index) {
   std::vector<BatchEntry>* l = ao::list(kind);

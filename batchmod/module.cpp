@@ -2,6 +2,7 @@
 // handlers of the drawing view and the command actions.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "basekit.h"
@@ -400,6 +401,36 @@ int* AutordExit(int* out) {
   return out;
 }
 
+int FillExModelComboAll(int) {
+  const int all = FillExModelCombo(0);
+  if (!GetModFiltersCount(0)) return all;
+  std::vector<std::u16string> names;
+  const wchar16* dir = get_global_path(VXF_MODELS);
+  std::error_code ec;
+  if (dir && *dir)
+    for (std::filesystem::directory_iterator it(std::filesystem::path(bk::path8(dir)), ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::u16string n = bk::from_utf8(it->path().filename().string());
+      if (n.size() > 4 && bk::upper(n.substr(n.size() - 4)) == u".MOD") names.push_back(n.substr(0, n.size() - 4));
+    }
+  std::sort(names.begin(), names.end());
+  const std::u16string shown = box_text(kBarModel);
+  gui_bar_ex_clear_combo(kBarModel);
+  int kept = 0;
+  for (const auto& n : names) {
+    std::vector<std::u16string> parts;
+    if (getFilterInfModParts(n.c_str(), parts) > 0) {
+      gui_bar_ex_add_combo_string(kBarModel, n.c_str());
+      ++kept;
+    }
+  }
+  if (shown.empty() || gui_bar_ex_set_combo_sel(shown.c_str(), kBarModel) < 0)
+    gui_bar_ex_set_combo_sel1(-1, kBarModel);
+  else
+    inf_rmodel(shown.c_str(), APP_AUTORD);
+  return kept;
+}
+
 int getAOMode(void) { return getAUTOMode(); }
 void set_ao_view_mode(int mode) { g_view_mode = mode ? 1 : 0; }
 int get_ao_view_mode(void) { return g_view_mode; }
@@ -443,7 +474,7 @@ int ao_part_init_actions(int id) {
     case 12298:
       clear_current();
       if (GetModFilterDlg(0) == 1) {
-        FillExModelCombo(0);
+        FillExModelComboAll(0);
         if (getAUTOMode() == 2) FillAOLists(12, 2);
       }
       return 1;

@@ -11,6 +11,7 @@
 
 #include "batchmod.h"
 #include "corekit.h"
+#include "filters.h"
 #include "lessonkit.h"
 #include "ncpost.h"
 #include "partkit.h"
@@ -397,6 +398,23 @@ TEST_F(AutordModule, ARightClickOnAShownPartSelectsItsRow) {
   EXPECT_EQ(pane().calls.front().first, 118);
   EXPECT_NE(pane().calls.front().second.find(u"|SAMPLES"), std::u16string::npos);
   EXPECT_EQ(is_ao_part(), 1);
+}
+
+TEST_F(AutordModule, TheModelBoxOffersTheModelsThePartFilterLeaves) {
+  enter();
+  EXPECT_GE(FillExModelComboAll(0), 1);
+  EXPECT_GE(gui_bar_ex_find_combo_string(u"SAMPLES", kBarModel), 0);
+  jobmod::StockFilter f;
+  f.material = u"ALU";  // no part of SAMPLES is aluminium
+  jobmod::set_filter(0, f);
+  EXPECT_EQ(gui_bar_ex_find_combo_string(u"SAMPLES", kBarModel) >= 0, true);
+  FillExModelComboAll(0);
+  EXPECT_LT(gui_bar_ex_find_combo_string(u"SAMPLES", kBarModel), 0);
+  f.material = u"steel";
+  jobmod::set_filter(0, f);
+  FillExModelComboAll(0);
+  EXPECT_GE(gui_bar_ex_find_combo_string(u"SAMPLES", kBarModel), 0);
+  ResetModFilters();
 }
 
 TEST_F(AutordModule, KeysOfTheVerifyViewStepThroughTheGroups) {
