@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTableWidget>
 
 #include "basekit.h"
+#include "batchmod.h"
 #include "corekit.h"
 #include "lessonkit.h"
 #include "ordflat.h"
@@ -65,6 +67,36 @@ CListListView::CListListView(QWidget* parent)
   caption284_->hide();
   connect(list_, &QTableWidget::cellClicked, this, [this](int r, int) { OnItemSelected(list_, r); });
   connect(upper_, &QTableWidget::cellClicked, this, [this](int r, int) { OnItemSelected(upper_, r); });
+  // The batch lists: a double click adds the candidate (or edits the
+  // selection entry); the right button offers the list's commands.
+  for (QTableWidget* t : {list_, upper_}) {
+    connect(t, &QTableWidget::cellDoubleClicked, this, [this, t](int r, int) {
+      if (get_module() != APP_AUTORD) return;
+      OnItemSelected(t, r);
+      gui_exec_msg(9057);
+    });
+    t->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(t, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& pos) {
+      if (get_module() != APP_AUTORD) return;
+      const int r = t->rowAt(pos.y());
+      if (r >= 0) {
+        t->selectRow(r);
+        OnItemSelected(t, r);
+      }
+      QMenu menu(t);
+      const bool selection = kind_ == PANE_AUTORD_SEL;
+      const std::pair<int, long> items[] = {{9057, selection ? 17530 : 17522}, {9054, 17523}, {9061, 17524},
+                                            {9062, 17525}};
+      for (const auto& [id, text] : items) {
+        if (!selection && (id == 9054 || id == 9062)) continue;
+        if (selection && id == 9061) continue;
+        if (r < 0 && (id == 9057 || id == 9054)) continue;
+        QAction* a = menu.addAction(QString::fromStdU16String(GetVexoMessage(text)));
+        a->setData(id);
+      }
+      if (QAction* chosen = menu.exec(t->viewport()->mapToGlobal(pos))) gui_exec_msg(chosen->data().toInt());
+    });
+  }
 }
 
 void CListListView::SetID(int row, int col) { ViewPane::SetID(row, col); }
@@ -289,7 +321,7 @@ void CListListView::FillAutordSelLists() {
   setCaption(caption283_, pane_heading(100632, "Selections"));
   setCaption(caption284_, pane_heading(100633, "Plates"));
   setColumns(list_, {{pane_heading(106, "Part"), W / 5}, {pane_heading(17050, "Quantity"), W / 5},
-                     {pane_heading(17051, "Nested"), W / 5}, {pane_heading(100483, "Model"), W / 5},
+                     {pane_heading(17051, "Nested"), W / 5}, {pane_heading(100140, "Model"), W / 5},
                      {pane_heading(207, "Configuration"), W / 5}});
   setColumns(upper_, {{pane_heading(2193, "Plate"), W / 5}, {pane_heading(17485, "Size"), W / 5},
                       {pane_heading(17050, "Quantity"), W / 5}, {pane_heading(100483, "Material"), W / 5},
@@ -308,7 +340,7 @@ void CListListView::FillAutordPartHeader() {
   setCaption(caption283_, batchCaption());
   setColumns(list_, {{pane_heading(106, "Part"), W / 4}, {pane_heading(100122, "Material"), W / 4},
                      {pane_heading(100130, "Thickness"), W / 4}, {pane_heading(17050, "Quantity"), W / 8},
-                     {pane_heading(207, "Configuration"), W / 8}});
+                     {pane_heading(100140, "Model"), W / 8}});
   resizeEvent(nullptr);
 }
 
@@ -446,9 +478,19 @@ void CListListView::SelectQueryItem(const QString& text, int row) {
   setQuUpdate(1);
 }
 
-void CListListView::SelectAOItem(const QString&, int row) {
-  // The batch module keeps its own current item; the pane remembers the row.
+void CListListView::SelectAOItem(const QString& text, int row) {
+  // The batch module keeps its own current entry: the row picked becomes it
+  // (found by name and model, the rows being sorted).
   set_last(row);
+  const std::u16string name = to16(text);
+  if (kind_ == PANE_AUTORD_PARTS)
+    set_ao_part(1, -1, name.c_str(), to16(cell(row, 4)).c_str(), u"", 0);
+  else if (kind_ == PANE_PLATES_LIB)
+    set_ao_plata(4, -1, name.c_str(), u"", u"", 0);
+  else if (upper_clicked_)
+    set_ao_plata(3, -1, name.c_str(), u"", u"", 0);
+  else
+    set_ao_part(2, -1, name.c_str(), to16(cell(row, 3)).c_str(), to16(cell(row, 4)).c_str(), 0);
 }
 
 void CListListView::SelectCurrent() {

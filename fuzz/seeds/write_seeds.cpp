@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batchlists.h"
 #include "bevelbase.h"
 #include "corekit.h"
 #include "fuzz_home.h"
@@ -294,6 +295,27 @@ void geocut_seeds() {
   n_geomet_free();
 }
 
+// A batch list with a part of a model and a plate of the library and one
+// defined by size; the general file of an empty list.
+void autord_seeds() {
+  clear_ao_lists();
+  AutordSettings s;
+  ao::write_file(ao_general_path(), s, {}, {});
+  seed_both("autord_file", file_of(ao_general_path()));
+  BatchEntry p;
+  p.name = u"FLANGE", p.model = u"SAMPLES", p.material = u"ST37", p.thickness = 12.5f, p.quantity = 4, p.priority = 2;
+  p.index = 1, p.model_quantity = 3, p.config = u"SHOP";
+  BatchEntry q;
+  q.name = u"P1", q.model = u"REMNANT", q.material = u"ST37", q.thickness = 12.5f, q.library = 1, q.quantity = 1;
+  q.index = 0, q.width = 400, q.height = 300, q.matrix[0] = 0, q.matrix[1] = -1, q.matrix[2] = 1, q.matrix[3] = 0;
+  BatchEntry d;
+  d.name = u"STEE12", d.material = u"ST37", d.thickness = 12.5f, d.quantity = 2, d.width = 3000, d.height = 1500;
+  s.list = u"JOB 7", s.post = u"POST1", s.post_number = 1, s.machine = u"Plasma", s.run_mode = 2, s.heads[0] = 2;
+  s.heads[1] = 1, s.list_mode = 257;
+  ao::write_file(ao_state_path(u"JOB 7"), s, {p}, {q, d});
+  seed("autord_file", "list", vxfuzz::utf8_of_file(file_of(ao_state_path(u"JOB 7"))));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_write_seeds <corpus folder>\n";
@@ -312,5 +334,6 @@ int main(int argc, char** argv) {
   script_seeds();
   bevel_seeds();
   geocut_seeds();
+  autord_seeds();
   return 0;
 }
