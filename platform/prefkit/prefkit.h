@@ -83,6 +83,18 @@ int shodef(const SettingDescriptor* row, wchar16* text);
 // refused; *result receives the value the setting holds afterwards.
 int moddef(const SettingDescriptor* table, int row, const int* attributeFlags, const wchar16* text, float* result);
 
+// The feed tables (UserReal 110 to 134 and 140). kind 3: a percentage or
+// the distance may hold an attribute reference "[KEY]" (kind 0: numbers
+// only). The radii (110-115) and the distance (134) are lengths, shown in the
+// unit in force; the others are shown as they are. shodef_feed answers the
+// text's length (its flag is kept for the callers); moddef_feed stores the
+// text as moddef does (1 stored, 0 unchanged, -1 refused with a message)
+// and with flag 1 marks the settings changed.
+int shodef_feed(int kind, int index, int flag, wchar16* text);
+int moddef_feed(int kind, int index, int flag, const wchar16* text);
+int pk_feed_is_length(int index);
+int pk_feed_takes_ref(int index);
+
 // ---------------------------------------------------------------- information references
 // A kind-3 real setting above 10000 holds 10000 * k + n: value n of key
 // family k (1..27: "ORD", "MOD", "PLT", "PAR", "POS", "GEN", "USR", "MAT",
