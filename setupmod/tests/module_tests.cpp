@@ -50,8 +50,8 @@ class UserModuleTest : public ::testing::Test {
 };
 
 TEST_F(UserModuleTest, EnteringBuildsTheBarsAndBindsTheCommands) {
-  insert_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
-  insert_UserMachine(u"Oxy", nullptr, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Oxy", nullptr, nullptr, nullptr, nullptr);
   enter();
   for (int bar : {37, 21, 20, 17, 19}) EXPECT_NE(bar_of(bar), nullptr) << bar;
   GuiToolBar* edit = sessionMgr::GetToolBarById(37);
@@ -97,9 +97,9 @@ TEST_F(UserModuleTest, CommandsRunTheirDialogs) {
 }
 
 TEST_F(UserModuleTest, TheMachineCommandRebuildsTheMachineBox) {
-  insert_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
   enter();
-  insert_UserMachine(u"Laser", nullptr, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Laser", nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(user_cut_init_actions(10053), 1);
   GuiToolBar* leads = sessionMgr::GetToolBarById(17);
   EXPECT_EQ(leads->comboStrings(), (std::vector<std::u16string>{u"Plasma", u"Laser"}));
@@ -131,7 +131,7 @@ TEST_F(UserModuleTest, LeadButtonsEditTheChosenMachinesLeads) {
   CUTSETDSC ext = *get_UserExtern();
   ext.kin = 4;
   ext.kkw = 1;
-  insert_UserMachine(u"Plasma", &ext, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Plasma", &ext, nullptr, nullptr, nullptr);
   enter();
   ASSERT_EQ(get_UserExtern()->kin, 4);
   // Lead-in of outer contours: kind 2, its values asked one by one.
