@@ -13,6 +13,7 @@
 namespace {
 
 int g_runs[3];
+int g_other;
 
 // A bar of either kind (the boxes sit on dialog bars).
 GuiToolBar* bar_of(int id) {
@@ -32,6 +33,8 @@ class UserModuleTest : public ::testing::Test {
     d.defaults = [] { return ++g_runs[0], 1; };
     d.config = [] { return ++g_runs[1], 1; };
     d.auth = [] { return ++g_runs[2], 2; };
+    for (int id : {184, 162, 160, 182, 161, 152, 154}) d.setOther(id, [] { return ++g_other, 2; });
+    g_other = 0;
     setAuthCode(u"");
     vxtest::host().shown.clear();
     vxtest::host().keyins.clear();
@@ -82,6 +85,7 @@ TEST_F(UserModuleTest, TheDialogCaptureRunsEveryDialogOnce) {
   EXPECT_EQ(g_runs[0], 1) << "Defaults sheet";
   EXPECT_EQ(g_runs[1], 1) << "configurations";
   EXPECT_EQ(g_runs[2], 1) << "access code";
+  EXPECT_EQ(g_other, 7) << "the seven list, title, serial line and project dialogs";
 }
 
 TEST_F(UserModuleTest, CommandsRunTheirDialogs) {
