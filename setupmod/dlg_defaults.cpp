@@ -30,6 +30,7 @@ QLineEdit* CSettingsPage::addEdit(int id) {
   auto* e = new QLineEdit(this);
   e->setMaxLength(127);
   e->setMinimumWidth(110);
+  e->setMaximumWidth(180);
   edits_[id] = e;
   setControlId(e, id);
   connect(e, &QLineEdit::editingFinished, this, [this, id] { OnFieldLeft(id); });
@@ -62,9 +63,11 @@ CSettingsPage::CSettingsPage(setup::SettingsPage& engine, QWidget* parent)
     switch (r.ctl) {
       case setup::RowCtl::Radios: {
         auto* row = new QWidget(this);
-        auto* h = new QHBoxLayout(row);
+        // Many buttons stand in rows of four.
+        auto* h = new QGridLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         auto* group = new QButtonGroup(row);
+        int n = 0;
         for (const setup::Choice& c : r.choices) {
           auto* b = new QRadioButton(mess(c.text), row);
           group->addButton(b);
@@ -74,9 +77,10 @@ CSettingsPage::CSettingsPage(setup::SettingsPage& engine, QWidget* parent)
           connect(b, &QRadioButton::clicked, this, [this, cid] {
             if (!filling_) engine_.click(cid);
           });
-          h->addWidget(b);
+          h->addWidget(b, n / 4, n % 4);
+          ++n;
         }
-        h->addStretch(1);
+        h->setColumnStretch(4, 1);
         form->addRow(label, row);
         continue;
       }
@@ -95,6 +99,7 @@ CSettingsPage::CSettingsPage(setup::SettingsPage& engine, QWidget* parent)
       case setup::RowCtl::ThickList: {
         auto* c = new QComboBox(this);
         c->setMinimumWidth(r.ctl == setup::RowCtl::IconList ? 60 : 110);
+        c->setMaximumWidth(180);
         if (r.ctl == setup::RowCtl::IconList) {
           VexoImageList icons;
           initComboBoxImList(c, &icons, r.icons.data(), 0, int(r.icons.size()) - 1, 16, 16);
@@ -140,12 +145,14 @@ CSettingsPage::CSettingsPage(setup::SettingsPage& engine, QWidget* parent)
         fill();
       });
       h->addWidget(a);
+      h->addStretch(1);
       form->addRow(label, row);
     } else {
       form->addRow(label, e);
     }
   }
   if (main->rowCount() == 0) outer->removeItem(main);
+  outer->addStretch(1);
   engine_.onModified = [this] { SetModified(engine_.modified()); };
 }
 
@@ -204,8 +211,10 @@ CFeedPage::CFeedPage(setup::SettingsPage& engine, QWidget* parent) : CSettingsPa
     }
     outer->addWidget(box, 0, Qt::AlignTop);
   };
+  delete outer->takeAt(outer->count() - 1);  // the stretch goes after the tables
   table(113157, 13552, 113162, 13501, 13507, 113159);
   table(113158, 13534, 113163, 13513, 13528, 113161);
+  outer->addStretch(1);
 }
 
 void CFeedPage::OnFieldLeft(int id) {

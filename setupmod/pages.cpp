@@ -107,7 +107,15 @@ void SettingsPage::open() {
       int sel = -1;
       for (size_t k = 0; k < mm.size() && sel < 0; ++k)
         if (std::fabs(mm[k] - v) <= 0.0005f) sel = int(k);
-      setEntries(r.control, krn::thickness_entries(0), sel);
+      std::vector<std::u16string> e = krn::thickness_entries(0);
+      if (sel < 0) {
+        // The stored thickness is in no entry: it is shown first, so the
+        // list is never empty and choosing it keeps the value.
+        mm.insert(mm.begin(), v);
+        e.insert(e.begin(), krn::thickness_text(v));
+        sel = 0;
+      }
+      setEntries(r.control, e, sel);
       continue;
     }
     if (!is_option(r)) continue;

@@ -200,12 +200,14 @@ TEST_F(PageTables, BevelThicknessIsChosenByValueInEitherUnit) {
     SCOPED_TRACE(milim);
     set_UserMilim(milim);
     set_UserReal(71, 25.4f);
-    set_UserReal(75, 7.0f);  // in no entry: no selection, kept
+    set_UserReal(75, 7.0f);  // in no entry: shown first, kept
     DefaultsSheet s;
     s.page(14)->open();
     EXPECT_EQ(s.page(14)->selection(13716), 1);
     EXPECT_EQ(s.page(14)->entries(13716).size(), 3u);
-    EXPECT_EQ(s.page(14)->selection(13717), -1);
+    EXPECT_EQ(s.page(14)->selection(13717), 0);
+    EXPECT_EQ(s.page(14)->entries(13717).size(), 4u);
+    EXPECT_EQ(s.page(14)->entries(13717)[0], milim ? u"7" : u"0.2756");
     s.page(14)->listChanged(13716, 2);
     EXPECT_FLOAT_EQ(get_UserReal(71), 12.0f) << "stored exactly, no text round trip";
     EXPECT_EQ(s.defaults_on_ok(), 1);
