@@ -206,6 +206,7 @@ class FeedPage : public SettingsPage {
   // out of order shows the stored value again).
   bool inOrder();
   std::map<int, float> parsed_;  // control -> number of the last check
+  bool edited_ = false;          // a field was left since the opening
 };
 
 // The Defaults sheet's pages in tab order and its buttons.

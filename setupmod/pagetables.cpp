@@ -270,6 +270,7 @@ void FeedPage::open() {
     parsed_[f.control] = feed_parse_value(t, &v, 0, f.name) >= 0 ? v : 0.f;
   }
   if (text(13552).empty()) type(13552, u"150.0");
+  edited_ = false;
   initialised_ = true;
 }
 
@@ -279,6 +280,7 @@ void FeedPage::fieldLeft(int control) {
     if (x.control == control) f = &x;
   if (!f) return;
   page_mark_changed(1);
+  edited_ = true;
   float v = 0;
   const int r = feed_parse_value(text(control), &v, f->message, f->name);
   if (r < 0) {
@@ -310,15 +312,24 @@ bool FeedPage::inOrder() {
     type(control, t);
     return false;
   };
-  for (int k = 0; k < 5; ++k)
+  // Rows of 0 after the last row in use are unused (a new installation has
+  // only zeros); the order holds among the rows in use.
+  auto used = [](const float* v) {
+    int n = 6;
+    while (n > 0 && v[n - 1] == 0) --n;
+    return n;
+  };
+  const int nr = used(radius), na = used(angle);
+  for (int k = 0; k + 1 < nr; ++k)
     if (!(radius[k + 1] > radius[k])) return warn(113164, 13501 + k, 110 + k);
-  for (int k = 0; k < 5; ++k)
+  for (int k = 0; k + 1 < na; ++k)
     if (angle[k + 1] < angle[k]) return warn(113165, 13513 + k, 122 + k);
   return true;
 }
 
 bool FeedPage::store() {
-  if (!initialised_ || getInfoUserFl()) return true;
+  // A page whose fields were not changed stores (and checks) nothing.
+  if (!initialised_ || getInfoUserFl() || !edited_) return true;
   float min_angle = 0;
   feed_parse_value(text(13552), &min_angle, 9321, u"Min Angle");
   if (!inOrder()) return false;
@@ -335,7 +346,7 @@ bool FeedPage::store() {
 }
 
 bool FeedPage::okAllowed() {
-  if (!initialised_ || getInfoUserFl()) return true;
+  if (!initialised_ || getInfoUserFl() || !edited_) return true;
   return inOrder();
 }
 

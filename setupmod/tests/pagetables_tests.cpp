@@ -323,6 +323,27 @@ TEST_F(Feed, AReferenceIsKeptAndStoredAndCancelRestores) {
   EXPECT_FLOAT_EQ(get_UserReal(116), 50.0f);
 }
 
+TEST_F(Feed, UnusedRowsOfZeroAndAnUntouchedPageDoNotWarn) {
+  for (int k = 0; k < 6; ++k) set_UserReal(110 + k, 0.0f);
+  for (int k = 0; k < 6; ++k) set_UserReal(122 + k, 0.0f);
+  feed().open();
+  EXPECT_EQ(sheet.defaults_on_ok(), 1) << "an untouched page";
+  DefaultsSheet s;
+  FeedPage& f = static_cast<FeedPage&>(*s.page(12));
+  f.open();
+  f.type(13501, u"5");
+  f.fieldLeft(13501);
+  f.type(13502, u"15");
+  f.fieldLeft(13502);
+  f.type(13513, u"90");
+  f.fieldLeft(13513);
+  vxtest::host().shown.clear();
+  EXPECT_EQ(s.defaults_on_ok(), 1);
+  EXPECT_TRUE(vxtest::host().shown.empty());
+  EXPECT_FLOAT_EQ(get_UserReal(111), 15.0f);
+  EXPECT_FLOAT_EQ(get_UserReal(122), 90.0f);
+}
+
 TEST_F(Feed, AnEmptyMinimumAngleShows150AndANeverShownPageWritesNothing) {
   set_UserReal(116, 50.0f);
   sheet.defaults_on_cancel();
