@@ -44,6 +44,15 @@ QPushButton* add_ok_cancel(VexoDlg* d, QBoxLayout* into) {
   return ok;
 }
 
+// The dialog's title inside it as well (a window without a frame shows none).
+void heading(VexoDlg* d, QBoxLayout* into) {
+  auto* l = new QLabel(d->windowTitle(), d);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  into->addWidget(l);
+}
+
 QPushButton* push(VexoDlg* d, long text, int id) {
   auto* b = new QPushButton(mess(text), d);
   b->setAutoDefault(false);
@@ -77,6 +86,7 @@ class CNameListDlg : public VexoDlg {
     const bool machines = kind == setup::NameListForm::kMachines;
     setWindowTitle(mess(machines ? 113173 : 113174));
     auto* v = new QVBoxLayout(this);
+    heading(this, v);
     auto lb = list_box(this, v, machines ? 13203 : 13191);
     list_ = lb.list;
     auto* insert = push(this, 113168, machines ? 13201 : 13192);
@@ -127,6 +137,7 @@ class CNumberListDlg : public VexoDlg {
     const bool thick = kind == setup::NumberListForm::kThicknesses;
     setWindowTitle(mess(thick ? 113175 : 113176));
     auto* v = new QVBoxLayout(this);
+    heading(this, v);
     if (!thick) {
       auto* row = new QHBoxLayout;
       row->addWidget(new QLabel(mess(9395), this));
@@ -187,6 +198,7 @@ class CTitleDlg : public VexoDlg {
   CTitleDlg() : VexoDlg(154) {
     setWindowTitle(mess(113177));
     auto* v = new QVBoxLayout(this);
+    heading(this, v);
     auto* g = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
       g->addWidget(new QLabel(mess(113180 + i), this), i, 0);
@@ -227,6 +239,7 @@ class CPortDlg : public VexoDlg {
   CPortDlg() : VexoDlg(152) {
     setWindowTitle(mess(113178));
     auto* v = new QVBoxLayout(this);
+    heading(this, v);
     auto* top = new QGridLayout;
     port_ = new QComboBox(this);
     for (const char* p : {"1", "2", "3", "4"}) port_->addItem(QString::fromLatin1(p));
@@ -326,6 +339,7 @@ class CProjectDlg : public VexoDlg {
   CProjectDlg() : VexoDlg(184) {
     setWindowTitle(mess(113179));
     auto* v = new QVBoxLayout(this);
+    heading(this, v);
     auto* box = new QGroupBox(mess(113197), this);
     auto* bv = new QVBoxLayout(box);
     auto lb = list_box(this, bv, 14103);
