@@ -16,5 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int k = 0; k < get_UserMachu() && k < 64; ++k) get_UserMachine(k, name, &d[0], &d[1], &d[2], &d[3]);
   for (int k = 0; k < get_UserMaterial_Num() && k < 64; ++k) get_UserMaterial(k, name);
   for (int k = 0; k < get_UserThick_Num() && k < 64; ++k) (void)get_UserThick(k);
+  for (int k = 0; k < get_UserRadNum() && k < 64; ++k) (void)get_UserRad(k);
+  wchar16 title[PK_TITLE_LEN + 1];
+  for (int k = 0; k < 3; ++k) get_UserTitle(k, title);
+  std::vector<std::u16string> projects;
+  getUserProjects(projects);
   return 0;
 }

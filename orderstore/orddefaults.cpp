@@ -212,7 +212,7 @@ void n_initor(const wchar16* name, const wchar16* material, const float* thickne
   if (get_UserMachu() < 0) {
     wchar16 text[65];
     if (c_get_mess(9500, 65, text) < 0) text[0] = 0;
-    insert_UserMachine(text, nullptr, nullptr, nullptr, nullptr);
+    put_UserMachine(text, nullptr, nullptr, nullptr, nullptr);
   }
   std::u16string mac = cut_text(get_UserMacName(0), 64);
   o->setMac_type(mac);

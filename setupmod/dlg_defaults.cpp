@@ -1,6 +1,11 @@
 #include "dlg_defaults.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,30 +26,109 @@ QString mess(long n) { return QString::fromUtf16(GetVexoMessage(n)); }
 
 // ---------------------------------------------------------------- page
 
+QLineEdit* CSettingsPage::addEdit(int id) {
+  auto* e = new QLineEdit(this);
+  e->setMaxLength(127);
+  e->setMinimumWidth(110);
+  e->setMaximumWidth(180);
+  edits_[id] = e;
+  setControlId(e, id);
+  connect(e, &QLineEdit::editingFinished, this, [this, id] { OnFieldLeft(id); });
+  return e;
+}
+
 CSettingsPage::CSettingsPage(setup::SettingsPage& engine, QWidget* parent)
     : VexoPropertyPage(engine.dialog(), mess(10040 + engine.tab()), parent), engine_(engine) {
-  auto* form = new QFormLayout(this);
+  auto* outer = new QHBoxLayout(this);
+  auto* main = new QFormLayout;
+  outer->addLayout(main);
+  std::map<long, QFormLayout*> groups;
   for (const setup::PageRow& r : engine_.rows()) {
-    const QString label = mess(long(r.d.label));
+    // A row with a label of its own may stand in a group box; a row without
+    // one takes the group's title as its label.
+    QString label = r.d.label ? mess(long(r.d.label)) : (r.group ? mess(r.group) : QString());
+    QFormLayout* form = main;
+    if (r.group && r.d.label) {
+      auto it = groups.find(r.group);
+      if (it == groups.end()) {
+        auto* box = new QGroupBox(mess(r.group), this);
+        form = new QFormLayout(box);
+        outer->addWidget(box, 0, Qt::AlignTop);
+        groups[r.group] = form;
+      } else {
+        form = it->second;
+      }
+    }
+    const int id = r.control;
+    switch (r.ctl) {
+      case setup::RowCtl::Radios: {
+        auto* row = new QWidget(this);
+        // Many buttons stand in rows of four.
+        auto* h = new QGridLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* group = new QButtonGroup(row);
+        int n = 0;
+        for (const setup::Choice& c : r.choices) {
+          auto* b = new QRadioButton(mess(c.text), row);
+          group->addButton(b);
+          buttons_[c.control] = b;
+          setControlId(b, c.control);
+          const int cid = c.control;
+          connect(b, &QRadioButton::clicked, this, [this, cid] {
+            if (!filling_) engine_.click(cid);
+          });
+          h->addWidget(b, n / 4, n % 4);
+          ++n;
+        }
+        h->setColumnStretch(4, 1);
+        form->addRow(label, row);
+        continue;
+      }
+      case setup::RowCtl::Check: {
+        auto* b = new QCheckBox(label, this);
+        buttons_[id] = b;
+        setControlId(b, id);
+        connect(b, &QCheckBox::clicked, this, [this, id] {
+          if (!filling_) engine_.click(id);
+        });
+        form->addRow(QString(), b);
+        continue;
+      }
+      case setup::RowCtl::List:
+      case setup::RowCtl::IconList:
+      case setup::RowCtl::ThickList: {
+        auto* c = new QComboBox(this);
+        c->setMinimumWidth(r.ctl == setup::RowCtl::IconList ? 60 : 110);
+        c->setMaximumWidth(180);
+        if (r.ctl == setup::RowCtl::IconList) {
+          VexoImageList icons;
+          initComboBoxImList(c, &icons, r.icons.data(), 0, int(r.icons.size()) - 1, 16, 16);
+          images_ += icons;
+          icon_lists_[id] = c;
+        } else {
+          lists_[id] = c;
+        }
+        setControlId(c, id);
+        connect(c, &QComboBox::currentIndexChanged, this, [this, id](int index) {
+          if (!filling_) engine_.listChanged(id, index);
+        });
+        form->addRow(label, c);
+        continue;
+      }
+      case setup::RowCtl::Edit: break;
+    }
     if (r.list) {
       auto* c = new QComboBox(this);
-      lists_[r.control] = c;
-      setControlId(c, r.control);
-      const int id = r.control;
+      lists_[id] = c;
+      setControlId(c, id);
       connect(c, &QComboBox::currentIndexChanged, this, [this, id](int index) {
-        if (filling_) return;
-        engine_.listChanged(id, index);
+        if (!filling_) engine_.listChanged(id, index);
       });
       form->addRow(label, c);
       continue;
     }
-    if (r.d.kind == 2) continue;  // options: the page's own controls
-    auto* e = new QLineEdit(this);
-    e->setMaxLength(127);
-    edits_[r.control] = e;
-    setControlId(e, r.control);
-    const int id = r.control;
-    connect(e, &QLineEdit::editingFinished, this, [this, id] { OnFieldLeft(id); });
+    if (r.d.kind == 2) continue;
+    QLineEdit* e = addEdit(id);
     if (r.attribute > 0) {
       auto* row = new QWidget(this);
       auto* h = new QHBoxLayout(row);
@@ -53,6 +137,7 @@ CSettingsPage::CSettingsPage(setup::SettingsPage& engine, QWidget* parent)
       auto* a = new QPushButton(QStringLiteral("a"), row);
       a->setAutoDefault(false);
       a->setToolTip(mess(113012));
+      a->setMaximumWidth(28);
       setControlId(a, r.attribute);
       const int button = r.attribute;
       connect(a, &QPushButton::clicked, this, [this, button] {
@@ -60,11 +145,14 @@ CSettingsPage::CSettingsPage(setup::SettingsPage& engine, QWidget* parent)
         fill();
       });
       h->addWidget(a);
+      h->addStretch(1);
       form->addRow(label, row);
     } else {
       form->addRow(label, e);
     }
   }
+  if (main->rowCount() == 0) outer->removeItem(main);
+  outer->addStretch(1);
   engine_.onModified = [this] { SetModified(engine_.modified()); };
 }
 
@@ -83,6 +171,17 @@ void CSettingsPage::fill() {
     for (const auto& t : engine_.entries(id)) c->addItem(qs(t));
     c->setCurrentIndex(engine_.selection(id));
   }
+  for (auto& [id, c] : icon_lists_) c->setCurrentIndex(engine_.selection(id));
+  for (auto& [id, b] : buttons_) {
+    // A group with no value checks none of its buttons.
+    if (auto* g = b->group(); g && !engine_.checked(id) && b->isChecked()) {
+      g->setExclusive(false);
+      b->setChecked(false);
+      g->setExclusive(true);
+    } else {
+      b->setChecked(engine_.checked(id));
+    }
+  }
   filling_ = false;
 }
 
@@ -96,12 +195,36 @@ void CSettingsPage::OnFieldLeft(int id) {
   filling_ = false;
 }
 
-CPendingPage::CPendingPage(int dialog, const QString& title, QWidget* parent) : VexoPropertyPage(dialog, title, parent) {
-  auto* v = new QVBoxLayout(this);
-  auto* l = new QLabel(mess(113020), this);
-  l->setWordWrap(true);
-  v->addWidget(l);
-  v->addStretch(1);
+CFeedPage::CFeedPage(setup::SettingsPage& engine, QWidget* parent) : CSettingsPage(engine, parent) {
+  auto* outer = qobject_cast<QHBoxLayout*>(layout());
+  auto table = [&](long title, int field, long field_label, int first, int first_p, long heading) {
+    auto* box = new QGroupBox(mess(title), this);
+    auto* g = new QGridLayout(box);
+    g->addWidget(new QLabel(mess(field_label), box), 0, 0, 1, 2);
+    g->addWidget(addEdit(field), 0, 2);
+    g->addWidget(new QLabel(mess(heading), box), 1, 1);
+    g->addWidget(new QLabel(mess(113160), box), 1, 2);
+    for (int k = 0; k < 6; ++k) {
+      g->addWidget(new QLabel(QString::number(k + 1), box), k + 2, 0);
+      g->addWidget(addEdit(first + k), k + 2, 1);
+      g->addWidget(addEdit(first_p + k), k + 2, 2);
+    }
+    outer->addWidget(box, 0, Qt::AlignTop);
+  };
+  delete outer->takeAt(outer->count() - 1);  // the stretch goes after the tables
+  table(113157, 13552, 113162, 13501, 13507, 113159);
+  table(113158, 13534, 113163, 13513, 13528, 113161);
+  outer->addStretch(1);
+}
+
+void CFeedPage::OnFieldLeft(int id) {
+  auto it = edits_.find(id);
+  if (it == edits_.end() || filling_) return;
+  engine_.type(id, it->second->text().toStdU16String());
+  engine_.fieldLeft(id);
+  filling_ = true;
+  it->second->setText(qs(engine_.text(id)));
+  filling_ = false;
 }
 
 // ---------------------------------------------------------------- sheet
@@ -110,10 +233,10 @@ CDefaults::CDefaults(QWidget* parent) : VexoPropertySheet(setup::kDefaultsSheetI
   for (int t = 0; t < setup::kPageCount; ++t) {
     setup::SettingsPage* p = sheet_.page(t);
     if (t == setup::kDimPageTab) AddPage(new CDimPage(*p, this));
-    else if (p->rows().empty()) AddPage(new CPendingPage(p->dialog(), mess(10040 + t), this));
+    else if (t == 12) AddPage(new CFeedPage(*p, this));
     else AddPage(new CSettingsPage(*p, this));
   }
-  resize(560, 420);
+  resize(980, 640);
 }
 
 bool CDefaults::OnInitDialog() {
@@ -124,8 +247,20 @@ bool CDefaults::OnInitDialog() {
 }
 
 bool CDefaults::OnOK() {
-  if (sheet_.defaults_on_ok() == 2) {
+  // The field being edited is taken first.
+  VexoPropertyPage* active = activePage();
+  if (QWidget* f = focusWidget(); f && active && active->isAncestorOf(f))
+    for (int id : active->controlIds())
+      if (active->control(id) == f) active->OnFieldLeft(id);
+  const int r = sheet_.defaults_on_ok();
+  if (r == 2) {
     endCancelled();
+    return false;
+  }
+  if (r == 0) {
+    // A page refused (it said why): the sheet stays open on it.
+    setActivePage(sheet_.refusedTab());
+    if (auto* p = dynamic_cast<CSettingsPage*>(page(sheet_.refusedTab()))) p->refill();
     return false;
   }
   return true;
@@ -142,6 +277,8 @@ void CDefaults::OnApplyNow() {
       if (active->control(id) == f) active->OnFieldLeft(id);
   sheet_.defaults_on_apply(activeIndex());
   if (active) active->SetModified(false);
+  // A page may show other values after its Apply (the feed tables' warning).
+  if (auto* p = dynamic_cast<CSettingsPage*>(active)) p->refill();
 }
 
 bool CDefaults::PreTranslateKey(QKeyEvent* e) {

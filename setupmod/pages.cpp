@@ -1,5 +1,8 @@
 #include "pages.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "basekit.h"
 #include "corekit.h"
 #include "settingsmap.h"
@@ -7,12 +10,6 @@
 namespace setup {
 
 namespace {
-
-// Dialog of each tab, and whether the page sets its caption when it opens.
-constexpr int kPageDialog[kPageCount] = {155, 156, 157, 158, 164, 163, 165, 176, 177, 159,
-                                         166, 167, 168, 170, 171, 172, 173, 174, 175};
-constexpr bool kCaptionAtOpening[kPageCount] = {false, true, true, true, true,  true, true, false, true, true,
-                                                true,  true, true, true, true, false, true, true,  true};
 
 const std::vector<std::u16string> kNoEntries;
 
@@ -80,16 +77,129 @@ void SettingsPage::page_mark_changed(int n) {
   if (was != modified_ && onModified) onModified();
 }
 
+namespace {
+bool is_option(const PageRow& r) {
+  return r.ctl == RowCtl::Radios || r.ctl == RowCtl::Check || r.ctl == RowCtl::List || r.ctl == RowCtl::IconList;
+}
+}  // namespace
+
 void SettingsPage::open() {
   snap_reals_.clear();
   snap_ints_.clear();
+  // Cancel brings back the values fields and lists store at once; options
+  // are written by OK and Apply only.
   for (const PageRow& r : rows_) {
     if (r.d.kind == 0 || r.d.kind == 3) snapshotReal(int(r.d.index));
-    else snapshotInt(int(r.d.index));
+    else if (r.d.kind == 1) snapshotInt(int(r.d.index));
   }
   for (size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].d.kind != 2 && !rows_[i].list) showRow(int(i));
+    if (rows_[i].ctl == RowCtl::Edit && rows_[i].d.kind != 2 && !rows_[i].list) showRow(int(i));
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const PageRow& r = rows_[i];
+    const int row = int(i);
+    if (r.ctl == RowCtl::ThickList) {
+      std::vector<float>& mm = thick_mm_[r.control];
+      mm.clear();
+      for (int k = 0; k < get_UserThick_Num(); ++k) mm.push_back(get_UserThick(k));
+      // The entry of the stored thickness, matched by value: a stored value
+      // no entry holds shows no selection and stays until one is chosen.
+      const float v = get_UserReal(int(r.d.index));
+      int sel = -1;
+      for (size_t k = 0; k < mm.size() && sel < 0; ++k)
+        if (std::fabs(mm[k] - v) <= 0.0005f) sel = int(k);
+      std::vector<std::u16string> e = krn::thickness_entries(0);
+      if (sel < 0) {
+        // The stored thickness is in no entry: it is shown first, so the
+        // list is never empty and choosing it keeps the value.
+        mm.insert(mm.begin(), v);
+        e.insert(e.begin(), krn::thickness_text(v));
+        sel = 0;
+      }
+      setEntries(r.control, e, sel);
+      continue;
+    }
+    if (!is_option(r)) continue;
+    const int stored = get_UserInt(int(r.d.index));
+    std::vector<int> values;
+    if (r.ctl == RowCtl::List || r.ctl == RowCtl::IconList) {
+      const size_t n = r.ctl == RowCtl::List ? r.entries.size() : r.icons.size();
+      for (size_t k = 0; k < n; ++k) values.push_back(int(k) + r.offset);
+    } else if (r.ctl == RowCtl::Check) {
+      values = {0, 1};
+    } else {
+      for (const Choice& c : r.choices) values.push_back(c.value);
+    }
+    int shown = kNoValue;
+    for (int v : values)
+      if (v == stored) shown = v;
+    if (shown == kNoValue && !values.empty()) {
+      if (r.ctl == RowCtl::Check) {
+        shown = 0;
+      } else if (r.unmatched == kKeep) {
+        auto it = options_.find(row);
+        shown = it != options_.end() ? it->second : r.initial;
+      } else if (r.unmatched == kClamp) {
+        const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+        shown = stored < *lo ? *lo : *hi;
+      } else {
+        shown = r.unmatched;
+      }
+    }
+    options_[row] = shown;
+    if (r.ctl == RowCtl::List || r.ctl == RowCtl::IconList) {
+      std::vector<std::u16string> e;
+      if (r.ctl == RowCtl::List)
+        for (long m : r.entries) e.push_back(GetVexoMessage(m));
+      else
+        for (int icon : r.icons) e.push_back(bk::format("#%d", icon));
+      setEntries(r.control, e, shown == kNoValue ? -1 : shown - r.offset);
+    }
+  }
   initialised_ = true;
+}
+
+int SettingsPage::option(int row) const {
+  auto it = options_.find(row);
+  return it == options_.end() ? kNoValue : it->second;
+}
+
+bool SettingsPage::checked(int control) const {
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const PageRow& r = rows_[i];
+    if (r.ctl == RowCtl::Check && r.control == control) return option(int(i)) == 1;
+    if (r.ctl != RowCtl::Radios) continue;
+    for (const Choice& c : r.choices)
+      if (c.control == control) return option(int(i)) == c.value;
+  }
+  return false;
+}
+
+void SettingsPage::click(int control) {
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const PageRow& r = rows_[i];
+    if (r.ctl == RowCtl::Check && r.control == control) {
+      page_mark_changed(1);
+      options_[int(i)] = option(int(i)) == 1 ? 0 : 1;
+      return;
+    }
+    if (r.ctl != RowCtl::Radios) continue;
+    for (const Choice& c : r.choices)
+      if (c.control == control) {
+        page_mark_changed(1);
+        options_[int(i)] = c.value;
+        return;
+      }
+  }
+}
+
+void SettingsPage::writeOptions(bool ok) {
+  if (!initialised_ || getInfoUserFl()) return;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const PageRow& r = rows_[i];
+    if (!is_option(r) || (r.okOnly && !ok)) continue;
+    const int v = option(int(i));
+    if (v != kNoValue) set_UserInt(int(r.d.index), v);
+  }
 }
 
 void SettingsPage::fieldLeft(int control) {
@@ -120,20 +230,30 @@ void SettingsPage::attributeButton(int button) {
 void SettingsPage::listChanged(int control, int index) {
   page_mark_changed(1);
   select(control, index);
+  const int row = rowOf(control);
+  if (row < 0) return;
+  const PageRow& r = rows_[size_t(row)];
+  if (r.ctl == RowCtl::List || r.ctl == RowCtl::IconList) {
+    options_[row] = selection(control) < 0 ? kNoValue : selection(control) + r.offset;
+  } else if (r.ctl == RowCtl::ThickList && !getInfoUserFl()) {
+    // The chosen thickness is stored at once, as its exact millimetres.
+    const std::vector<float>& mm = thick_mm_[control];
+    const int k = selection(control);
+    if (k >= 0 && size_t(k) < mm.size()) {
+      set_UserReal(int(r.d.index), mm[size_t(k)]);
+      set_user_changed(1);
+    }
+  }
 }
 
-void SettingsPage::ok() {}
-void SettingsPage::apply() {}
+void SettingsPage::ok() { writeOptions(true); }
+void SettingsPage::apply() { writeOptions(false); }
 
 void SettingsPage::cancel() {
   if (!initialised_) return;
   for (const auto& [index, v] : snap_reals_) set_UserReal(index, v);
   for (const auto& [index, v] : snap_ints_) set_UserInt(index, v);
 }
-
-// ---------------------------------------------------------------- pending page
-
-PendingPage::PendingPage(int tab, int dialog) : SettingsPage(tab, dialog, 0, {}) {}
 
 // ---------------------------------------------------------------- Dimension page
 
@@ -167,11 +287,7 @@ void DimPage::listChanged(int control, int index) {
 // ---------------------------------------------------------------- sheet
 
 DefaultsSheet::DefaultsSheet() {
-  for (int t = 0; t < kPageCount; ++t) {
-    if (t == kDimPageTab) pages_[size_t(t)] = std::make_unique<DimPage>();
-    else pages_[size_t(t)] = std::make_unique<PendingPage>(t, kPageDialog[t]);
-  }
-  (void)kCaptionAtOpening;
+  for (int t = 0; t < kPageCount; ++t) pages_[size_t(t)] = make_page(t);
 }
 
 std::u16string DefaultsSheet::tabTitle(int tab) { return GetVexoMessage(10040 + tab); }
@@ -182,7 +298,16 @@ int DefaultsSheet::defaults_on_ok() {
     for (auto& p : pages_) p->cancel();
     return 2;
   }
+  refused_tab_ = -1;
+  for (auto& p : pages_)
+    if (!p->okAllowed()) {
+      refused_tab_ = p->tab();
+      return 0;
+    }
   for (auto& p : pages_) p->ok();
+  // The settings file is written once every page has stored its values,
+  // also when the System Control page was never shown.
+  n_wruser(0);
   return 1;
 }
 

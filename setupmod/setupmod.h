@@ -37,6 +37,8 @@ struct Dialogs {
   // Dialogs of later parts of the module (attributes 184, titles 154, port
   // 152, material 160, thickness 161, machine 162, radius 182), by id.
   DialogRunner other(int id) const;
+  // Installs the runner of dialog id (the screen's dialogs at load).
+  void setOther(int id, DialogRunner runner);
 };
 Dialogs& dialogs();
 // Refills the machine box of bar 17 from the machine list, the first entry

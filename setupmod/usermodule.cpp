@@ -4,6 +4,8 @@
 #include "corekit.h"
 #include "prefkit.h"
 #include "planekit.h"
+#include <map>
+
 #include "setupmod.h"
 
 namespace {
@@ -133,7 +135,18 @@ const bool g_registered = [] {
 
 namespace setup {
 
-DialogRunner Dialogs::other(int) const { return nullptr; }
+namespace {
+std::map<int, DialogRunner>& other_runners() {
+  static std::map<int, DialogRunner> m;
+  return m;
+}
+}  // namespace
+
+DialogRunner Dialogs::other(int id) const {
+  auto it = other_runners().find(id);
+  return it == other_runners().end() ? nullptr : it->second;
+}
+void Dialogs::setOther(int id, DialogRunner runner) { other_runners()[id] = runner; }
 Dialogs& dialogs() { return g_dialogs; }
 
 int language_entry(int country) {

@@ -76,11 +76,17 @@ void settings_seeds() {
   set_UserMilim(1);
   set_UserReal(46, 0.02f);
   CUTSETDSC ext = *get_UserExtern();
-  insert_UserMachine(u"Plasma 1", &ext, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Plasma 1", &ext, nullptr, nullptr, nullptr);
   insert_UserMaterial(0, u"ST37");
   insert_UserMaterial(1, u"INOX \u00c5");
   add_UserThick(10);
   add_UserThick(2.5f);
+  add_UserRad(4);
+  add_UserRad(12.5f);
+  set_UserTitle(0, u"Left \u00c5");
+  set_UserTitle(2, u"Right");
+  setUserProjects({u"Bridge", u"Hall 2"});
+  set_UserInt(11, 2);
   n_wruser(0);
   seed_both("user_settings", file_of(pk_settings_path()));
   // Values outside their rows of the settings map (the reader puts the

@@ -168,7 +168,7 @@ TEST_F(OrdDefaults, NewOrderTakesTheLeadsOfMachine0) {
   hol.kout = 1;
   xtr.kin = 5;
   xtr.kout = 5;
-  insert_UserMachine(u"PLASMA", &ext, &in, &hol, &xtr);
+  put_UserMachine(u"PLASMA", &ext, &in, &hol, &xtr);
   float t = 5;
   n_initor(u"M", u"S235", &t);
   VexoOrder* o = getCurOrder();
@@ -271,7 +271,7 @@ TEST_F(OrdDefaults, LeadReferencesAreStoredByTheirKind) {
   CUTSETDSC plain{};
   plain.kin = 2;
   plain.kout = 1;
-  insert_UserMachine(u"M1", &ext, &plain, &plain, &plain);
+  put_UserMachine(u"M1", &ext, &plain, &plain, &plain);
   struct Case {
     const char* material;
     int mode;

@@ -48,7 +48,7 @@ class OlderOrderFile : public OrderTest {
   void SetUp() override {
     OrderTest::SetUp();
     set_UserInt(41, 0);
-    for (const char16_t* m : {u"M-ONE", u"M-TWO", u"M-THREE"}) insert_UserMachine(m, nullptr, nullptr, nullptr, nullptr);
+    for (const char16_t* m : {u"M-ONE", u"M-TWO", u"M-THREE"}) put_UserMachine(m, nullptr, nullptr, nullptr, nullptr);
   }
   int read(const std::u16string& name) {
     std::u16string buf = name;

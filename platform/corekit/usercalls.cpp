@@ -160,7 +160,7 @@ const wchar16* krn_settings_machine(void) { return g_machine.c_str(); }
 
 void krn_user_leads_changed(void) {
   if (g_machine.empty() || get_UserMacNumber(g_machine.c_str()) < 0) return;
-  insert_UserMachine(g_machine.c_str(), get_UserExtern(), get_UserIntern(), get_UserHoles(), get_UserExtra());
+  put_UserMachine(g_machine.c_str(), get_UserExtern(), get_UserIntern(), get_UserHoles(), get_UserExtra());
   set_user_changed(1);
 }
 

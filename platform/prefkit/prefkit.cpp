@@ -40,6 +40,10 @@ struct Store {
   // The user's materials (names) and thicknesses (millimetres).
   std::vector<std::u16string> materials;
   std::vector<float> thicks;
+  // Small-hole radii (millimetres), the three print titles and the projects.
+  std::vector<float> radii;
+  std::u16string titles[3];
+  std::vector<std::u16string> projects;
   // Lead database: [lead-in, lead-out] x [built-in, user] x entries.
   struct LeadEntry {
     int count = 0;
@@ -81,6 +85,9 @@ void set_defaults(Store& s) {
   s.has_machine_list = false;
   s.materials.clear();
   s.thicks.clear();
+  s.radii.clear();
+  for (auto& t : s.titles) t.clear();
+  s.projects.clear();
   for (auto& side : s.leaddb)
     for (auto& kind : side)
       for (auto& e : kind) e = Store::LeadEntry{};
@@ -139,6 +146,18 @@ bool list_name_ok(std::u16string_view n) {
 // A thickness of the list: a real plate thickness in millimetres (9999 and
 // above mean "any" elsewhere, so they are no entry).
 bool thick_ok(float t) { return std::isfinite(t) && t > 0 && t < 9999; }
+
+// A small-hole radius: above 0 and below 1000 mm.
+bool radius_ok(float r) { return std::isfinite(r) && r > 0 && r < 1000; }
+
+// A title or project: one line of at most PK_TITLE_LEN units without control
+// characters.
+bool line_text_ok(std::u16string_view n) {
+  if (n.size() > PK_TITLE_LEN) return false;
+  for (char16_t c : n)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
 
 // List counts read from the file are bounded before anything is read.
 constexpr int kMaxListEntries = 10000;
@@ -313,6 +332,32 @@ int n_reuser(int) {
           if (ok) r.thicks.push_back(v);
         }
       }
+    } else if (t == "RADII" || t == "PROJECTS") {
+      // Lines added after the first lists: older files have none and read
+      // as empty lists.
+      int n = 0;
+      const bool radii = t == "RADII";
+      ok = std::sscanf(u.c_str(), radii ? "RADII %d" : "PROJECTS %d", &n) == 1 && n >= 0 && n <= kMaxListEntries;
+      if (radii) r.radii.clear(); else r.projects.clear();
+      for (int k = 0; ok && k < n; ++k) {
+        ok = bk::get_line(f, line);
+        if (!ok) break;
+        if (radii) {
+          float v = 0;
+          char extra = 0;
+          ok = std::sscanf(bk::to_utf8(line).c_str(), " %f %c", &v, &extra) == 1 && radius_ok(v);
+          if (ok) r.radii.push_back(v);
+        } else {
+          ok = line_text_ok(line);
+          if (ok) r.projects.push_back(line);
+        }
+      }
+    } else if (t == "TITLE") {
+      // "TITLE i" and the title on the next line.
+      int i = -1;
+      ok = std::sscanf(u.c_str(), "TITLE %d", &i) == 1 && i >= 0 && i < 3 && bk::get_line(f, line) &&
+           line_text_ok(line);
+      if (ok) r.titles[i] = line;
     } else if (t == "MACHINES") {
       int n = 0;
       ok = std::sscanf(u.c_str(), "MACHINES %d", &n) == 1 && n >= 0 && n <= 10000;
@@ -366,6 +411,14 @@ int n_wruser(int) {
     for (const std::u16string& m : s.materials) FileWriteFormat(f, frms, bk::line8(m).c_str());
     FileWriteFormat(f, "THICKS %d\r\n", int(s.thicks.size()));
     for (float t : s.thicks) FileWriteFormat(f, "%.9g\r\n", double(t));
+    FileWriteFormat(f, "RADII %d\r\n", int(s.radii.size()));
+    for (float r : s.radii) FileWriteFormat(f, "%.9g\r\n", double(r));
+    for (int i = 0; i < 3; ++i) {
+      FileWriteFormat(f, "TITLE %d\r\n", i);
+      FileWriteFormat(f, frms, bk::line8(s.titles[i]).c_str());
+    }
+    FileWriteFormat(f, "PROJECTS %d\r\n", int(s.projects.size()));
+    for (const std::u16string& p : s.projects) FileWriteFormat(f, frms, bk::line8(p).c_str());
     if (s.has_machine_list) {
       FileWriteFormat(f, "MACHINES %d\r\n", int(s.machines.size()));
       for (const Machine& m : s.machines) {
@@ -457,8 +510,8 @@ int get_UserMachine(int k, wchar16* name, CUTSETDSC* ext, CUTSETDSC* in, CUTSETD
   return 0;
 }
 
-int insert_UserMachine(const wchar16* name, const CUTSETDSC* ext, const CUTSETDSC* in, const CUTSETDSC* hol,
-                       const CUTSETDSC* xtr) {
+int put_UserMachine(const wchar16* name, const CUTSETDSC* ext, const CUTSETDSC* in, const CUTSETDSC* hol,
+                    const CUTSETDSC* xtr) {
   Store& s = ensure();
   s.has_machine_list = true;
   Machine m;
@@ -473,6 +526,38 @@ int insert_UserMachine(const wchar16* name, const CUTSETDSC* ext, const CUTSETDS
   }
   s.machines.push_back(m);
   return int(s.machines.size()) - 1;
+}
+
+namespace {
+bool machine_name_ok(const wchar16* name) {
+  return name && *name && std::u16string_view(name).size() <= 63 && list_name_ok(name);
+}
+}  // namespace
+
+int insert_UserMachine(int i, const wchar16* name) {
+  Store& s = ensure();
+  if (i < 0 || size_t(i) > s.machines.size() || !machine_name_ok(name) || s.machines.size() >= size_t(kMaxListEntries))
+    return 0;
+  s.has_machine_list = true;
+  Machine m;
+  m.name = name;
+  for (int j = 0; j < 4; ++j) m.d[j] = s.leads[j];
+  s.machines.insert(s.machines.begin() + i, m);
+  return 1;
+}
+
+int set_UserMachineName(int i, const wchar16* name) {
+  Store& s = ensure();
+  if (i < 0 || size_t(i) >= s.machines.size() || !machine_name_ok(name)) return 0;
+  s.machines[size_t(i)].name = name;
+  return 1;
+}
+
+int delete_UserMachine(int i) {
+  Store& s = ensure();
+  if (i < 0 || size_t(i) >= s.machines.size()) return 0;
+  s.machines.erase(s.machines.begin() + i);
+  return 1;
 }
 
 int get_UserMaterial_Num(void) { return int(ensure().materials.size()); }
@@ -535,11 +620,59 @@ int add_UserThick(float mm) {
   return 1;
 }
 
+int get_UserRadNum(void) { return int(ensure().radii.size()); }
+
+float get_UserRad(int i) {
+  const Store& s = ensure();
+  return i >= 0 && size_t(i) < s.radii.size() ? s.radii[size_t(i)] : 0.f;
+}
+
+int set_UserRad(int i, float mm) {
+  Store& s = ensure();
+  if (i < 0 || size_t(i) >= s.radii.size() || !radius_ok(mm)) return 0;
+  s.radii[size_t(i)] = mm;
+  return 1;
+}
+
+int delete_UserRad(int i) {
+  Store& s = ensure();
+  if (i < 0 || size_t(i) >= s.radii.size()) return 0;
+  s.radii.erase(s.radii.begin() + i);
+  return 1;
+}
+
+int add_UserRad(float mm) {
+  Store& s = ensure();
+  if (!radius_ok(mm) || s.radii.size() >= size_t(kMaxListEntries)) return 0;
+  s.radii.push_back(mm);
+  return 1;
+}
+
+int get_UserTitle(int i, wchar16* text) {
+  const Store& s = ensure();
+  const bool in = i >= 0 && i < 3;
+  if (text) u16ncpy0(text, in ? s.titles[i].c_str() : u"", PK_TITLE_LEN + 1);
+  return in ? 1 : 0;
+}
+
+int set_UserTitle(int i, const wchar16* text) {
+  Store& s = ensure();
+  if (i < 0 || i >= 3 || !text || !line_text_ok(text)) return 0;
+  s.titles[i] = text;
+  return 1;
+}
+
 double WriteConvertUnits(double mm) { return get_UserMilim() == 0 ? mm * PK_INCH_PER_MM : mm; }
 double ReadConvertUnits(double value) { return get_UserMilim() == 0 ? value / PK_INCH_PER_MM : value; }
 
 int getUserDateFormat(void) { return ensure().date_format; }
-void setUserDateFormat(int format) { ensure().date_format = format; }
+void setUserDateFormat(int format) {
+  Store& s = ensure();
+  s.date_format = format;
+  // The dialog's positions 0 and 1 are the formats 0 (dd/mm/yyyy) and 1
+  // (mm/dd/yyyy); the Due Date attribute carries them as 10 + position.
+  if ((format == 0 || format == 1) && s.part_attrs.size() > 1) s.part_attrs[1].setAttrFormat(10 + format);
+}
 
 int use_check(int, int enable, const wchar16* local_name, int kind, int* state, const wchar16*, int) {
   if (state) *state = 0;
@@ -599,6 +732,21 @@ void delete_all_in_use(void) {
 
 }  // extern "C"
 
+int getUserProjects(std::vector<std::u16string>& list) {
+  list = ensure().projects;
+  return int(list.size());
+}
+
+int setUserProjects(const std::vector<std::u16string>& list) {
+  Store& s = ensure();
+  if (list.size() > size_t(kMaxListEntries)) return 0;
+  for (const std::u16string& p : list)
+    if (!line_text_ok(p)) return 0;
+  s.projects = list;
+  return 1;
+}
+
+
 int getUserPartAttrCount(void) { return int(ensure().part_attrs.size()); }
 const VexoAttribute* getUserPartAttr(int k) {
   Store& s = ensure();
@@ -614,6 +762,7 @@ namespace {
 // Splits a date text of a format into (year, month, day); false when it does
 // not parse. Formats: 0 dd/mm/yyyy, 1 mm/dd/yyyy, 2 yyyy-mm-dd, 12 yyyymmdd.
 bool parse_date(const std::u16string& text, int format, int& y, int& m, int& d) {
+  if (format == 10 || format == 11) format -= 10;  // the settings dialog's forms
   std::string u = bk::to_utf8(text);
   int a = 0, b = 0, c = 0;
   switch (format) {
@@ -644,6 +793,7 @@ bool parse_date(const std::u16string& text, int format, int& y, int& m, int& d) 
 std::u16string changeDateFormat(const std::u16string& text, int from, int to) {
   int y, m, d;
   if (!parse_date(text, from, y, m, d)) return u"";
+  if (to == 10 || to == 11) to -= 10;
   switch (to) {
     case 12: return bk::format("%04d%02d%02d", y, m, d);
     case 1: return bk::format("%02d/%02d/%04d", m, d, y);

@@ -83,6 +83,18 @@ int shodef(const SettingDescriptor* row, wchar16* text);
 // refused; *result receives the value the setting holds afterwards.
 int moddef(const SettingDescriptor* table, int row, const int* attributeFlags, const wchar16* text, float* result);
 
+// The feed tables (UserReal 110 to 134 and 140). kind 3: a percentage or
+// the distance may hold an attribute reference "[KEY]" (kind 0: numbers
+// only). The radii (110-115) and the distance (134) are lengths, shown in the
+// unit in force; the others are shown as they are. shodef_feed answers the
+// text's length (its flag is kept for the callers); moddef_feed stores the
+// text as moddef does (1 stored, 0 unchanged, -1 refused with a message)
+// and with flag 1 marks the settings changed.
+int shodef_feed(int kind, int index, int flag, wchar16* text);
+int moddef_feed(int kind, int index, int flag, const wchar16* text);
+int pk_feed_is_length(int index);
+int pk_feed_takes_ref(int index);
+
 // ---------------------------------------------------------------- information references
 // A kind-3 real setting above 10000 holds 10000 * k + n: value n of key
 // family k (1..27: "ORD", "MOD", "PLT", "PAR", "POS", "GEN", "USR", "MAT",
@@ -150,9 +162,17 @@ const wchar16* get_UserMacName(int k); // "" when out of range
 int get_UserMacNumber(const wchar16* name); // -1 when unknown
 // Copies machine k's name (64 units) and descriptors; 0 when found.
 int get_UserMachine(int k, wchar16* name, CUTSETDSC* ext, CUTSETDSC* in, CUTSETDSC* hol, CUTSETDSC* xtr);
-// Adds or replaces a machine; answers its index.
-int insert_UserMachine(const wchar16* name, const CUTSETDSC* ext, const CUTSETDSC* in, const CUTSETDSC* hol,
-                       const CUTSETDSC* xtr);
+// Adds a machine of that name, or replaces the one of that name, with the
+// four descriptors (null: the user's own); answers its index.
+int put_UserMachine(const wchar16* name, const CUTSETDSC* ext, const CUTSETDSC* in, const CUTSETDSC* hol,
+                    const CUTSETDSC* xtr);
+// The machine list as the settings dialog edits it (index from 0; a name of
+// 1 to 63 units without control characters). insert_UserMachine puts a new
+// machine with the user's lead descriptors at i (0 to the count). Each
+// answers 1 done, 0 refused.
+int insert_UserMachine(int i, const wchar16* name);
+int set_UserMachineName(int i, const wchar16* name);
+int delete_UserMachine(int i);
 
 // The user's materials and thicknesses, by index from 0. A name has at most
 // PK_NAME_LEN units and no control characters; a thickness is in millimetres,
@@ -175,6 +195,23 @@ int set_UserThick(int i, float mm);
 int delete_UserThick(int i);
 int add_UserThick(float mm);  // appended
 
+// Small-hole radii in millimetres (above 0, below 1000), by index from 0;
+// written as the line "RADII n" and its n values. Each set/delete/add
+// answers 1 done, 0 refused.
+int get_UserRadNum(void);
+float get_UserRad(int i);  // 0 out of range
+int set_UserRad(int i, float mm);
+int delete_UserRad(int i);
+int add_UserRad(float mm);  // appended
+
+// The three print titles (0 left, 1 centre, 2 right) and the projects: lines
+// of at most PK_TITLE_LEN units without control characters ("TITLE i" lines
+// and "PROJECTS n" in the file). get_UserTitle copies into text (room for
+// PK_TITLE_LEN + 1 units); 1 done, 0 refused.
+#define PK_TITLE_LEN 255
+int get_UserTitle(int i, wchar16* text);
+int set_UserTitle(int i, const wchar16* text);
+
 // Lengths between millimetres and the unit the user works in: in inches a
 // millimetre is PK_INCH_PER_MM inch (the inch of 25.4001 mm the stored
 // values were made with). WriteConvertUnits: millimetres to the user's unit;
@@ -183,7 +220,11 @@ int add_UserThick(float mm);  // appended
 double WriteConvertUnits(double mm);
 double ReadConvertUnits(double value);
 
-// Date formats of attributes: 12 is the integer date yyyymmdd.
+// Date formats of attributes: 0 dd/mm/yyyy, 1 mm/dd/yyyy, 2 yyyy-mm-dd, 12
+// the integer date yyyymmdd; 10 and 11 are 0 and 1 as the settings dialog
+// gives them. setUserDateFormat takes a format; the dialog's position p (0
+// or 1) is format p, and it also makes the Due Date attribute (part
+// attribute 1) carry format 10 + p, which is how the dialog reads it back.
 int getUserDateFormat(void);
 void setUserDateFormat(int format);
 
@@ -199,8 +240,10 @@ int delete_use(const wchar16* local_name, int kind, int* state);
 void delete_all_in_use(void);
 
 // Sends a written file (full path) over the serial line of the user settings
-// (UserInt 4 port 1-4, 5 baud index, 6 data bits, 7 stop bits, 8 parity, 11
-// flow control). 0 sent, -1 failed (a message says why).
+// (UserInt 4 port 1-4, 5 baud index, 6 data bits 0 for 7 else 8, 7 stop bits
+// 0/1/2 for 1/1.5/2 (1.5 is sent as 2 and the user is told), 8 parity, 11
+// flow control 0 none, 1 Xon/Xoff, 2 hardware). 0 sent, -1 failed (a message
+// says why).
 int send_file_direct(const wchar16* path);
 
 VX_END_C
@@ -220,9 +263,17 @@ std::u16string changeDateFormat(const std::u16string& text, int from, int to);
 // A date text of a format as yyyymmdd (0 when it does not parse).
 long get_full_date_from_format(const std::u16string& text, int format);
 
+// The projects (getUserProjects fills list, answers the count;
+// setUserProjects answers 0 and keeps the old list when an entry is no
+// valid line).
+#include <vector>
+int getUserProjects(std::vector<std::u16string>& list);
+int setUserProjects(const std::vector<std::u16string>& list);
+
 // Material i as the Parts that take one argument read it ("" out of range).
 const wchar16* get_UserMaterial(int i);
 
+struct termios;
 namespace pk {
 // Owner of a lock file: the lock file path of an order's local name.
 std::u16string lock_path(const wchar16* local_name, int kind);
@@ -232,9 +283,14 @@ struct SerialSettings {
   int baud = 9600;
   int data_bits = 8;
   int stop_bits = 1;  // 1 or 2 (1.5 is sent as 2)
+  bool stop_15 = false;  // 1.5 asked for (sent as 2; the user is told)
   int parity = 0;     // 0 none, 1 odd, 2 even
   bool xonxoff = false;
+  bool rtscts = false;  // hardware flow control
 };
+// The line settings as termios flags (raw mode, speed, size, stop bits,
+// parity, flow control) on *t.
+void serial_termios(const SerialSettings& s, struct termios* t);
 // The settings of the user and the device of port 1-4 ("/dev/ttyS0" ...).
 SerialSettings serial_settings();
 std::string serial_device();

@@ -1,6 +1,8 @@
 // Send Direct: a written NC file sent over the serial line of the user
-// settings (UserInt 4 port 1-4, 5 baud index 1200/2400/4800/9600/19200, 6
-// data bits, 7 stop bits, 8 parity, 11 flow control). The line is opened
+// settings as the settings index map stores it (UserInt 4 port 1-4 as
+// /dev/ttyS0-3, 5 baud index 1200/2400/4800/9600/19200, 6 data bits 0 for 7,
+// 7 stop bits 0/1/2 for 1/1.5/2, 8 parity none/odd/even, 11 flow control
+// 0 none, 1 Xon/Xoff, 2 hardware). The line is opened
 // without becoming the controlling terminal and without blocking; every
 // write waits at most the time-out for the line to take more bytes, so a
 // machine that never reads cannot hang the program. The sending runs on its
@@ -47,17 +49,38 @@ speed_t baud_code(int baud) {
 }
 }  // namespace
 
+void serial_termios(const SerialSettings& s, struct termios* tp) {
+  struct termios& t = *tp;
+  cfmakeraw(&t);
+  cfsetispeed(&t, baud_code(s.baud));
+  cfsetospeed(&t, baud_code(s.baud));
+  t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS);
+  t.c_cflag |= (s.data_bits == 7 ? CS7 : CS8) | CLOCAL;
+  if (s.stop_bits == 2) t.c_cflag |= CSTOPB;
+  if (s.parity == 1) t.c_cflag |= PARENB | PARODD;
+  if (s.parity == 2) t.c_cflag |= PARENB;
+  if (s.xonxoff) t.c_iflag |= IXON | IXOFF;
+  if (s.rtscts) t.c_cflag |= CRTSCTS;
+}
+
 SerialSettings serial_settings() {
   static const int bauds[] = {1200, 2400, 4800, 9600, 19200};
   SerialSettings s;
   int b = get_UserInt(5);
   s.baud = b >= 0 && b < 5 ? bauds[b] : 9600;
-  s.data_bits = get_UserInt(6) == 7 ? 7 : 8;
-  int stop = get_UserInt(7);
-  s.stop_bits = stop >= 2 ? 2 : 1;  // 1.5 stop bits are sent as 2
+  // UserInt 6: 0 seven data bits, any other value eight.
+  s.data_bits = get_UserInt(6) == 0 ? 7 : 8;
+  // UserInt 7: 0 one stop bit, 1 one and a half (which a termios line cannot
+  // send: two are sent), 2 two.
+  const int stop = get_UserInt(7);
+  s.stop_bits = stop == 1 || stop == 2 ? 2 : 1;
+  s.stop_15 = stop == 1;
   int parity = get_UserInt(8);
   s.parity = parity >= 0 && parity <= 2 ? parity : 0;
-  s.xonxoff = get_UserInt(11) != 0;
+  // UserInt 11: 1 Xon/Xoff, 2 hardware (RTS/CTS), 0 none. The buffer sizes
+  // (UserInt 9 and 10) have no meaning for a termios line: kept, unused.
+  s.xonxoff = get_UserInt(11) == 1;
+  s.rtscts = get_UserInt(11) == 2;
   return s;
 }
 
@@ -84,15 +107,7 @@ int serial_send(const std::string& device, const std::string& file, const Serial
   }
   struct termios t;
   if (tcgetattr(fd, &t) == 0) {
-    cfmakeraw(&t);
-    cfsetispeed(&t, baud_code(s.baud));
-    cfsetospeed(&t, baud_code(s.baud));
-    t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD);
-    t.c_cflag |= (s.data_bits == 7 ? CS7 : CS8) | CLOCAL;
-    if (s.stop_bits == 2) t.c_cflag |= CSTOPB;
-    if (s.parity == 1) t.c_cflag |= PARENB | PARODD;
-    if (s.parity == 2) t.c_cflag |= PARENB;
-    if (s.xonxoff) t.c_iflag |= IXON | IXOFF;
+    serial_termios(s, &t);
     tcsetattr(fd, TCSANOW, &t);
   }
   char buf[4096];
@@ -147,6 +162,7 @@ extern "C" int send_file_direct(const wchar16* path) {
   if (!path || !*path) return -1;
   const std::string file = bk::path8(path), device = pk::serial_device();
   const pk::SerialSettings s = pk::serial_settings();
+  if (s.stop_15) cd_message_t(0, GetVexoMessage(113199));
   std::atomic<int> done{0};
   int rc = -1;
   std::string why;

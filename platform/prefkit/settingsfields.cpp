@@ -108,7 +108,7 @@ bool value_accepted(uint8_t store, int index, double value) {
   const MapRow* r = map_row(store, index);
   if (!r) return unedited(store, index);
   if (store == kInt && value != std::floor(value)) return false;
-  if (store == kReal && r->described && r->kind == 3 && value > 10000.0)
+  if (store == kReal && ((r->described && r->kind == 3) || pk_feed_takes_ref(index)) && value > 10000.0)
     return value < 280000.0 && pk_is_ref(float(value)) != 0;  // families 1..27
   return value >= double(r->lo) && value <= double(r->hi);
 }

@@ -30,7 +30,7 @@ class Configs : public ::testing::Test {
     bk::reset_for_tests();
     ASSERT_EQ(bk_init_workspace(), 1);
     user_defaults();
-    insert_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
+    put_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
     ASSERT_EQ(n_wruser(0), 1);
     krn_set_info_user(0);
     auto& h = vxtest::host();

@@ -13,6 +13,7 @@
 namespace {
 
 int g_runs[3];
+int g_other;
 
 // A bar of either kind (the boxes sit on dialog bars).
 GuiToolBar* bar_of(int id) {
@@ -32,6 +33,8 @@ class UserModuleTest : public ::testing::Test {
     d.defaults = [] { return ++g_runs[0], 1; };
     d.config = [] { return ++g_runs[1], 1; };
     d.auth = [] { return ++g_runs[2], 2; };
+    for (int id : {184, 162, 160, 182, 161, 152, 154}) d.setOther(id, [] { return ++g_other, 2; });
+    g_other = 0;
     setAuthCode(u"");
     vxtest::host().shown.clear();
     vxtest::host().keyins.clear();
@@ -50,8 +53,8 @@ class UserModuleTest : public ::testing::Test {
 };
 
 TEST_F(UserModuleTest, EnteringBuildsTheBarsAndBindsTheCommands) {
-  insert_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
-  insert_UserMachine(u"Oxy", nullptr, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Oxy", nullptr, nullptr, nullptr, nullptr);
   enter();
   for (int bar : {37, 21, 20, 17, 19}) EXPECT_NE(bar_of(bar), nullptr) << bar;
   GuiToolBar* edit = sessionMgr::GetToolBarById(37);
@@ -82,6 +85,7 @@ TEST_F(UserModuleTest, TheDialogCaptureRunsEveryDialogOnce) {
   EXPECT_EQ(g_runs[0], 1) << "Defaults sheet";
   EXPECT_EQ(g_runs[1], 1) << "configurations";
   EXPECT_EQ(g_runs[2], 1) << "access code";
+  EXPECT_EQ(g_other, 7) << "the seven list, title, serial line and project dialogs";
 }
 
 TEST_F(UserModuleTest, CommandsRunTheirDialogs) {
@@ -97,9 +101,9 @@ TEST_F(UserModuleTest, CommandsRunTheirDialogs) {
 }
 
 TEST_F(UserModuleTest, TheMachineCommandRebuildsTheMachineBox) {
-  insert_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Plasma", nullptr, nullptr, nullptr, nullptr);
   enter();
-  insert_UserMachine(u"Laser", nullptr, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Laser", nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(user_cut_init_actions(10053), 1);
   GuiToolBar* leads = sessionMgr::GetToolBarById(17);
   EXPECT_EQ(leads->comboStrings(), (std::vector<std::u16string>{u"Plasma", u"Laser"}));
@@ -131,7 +135,7 @@ TEST_F(UserModuleTest, LeadButtonsEditTheChosenMachinesLeads) {
   CUTSETDSC ext = *get_UserExtern();
   ext.kin = 4;
   ext.kkw = 1;
-  insert_UserMachine(u"Plasma", &ext, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Plasma", &ext, nullptr, nullptr, nullptr);
   enter();
   ASSERT_EQ(get_UserExtern()->kin, 4);
   // Lead-in of outer contours: kind 2, its values asked one by one.

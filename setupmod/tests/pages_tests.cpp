@@ -112,12 +112,11 @@ TEST_F(Pages, ApplyKeepsTheSnapshotOfTheOpening) {
   EXPECT_FLOAT_EQ(get_UserReal(34), 0.1f) << "Cancel after Apply: the values of the opening";
 }
 
-TEST_F(Pages, TheOtherPagesSayTheyComeLater) {
+TEST_F(Pages, EveryPageHasItsRowsAndATitle) {
   for (int t = 0; t < setup::kPageCount; ++t) {
     ASSERT_NE(sheet.page(t), nullptr);
-    if (t != setup::kDimPageTab) {
-      EXPECT_TRUE(sheet.page(t)->rows().empty()) << t;
-    }
+    if (t != 12) EXPECT_FALSE(sheet.page(t)->rows().empty()) << t;
+    EXPECT_EQ(sheet.page(t)->dialog(), setup::page_dialog(t));
     EXPECT_FALSE(setup::DefaultsSheet::tabTitle(t).empty()) << t;
   }
 }

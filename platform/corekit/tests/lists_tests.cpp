@@ -72,7 +72,7 @@ TEST_F(Lists, EntriesWithTheirLeadingChoices) {
   set_UserMilim(0);
   EXPECT_EQ(krn::thickness_entries(1), (std::vector<std::u16string>{u"*", u"0.3937", u"0.0984", u"1"}));
   CUTSETDSC ext = *get_UserExtern();
-  insert_UserMachine(u"Plasma 1", &ext, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Plasma 1", &ext, nullptr, nullptr, nullptr);
   EXPECT_EQ(krn::machine_entries(), (std::vector<std::u16string>{u"Plasma 1"}));
 }
 

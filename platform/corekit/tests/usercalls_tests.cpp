@@ -97,8 +97,8 @@ TEST_F(UserCalls, TheMachineBoxMakesTheMachinesLeadsTheUsersDefaults) {
   CUTSETDSC a = *get_UserExtern(), b = a;
   a.kin = 3;
   b.kin = 7;
-  insert_UserMachine(u"Plasma", &a, nullptr, nullptr, nullptr);
-  insert_UserMachine(u"Oxy", &b, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Plasma", &a, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Oxy", &b, nullptr, nullptr, nullptr);
   GetMachine(17, 1, u"Oxy");
   EXPECT_EQ(get_UserExtern()->kin, 7);
   EXPECT_EQ(std::u16string(krn_settings_machine()), u"Oxy");

@@ -31,7 +31,7 @@ TEST(Settings, SurviveARestart) {
   CUTSETDSC ext = *get_UserExtern();
   ext.kin = 7;
   ext.pin[2] = 1002.5f;
-  insert_UserMachine(u"Plasma \u00c5", &ext, nullptr, nullptr, nullptr);
+  put_UserMachine(u"Plasma \u00c5", &ext, nullptr, nullptr, nullptr);
   ASSERT_EQ(n_wruser(0), 1);
 
   user_free();
@@ -173,6 +173,9 @@ TEST(Lists, EntriesTheListsCannotHoldAreRefused) {
 }
 
 TEST(Lists, DamagedListsKeepTheDefaultsAndTheFile) {
+  // The file of the Attributes folder (which an earlier test may have
+  // written) would be read in place of the one of the User folder.
+  std::remove(bk::path8(pk_settings_path()).c_str());
   std::string path = bk::path8(bk::global_name(u"USERSET.VXO", VXF_USER));
   for (std::string bytes : {std::string("20070101\nMATERIALS 3\nST37\nAL\n"),     // one name short
                             std::string("20070101\nMATERIALS 99999\nST37\n"),     // a count beyond reason

@@ -71,6 +71,51 @@ TEST_F(Dialogs, ScriptedDimensionPageOKKeepsAndCancelRestores) {
   for (const auto& o : vxw::DialogScript::outcomes()) EXPECT_EQ(o.problem, "") << o.dialog_id;
 }
 
+TEST_F(Dialogs, ScriptedPagesTakeFieldsButtonsAndFeedTables) {
+  set_UserInt(2, 3);
+  set_UserInt(44, -1);
+  for (int k = 0; k < 6; ++k) set_UserReal(110 + k, 10.0f * float(k + 1));
+  vxw::DialogScript::push(step(setup::kDefaultsSheetId,
+                               {{13139, "7"}, {13263, "1"}, {13810, "1"}, {13507, "150"}, {13401, "#2"}}, true));
+  EXPECT_EQ(setup::run_defaults_sheet(), 1);
+  EXPECT_FLOAT_EQ(get_UserReal(7), 7.0f);
+  EXPECT_EQ(get_UserInt(2), 0);
+  EXPECT_EQ(get_UserInt(44), 1);
+  EXPECT_FLOAT_EQ(get_UserReal(116), 100.0f);
+  EXPECT_EQ(get_UserInt(3), 2);
+  for (const auto& o : vxw::DialogScript::outcomes()) EXPECT_EQ(o.problem, "") << o.dialog_id;
+  // Radii out of order: OK keeps the sheet open (the script reports it).
+  vxw::DialogScript::clear();
+  vxw::DialogScript::push(step(setup::kDefaultsSheetId, {{13503, "20"}}, true));
+  EXPECT_EQ(setup::run_defaults_sheet(), 2);
+  EXPECT_FLOAT_EQ(get_UserReal(112), 30.0f);
+}
+
+TEST_F(Dialogs, ScriptedListAndSerialDialogs) {
+  auto& d = setup::dialogs();
+  set_UserInt(11, 1);
+  vxw::DialogScript::push(step(152, {{12984, "1"}, {12979, "1"}, {12974, "2048"}}, true));
+  EXPECT_EQ(d.other(152)(), 1);
+  EXPECT_EQ(get_UserInt(11), 2);
+  EXPECT_EQ(get_UserInt(6), 1);
+  EXPECT_EQ(get_UserInt(10), 2048);
+  set_UserTitle(1, u"Middle");
+  vxw::DialogScript::push(step(154, {{13022, "  "}, {13021, "Left"}}, true));
+  EXPECT_EQ(d.other(154)(), 1);
+  wchar16 t[PK_TITLE_LEN + 1];
+  get_UserTitle(1, t);
+  EXPECT_EQ(std::u16string(t), u"Middle");
+  get_UserTitle(0, t);
+  EXPECT_EQ(std::u16string(t), u"Left");
+  while (get_UserThick_Num() > 0) delete_UserThick(0);
+  vxtest::host().keyins = {u"12.5"};
+  vxw::DialogScript::push(step(161, {{13211, "click"}}, true));
+  EXPECT_EQ(d.other(161)(), 1);
+  ASSERT_EQ(get_UserThick_Num(), 1);
+  EXPECT_FLOAT_EQ(get_UserThick(0), 12.5f);
+  for (const auto& o : vxw::DialogScript::outcomes()) EXPECT_EQ(o.problem, "") << o.dialog_id;
+}
+
 TEST_F(Dialogs, AReadOnlyOKSaysSoAndClosesAsCancelled) {
   krn_set_info_user(1);
   vxw::DialogScript::push(step(setup::kDefaultsSheetId, {{13455, "0.5"}}, true));

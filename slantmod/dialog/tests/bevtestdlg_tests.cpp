@@ -32,7 +32,7 @@ class BevDialog : public ::testing::Test {
     set_UserMilim(1);
     insert_UserMaterial(0, u"STEEL");
     add_UserThick(10);
-    insert_UserMachine(u"PLASMA", nullptr, nullptr, nullptr, nullptr);
+    put_UserMachine(u"PLASMA", nullptr, nullptr, nullptr, nullptr);
     bevel_module_reset();
     bev::reset_state();
     for (const char16_t* n : {u"BEVEL.VXO", u"BEVEL.VXB"})
