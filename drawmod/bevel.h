@@ -189,3 +189,16 @@ int bev_dispatch(float x, float y, BevelRun* run, const BevelValues& v);
 void white_point(int on, int kind, float x, float y);
 
 }  // namespace drawmod
+
+namespace drawmod {
+// The Bevel dialog's part values the stretches start from (Undo writes the
+// values of the stretch asked again).
+void set_bevel_part_values(float angle, float turn, float land, int code);
+BevelRow bevel_part_values();
+// The values a part bevel without thickness runs with as a pre-cut (the Pre
+// cut dialog's).
+void set_precut_fallback(const BevelValues& v);
+// Whether the Bevel dialog's thickness may still change in this run.
+int bevel_thickness_editable();
+void set_bevel_thickness_editable(int on);
+}  // namespace drawmod
