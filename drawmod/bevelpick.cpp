@@ -457,6 +457,7 @@ int bev_contour_loop(const BevelValues& v, int contour, int orientation, Vec* cx
   for (int k = 0; k < breaks; ++k) white_point(1, 3, (*cx)[size_t(idx[size_t(k)])], (*cy)[size_t(idx[size_t(k)])]);
   const std::vector<pk::Elem> es = elems(*cx, *cy);
   const BevelRow run_row{v.turn, v.angle, v.land, v.code};
+  g_part_values = run_row;  // the dialog opens with the run's part values
   rows->assign(es.size(), BevelRow{});
   if (!rows->empty() && v.turn >= 0) (*rows)[0] = run_row;
   if (breaks > 0 && v.turn >= 0) {
@@ -507,19 +508,22 @@ int bev_contour_loop(const BevelValues& v, int contour, int orientation, Vec* cx
         continue;
       }
       if (r == -2) a = g_part_values;  // undo on the first stretch takes the shown values
-      if (std::fabs(a.angle - prev_answer.angle) > 0.01f && a.turn < 0.01f) {
-        cd_message(1, 1979);
+      // Without a dialog a refused answer cannot change: the contour is cancelled.
+      auto refuse = [&](long message) {
+        cd_message(1, message);
         mark(0);
+        return !g_asker;
+      };
+      if (std::fabs(a.angle - prev_answer.angle) > 0.01f && a.turn < 0.01f) {
+        if (refuse(1979)) return -2;
         continue;
       }
       if (std::fabs(a.angle) > 0.01f && a.turn < 0.01f) {
-        cd_message(1, 1975);
-        mark(0);
+        if (refuse(1975)) return -2;
         continue;
       }
       if (std::fabs(a.angle) > 0.01f && a.turn >= 0.01f && !prev_had_turn) {
-        cd_message(1, 1976);
-        mark(0);
+        if (refuse(1976)) return -2;
         continue;
       }
       mark(0);
