@@ -27,7 +27,11 @@ namespace {
 
 constexpr double kDeg = 0.017453292;
 
-StretchAsker g_asker;
+// Function-local: the dialog installs itself while the library loads.
+StretchAsker& asker() {
+  static StretchAsker a;
+  return a;
+}
 float g_segment_text_height = -1;
 
 using Vec = std::vector<float>;
@@ -229,12 +233,12 @@ int marks_on_item(int i, float tol) {
 
 // ---------------------------------------------------------------- picks and marks
 
-void set_stretch_asker(StretchAsker asker) { g_asker = std::move(asker); }
+void set_stretch_asker(StretchAsker a) { asker() = std::move(a); }
 
 int bev_ask_stretch(BevelRow* values) {
   save_screen(0);
   int answer = 1;  // without a dialog the shown values stand
-  if (g_asker) answer = g_asker(values);
+  if (asker()) answer = asker()(values);
   save_screen(2);
   if (answer == 1 && std::fabs(values->angle) < 0.01f) values->land = 0;
   return answer == 1 ? 1 : (answer == -2 ? -2 : -1);
@@ -512,7 +516,7 @@ int bev_contour_loop(const BevelValues& v, int contour, int orientation, Vec* cx
       auto refuse = [&](long message) {
         cd_message(1, message);
         mark(0);
-        return !g_asker;
+        return !asker();
       };
       if (std::fabs(a.angle - prev_answer.angle) > 0.01f && a.turn < 0.01f) {
         if (refuse(1979)) return -2;

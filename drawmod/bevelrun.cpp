@@ -36,7 +36,15 @@ Controller& ctl() {
 
 BevelDialogData g_bevel;
 PreCutData g_precut;
-DlgRunner g_bevel_runner, g_precut_runner;
+// Function-local: the dialogs install themselves while the library loads.
+DlgRunner& bevel_runner() {
+  static DlgRunner r;
+  return r;
+}
+DlgRunner& precut_runner() {
+  static DlgRunner r;
+  return r;
+}
 
 bool inches() { return get_UserMilim() != 1; }
 
@@ -192,13 +200,13 @@ void reset_bevel_dialog_data() {
 }
 void reset_precut_dialog_data() { g_precut = PreCutData{}; }
 
-void set_bevel_dialog_runner(DlgRunner r) { g_bevel_runner = std::move(r); }
-void set_precut_dialog_runner(DlgRunner r) { g_precut_runner = std::move(r); }
+void set_bevel_dialog_runner(DlgRunner r) { bevel_runner() = std::move(r); }
+void set_precut_dialog_runner(DlgRunner r) { precut_runner() = std::move(r); }
 
 int run_bevel_dialog() {
   load_bevel_mode_values(g_bevel.mode);
   save_screen(0);
-  const int r = g_bevel_runner ? g_bevel_runner() : 2;
+  const int r = bevel_runner() ? bevel_runner()() : 2;
   save_screen(2);
   return r;
 }
@@ -206,7 +214,7 @@ int run_bevel_dialog() {
 int run_precut_dialog() {
   load_precut_values();
   save_screen(0);
-  const int r = g_precut_runner ? g_precut_runner() : 2;
+  const int r = precut_runner() ? precut_runner()() : 2;
   save_screen(2);
   return r;
 }
