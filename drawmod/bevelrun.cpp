@@ -48,6 +48,12 @@ DlgRunner& precut_runner() {
 
 bool inches() { return get_UserMilim() != 1; }
 
+// The drawing shown again: the new bevel items in, the highlights gone.
+void redraw() {
+  set_disp_changed(1);
+  krn_refresh_current_view();
+}
+
 void end_run_state() {
   Controller& c = ctl();
   c.run = BevelRun{};
@@ -72,6 +78,7 @@ int show_command_dialog(int precut) { return precut ? run_precut_dialog() : run_
 int finish_run(int precut, float thickness) {
   Controller& c = ctl();
   c.run.done = 0;
+  redraw();
   set_save_part_thickness(thickness);
   set_bevel_thickness_editable(1);
   if (!precut) set_save_part_thickness_editable(0);
@@ -288,6 +295,7 @@ int bevelProc(float x, float y, int precut) {
       else set_precut_fallback(current_precut_values());
       answer = bev_dispatch(x, y, &c.run, v);
       ran = true;
+      redraw();
       set_bev_nfull(c.run.done);
       set_undo_bev(c.run.undo);
       if (answer == -13 && get_undo_bev() > 0) {
