@@ -17,7 +17,6 @@
 #include "bevelcalls.h"
 #include "bevelrun.h"
 #include "prefkit.h"
-#include "savepart.h"
 #include "vexodlg.h"
 #include "vexowidgets.h"
 
@@ -448,19 +447,12 @@ int ask_stretch(BevelRow* row) {
   const int r = d.DoModal();
   return r == IDOK ? 1 : (r == 11 ? -2 : -1);
 }
-int run_bevel_cut_for_capture() {
-  BevelRow r = bevel_part_values();
-  return ask_stretch(&r);
-}
 
 struct Install {
   Install() {
     set_bevel_dialog_runner(run_bevel);
     set_precut_dialog_runner(run_precut);
     set_stretch_asker(ask_stretch);
-    add_text_capture_dialog(5109, run_bevel);
-    add_text_capture_dialog(5116, run_bevel_cut_for_capture);
-    add_text_capture_dialog(5111, run_precut);
   }
 } g_install;
 
