@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "basekit.h"
+#include "bevelrun.h"
+#include "bevelstore.h"
 #include "corekit.h"
 #include "drawmod.h"
 #include "drawmod_internal.h"
@@ -227,10 +229,31 @@ int create_init_actions(int command) {
         command = 902;
         break;
       }
-      // The bevel and pre-cut dialogs come with the bevel command (a later
-      // version), which writes the work file first; nothing is written here.
+      // The work file first, then the command's dialog and its pick.
       reset_bev();
-      krn_cd_message(0, 9683);
+      n_del_double_geo();
+      n_sqzgeo();
+      n_wrgeo_work(u"GEOMET.VXO");
+      if (command == 912) {
+        if (drawmod::run_bevel_dialog() == 1) {
+          drawmod::bevel_pick_task();
+          return 1;
+        }
+      } else {
+        int failures = 0, pairs = 0, contours = 0;
+        float *mx = nullptr, *my = nullptr;
+        c_merg_bev(&failures, &mx, &my, &pairs, &contours);
+        utl_free(mx);
+        utl_free(my);
+        if (failures == 0 && contours > 0) {
+          if (drawmod::run_precut_dialog() == 1) {
+            drawmod::precut_pick_task();
+            return 1;
+          }
+        } else {
+          cd_message_box(0, 1981);
+        }
+      }
       fall_back_to_line(command, &next);
       command = 902;
       break;

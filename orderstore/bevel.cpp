@@ -6,6 +6,7 @@
 // (bevel type - 1) in y, then points interleaved with BEVSTART (y the angle,
 // plus 1400 when the section carries the extra flag), BEVEND (y the end
 // value) and BEVPOS (a rotation point) markers.
+#include <cmath>
 #include <algorithm>
 #include <vector>
 
@@ -15,8 +16,10 @@
 
 namespace {
 
-// An angle of 1400 or more carries the extra flag (the writer adds 1400).
+// The writer adds 1400 for the height sensor. Angles lie within -89..89, so
+// any value of magnitude 1000 or more carries it: 1370 is -30 with the sensor.
 constexpr float kExtra = 1400.0f;
+bool has_extra(float y) { return std::fabs(y) >= 1000.0f; }
 
 bool is_bevel_item(const GEOITEM* g) { return g && g->intgm == GK_BEVELCUT && g->pts && g->npts >= 2; }
 RealPoint pair(const GEOITEM* g, int k) { return RealPoint{g->pts[2 * k], g->pts[2 * k + 1]}; }
@@ -117,7 +120,7 @@ void GET_BEVEL_TABLE_PARAMETERS(int* pn, int* pk, int* pseq, int* start, int* en
         if (++found != seq) continue;
         float a = p.y;
         int f = 0;
-        if (a >= kExtra) {
+        if (has_extra(a)) {
           a -= kExtra;
           f = 1;
         }
@@ -174,7 +177,7 @@ void GET_BEVEL_ROTATION_PARAMETERS(int* pn, int* pk, int* count, int* pidx, int*
       for (int j = 2; j < g->npts; ++j) {
         const RealPoint p = pair(g, j);
         if (p.x == BEVSTART) {
-          cur = p.y >= kExtra ? p.y - kExtra : p.y;
+          cur = has_extra(p.y) ? p.y - kExtra : p.y;
           if (!g_rot.after.empty()) g_rot.after.back() = cur;
           prev = cur;
         } else if (p.x == BEVEND) {

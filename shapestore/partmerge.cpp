@@ -301,3 +301,70 @@ extern "C" int DisplayNewPart(void* dc, const int rect[4]) {
   }
   return drawn > 0 ? 1 : 0;
 }
+
+// ---------------------------------------------------------------- contours of a bevel run
+#include "bevelstore.h"
+
+int c_merg_bev(int* failures, float** x, float** y, int* pairs, int* contours) {
+  if (x) *x = nullptr;
+  if (y) *y = nullptr;
+  if (pairs) *pairs = 0;
+  if (contours) *contours = 0;
+  std::vector<Chain> chains = all_chains();
+  int open = 0;
+  std::vector<std::vector<float>> closed;
+  for (Chain& c : chains) {
+    if (!c.closed || c.pairs.size() < 6) {
+      ++open;
+      continue;
+    }
+    closed.push_back(std::move(c.pairs));
+  }
+  if (failures) *failures = open;
+  if (closed.empty()) return -1;
+  std::stable_sort(closed.begin(), closed.end(), [](const std::vector<float>& a, const std::vector<float>& b) {
+    return std::fabs(signed_area(a)) > std::fabs(signed_area(b));
+  });
+  std::vector<float> flags(closed.size(), 0.0f);
+  for (size_t k = 0; k < closed.size(); ++k) {
+    std::vector<float>& p = closed[k];
+    if (p.size() == 10 && vx_is_arc_marker(p[2]) && p[5] == 0.0f) {
+      // One full circle: four quarter arcs from its start, counter-clockwise.
+      const float sx = p[0], sy = p[1], r = std::fabs(p[4]), cx = p[6], cy = p[7];
+      const double a0 = std::atan2(sy - cy, sx - cx);
+      std::vector<float> q{sx, sy};
+      for (int j = 1; j <= 4; ++j) {
+        const double a = a0 + j * 1.5707963267948966;
+        const float ex = j == 4 ? sx : float(cx + r * std::cos(a)), ey = j == 4 ? sy : float(cy + r * std::sin(a));
+        q.insert(q.end(), {FLARC, 0.0f, r, 1.0f, cx, cy, ex, ey});
+      }
+      p = std::move(q);
+      flags[k] = 1.0f;
+    }
+    orient(p, k == 0);
+  }
+  size_t total = 0;
+  for (const auto& p : closed) total += 1 + p.size() / 2;
+  float* ox = static_cast<float*>(utl_malloc(total * sizeof(float)));
+  float* oy = static_cast<float*>(utl_malloc(total * sizeof(float)));
+  if (!ox || !oy) {
+    utl_free(ox);
+    utl_free(oy);
+    return -1;
+  }
+  size_t m = 0;
+  for (size_t k = 0; k < closed.size(); ++k) {
+    const std::vector<float>& p = closed[k];
+    ox[m] = float(p.size() / 2);
+    oy[m++] = flags[k];
+    for (size_t j = 0; j + 1 < p.size(); j += 2) {
+      ox[m] = p[j];
+      oy[m++] = p[j + 1];
+    }
+  }
+  if (x) *x = ox; else utl_free(ox);
+  if (y) *y = oy; else utl_free(oy);
+  if (pairs) *pairs = int(total);
+  if (contours) *contours = int(closed.size());
+  return 0;
+}

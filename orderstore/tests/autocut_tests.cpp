@@ -369,7 +369,8 @@ class Bevel : public NestTest {
     p->addGeo(pair_item(GK_BEVELCUT, {{0, 0}, {0, 1}, {0, 0}, {BEVSTART, 1445}, {10, 0}, {BEVPOS, 0}, {20, 0},
                                       {BEVEND, 7}, {30, 0}, {BEVSTART, 30}, {BEVPOS, 0}, {40, 0}, {BEVEND, 2},
                                       {50, 0}}));
-    p->addGeo(pair_item(GK_BEVELCUT, {{0, 1}, {0, 0}, {0, 0}, {BEVSTART, 20}, {0, 50}, {BEVEND, 3}}));
+    // -30 degrees with the height sensor: 1370.
+    p->addGeo(pair_item(GK_BEVELCUT, {{0, 1}, {0, 0}, {0, 0}, {BEVSTART, 1370}, {0, 50}, {BEVEND, 3}}));
     n = add_part(p);
     place(n, 0, 0);
   }
@@ -408,7 +409,7 @@ TEST_F(Bevel, SectionsOfABevelItem) {
     int flag;
   } cases[] = {
       {2, 1, 1, 4, 45, 7, 1},  {2, 2, 4, 6, 30, 2, 0}, {2, 3, 0, -1, -1, -1, -1},
-      {3, 1, 1, 2, 20, 3, 0},  // the part's last item
+      {3, 1, 1, 2, -30, 3, 1},  // the part's last item: a negative angle with the sensor
       {1, 1, -1, -1, -1, -1, -1},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bevelcalls.h"
 #include "corekit_internal.h"
 #include "viewkit.h"
 
@@ -321,8 +322,14 @@ void exitRubberSpline(void) {}
 int getTxtPrmsUnits(float*, float*, int*) { return 0; }
 int getSymbolPrmsUnits(float*, float*, int*) { return 0; }
 
-void reset_bev(void) { dc().bevel = 0; }
-void reset_bev1(void) { dc().bevel = 0; }
+void reset_bev(void) {
+  dc().bevel = 0;
+  bev_run_reset();
+}
+void reset_bev1(void) {
+  dc().bevel = 0;
+  bev_run_reset();
+}
 
 void krn_set_draw_kit(KrnDrawKit kit) { g_draw_kit = kit; }
 

@@ -628,3 +628,26 @@ VX_END_C
 VX_BEGIN_C
 void geo_rotate1(float px, float py, float c, float s, const float* x, const float* y, int n, float* ox, float* oy);
 VX_END_C
+
+// ---------------------------------------------------------------- bevel elements
+// One element given as its entries: a segment as 2 (start, end), an arc as 5
+// (start, (FLARC, any), (radius, direction), centre, end) or as 4 (start,
+// (radius, direction), centre, end). Any other count is no element.
+VX_BEGIN_C
+// Crossings of two elements (up to two, into x[2], y[2], with the parameters
+// t1 on the first and t2 on the second). A crossing may lie up to tol beyond
+// an element's end. With extend not 0 a segment counts as its whole line and
+// an arc as its whole circle (parameters then lie outside 0..1). Answers the
+// count 0, 1 or 2.
+int geo_cross_segm(float tol, int extend, const float* x1, const float* y1, int n1, const float* x2,
+                   const float* y2, int n2, float* x, float* y, float* t1, float* t2);
+// The foot of (px, py) on the element, its parameter and its distance: 1 when
+// the foot lies on the element (parameter within 0..1) and the distance is
+// within tol, else 0.
+int geo_xptseg(float tol, float px, float py, const float* xs, const float* ys, int n, float* fx, float* fy,
+               float* t, float* d);
+// The point at the length s along a marker list (arcs as arcs, bevel markers
+// skipped; s held to 0..length): answers the 0-based index of the pair where
+// the element holding it starts (-1 for a list without an element).
+int geo_divst_arc(const float* xs, const float* ys, int n, double s, float* x, float* y);
+VX_END_C

@@ -1,0 +1,518 @@
+// The bevel list of one contour: every element offset by the bevel offset of
+// its row, the pieces joined at the corners, turns where the bevel changes,
+// and the stretches marked with BEVSTART, BEVEND and BEVPOS (rules in
+// bevel.h).
+#include "bevel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "basekit.h"
+#include "bevelcalls.h"
+#include "bevelstore.h"
+#include "elements.h"
+#include "planekit.h"
+#include "prefkit.h"
+#include "viewkit.h"
+
+namespace drawmod {
+
+namespace {
+
+constexpr double kDeg = 0.017453292;
+constexpr double kPi = 3.14159265358979323846;
+
+// An element as its entries: 2 (segment) or 5 (start, FLARC, (r, dir),
+// centre, end).
+struct El {
+  std::vector<float> x, y;
+  bool arc() const { return x.size() == 5; }
+  float sx() const { return x.front(); }
+  float sy() const { return y.front(); }
+  float ex() const { return x.back(); }
+  float ey() const { return y.back(); }
+  int dir() const { return arc() ? (y[2] > 0 ? 1 : (y[2] < 0 ? -1 : 0)) : 0; }
+  int n() const { return int(x.size()); }
+};
+
+std::vector<El> elements_of(const float* x, const float* y, int n) {
+  std::vector<El> out;
+  const pk::Chain c = pk::chain_arrays(x, y, n);
+  for (const pk::Elem& e : c.elems) {
+    El el;
+    if (e.arc) {
+      el.x = {float(e.x0), FLARC, float(std::fabs(e.r)), float(e.cx), float(e.x1)};
+      el.y = {float(e.y0), 0.0f, float(e.dir), float(e.cy), float(e.y1)};
+    } else {
+      if (std::hypot(e.x1 - e.x0, e.y1 - e.y0) <= 1e-6) continue;
+      el.x = {float(e.x0), float(e.x1)};
+      el.y = {float(e.y0), float(e.y1)};
+    }
+    out.push_back(std::move(el));
+  }
+  return out;
+}
+
+// Unit direction of travel at the start (which 1) or the end (2).
+void direction(const El& e, int which, float* ux, float* uy) {
+  if (e.arc()) {
+    geo_tanarc(which, e.x[3], e.y[3], e.x[2], e.dir(), e.sx(), e.sy(), e.ex(), e.ey(), ux, uy);
+  } else {
+    geo_vector(e.sx(), e.sy(), e.ex(), e.ey(), ux, uy);
+  }
+}
+
+double length(const El& e) { return geo_lenst(e.x.data(), e.y.data(), e.n()); }
+
+void midpoint(const El& e, float* mx, float* my) {
+  if (e.arc())
+    geo_xyarc(e.x[2], e.dir(), e.x[3], e.y[3], e.sx(), e.sy(), e.ex(), e.ey(), 0.5f, mx, my);
+  else
+    geo_xyseg(e.sx(), e.sy(), e.ex(), e.ey(), 0.5f, mx, my);
+}
+
+// The point s along the element from its start (from its end when back).
+void point_along(const El& e, double s, bool back, float* px, float* py) {
+  const double l = length(e);
+  double t = l > 0 ? s / l : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  if (back) t = 1 - t;
+  if (e.arc())
+    geo_xyarc(e.x[2], e.dir(), e.x[3], e.y[3], e.sx(), e.sy(), e.ex(), e.ey(), float(t), px, py);
+  else
+    geo_xyseg(e.sx(), e.sy(), e.ex(), e.ey(), float(t), px, py);
+}
+
+void set_start(El& e, float x, float y) {
+  e.x.front() = x;
+  e.y.front() = y;
+}
+void set_end(El& e, float x, float y) {
+  e.x.back() = x;
+  e.y.back() = y;
+}
+
+// Bevel offset of a row (mm).
+double bevel_offset(const BevelRow& r, float thickness) {
+  return std::tan(std::fabs(double(r.angle)) * kDeg) * (double(thickness) - r.land);
+}
+
+// Side of a row's offset: +1 left of travel, -1 right (see bevel.h).
+int offset_side(const BevelRow& r, int direction_sign, int contour) {
+  int side = direction_sign >= 0 ? (r.angle >= 0 ? -1 : 1) : (r.angle >= 0 ? 1 : -1);
+  return contour != 0 ? -side : side;
+}
+
+// A fixed-size pair list that refuses what does not fit.
+struct Pairs {
+  std::vector<float> x, y;
+  size_t cap;
+  bool full = false;
+  explicit Pairs(size_t c) : cap(c) {
+    x.reserve(c);
+    y.reserve(c);
+  }
+  void add(float px, float py) {
+    if (x.size() >= cap) {
+      full = true;
+      return;
+    }
+    x.push_back(px);
+    y.push_back(py);
+  }
+  size_t size() const { return x.size(); }
+  // The last plain point (markers skipped; none: false).
+  bool last_point(float* px, float* py) const {
+    for (size_t k = x.size(); k-- > 0;) {
+      if (vx_is_bevel_marker(x[k])) continue;
+      if (k >= 3 && vx_is_arc_marker(x[k - 2])) {  // an arc's end
+        *px = x[k];
+        *py = y[k];
+        return true;
+      }
+      if (vx_is_arc_marker(x[k])) continue;
+      *px = x[k];
+      *py = y[k];
+      return true;
+    }
+    return false;
+  }
+  // A point, unless it lies within tol of the last point.
+  void point(float px, float py, float tol = 0.01f) {
+    float lx, ly;
+    if (last_point(&lx, &ly) && std::hypot(px - lx, py - ly) <= tol) return;
+    add(px, py);
+  }
+  // An element: its start (unless on the last point), then the rest.
+  void element(const El& e) {
+    point(e.sx(), e.sy());
+    for (int k = 1; k < e.n(); ++k) add(e.x[size_t(k)], e.y[size_t(k)]);
+  }
+};
+
+// The element's crossings with the next one (or their lines and circles):
+// the one nearest to (nx, ny). false when none.
+bool crossing(const El& a, const El& b, int extend, float nx, float ny, float* cx, float* cy) {
+  float x[2], y[2], t1[2], t2[2];
+  const int k = geo_cross_segm(0.0001f, extend, a.x.data(), a.y.data(), a.n(), b.x.data(), b.y.data(), b.n(), x, y,
+                               t1, t2);
+  if (k <= 0) return false;
+  int best = 0;
+  if (k == 2 && std::hypot(x[1] - nx, y[1] - ny) < std::hypot(x[0] - nx, y[0] - ny)) best = 1;
+  *cx = x[best];
+  *cy = y[best];
+  return true;
+}
+
+// The turn arc of radius r from (x1, y1) to (x2, y2), bulging the way the
+// path turns: incoming direction (ux, uy). Writes start, FLARC, (r, dir),
+// centre, end.
+void turn_arc(Pairs& out, float x1, float y1, float x2, float y2, double r, float ux, float uy) {
+  const double chord = std::hypot(x2 - x1, y2 - y1);
+  if (chord < 1e-6) return;
+  r = std::max(r, chord / 2);
+  const double mx = (x1 + x2) / 2.0, my = (y1 + y2) / 2.0;
+  const double h = std::sqrt(std::max(0.0, r * r - chord * chord / 4));
+  const double px = -(y2 - y1) / chord, py = (x2 - x1) / chord;  // left normal of the chord
+  double best = -1e9;
+  double bcx = mx, bcy = my;
+  int bdir = 1;
+  for (int s = -1; s <= 1; s += 2) {
+    const double cx = mx + s * h * px, cy = my + s * h * py;
+    // The arc turns counter-clockwise when its centre lies left of travel.
+    const int dir = s > 0 ? 1 : -1;
+    const double rx = x1 - cx, ry = y1 - cy;
+    const double tx = -ry / r * dir, ty = rx / r * dir;
+    const double fit = tx * ux + ty * uy;
+    if (fit > best) {
+      best = fit;
+      bcx = cx;
+      bcy = cy;
+      bdir = dir;
+    }
+  }
+  out.point(x1, y1);
+  out.add(FLARC, 0);
+  out.add(float(r), float(bdir));
+  out.add(float(bcx), float(bcy));
+  out.add(x2, y2);
+}
+
+// The fillet of radius R between two pieces that meet at (px, py) with the
+// corner angle c (degrees): tangent points R / tan(c / 2) back along each.
+bool fillet(const El& in, const El& out, float px, float py, double c, double R, float* t1x, float* t1y, float* t2x,
+            float* t2y) {
+  const double half = c * kDeg / 2;
+  if (std::tan(half) <= 1e-6) return false;
+  const double back = R / std::tan(half);
+  if (back > length(in) + 0.001 || back > length(out) + 0.001) return false;
+  El a = in, b = out;
+  set_end(a, px, py);
+  set_start(b, px, py);
+  point_along(a, back, true, t1x, t1y);
+  point_along(b, back, false, t2x, t2y);
+  return true;
+}
+
+}  // namespace
+
+void bev_decode_start(float y, float* angle, int* code) {
+  const bool sensor = std::fabs(y) >= 1000;
+  if (angle) *angle = sensor ? y - 1400 : y;
+  if (code) *code = sensor ? 1 : 0;
+}
+
+int bev_corner_angle(const float* inx, const float* iny, int inn, const float* outx, const float* outy, int outn,
+                     int contour, int orientation, float* c, float* ux1, float* uy1, float* ux2, float* uy2) {
+  El a, b;
+  a.x.assign(inx, inx + inn);
+  a.y.assign(iny, iny + inn);
+  b.x.assign(outx, outx + outn);
+  b.y.assign(outy, outy + outn);
+  float ax, ay, bx, by;
+  direction(a, 2, &ax, &ay);
+  direction(b, 1, &bx, &by);
+  if (ux1) *ux1 = ax;
+  if (uy1) *uy1 = ay;
+  if (ux2) *ux2 = bx;
+  if (uy2) *uy2 = by;
+  if ((std::fabs(ax) < 0.01 && std::fabs(ay) < 0.01) || (std::fabs(bx) < 0.01 && std::fabs(by) < 0.01)) return -1;
+  auto deg = [](double vx, double vy) {
+    double d = std::atan2(vy, vx) / kDeg;
+    while (d < 0) d += 360;
+    while (d >= 360) d -= 360;
+    return d;
+  };
+  const double in = deg(-ax, -ay), out = deg(bx, by);
+  const bool one = (contour != 0) != (orientation == 1);
+  double v = one ? out - in : in - out;
+  while (v < 0) v += 360;
+  while (v >= 360) v -= 360;
+  if (c) *c = float(v);
+  return 0;
+}
+
+int bev_corner_turn(int limit, float angle_limit, float R, int contour, int orientation, const float* inx,
+                    const float* iny, int inn, const float* outx, const float* outy, int outn, float px, float py,
+                    float* x, float* y, int* n, int cap) {
+  if (R < 0.01f) return 0;
+  float c, ux, uy;
+  if (bev_corner_angle(inx, iny, inn, outx, outy, outn, contour, orientation, &c, &ux, &uy, nullptr, nullptr) != 0)
+    return 0;
+  if (limit && !(c > 0 && c <= angle_limit)) return 0;
+  if (c > 185) return 0;
+  El a, b;
+  a.x.assign(inx, inx + inn);
+  a.y.assign(iny, iny + inn);
+  b.x.assign(outx, outx + outn);
+  b.y.assign(outy, outy + outn);
+  Pairs out(size_t(std::max(0, cap - *n)));
+  if (*n > 0) {
+    // The list's last point decides whether the arc's start is repeated.
+    out.cap += 1;
+    out.add(x[*n - 1], y[*n - 1]);
+  }
+  float t1x, t1y, t2x, t2y;
+  if (c <= 175) {
+    if (!fillet(a, b, px, py, c, R, &t1x, &t1y, &t2x, &t2y)) return 0;
+    turn_arc(out, t1x, t1y, t2x, t2y, R, ux, uy);
+  } else {
+    point_along(a, 2.5, true, &t1x, &t1y);
+    point_along(b, 2.5, false, &t2x, &t2y);
+    turn_arc(out, t1x, t1y, t2x, t2y, std::max(double(R), 2.5), ux, uy);
+  }
+  if (out.full) return -1;
+  const size_t from = *n > 0 ? 1 : 0;
+  for (size_t k = from; k < out.size(); ++k) {
+    x[*n] = out.x[k];
+    y[*n] = out.y[k];
+    ++*n;
+  }
+  return 0;
+}
+
+int build_bev_list(int contour, float thickness, int direction_sign, int orientation, const BevelRow* rows,
+                   int row_count, float* x, float* y, int* count, float** list, int* list_count) {
+  if (list) *list = nullptr;
+  if (list_count) *list_count = 0;
+  if (!x || !y || !count || !rows || *count < 2) return -1;
+  const float tol_pick = [] {
+    float t = 0;
+    cg_get_udist(12, &t);
+    return std::max(t, 0.05f);
+  }();
+  const float turn_limit = get_UserReal(84);
+  const int turn_flag = get_UserInt(51);
+  const int sign = direction_sign < 0 ? -1 : 1;
+
+  std::vector<El> els = elements_of(x, y, *count);
+  const int n = int(els.size());
+  if (n == 0 || row_count < n) return -1;
+
+  // 3.1: every element lies on a drawing item.
+  for (const El& e : els) {
+    float mx, my;
+    midpoint(e, &mx, &my);
+    int item = -1;
+    if (pick_curve_pt(mx, my, tol_pick, &item, nullptr) != 0) return -1;
+  }
+
+  // 3.2, 3.3: the offset pieces.
+  std::vector<El> pieces(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const BevelRow& r = rows[i];
+    const double d = bevel_offset(r, thickness);
+    El& p = pieces[size_t(i)];
+    if (d <= 0) {
+      p = els[size_t(i)];
+      continue;
+    }
+    float ox[8], oy[8];
+    int on = 0;
+    const El& e = els[size_t(i)];
+    const int res = bev_offset_element(float(d), offset_side(r, sign, contour), e.arc() ? 3 : 2, e.x.data(),
+                                       e.y.data(), e.n(), ox, oy, &on);
+    if (res < 0) return -1;
+    if (res > 0 || on < 2) {
+      p.x.clear();  // an arc that collapsed: skipped
+      continue;
+    }
+    p.x.assign(ox, ox + on);
+    p.y.assign(oy, oy + on);
+  }
+
+  // Corners: angle, open, turn; pieces cut back or joined.
+  struct Corner {
+    float c = 180;
+    bool measured = false, open = false, turn = false, joined = false;
+    float jx = 0, jy = 0;  // the joint
+    float ux = 1, uy = 0;  // incoming direction
+  };
+  std::vector<Corner> corners(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    Corner& k = corners[size_t(i)];
+    const El& a = els[size_t(i)];
+    const El& b = els[size_t(j)];
+    k.measured = bev_corner_angle(a.x.data(), a.y.data(), a.n(), b.x.data(), b.y.data(), b.n(), contour, orientation,
+                                  &k.c, &k.ux, &k.uy, nullptr, nullptr) == 0;
+    if (!k.measured) continue;
+    const BevelRow& r0 = rows[i];
+    const BevelRow& r1 = rows[j];
+    // Both pieces offset to the part side: the corner is seen from there.
+    if (r0.angle < 0 && r1.angle < 0) k.c = 360 - k.c;
+    k.open = contour == 0 ? k.c >= 185 : k.c > 180.5f;
+    const bool angle_change = std::fabs(r0.angle - r1.angle) > 0.01f;
+    const bool depth_change = std::fabs(bevel_offset(r0, thickness) - bevel_offset(r1, thickness)) > 0.0001;
+    const bool sharp = !angle_change && std::fabs(k.c) < turn_limit && turn_flag > 0 && std::fabs(r1.angle) > 0.01f;
+    k.turn = i != n - 1 && r1.turn > 0 && !k.open && (angle_change || depth_change || sharp);
+    El& pa = pieces[size_t(i)];
+    El& pb = pieces[size_t(j)];
+    if (pa.x.empty() || pb.x.empty() || k.open) continue;
+    if (k.turn && k.c > 175) continue;  // the 2.5 arc starts from the pieces as they are
+    float cx, cy;
+    const double far = 4 * std::max(bevel_offset(r0, thickness), bevel_offset(r1, thickness)) + 0.01;
+    if (crossing(pa, pb, 1, pa.ex(), pa.ey(), &cx, &cy) && std::hypot(cx - pa.ex(), cy - pa.ey()) <= far &&
+        std::hypot(cx - pb.sx(), cy - pb.sy()) <= far) {
+      set_end(pa, cx, cy);
+      set_start(pb, cx, cy);
+      k.joined = true;
+      k.jx = cx;
+      k.jy = cy;
+    }
+  }
+
+  // The list.
+  Pairs out(static_cast<size_t>(kBevCap));
+  out.add(0, float(contour));
+  out.add(float(sign), 1);
+  bool open = std::fabs(rows[0].angle) > 0.01f && std::fabs(rows[0].turn) > 0.01f;
+  bool pending_start = false;  // a BEVSTART after the next piece's first point
+  float pending_value = 0;
+  El turn_prev;  // the piece before a turn, cut back to the turn's first point
+  bool have_turn = false;
+  float turn_x2 = 0, turn_y2 = 0;
+  for (int i = 0; i < n; ++i) {
+    El p = pieces[size_t(i)];
+    if (p.x.empty()) continue;
+    if (have_turn) {
+      set_start(p, turn_x2, turn_y2);
+      have_turn = false;
+    }
+    const Corner& k = corners[size_t(i)];
+    const int j = (i + 1) % n;
+    const BevelRow& r1 = rows[j];
+    float t1x = 0, t1y = 0, t2x = 0, t2y = 0;
+    bool turn = false;
+    if (k.turn) {
+      El& next = pieces[size_t(j)];
+      if (!next.x.empty()) {
+        if (k.c <= 175) {
+          turn = k.joined && fillet(p, next, k.jx, k.jy, k.c, r1.turn, &t1x, &t1y, &t2x, &t2y);
+        } else {
+          point_along(p, 2.5, true, &t1x, &t1y);
+          point_along(next, 2.5, false, &t2x, &t2y);
+          turn = true;
+        }
+      }
+    }
+    if (turn) set_end(p, t1x, t1y);
+    // The piece: at an open corner before it the link is cut as before.
+    out.point(p.sx(), p.sy());
+    if (pending_start) {
+      out.add(BEVSTART, pending_value);
+      pending_start = false;
+      open = true;
+    }
+    for (int m = 1; m < p.n(); ++m) out.add(p.x[size_t(m)], p.y[size_t(m)]);
+    if (i == n - 1) break;
+    const BevelRow& r0 = rows[i];
+    const bool changes = std::fabs(r0.angle - r1.angle) > 0.01f ||
+                         std::fabs(bevel_offset(r0, thickness) - bevel_offset(r1, thickness)) > 0.0001 ||
+                         r0.code != r1.code;
+    const float start_value = float(r1.code) * 1400 + r1.angle;
+    if (turn) {
+      out.add(BEVPOS, float(out.size() - 1));
+      if (open) {
+        out.add(BEVEND, r1.turn);
+        open = false;
+      }
+      turn_arc(out, t1x, t1y, t2x, t2y, k.c <= 175 ? double(r1.turn) : std::max(double(r1.turn), 2.5), k.ux, k.uy);
+      out.add(BEVPOS, float(out.size() - 1));
+      if (std::fabs(r1.angle) > 0.01f) {
+        out.add(BEVSTART, start_value);
+        open = true;
+      }
+      have_turn = true;
+      turn_x2 = t2x;
+      turn_y2 = t2y;
+      continue;
+    }
+    if (open && changes) {
+      out.add(BEVEND, r1.turn);
+      open = false;
+    }
+    if (!open && std::fabs(r1.angle) > 0.01f) {
+      if (k.joined || !k.open) {
+        out.add(BEVSTART, start_value);
+        open = true;
+      } else {
+        pending_start = true;
+        pending_value = start_value;
+      }
+    }
+  }
+  // 5: closing. The first piece's start is the joint when the closing
+  // corner joined; else the path goes back to it.
+  if (!pieces.empty() && !pieces[0].x.empty()) out.point(pieces[0].sx(), pieces[0].sy());
+  if (open) out.add(BEVEND, rows[0].turn);
+  if (out.full) return -1;
+
+  // 7: the offset path without markers, duplicates removed.
+  std::vector<float> px, py;
+  for (size_t k = 2; k < out.size(); ++k) {
+    if (vx_is_bevel_marker(out.x[k])) continue;
+    px.push_back(out.x[k]);
+    py.push_back(out.y[k]);
+  }
+  int pn = int(px.size());
+  if (pn > kBevCap) return -1;
+  geo_double_a(px.data(), py.data(), &pn);
+  std::copy(px.begin(), px.begin() + pn, x);
+  std::copy(py.begin(), py.begin() + pn, y);
+  *count = pn;
+
+  const size_t pairs = out.size();
+  float* l = static_cast<float*>(utl_malloc((pairs + 10) * 2 * sizeof(float)));
+  if (!l) {
+    cd_message_t(1, u"No Memory");
+    return -1;
+  }
+  for (size_t k = 0; k < pairs; ++k) {
+    l[2 * k] = out.x[k];
+    l[2 * k + 1] = out.y[k];
+  }
+  if (list)
+    *list = l;
+  else
+    utl_free(l);
+  if (list_count) *list_count = int(pairs);
+  return 0;
+}
+
+int bev_offset_element(float d, int side, int kind, const float* x, const float* y, int n, float* ox, float* oy,
+                       int* on) {
+  if (kind == 3) {
+    if (n != 5) return -1;
+    // segm_off1 takes the arc as start, (radius, direction), centre, end;
+    // left of travel is towards the centre of a counter-clockwise arc.
+    const float ax[4] = {x[0], x[2], x[3], x[4]}, ay[4] = {y[0], y[2], y[3], y[4]};
+    const int s = y[2] > 0 ? -side : side;
+    return segm_off1(d, s, 3, ax, ay, ox, oy, on);
+  }
+  if (kind == 2) return segm_off1(d, side, 2, x, y, ox, oy, on);
+  *on = n;
+  return segm_off1(d, side, 4, x, y, ox, oy, on);
+}
+
+}  // namespace drawmod

@@ -1,0 +1,329 @@
+// The bevel list of one contour: golden lists of small contours, the markers
+// and their codes, the corner rules and turns, and the side and distance of
+// every offset stretch for outer contours and holes, both directions.
+#include <random>
+
+#include "bevel.h"
+#include "bevelcalls.h"
+#include "geo_fixture.h"
+
+using namespace geotest;
+using drawmod::BevelRow;
+
+namespace {
+
+struct List {
+  std::vector<float> x, y;  // the bevel list
+  std::vector<float> px, py;  // the offset path
+};
+
+// The closed rectangle contour (x0, y0)..(x1, y1), counter-clockwise from
+// (x0, y0), or clockwise with dir -1.
+void rect_contour(float x0, float y0, float x1, float y1, int dir, std::vector<float>* cx, std::vector<float>* cy) {
+  if (dir > 0) {
+    *cx = {x0, x1, x1, x0, x0};
+    *cy = {y0, y0, y1, y1, y0};
+  } else {
+    *cx = {x0, x0, x1, x1, x0};
+    *cy = {y0, y1, y1, y0, y0};
+  }
+}
+
+int build_list(int contour, float thickness, int dir, std::vector<float> cx, std::vector<float> cy,
+               const std::vector<BevelRow>& rows, List* out) {
+  int n = int(cx.size());
+  float area;
+  const int orient = geo_clock_2(cx.data(), cy.data(), n, &area);
+  cx.resize(drawmod::kBevCap);
+  cy.resize(drawmod::kBevCap);
+  float* list = nullptr;
+  int lc = 0;
+  const int r = drawmod::build_bev_list(contour, thickness, dir, orient, rows.data(), int(rows.size()), cx.data(),
+                                        cy.data(), &n, &list, &lc);
+  if (r != 0) return r;
+  out->x.clear();
+  out->y.clear();
+  for (int k = 0; k < lc; ++k) {
+    out->x.push_back(list[2 * k]);
+    out->y.push_back(list[2 * k + 1]);
+  }
+  utl_free(list);
+  out->px.assign(cx.begin(), cx.begin() + n);
+  out->py.assign(cy.begin(), cy.begin() + n);
+  return 0;
+}
+
+std::vector<float> markers(const List& l, float kind) {
+  std::vector<float> v;
+  for (size_t k = 2; k < l.x.size(); ++k)
+    if (l.x[k] == kind) v.push_back(l.y[k]);
+  return v;
+}
+
+class BevelList : public GeoTest {
+ protected:
+  void SetUp() override {
+    GeoTest::SetUp();
+    set_UserReal(83, 2);
+    set_UserReal(84, 150);
+    set_UserInt(51, 0);
+  }
+};
+
+}  // namespace
+
+TEST_F(BevelList, AngleZeroGivesTheContourItselfWithoutMarkers) {
+  rectangle(0, 0, 100, 50);
+  std::vector<float> cx, cy;
+  rect_contour(0, 0, 100, 50, 1, &cx, &cy);
+  List l;
+  ASSERT_EQ(build_list(0, 10, 1, cx, cy, std::vector<BevelRow>(4, BevelRow{5, 0, 0, 0}), &l), 0);
+  ASSERT_EQ(l.x.size(), 7u);
+  EXPECT_EQ(l.x[0], 0);
+  EXPECT_EQ(l.y[0], 0);
+  EXPECT_EQ(l.x[1], 1);
+  EXPECT_EQ(l.y[1], 1);
+  for (size_t k = 0; k < 5; ++k) {
+    EXPECT_FLOAT_EQ(l.x[k + 2], cx[k]) << k;
+    EXPECT_FLOAT_EQ(l.y[k + 2], cy[k]) << k;
+  }
+}
+
+TEST_F(BevelList, NoDrawingItemUnderAnElementRefuses) {
+  line(0, 0, 100, 0);  // only the first side is drawn
+  std::vector<float> cx, cy;
+  rect_contour(0, 0, 100, 50, 1, &cx, &cy);
+  List l;
+  EXPECT_EQ(build_list(0, 10, 1, cx, cy, std::vector<BevelRow>(4, BevelRow{5, 30, 0, 0}), &l), -1);
+}
+
+TEST_F(BevelList, StartCodesCarryTheSensorAndTheSignedAngle) {
+  rectangle(0, 0, 100, 50);
+  std::vector<float> cx, cy;
+  rect_contour(0, 0, 100, 50, 1, &cx, &cy);
+  for (float a : {30.0f, -30.0f}) {
+    std::vector<BevelRow> rows(4, BevelRow{5, a, 0, 1});
+    rows[0] = BevelRow{5, 0, 0, 0};  // the first side square: the bevel starts at the first corner
+    List l;
+    ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l), 0);
+    const auto starts = markers(l, BEVSTART);
+    ASSERT_EQ(starts.size(), 1u) << a;
+    EXPECT_FLOAT_EQ(starts[0], a > 0 ? 1430 : 1370);
+    float angle;
+    int code;
+    drawmod::bev_decode_start(starts[0], &angle, &code);
+    EXPECT_FLOAT_EQ(angle, a);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(markers(l, BEVEND).size(), 1u);  // the bevel ends where the cut ends
+  }
+  float angle;
+  int code;
+  drawmod::bev_decode_start(30, &angle, &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_FLOAT_EQ(angle, 30);
+}
+
+TEST_F(BevelList, CornerAnglesAndOpenCorners) {
+  // A straight line bent at the origin by `turn` degrees to the left.
+  auto corner = [](float turn, int contour, int orientation) {
+    const double a = turn * 0.017453292;
+    const float in_x[2] = {-10, 0}, in_y[2] = {0, 0};
+    const float out_x[2] = {0, float(10 * std::cos(a))}, out_y[2] = {0, float(10 * std::sin(a))};
+    float c = -1;
+    EXPECT_EQ(drawmod::bev_corner_angle(in_x, in_y, 2, out_x, out_y, 2, contour, orientation, &c, nullptr, nullptr,
+                                        nullptr, nullptr),
+              0);
+    return c;
+  };
+  // Outer contour counter-clockwise: a left turn is a convex corner, 270 on the scrap side.
+  EXPECT_NEAR(corner(90, 0, 1), 270, 1e-3);
+  EXPECT_NEAR(corner(-90, 0, 1), 90, 1e-3);
+  EXPECT_NEAR(corner(0, 0, 1), 180, 1e-3);
+  // A hole the same way round measures the other side.
+  EXPECT_NEAR(corner(90, 1, 1), 90, 1e-3);
+  EXPECT_NEAR(corner(90, 0, -1), 90, 1e-3);
+  // Zero-length directions cannot be measured.
+  const float p[2] = {0, 0};
+  float c;
+  EXPECT_EQ(drawmod::bev_corner_angle(p, p, 2, p, p, 2, 0, 1, &c, nullptr, nullptr, nullptr, nullptr), -1);
+}
+
+TEST_F(BevelList, TurnArcsAtNearStraightAndSharpCorners) {
+  struct Case {
+    float c;         // corner angle on the scrap side
+    float R;         // turn radius
+    float back;      // expected distance of the turn points from the corner
+    float radius;    // expected arc radius
+  };
+  const double t175 = 3 / std::tan(87.5 * 0.017453292);
+  const Case cases[] = {
+      {179, 3, 2.5f, 3},            // the arc through the points 2.5 back
+      {175, 3, float(t175), 3},     // exactly 175: the fillet
+      {90, 4, 4, 4},                // a square corner: the fillet's tangent points R back
+      {179, 1, 2.5f, 2.5f},         // R below 2.5 takes 2.5 (no NaN)
+  };
+  for (const Case& k : cases) {
+    // Outer contour, clockwise (scrap side on the left): a left turn by
+    // (180 - c) leaves the angle c on the scrap side.
+    const double turn = (180 - k.c) * 0.017453292;
+    const float in_x[2] = {-20, 0}, in_y[2] = {0, 0};
+    const float out_x[2] = {0, float(20 * std::cos(turn))}, out_y[2] = {0, float(20 * std::sin(turn))};
+    float c;
+    ASSERT_EQ(drawmod::bev_corner_angle(in_x, in_y, 2, out_x, out_y, 2, 0, -1, &c, nullptr, nullptr, nullptr, nullptr),
+              0);
+    ASSERT_NEAR(c, k.c, 1e-3);
+    float x[16] = {-20}, y[16] = {0};
+    int n = 1;
+    ASSERT_EQ(drawmod::bev_corner_turn(0, 0, k.R, 0, -1, in_x, in_y, 2, out_x, out_y, 2, 0, 0, x, y, &n, 16), 0);
+    ASSERT_EQ(n, 6) << k.c;
+    EXPECT_NEAR(std::hypot(x[1], y[1]), k.back, 1e-3) << k.c;
+    EXPECT_NEAR(std::hypot(x[5], y[5]), k.back, 1e-3) << k.c;
+    EXPECT_TRUE(vx_is_arc_marker(x[2]));
+    EXPECT_NEAR(x[3], k.radius, 1e-3) << k.c;
+    EXPECT_NEAR(std::hypot(x[1] - x[4], y[1] - y[4]), k.radius, 1e-3);
+    EXPECT_NEAR(std::hypot(x[5] - x[4], y[5] - y[4]), k.radius, 1e-3);
+    EXPECT_EQ(y[3], 1) << "a left turn is counter-clockwise";
+  }
+  // With the limit: only corners up to the limit; nothing for a radius of 0.
+  const float in_x[2] = {-20, 0}, in_y[2] = {0, 0}, out_x[2] = {0, 0}, out_y[2] = {0, 20};
+  float x[16], y[16];
+  int n = 0;
+  EXPECT_EQ(drawmod::bev_corner_turn(1, 80, 3, 0, -1, in_x, in_y, 2, out_x, out_y, 2, 0, 0, x, y, &n, 16), 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(drawmod::bev_corner_turn(1, 90, 0, 0, -1, in_x, in_y, 2, out_x, out_y, 2, 0, 0, x, y, &n, 16), 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(drawmod::bev_corner_turn(1, 90, 3, 0, -1, in_x, in_y, 2, out_x, out_y, 2, 0, 0, x, y, &n, 16), 0);
+  EXPECT_EQ(n, 5);
+}
+
+// Every point of the offset path lies tan(angle) * (thickness - land) from
+// the contour, on the scrap side for a positive angle (outside the outer
+// contour, inside a hole) and on the part side for a negative one; both
+// directions of the run.
+TEST_F(BevelList, StretchesLieAtTheirOffsetOnTheirSide) {
+  struct Case {
+    int contour;
+    int dir;
+    float angle;
+    bool outside;  // the path lies outside the rectangle
+  };
+  const Case cases[] = {
+      {0, 1, 30, true},   {0, -1, 30, true},  {0, 1, -30, false}, {0, -1, -30, false},
+      {1, 1, 30, false},  {1, -1, 30, false}, {1, 1, -30, true},  {1, -1, -30, true},
+  };
+  rectangle(0, 0, 100, 50);
+  for (const Case& k : cases) {
+    std::vector<float> cx, cy;
+    rect_contour(0, 0, 100, 50, k.dir, &cx, &cy);
+    List l;
+    const float thickness = 12, land = 2;
+    ASSERT_EQ(build_list(k.contour, thickness, k.dir, cx, cy, std::vector<BevelRow>(4, BevelRow{5, k.angle, land, 0}),
+                         &l),
+              0);
+    const double d = std::tan(30 * 0.017453292) * (thickness - land);
+    ASSERT_GE(l.px.size(), 5u);
+    for (size_t m = 0; m < l.px.size(); ++m) {
+      const float x = l.px[m], y = l.py[m];
+      int seg;
+      float t, fx, fy;
+      const double dist = geo_closst_2(cx.data(), cy.data(), int(cx.size()), x, y, &seg, &t, &fx, &fy);
+      const bool inside = x > 0 && x < 100 && y > 0 && y < 50;
+      EXPECT_EQ(!inside, k.outside) << k.contour << " " << k.dir << " " << k.angle << " point " << m;
+      // Joined corners of the inner offset lie d from both sides.
+      EXPECT_NEAR(dist, d, 1e-3) << k.contour << " " << k.dir << " " << k.angle << " point " << m;
+    }
+    // The bevel list carries the same path with the markers.
+    EXPECT_EQ(l.x[1], float(k.dir));
+    EXPECT_EQ(l.y[0], float(k.contour));
+  }
+}
+
+TEST_F(BevelList, RandomConvexContoursKeepTheirOffset) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> rad(30, 60), ang(5, 40);
+  for (int trial = 0; trial < 20; ++trial) {
+    n_geomet_free();
+    // A convex polygon about the origin, counter-clockwise.
+    std::vector<float> cx, cy;
+    double a = 0;
+    while (a < 330) {
+      const double r = rad(rng);
+      cx.push_back(float(r * std::cos(a * 0.017453292)));
+      cy.push_back(float(r * std::sin(a * 0.017453292)));
+      a += ang(rng) + 20;
+    }
+    cx.push_back(cx[0]);
+    cy.push_back(cy[0]);
+    for (size_t k = 0; k + 1 < cx.size(); ++k) line(cx[k], cy[k], cx[k + 1], cy[k + 1]);
+    float area;
+    if (geo_clock_2(cx.data(), cy.data(), int(cx.size()), &area) != 1) continue;  // not convex enough
+    const int elems = int(cx.size()) - 1;
+    std::vector<BevelRow> rows(static_cast<size_t>(elems));
+    std::uniform_real_distribution<float> bev(-45, 45);
+    for (auto& r : rows) r = BevelRow{5, 25, 0, 0};
+    const float angle = bev(rng);
+    for (auto& r : rows) r.angle = angle;
+    List l;
+    ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l), 0) << trial;
+    const double d = std::tan(std::fabs(angle) * 0.017453292) * 10;
+    for (size_t m = 0; m < l.px.size(); ++m) {
+      int seg;
+      float t, fx, fy;
+      const double dist = geo_closst_2(cx.data(), cy.data(), int(cx.size()), l.px[m], l.py[m], &seg, &t, &fx, &fy);
+      EXPECT_NEAR(dist, d, 2e-3) << trial << " point " << m;
+      RealPoint poly[64];
+      for (size_t k = 0; k < cx.size(); ++k) poly[k] = {cx[k], cy[k]};
+      const bool inside = geo_inpoly(l.px[m], l.py[m], poly, int(cx.size())) != 0;
+      if (d > 0.01) {
+        EXPECT_EQ(inside, angle < 0) << trial << " point " << m;
+      }
+    }
+  }
+}
+
+TEST_F(BevelList, AngleChangeAtAStraightJoinTurnsOnTheTwoAndAHalfArc) {
+  // One straight side drawn as two lines: the second half bevelled steeper.
+  line(0, 0, 50, 0);
+  line(50, 0, 100, 0);
+  line(100, 0, 100, 50);
+  line(100, 50, 0, 50);
+  line(0, 50, 0, 0);
+  std::vector<float> cx{0, 50, 100, 100, 0, 0}, cy{0, 0, 0, 50, 50, 0};
+  std::vector<BevelRow> rows(5, BevelRow{3, 10, 0, 0});
+  rows[1].angle = 20;
+  List l;
+  ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l), 0);
+  // The first stretch ends before the turn, the turn is an arc of radius 3,
+  // the next stretch starts after it with its own angle.
+  size_t arc = 0;
+  for (size_t k = 2; k < l.x.size(); ++k)
+    if (vx_is_arc_marker(l.x[k])) {
+      arc = k;
+      break;
+    }
+  ASSERT_GT(arc, 0u);
+  EXPECT_FLOAT_EQ(l.x[arc + 1], 3);
+  // The turn's first point is the last point before the markers that precede the arc.
+  size_t first = arc - 1;
+  while (vx_is_bevel_marker(l.x[first])) --first;
+  const float r = l.x[arc + 1];
+  const float sx = l.x[first], sy = l.y[first], ex = l.x[arc + 3], ey = l.y[arc + 3];
+  EXPECT_NEAR(std::hypot(sx - l.x[arc + 2], sy - l.y[arc + 2]), r, 1e-3);
+  EXPECT_NEAR(std::hypot(ex - l.x[arc + 2], ey - l.y[arc + 2]), r, 1e-3);
+  EXPECT_NEAR(sx, 47.5, 1e-3);
+  EXPECT_NEAR(ex, 52.5, 1e-3);
+  EXPECT_NEAR(sy, -std::tan(10 * 0.017453292) * 10, 1e-3);
+  EXPECT_NEAR(ey, -std::tan(20 * 0.017453292) * 10, 1e-3);
+  // Before the arc: BEVPOS (index of the turn point), BEVEND (the turn radius);
+  // after it: BEVPOS, BEVSTART of the new angle.
+  ASSERT_EQ(first + 3, arc);
+  EXPECT_EQ(l.x[first + 1], BEVPOS);
+  EXPECT_EQ(l.y[first + 1], float(first));
+  EXPECT_EQ(l.x[first + 2], BEVEND);
+  EXPECT_EQ(l.y[first + 2], 3);
+  EXPECT_EQ(l.x[arc + 4], BEVPOS);
+  EXPECT_EQ(l.x[arc + 5], BEVSTART);
+  EXPECT_EQ(l.y[arc + 5], 20);
+  // The list ends its last stretch.
+  EXPECT_EQ(l.x.back(), BEVEND);
+}
