@@ -15,6 +15,8 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "partattrs.h"
+#include "partfilters.h"
 #include "partkit.h"
 #include "ncpost.h"
 #include "vexodlg.h"
@@ -148,9 +150,14 @@ void FillGrains(QComboBox* box, int) {
   fill(box, names);
 }
 
-int Fill_ListParts(QListWidget* list, int, const wchar16* material, float thickness, const void*, float** values,
-                   int** indices, int* count) {
-  const std::vector<ModelListRow> rows = model_list_parts(material ? material : u"", thickness);
+int Fill_ListParts(QListWidget* list, int, const wchar16* material, float thickness, const void* part_filters,
+                   float** values, int** indices, int* count) {
+  std::vector<ModelListRow> rows = model_list_parts(material ? material : u"", thickness);
+  if (const auto* f = static_cast<const krn::StockFilter*>(part_filters); f && !f->any())
+    std::erase_if(rows, [f](const ModelListRow& r) {
+      ModelPart* p = mod_part(r.index);
+      return !p || !f->passes(p->getPartMaterial(), p->getPartThickness());
+    });
   if (values) *values = nullptr;
   if (indices) *indices = nullptr;
   if (count) *count = 0;
@@ -194,4 +201,19 @@ int Browse_NC(VexoDlg* dlg, int edit, int folder, int flag, const wchar16* text)
   if (text) e->setText(QString::fromStdU16String(text));
   (void)flag;
   return Browse(dlg, edit, folder, 1);
+}
+
+// ---------------------------------------------------------------- the model's own lists
+
+void FillComboAllModMaterials(QComboBox* box) {
+  std::vector<std::u16string> names{std::u16string(GetVexoMessage(49))};
+  for (auto& m : partkit::model_materials()) names.push_back(m);
+  fill(box, names);
+}
+
+void FillComboAllModThickness(QComboBox* box) {
+  std::vector<std::u16string> names{std::u16string(GetVexoMessage(49)), u"*"};
+  for (float t : partkit::model_thicknesses())
+    if (t > 0 && t < 9999) names.push_back(krn::thickness_text(t));
+  fill(box, names);
 }

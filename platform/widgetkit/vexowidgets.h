@@ -50,6 +50,13 @@ void FillGrains(QComboBox* box, int flag);
 class QListWidget;
 int Fill_ListParts(QListWidget* list, int flag, const wchar16* material, float thickness, const void* part_filters,
                    float** values, int** indices, int* count);
+// The materials (FillComboAllModMaterials) and thicknesses
+// (FillComboAllModThickness, in the display unit) the current model's parts
+// use, after the text of message 49 (no filter; the thicknesses also "*").
+// Fill_ListParts takes the user's part filter as a const krn::StockFilter*
+// (null: none).
+void FillComboAllModMaterials(QComboBox* box);
+void FillComboAllModThickness(QComboBox* box);
 // Every post / every pre by name (corekit's post store).
 void FillPosts(QComboBox* box);
 void FillPre(QComboBox* box);
