@@ -143,4 +143,12 @@ int n_modgeo(int index, int, int undo) {
   return made;
 }
 
+int n_delnam(void) {
+  int gone = 0;
+  for (int i = 0; i < npgeo(); ++i)
+    if (n_inq_intgm(i) == GK_PARTNAME && n_inq_kodgm(i) > 0 && n_delent1(i, gone == 0 ? 1 : 0) != 0) ++gone;
+  if (gone) ss::changed();
+  return gone;
+}
+
 }  // extern "C"

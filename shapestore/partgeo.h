@@ -38,4 +38,7 @@ int n_remgeo(int n);
 // step (undo 1; 0 joins the last one); mode is kept for the callers. Answers
 // the number of items made; -1 for no such part.
 int n_modgeo(int index, int mode, int undo);
+// Deletes the drawing's part-name texts (a new part is named by the tool
+// bar), in one undo step. Answers how many went.
+int n_delnam(void);
 VX_END_C

@@ -1644,3 +1644,13 @@ class PendingModule : public AppModule {
 };
 }  // namespace krn
 #endif
+
+// ---------------------------------------------------------------- button images
+VX_BEGIN_C
+// Button `button` (its position among the bar's buttons, from 0) of bar `bar`
+// shows image `image` (a resource id of the program's icons). 1 when the bar
+// has that button.
+int gui_change_button_bitmap(int bar, int button, int image);
+// The image a button was given (0 none, -1 no such button).
+int gui_get_button_bitmap(int bar, int button);
+VX_END_C

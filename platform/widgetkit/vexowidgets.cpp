@@ -16,6 +16,8 @@
 #include "basekit.h"
 #include "corekit.h"
 #include "partattrs.h"
+#include "plates.h"
+#include "prefkit.h"
 #include "partfilters.h"
 #include "partkit.h"
 #include "ncpost.h"
@@ -216,4 +218,40 @@ void FillComboAllModThickness(QComboBox* box) {
   for (float t : partkit::model_thicknesses())
     if (t > 0 && t < 9999) names.push_back(krn::thickness_text(t));
   fill(box, names);
+}
+
+// ---------------------------------------------------------------- the remnant list
+
+int Fill_ListPltRemn(QListWidget* list, int, int, const wchar16* material, const wchar16* thickness, int** indices,
+                     int* count) {
+  if (indices) *indices = nullptr;
+  if (count) *count = 0;
+  if (list) list->clear();
+  const std::u16string none = GetVexoMessage(49);
+  std::u16string mat = material ? std::u16string(material) : std::u16string();
+  if (!none.empty() && bk::upper(mat) == bk::upper(none)) mat.clear();
+  float th = 0;
+  std::u16string t = thickness ? std::u16string(thickness) : std::u16string();
+  while (!t.empty() && t.front() == u' ') t.erase(t.begin());
+  double v = 0;
+  if (!t.empty() && t != u"*" && (none.empty() || bk::upper(t) != bk::upper(none)) &&
+      bk_sscanf(t.c_str(), "%lf", &v) == 1 && v > 0) {
+    // The thickness text is in the display unit.
+    th = float(get_UserMilim() == 1 ? v : v / 0.039369926 + 1e-6);
+  }
+  setPlateFilter(mat.c_str(), th);
+  int* nums = nullptr;
+  const int n = getFilterPlates(1, &nums);
+  setPlateFilter(u"", 0);
+  for (int k = 0; k < n; ++k) {
+    wchar16 name[65] = {0};
+    inq_plat_name(nums[k], name, 65);
+    if (list) list->addItem(QString::fromStdU16String(name));
+  }
+  if (indices)
+    *indices = nums;
+  else
+    utl_free(nums);
+  if (count) *count = n;
+  return n;
 }
