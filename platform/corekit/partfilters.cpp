@@ -78,4 +78,22 @@ void GetPartFilters(wchar16* material, float* thickness, int* active) {
 
 void ResetPartFilters(void) { krn::set_filter(0, {}); }
 
+namespace {
+std::u16string g_retr_material;
+float g_retr_thickness = 9999;
+}  // namespace
+
+void set_krn_Part_Retr_Attr(const wchar16* material, float thickness) {
+  g_retr_material = material ? std::u16string(material).substr(0, 64) : std::u16string();
+  g_retr_thickness = std::isfinite(thickness) ? thickness : 9999;
+}
+
+void get_krn_Part_Retr_Attr(wchar16* material, float* thickness) {
+  if (material) {
+    std::copy(g_retr_material.begin(), g_retr_material.end(), material);
+    material[g_retr_material.size()] = 0;
+  }
+  if (thickness) *thickness = g_retr_thickness;
+}
+
 }  // extern "C"

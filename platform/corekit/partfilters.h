@@ -60,4 +60,9 @@ void ResetModFilters(void);
 void GetPartFilters(wchar16* material, float* thickness, int* active);
 // The part filter back to "any".
 void ResetPartFilters(void);
+// The material ("" any) and thickness (mm; 0 any, 9999 none) of the part
+// last retrieved from the model, kept for the modules that propose a part's
+// data next; the getter copies the material into 65 units.
+void set_krn_Part_Retr_Attr(const wchar16* material, float thickness);
+void get_krn_Part_Retr_Attr(wchar16* material, float* thickness);
 VX_END_C
