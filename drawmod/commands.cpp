@@ -8,6 +8,7 @@
 #include "drawmod.h"
 #include "drawmod_internal.h"
 #include "geoedit.h"
+#include "hatch.h"
 #include "ordflat.h"
 #include "partkit.h"
 #include "plates.h"
@@ -113,7 +114,7 @@ void bind_commands() {
   mbm_add_item_to_table(9016, trim_at_cursor);
   mbm_add_item_to_table(373, model_order_commands);
   mbm_add_item_to_table(383, model_order_commands);
-  bind(384, 385, hatch_commands);
+  bind(384, 385, hatching_commands);
   // The undo button and Ctrl-Z reach the module's undo; the View bar and
   // the context menu's view items their view commands.
   mbm_add_item_to_table(1011, undo_command);
@@ -274,13 +275,6 @@ int model_order_commands(int command) {
     return 1;
   }
   return 0;
-}
-
-int hatch_commands(int command) {
-  if (command != 384 && command != 385) return 0;
-  krn_cd_message(0, 9683);
-  dummy();
-  return 1;
 }
 
 }  // extern "C"

@@ -33,3 +33,14 @@ int gui_get_button_bitmap(int bar, int button) {
 }
 
 }  // extern "C"
+
+// ---------------------------------------------------------------- save as order
+
+namespace {
+KrnSaveAsOrder g_save_as_order = nullptr;
+}
+
+extern "C" {
+int SaveAsOrder(void) { return g_save_as_order ? g_save_as_order() : -1; }
+void krn_set_save_as_order(KrnSaveAsOrder fn) { g_save_as_order = fn; }
+}
