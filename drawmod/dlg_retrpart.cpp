@@ -135,7 +135,9 @@ class RetrievePartDlg : public VexoDlg {
     name_ = q(tb).trimmed();
     auto* th = static_cast<QComboBox*>(control(2703));
     FillComboAllModThickness(th);
-    FillComboAllModMaterials(static_cast<QComboBox*>(control(2702)));
+    auto* mat = static_cast<QComboBox*>(control(2702));
+    FillComboAllModMaterials(mat);
+    mat->setCurrentIndex(0);  // the text of message 49: no filter
     material_filter_ = none_text();
     thickness_filter_ = 9999;
     th->setCurrentIndex(0);

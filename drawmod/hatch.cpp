@@ -67,6 +67,14 @@ namespace {
 
 void erase_window() { cg_erase_wind(13); }
 
+// The drawing's limits taken anew and the view fitted to them.
+void fit_view() {
+  float l[4];
+  n_limgeo(&l[0], &l[1], &l[2], &l[3]);
+  FULL_Func();
+  n_drogeo_w();
+}
+
 // The drawing as it was before the first use, given back on Cancel or a
 // plate outline that cannot be made.
 GEOMETRY g_kept{};
@@ -122,7 +130,7 @@ void first_use() {
       n_dataln(1, mn[0] - 10, y, mx[0] + 10, y, 1);
     }
   }
-  n_drogeo_w();
+  fit_view();
 }
 
 struct Contour {
@@ -147,7 +155,7 @@ void no_branch() {
   erase_window();
   if (name[0] && reorder(name, 1, APP_GEOMETRY) == 0) plate_skeleton(0), part_skeletons(0);
   set_sw_mode(0);
-  n_drogeo_w();
+  fit_view();
 }
 
 // Second use of 385.

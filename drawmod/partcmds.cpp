@@ -35,6 +35,14 @@ std::u16string trimmed(std::u16string_view s) {
   return a == std::u16string_view::npos ? std::u16string() : std::u16string(s.substr(a, b - a + 1));
 }
 
+// The drawing's limits taken anew and the view fitted to them.
+void fit_view() {
+  float l[4];
+  n_limgeo(&l[0], &l[1], &l[2], &l[3]);
+  FULL_Func();
+  n_drogeo_w();
+}
+
 bool save_part_command() {
   wchar16 name[65] = {0};
   get_part_nameTB(name);
@@ -122,7 +130,7 @@ int retrieve_remnant(const RemnantPick& pick) {
   utl_free(pairs);
   n_geomet_free();
   if (n_remgeo(pick.index) <= 0) return 0;
-  n_drogeo_w();
+  fit_view();
   wchar16 name[65] = {0};
   inq_plat_name(pick.index, name, 65);
   set_part_nameTB(name);
@@ -140,7 +148,7 @@ int retrieve_part(int r, const PartPick& pick) {
   if (r != 1 || pick.index < 0 || pick.index >= model_ndets()) return 0;
   if (pick.replace) n_geomet_free();
   if (n_modgeo(pick.index, 0, 1) < 0) return 0;
-  n_drogeo_w();
+  fit_view();
   set_part_nameTB(pick.name.c_str());
   return 1;
 }
