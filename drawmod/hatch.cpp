@@ -263,6 +263,20 @@ void second_use() {
     set_sw_mode(0);
   }
   if (krn_cdf_question(1394, 4, 1) == 1) {
+    // The pieces become the order's own cut lines, so that the Cut module
+    // shows them as the cuts the list's sequences are.
+    if (VexoOrder* o = getCurOrder())
+      for (int i = 0; i < npgeo(); ++i) {
+        const GEOITEM* g = n_get_geoitem(i);
+        if (!g || g->kodgm <= 0 || g->intgm != GK_ORDCUT) continue;
+        auto* c = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
+        if (!c) {
+          NoMem("runtg>3");
+          break;
+        }
+        copy_geo_item(g, c);
+        o->addGeo(c);
+      }
     n_geomet_free();
     set_order_changed(1);
     erase_window();

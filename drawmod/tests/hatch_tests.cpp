@@ -7,6 +7,7 @@
 #include "hatch.h"
 #include "order.h"
 #include "ordervalues.h"
+#include "ordlife.h"
 
 using namespace geotest;
 
@@ -113,6 +114,11 @@ TEST_F(Hatching, SecondUseKeepsPiecesOnThePlateOutsideThePartsAndWritesThem) {
   for (int c : codes) texts += c == CC_TEXT, opens += c == CC_PATH, closes += c == CC_PATH_END;
   EXPECT_EQ(texts, 1);
   EXPECT_EQ(opens, closes);
+  // Yes: the pieces became the order's own cut lines.
+  int ordcuts = 0;
+  for (int j = 0; j < getCurOrder()->getNordgeo(); ++j)
+    ordcuts += getCurOrder()->getOrdgeo(j)->intgm == GK_ORDCUT;
+  EXPECT_EQ(ordcuts, opens);
   // The line at x 333.3 crosses nothing but the plate: one piece; 666.7
   // crosses the turned part (x 650 .. 700 for 90°? it is cut round it) —
   // every piece's midpoint lies on the plate and outside the parts.
@@ -148,4 +154,18 @@ TEST_F(Hatching, WithoutAnOrderSaysSo) {
   command(385);
   EXPECT_TRUE(shown(99606));
   EXPECT_EQ(get_sw_mode(), 0);
+}
+
+TEST_F(Hatching, NoGivesTheOrderBackAsItWasOnFile) {
+  ASSERT_EQ(wrorder(0, APP_GEOMETRY), WRORDER_WRITTEN);
+  const int before = cut_inq_npct();
+  g_values.x_sections = 3;
+  command(385);
+  host().answers = {0};
+  command(385);
+  EXPECT_EQ(get_sw_mode(), 0);
+  ASSERT_TRUE(ord_is_order()) << "read again from its file";
+  EXPECT_EQ(cut_inq_npct(), before) << "the cutting list as before the second use";
+  EXPECT_EQ(live(GK_STRING), 4) << "the skeleton drawn again";
+  EXPECT_EQ(live(GK_ORDCUT), 0);
 }
