@@ -10,6 +10,7 @@
 #include "drawmod.h"
 #include "drawmod_internal.h"
 #include "geoedit.h"
+#include "hatch.h"
 #include "ordflat.h"
 #include "partkit.h"
 #include "plates.h"
@@ -80,33 +81,6 @@ int undo_to_redo_step(guiTask*) {
   return 0;
 }
 
-bool save_part_command() {
-  wchar16 name[65] = {0};
-  get_part_nameTB(name);
-  if (npgeo() == 0) {
-    const std::u16string t = std::u16string(GetVexoMessage(99609)) + u"\n" + GetVexoMessage(99610);
-    utl_message_boxS(5, t.c_str());
-    return true;
-  }
-  if (!mod_is_model()) {
-    krn_cd_message(1, 99605);
-    return true;
-  }
-  if (!name[0]) {
-    krn_cd_message(1, 99608);
-    return true;
-  }
-  save_screen(0);
-  const int r = drawmod::run_save_part_dialog();
-  save_screen(2);
-  int caller = 0;
-  if (r == 1)
-    save_part_in_model(0, 1, 0, &caller);
-  else
-    reset_bev1();
-  return true;
-}
-
 }  // namespace
 
 namespace drawmod {
@@ -142,7 +116,7 @@ void bind_commands() {
   mbm_add_item_to_table(9016, trim_at_cursor);
   mbm_add_item_to_table(373, model_order_commands);
   mbm_add_item_to_table(383, model_order_commands);
-  bind(384, 385, hatch_commands);
+  bind(384, 385, hatching_commands);
   // The undo button and Ctrl-Z reach the module's undo; the View bar and
   // the context menu's view items their view commands.
   mbm_add_item_to_table(1011, undo_command);
@@ -324,71 +298,6 @@ int model_order_commands(int command) {
     return 1;
   }
   return 0;
-}
-
-int menu_init_actions(int command) {
-  switch (command) {
-    case 701:
-    case 2204:
-      appSetupGui(command);
-      save_part_command();
-      dummy();
-      return 1;
-    case 2203: {
-      appSetupGui(command);
-      wchar16 text[80] = {0};
-      if (krn_get_text(99608, text, 65) == 1) {
-        std::u16string t = text;
-        const size_t a = t.find_first_not_of(u' '), b = t.find_last_not_of(u' ');
-        t = a == std::u16string::npos ? std::u16string() : t.substr(a, b - a + 1);
-        if (get_UserInt(53)) t = bk::upper(t);
-        if (!t.empty()) set_part_nameTB(t.substr(0, 64).c_str());
-      }
-      dummy();
-      return 1;
-    }
-    case 2207:
-      reset_bev1();
-      gui_set_current_fun_id(2207);
-      gui_exec_msg(704);
-      return 1;
-    case 702: case 703: case 2205: case 2206: case 2208:
-      appSetupGui(command);
-      // Retrieve, attributes and filters of parts come with the part
-      // retrieve: a later version.
-      if (!mod_is_model())
-        krn_cd_message(1, 99605);
-      else
-        krn_cd_message(0, 9683);
-      dummy();
-      return 1;
-    default:
-      return 0;
-  }
-}
-
-int geo_char(int code) {
-  if (code != 701) return 0;
-  if (!mod_is_model()) {
-    krn_cd_message(1, 99605);
-    return 0;
-  }
-  return menu_init_actions(701);
-}
-
-int remnant_init_actions(int command) {
-  if (command != 408 && command != 409) return 0;
-  appSetupGui(command);
-  krn_cd_message(0, 9683);
-  dummy();
-  return 1;
-}
-
-int hatch_commands(int command) {
-  if (command != 384 && command != 385) return 0;
-  krn_cd_message(0, 9683);
-  dummy();
-  return 1;
 }
 
 }  // extern "C"

@@ -36,7 +36,6 @@ int remnant_init_actions(int command);  // 408, 409
 int model_order_commands(int command);  // 373, 383
 int undo_to_redo(int command);          // 9048
 int trim_at_cursor(int command);        // 9016
-int hatch_commands(int command);        // 384, 385
 int undo_command(int command);          // 1011, 9015
 // The V key: 701 saves the part when a model is open.
 int geo_char(int code);

@@ -1,5 +1,7 @@
 #include "dlg_orderattr.h"
 
+#include "partattrs.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDialogButtonBox>
@@ -91,13 +93,8 @@ bool COrderAttrDlg::OnInitDialog() {
   // Materials and thicknesses the current model offers, the order's first.
   auto* m = static_cast<QComboBox*>(control(10501));
   auto* t = static_cast<QComboBox*>(control(10502));
-  std::set<std::u16string> mats;
-  std::set<float> ths;
-  for (int i = 0; i < std::max(0, model_ndets()); ++i) {
-    ModelPart* p = mod_part(i);
-    mats.insert(p->getPartMaterial());
-    ths.insert(p->getPartThickness());
-  }
+  const std::vector<std::u16string> mats = partkit::model_materials();
+  const std::vector<float> ths = partkit::model_thicknesses();
   m->addItem(q(v_.material));
   for (const auto& s : mats)
     if (s != v_.material) m->addItem(q(s));

@@ -61,7 +61,7 @@ std::vector<PlateOption> plate_options(std::u16string_view material, float thick
       o.ysize = e.ysize;
       o.quantity = e.quantity;
       if (kind == 1 && e.outline.size() >= 4) {
-        o.outline = e.outline;
+        o.outline = plates::nest_outline(e);  // holes joined: no part goes over one
       } else {
         if (kind == 1) continue;  // a remnant without its outline is no use
         o.outline = {{0, 0}, {e.xsize, 0}, {e.xsize, e.ysize}, {0, e.ysize}, {0, 0}};

@@ -368,3 +368,28 @@ int c_merg_bev(int* failures, float** x, float** y, int* pairs, int* contours) {
   if (contours) *contours = int(closed.size());
   return 0;
 }
+
+// ---------------------------------------------------------------- contours of the drawing
+// (the remnant save takes the drawing's closed contours the way the part
+// merge does)
+
+int drawing_contours(std::vector<std::vector<float>>& out) {
+  out.clear();
+  std::vector<std::vector<float>> closed;
+  for (Chain& c : all_chains())
+    if (c.closed) closed.push_back(std::move(c.pairs));
+  if (closed.empty()) return MERGE_NO_CONTOUR;
+  size_t outer = 0;
+  double best = -1;
+  for (size_t k = 0; k < closed.size(); ++k)
+    if (std::fabs(signed_area(closed[k])) > best) {
+      best = std::fabs(signed_area(closed[k]));
+      outer = k;
+    }
+  std::swap(closed[0], closed[outer]);
+  for (size_t k = 1; k < closed.size(); ++k)
+    if (!point_inside(closed[k][0], closed[k][1], closed[0])) return MERGE_OUTSIDE;
+  for (size_t k = 0; k < closed.size(); ++k) orient(closed[k], k == 0);
+  out = std::move(closed);
+  return MERGE_OK;
+}

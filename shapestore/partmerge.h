@@ -44,3 +44,9 @@ VX_BEGIN_C
 // dial_align. 1 drawn, 0 when the drawing is empty or there is no painter.
 int DisplayNewPart(void* dc, const int rect[4]);
 VX_END_C
+
+// The drawing's closed contours as the part merge makes them (the largest
+// first, counter-clockwise, then the ones inside it, clockwise; pairs in the
+// marker-list encoding). MERGE_OK, MERGE_NO_CONTOUR or MERGE_OUTSIDE (out
+// then empty).
+int drawing_contours(std::vector<std::vector<float>>& out);

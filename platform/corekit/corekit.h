@@ -1644,3 +1644,26 @@ class PendingModule : public AppModule {
 };
 }  // namespace krn
 #endif
+
+// ---------------------------------------------------------------- button images
+VX_BEGIN_C
+// Button `button` (its position among the bar's buttons, from 0) of bar `bar`
+// shows image `image` (a resource id of the program's icons). 1 when the bar
+// has that button.
+int gui_change_button_bitmap(int bar, int button, int image);
+// The image a button was given (0 none, -1 no such button).
+int gui_get_button_bitmap(int bar, int button);
+VX_END_C
+
+// ---------------------------------------------------------------- save as order
+VX_BEGIN_C
+// Saves the drawing as the current order's own geometry: the drawing's live
+// order cut paths, order marks and order texts become the order's cut lines,
+// marks and texts (which the Cut module cuts with the plate), and the order
+// file is written. 0 written; -1 without an order, or when the order could
+// not be written (the order module says why). The order store registers the
+// work when it loads; without it the answer is -1.
+int SaveAsOrder(void);
+typedef int (*KrnSaveAsOrder)(void);
+void krn_set_save_as_order(KrnSaveAsOrder fn);
+VX_END_C

@@ -50,8 +50,14 @@ bool name_known(const wchar16* name) { return get_plt_number_by_name(name) >= 0;
 
 bool PlateEntry::operator==(const PlateEntry& o) const {
   if (name != o.name || material != o.material || order != o.order || thickness != o.thickness ||
-      xsize != o.xsize || ysize != o.ysize || quantity != o.quantity || outline.size() != o.outline.size())
+      xsize != o.xsize || ysize != o.ysize || quantity != o.quantity || outline.size() != o.outline.size() ||
+      inner.size() != o.inner.size())
     return false;
+  for (size_t k = 0; k < inner.size(); ++k) {
+    if (inner[k].size() != o.inner[k].size()) return false;
+    for (size_t i = 0; i < inner[k].size(); ++i)
+      if (inner[k][i].x != o.inner[k][i].x || inner[k][i].y != o.inner[k][i].y) return false;
+  }
   for (int k = 0; k < 3; ++k)
     if (loc[k] != o.loc[k]) return false;
   for (size_t i = 0; i < outline.size(); ++i)
@@ -91,6 +97,15 @@ int read_file(std::u16string_view path, int& kind, std::vector<PlateEntry>& out)
     PartInternal c;
     if (!c.Read(f)) return 1;
     e.outline = c.points();
+    if (version >= 2) {
+      int m = -1;
+      if (!bk::get_line(f, line) || bk_sscanf(line.c_str(), "%d", &m) != 1 || m < 0 || m > kMaxEntries) return 1;
+      for (int j = 0; j < m; ++j) {
+        PartInternal h;
+        if (!h.Read(f) || h.getInternalSize() < 3) return 1;
+        e.inner.push_back(h.points());
+      }
+    }
     list.push_back(std::move(e));
   }
   if (!bk::get_line(f, line) || line != u"END") return 1;
@@ -110,6 +125,12 @@ bool write_file(std::u16string_view path, int kind, const std::vector<PlateEntry
       PartInternal c;
       for (const auto& p : e.outline) c.AddXY(p.x, p.y);
       c.Write(f);
+      FileWriteFormat(f, "%d\r\n", int(e.inner.size()));
+      for (const auto& h : e.inner) {
+        PartInternal r;
+        for (const auto& p : h) r.AddXY(p.x, p.y);
+        r.Write(f);
+      }
     }
     FileWriteFormat(f, "END\r\n");
   });
@@ -122,7 +143,86 @@ bool set_list(int kind, std::vector<PlateEntry> list) {
   return true;
 }
 
+std::vector<RealPoint> nest_outline(const PlateEntry& e) {
+  if (e.outline.empty()) return {{0, 0}, {e.xsize, 0}, {e.xsize, e.ysize}, {0, e.ysize}, {0, 0}};
+  std::vector<RealPoint> out = e.outline;
+  const RealPoint back = out.back();
+  for (const auto& h : e.inner) {
+    if (h.empty()) continue;
+    out.insert(out.end(), h.begin(), h.end());
+    if (h.back().x != h.front().x || h.back().y != h.front().y) out.push_back(h.front());
+    out.push_back(back);
+  }
+  return out;
+}
+
+int add_remnant(const wchar16* name, const wchar16* material, float thickness, int quantity,
+                std::vector<RealPoint> outline, std::vector<std::vector<RealPoint>> inner, const wchar16* order,
+                const std::u16string loc[3]) {
+  if (g_kind != 1 || !name || !*name || name_known(name) || outline.size() < 3 ||
+      outline.size() > size_t(kMaxEntries) || inner.size() > size_t(kMaxEntries))
+    return 0;
+  PlateEntry e;
+  e.outline = std::move(outline);
+  if (!box_of(e.outline, e.xsize, e.ysize)) return 0;
+  for (auto& h : inner) {
+    float w = 0, hh = 0;
+    if (h.size() < 3 || !box_of(h, w, hh)) return 0;
+    e.inner.push_back(std::move(h));
+  }
+  e.name = bk::single_line(name);
+  e.material = bk::single_line(material && *material ? material : u"*");
+  e.order = bk::single_line(order ? order : u"");
+  e.thickness = thickness;
+  e.quantity = std::max(0, quantity);
+  if (loc)
+    for (int k = 0; k < 3; ++k) e.loc[k] = bk::single_line(loc[k]);
+  g_list.push_back(std::move(e));
+  return 1;
+}
+
 }  // namespace plates
+
+int n_getrem(int n, float** pairs, int* npairs, void*) {
+  if (pairs) *pairs = nullptr;
+  if (npairs) *npairs = 0;
+  const PlateEntry* e = entry(n);
+  if (!e || !pairs || !npairs) return -1;
+  std::vector<std::vector<RealPoint>> rings;
+  rings.push_back(e->outline.empty() ? plates::nest_outline(*e) : e->outline);
+  for (const auto& h : e->inner) rings.push_back(h);
+  size_t total = 0;
+  for (const auto& r : rings) total += r.size() + 1;
+  auto* buf = static_cast<float*>(utl_malloc(2 * total * sizeof(float)));
+  if (!buf) return -1;
+  size_t k = 0;
+  for (const auto& r : rings) {
+    buf[k++] = float(r.size());
+    buf[k++] = 0;
+    for (const RealPoint& p : r) {
+      buf[k++] = p.x;
+      buf[k++] = p.y;
+    }
+  }
+  *pairs = buf;
+  *npairs = int(total);
+  return 0;
+}
+
+int get_platelim(int n, float* xmin, float* ymin, float* xmax, float* ymax, int) {
+  const PlateEntry* e = entry(n);
+  if (!e) return -1;
+  float x0 = 0, y0 = 0, x1 = e->xsize, y1 = e->ysize;
+  if (!e->outline.empty()) {
+    geo_partbox(e->outline.data(), int(e->outline.size()), &x0, &y0, &x1, &y1);
+    if (!(x0 <= x1) || !std::isfinite(x0) || !std::isfinite(x1)) return -1;
+  }
+  if (xmin) *xmin = x0;
+  if (ymin) *ymin = y0;
+  if (xmax) *xmax = x1;
+  if (ymax) *ymax = y1;
+  return 0;
+}
 
 int repltrem(int, int kind, int* error) {
   int err = 0;

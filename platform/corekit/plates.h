@@ -8,8 +8,10 @@
 // files are chosen), one value per line:
 //   "VEXO5 PLATES" <tab> version, kind, entry count,
 //   per entry: name, material, "thickness quantity xsize ysize", order name,
-//              three location lines, outline record (basekit's contour record)
+//              three location lines, outline record (basekit's contour record),
+//              from version 2: the count of further contours, then their records
 //   "END"
+// Version 1 files (no further contours) are still read.
 // A damaged, truncated or newer file is refused and the list in memory stays
 // as it was; writes go through a temporary file.
 #pragma once
@@ -19,7 +21,7 @@
 
 #include "vexo_types.h"
 
-constexpr int PLATE_FILE_VERSION = 1;
+constexpr int PLATE_FILE_VERSION = 2;
 
 // One entry of the library.
 struct PlateEntry {
@@ -28,6 +30,11 @@ struct PlateEntry {
   int quantity = 0;
   std::u16string loc[3];
   std::vector<RealPoint> outline;  // remnants; empty for plates
+  // A remnant's further contours: closed holes in its steel (cut-outs of the
+  // parts it was left around, burnt spots) where no part may be placed.
+  // Each lies inside the outline and runs clockwise; the outline runs
+  // counter-clockwise.
+  std::vector<std::vector<RealPoint>> inner;
   bool operator==(const PlateEntry& o) const;
 };
 
@@ -44,7 +51,26 @@ std::u16string library_path(int kind);
 // command that read the other list for a while gives the held one back;
 // false for a bad kind.
 bool set_list(int kind, std::vector<PlateEntry> list);
+// The outline an order's plate takes from an entry: the plate's rectangle,
+// or the remnant's outline with each further contour joined to it by a cut
+// of no width (from the outline's last point to the contour's first and
+// back), so that the holes lie outside the one outline the nesting knows.
+std::vector<RealPoint> nest_outline(const PlateEntry& e);
+// Adds a remnant with further contours (see add_plata); 1 added.
+int add_remnant(const wchar16* name, const wchar16* material, float thickness, int quantity,
+                std::vector<RealPoint> outline, std::vector<std::vector<RealPoint>> inner, const wchar16* order,
+                const std::u16string loc[3]);
 }  // namespace plates
+
+// The outline of remnant n as the geometry module draws it: one polyline
+// after another, each preceded by the pair (its number of pairs, 0); the
+// outline first, then the further contours. *pairs gets an array from
+// utl_malloc (the caller frees it), *npairs its number of pairs; work is kept
+// for the callers. 0 done, -1 for no such entry (*pairs null, *npairs 0).
+int n_getrem(int n, float** pairs, int* npairs, void* work);
+// The limits of entry n's outline (arcs by their points). mode is kept for
+// the callers. 0 done, -1 for no such entry.
+int get_platelim(int n, float* xmin, float* ymin, float* xmax, float* ymax, int mode);
 
 // Reads the plates (kind 0) or remnants (kind 1) into memory; error 0 when
 // read (a missing library is an empty one), 1 damaged, 2 bad kind. The list

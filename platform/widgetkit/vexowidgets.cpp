@@ -15,6 +15,10 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "partattrs.h"
+#include "plates.h"
+#include "prefkit.h"
+#include "partfilters.h"
 #include "partkit.h"
 #include "ncpost.h"
 #include "vexodlg.h"
@@ -148,9 +152,14 @@ void FillGrains(QComboBox* box, int) {
   fill(box, names);
 }
 
-int Fill_ListParts(QListWidget* list, int, const wchar16* material, float thickness, const void*, float** values,
-                   int** indices, int* count) {
-  const std::vector<ModelListRow> rows = model_list_parts(material ? material : u"", thickness);
+int Fill_ListParts(QListWidget* list, int, const wchar16* material, float thickness, const void* part_filters,
+                   float** values, int** indices, int* count) {
+  std::vector<ModelListRow> rows = model_list_parts(material ? material : u"", thickness);
+  if (const auto* f = static_cast<const krn::StockFilter*>(part_filters); f && !f->any())
+    std::erase_if(rows, [f](const ModelListRow& r) {
+      ModelPart* p = mod_part(r.index);
+      return !p || !f->passes(p->getPartMaterial(), p->getPartThickness());
+    });
   if (values) *values = nullptr;
   if (indices) *indices = nullptr;
   if (count) *count = 0;
@@ -194,4 +203,55 @@ int Browse_NC(VexoDlg* dlg, int edit, int folder, int flag, const wchar16* text)
   if (text) e->setText(QString::fromStdU16String(text));
   (void)flag;
   return Browse(dlg, edit, folder, 1);
+}
+
+// ---------------------------------------------------------------- the model's own lists
+
+void FillComboAllModMaterials(QComboBox* box) {
+  std::vector<std::u16string> names{std::u16string(GetVexoMessage(49))};
+  for (auto& m : partkit::model_materials()) names.push_back(m);
+  fill(box, names);
+}
+
+void FillComboAllModThickness(QComboBox* box) {
+  std::vector<std::u16string> names{std::u16string(GetVexoMessage(49)), u"*"};
+  for (float t : partkit::model_thicknesses())
+    if (t > 0 && t < 9999) names.push_back(krn::thickness_text(t));
+  fill(box, names);
+}
+
+// ---------------------------------------------------------------- the remnant list
+
+int Fill_ListPltRemn(QListWidget* list, int, int, const wchar16* material, const wchar16* thickness, int** indices,
+                     int* count) {
+  if (indices) *indices = nullptr;
+  if (count) *count = 0;
+  if (list) list->clear();
+  const std::u16string none = GetVexoMessage(49);
+  std::u16string mat = material ? std::u16string(material) : std::u16string();
+  if (!none.empty() && bk::upper(mat) == bk::upper(none)) mat.clear();
+  float th = 0;
+  std::u16string t = thickness ? std::u16string(thickness) : std::u16string();
+  while (!t.empty() && t.front() == u' ') t.erase(t.begin());
+  double v = 0;
+  if (!t.empty() && t != u"*" && (none.empty() || bk::upper(t) != bk::upper(none)) &&
+      bk_sscanf(t.c_str(), "%lf", &v) == 1 && v > 0) {
+    // The thickness text is in the display unit.
+    th = float(get_UserMilim() == 1 ? v : v / 0.039369926 + 1e-6);
+  }
+  setPlateFilter(mat.c_str(), th);
+  int* nums = nullptr;
+  const int n = getFilterPlates(1, &nums);
+  setPlateFilter(u"", 0);
+  for (int k = 0; k < n; ++k) {
+    wchar16 name[65] = {0};
+    inq_plat_name(nums[k], name, 65);
+    if (list) list->addItem(QString::fromStdU16String(name));
+  }
+  if (indices)
+    *indices = nums;
+  else
+    utl_free(nums);
+  if (count) *count = n;
+  return n;
 }

@@ -50,6 +50,22 @@ void FillGrains(QComboBox* box, int flag);
 class QListWidget;
 int Fill_ListParts(QListWidget* list, int flag, const wchar16* material, float thickness, const void* part_filters,
                    float** values, int** indices, int* count);
+// The materials (FillComboAllModMaterials) and thicknesses
+// (FillComboAllModThickness, in the display unit) the current model's parts
+// use, after the text of message 49 (no filter; the thicknesses also "*").
+// Fill_ListParts takes the user's part filter as a const krn::StockFilter*
+// (null: none).
+void FillComboAllModMaterials(QComboBox* box);
+void FillComboAllModThickness(QComboBox* box);
+// The remnant list of a dialog: the remnants of the plate library in
+// memory (repltrem(…, 1, …)) whose material ("", "*" or the text of message
+// 49: any) and thickness (a text in the display unit; "*" or the text of
+// message 49: any) match, one row each by name. *indices gets each row's
+// library entry (an array from utl_malloc that the caller frees; null when
+// there are no rows), *count the rows. The two flags are kept for the
+// callers. Answers the number of rows.
+int Fill_ListPltRemn(QListWidget* list, int flag1, int flag2, const wchar16* material, const wchar16* thickness,
+                     int** indices, int* count);
 // Every post / every pre by name (corekit's post store).
 void FillPosts(QComboBox* box);
 void FillPre(QComboBox* box);

@@ -138,7 +138,13 @@ TEST_F(SavePartDialog, AListedPartShowsItsDataAndInchesShowAsThePartSays) {
 
 TEST_F(SavePartDialog, TextCaptureRunsTheDialogOnce) {
   enter();
-  vxw::DialogScript::push({5102, {}, false});
-  EXPECT_EQ(drawmod::run_text_capture_dialogs(), 1);
-  EXPECT_EQ(vxw::DialogScript::outcomes().back().dialog_id, 5102);
+  // Every dialog the module registered runs once (as an automatic run, so
+  // that none waits for a person); Save Part is among them.
+  vxw::DialogScript::setAutomatic(true);
+  const int shown = drawmod::run_text_capture_dialogs();
+  vxw::DialogScript::setAutomatic(false);
+  EXPECT_GE(shown, 1);
+  int save_part = 0;
+  for (const auto& o : vxw::DialogScript::outcomes()) save_part += o.dialog_id == 5102;
+  EXPECT_EQ(save_part, 1);
 }

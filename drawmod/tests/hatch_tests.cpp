@@ -1,0 +1,171 @@
+// Hatching of the plate skeleton on a fixture order (a 1000 x 500 plate,
+// three placed 100 x 50 rectangles, one turned): the grid the first use
+// draws, the pieces the second use keeps and the cutting-list records it
+// writes, a grid line off the plate, and Cancel giving the drawing back.
+#include "geo_fixture.h"
+#include "cutlist.h"
+#include "hatch.h"
+#include "order.h"
+#include "ordervalues.h"
+#include "ordlife.h"
+
+using namespace geotest;
+
+namespace {
+
+drawmod::HatchValues g_values;
+int g_answer = 1;
+int stub_hatch(drawmod::HatchValues& v) {
+  v = g_values;
+  return g_answer;
+}
+
+class Hatching : public GeoTest {
+ protected:
+  void SetUp() override {
+    GeoTest::SetUp();
+    drawmod::set_hatch_runner(stub_hatch);
+    g_values = {};
+    g_answer = 1;
+    enter();
+    open_model(u"HM");
+    rectangle(0, 0, 100, 50);
+    SavePartState& s = drawmod::save_state();
+    s.name = u"R";
+    s.material = u"ST37";
+    s.thickness = 8;
+    drawmod::fill_default_attributes(s.attrs);
+    int caller = 0;
+    ASSERT_EQ(save_part_in_model(0, 0, 0, &caller), 0);
+    n_geomet_free();
+    jobmod::OrderValues v = jobmod::order_defaults(u"ST37", 8);
+    v.name = u"HATCHORD";
+    v.plateX = 1000;
+    v.plateY = 500;
+    v.plateMargin = 0;
+    v.partOffset = 0;
+    ASSERT_TRUE(jobmod::make_new_order(v));
+    ASSERT_GE(jobmod::add_model_part(*mod_part(0), u"HM", 3), 0);
+    place(100, 100, 0);
+    place(400, 100, 0);
+    place(700, 200, 90);
+    ini_cutlst(0, 0, 0);
+  }
+  void TearDown() override {
+    drawmod::set_hatch_runner(nullptr);
+    set_sw_mode(0);
+    cut_freect();
+    GeoTest::TearDown();
+  }
+  static void place(float x, float y, float angle) {
+    auto* p = new NPart;
+    p->setLocin(1);
+    p->setIn(x, y);
+    p->setAngin(angle);
+    ord_AddNestPart(p);
+  }
+  static std::vector<int> lines_x() {
+    std::vector<int> xs;
+    for (int i = 0; i < npgeo(); ++i)
+      if (n_inq_kodgm(i) > 0 && n_inq_intgm(i) == GK_LINE) {
+        float a, b, c, d;
+        n_retln(i, &a, &b, &c, &d);
+        xs.push_back(a == c ? int(std::lround(a)) : -int(std::lround(b)));
+      }
+    return xs;
+  }
+};
+
+}  // namespace
+
+TEST_F(Hatching, FirstUseDrawsSkeletonAndGrid) {
+  struct Case {
+    int x, y;
+    std::vector<int> want;  // x of vertical lines, -y of horizontal ones
+  } cases[] = {{1, 1, {}}, {3, 1, {333, 667}}, {1, 2, {-250}}, {2, 2, {500, -250}}};
+  for (const auto& c : cases) {
+    set_sw_mode(0);
+    n_geomet_free();
+    g_values.x_sections = c.x;
+    g_values.y_sections = c.y;
+    command(385);
+    EXPECT_EQ(get_sw_mode(), 1);
+    EXPECT_EQ(n_inq_intgm(0), GK_STRING) << "the plate outline first";
+    EXPECT_EQ(live(GK_STRING), 4) << "plate and three parts";
+    EXPECT_EQ(lines_x(), c.want) << c.x << " x " << c.y;
+  }
+}
+
+TEST_F(Hatching, SecondUseKeepsPiecesOnThePlateOutsideThePartsAndWritesThem) {
+  g_values.x_sections = 3;  // vertical lines at 333.3 and 666.7
+  g_values.y_sections = 2;  // a horizontal one at 250
+  command(385);
+  // A line wholly off the plate gives nothing.
+  n_dataln(1, 1200, -50, 1200, 600, 1);
+  host().answers = {1};
+  const int before = cut_inq_npct();
+  command(385);
+  EXPECT_EQ(get_sw_mode(), 0);
+  // Records: the text block once, then one 15 … 16 sequence per piece.
+  std::vector<int> codes;
+  for (int i = before; i < cut_inq_npct(); ++i)
+    if (cut_xct(i) == CUT23) codes.push_back(int(cut_yct(i)));
+  int texts = 0, opens = 0, closes = 0;
+  for (int c : codes) texts += c == CC_TEXT, opens += c == CC_PATH, closes += c == CC_PATH_END;
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(opens, closes);
+  // Yes: the pieces became the order's own cut lines.
+  int ordcuts = 0;
+  for (int j = 0; j < getCurOrder()->getNordgeo(); ++j)
+    ordcuts += getCurOrder()->getOrdgeo(j)->intgm == GK_ORDCUT;
+  EXPECT_EQ(ordcuts, opens);
+  // The line at x 333.3 crosses nothing but the plate: one piece; 666.7
+  // crosses the turned part (x 650 .. 700 for 90°? it is cut round it) —
+  // every piece's midpoint lies on the plate and outside the parts.
+  EXPECT_GE(opens, 4);
+  int i = 0;
+  for (; i < cut_inq_npct(); ++i)
+    if (cut_xct(i) == CUT23 && int(cut_yct(i)) == CC_TEXT) break;
+  ASSERT_LT(i + 5, cut_inq_npct());
+  EXPECT_EQ(cut_xct(i + 2), float(u'H'));
+  EXPECT_EQ(cut_yct(i + 2), float(u'A'));
+  EXPECT_EQ(cut_xct(i + 5), float(u'N'));
+  EXPECT_EQ(cut_yct(i + 5), float(u'G'));
+  for (int k = 0; k < cut_inq_npct(); ++k) {
+    if (!(cut_xct(k) == CUT23 && int(cut_yct(k)) == CC_PATH)) continue;
+    const float mx = (cut_xct(k + 1) + cut_xct(k + 2)) / 2, my = (cut_yct(k + 1) + cut_yct(k + 2)) / 2;
+    EXPECT_TRUE(mx >= 0 && mx <= 1000 && my >= 0 && my <= 500) << mx << ", " << my;
+    const bool in_part = (mx > 100 && mx < 200 && my > 100 && my < 150) || (mx > 400 && mx < 500 && my > 100 && my < 150);
+    EXPECT_FALSE(in_part) << mx << ", " << my;
+  }
+}
+
+TEST_F(Hatching, CancelGivesTheDrawingBack) {
+  rectangle(10, 10, 20, 20);
+  g_answer = 2;
+  command(385);
+  EXPECT_EQ(get_sw_mode(), 0);
+  EXPECT_EQ(live(GK_LINE), 4);
+  EXPECT_EQ(live(GK_STRING), 0);
+}
+
+TEST_F(Hatching, WithoutAnOrderSaysSo) {
+  order_free();
+  command(385);
+  EXPECT_TRUE(shown(99606));
+  EXPECT_EQ(get_sw_mode(), 0);
+}
+
+TEST_F(Hatching, NoGivesTheOrderBackAsItWasOnFile) {
+  ASSERT_EQ(wrorder(0, APP_GEOMETRY), WRORDER_WRITTEN);
+  const int before = cut_inq_npct();
+  g_values.x_sections = 3;
+  command(385);
+  host().answers = {0};
+  command(385);
+  EXPECT_EQ(get_sw_mode(), 0);
+  ASSERT_TRUE(ord_is_order()) << "read again from its file";
+  EXPECT_EQ(cut_inq_npct(), before) << "the cutting list as before the second use";
+  EXPECT_EQ(live(GK_STRING), 4) << "the skeleton drawn again";
+  EXPECT_EQ(live(GK_ORDCUT), 0);
+}
