@@ -488,6 +488,29 @@ const Command* find_command(int id) {
   return nullptr;
 }
 
+// The bar of the running command's group: every command of the group one
+// button away (none for a command of no group).
+constexpr int kGroupBar = 13;
+struct Group {
+  int first, last;
+  long title;
+};
+constexpr Group kGroups[] = {{1701, 1714, 99989}, {1301, 1314, 99990}, {1401, 1405, 99991}, {1801, 1808, 99992},
+                             {1901, 1903, 99993}, {951, 953, 99994},   {7002, 7006, 99995}};
+
+void show_group_bar(int id) {
+  for (const Group& g : kGroups)
+    if (id >= g.first && id <= g.last) {
+      GuiToolBar* b = sessionMgr::GetToolBarById(kGroupBar);
+      if (!b || !b->holds(g.first)) {
+        gui_exec_group(GetVexoMessage(g.title), 0, kGroupBar, "", g.first, g.last, 12, 0);
+        gui_set_switching(kGroupBar, 1);
+      }
+      return;
+    }
+  gui_remove_bar(kGroupBar);
+}
+
 // Every drawing command is entered here: the table gives its fields, picks
 // and prompts, its processor and rubber band.
 int draw_tool(int id) {
@@ -505,6 +528,7 @@ int draw_tool(int id) {
                    c->prompts[k], 0, 0, 0, 0);
   command_id = id;
   if (c->start) c->start();
+  show_group_bar(id);
   appSetupGuiSubfun(id);
   gui_set_current_subfun_id(id);
   if (krn_context_change_flag() == 1) changeContexts();

@@ -217,3 +217,24 @@ TEST_F(GeoTest, DrawingCommandsRefuseWhatDoesNotFitAndSaySo) {
     key(27);
   }
 }
+
+TEST_F(GeoTest, TheRunningCommandsGroupIsOneBarAway) {
+  enter();
+  command(1704);
+  GuiToolBar* b = sessionMgr::GetToolBarById(13);
+  ASSERT_TRUE(b);
+  for (int id = 1701; id <= 1714; ++id) EXPECT_TRUE(b->holds(id)) << id;
+  command(1308);
+  b = sessionMgr::GetToolBarById(13);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->holds(1314));
+  EXPECT_FALSE(b->holds(1701));
+  // Every button of the group has its text.
+  for (auto [first, last] : {std::pair{1701, 1714}, {1301, 1314}, {1401, 1405}, {1801, 1808}, {1901, 1903}, {951, 953}, {7002, 7006}})
+    for (int id = first; id <= last; ++id) {
+      std::u16string t;
+      EXPECT_TRUE(krn::menu_texts().text(u"$$STRINGS", bk::format("%d", id), t) && !t.empty()) << id;
+    }
+  command(904);
+  EXPECT_EQ(sessionMgr::GetToolBarById(13), nullptr);
+}
