@@ -65,6 +65,9 @@ const Command* point_commands(size_t* n);
 const Command* more_commands(size_t* n);
 // The command running (its id), 0 none.
 int running();
+// Ends the polyline or spline being drawn (Enter, End Spline): made when it
+// has two points or more. False when none is being drawn.
+bool finish_points();
 
 // ---------------------------------------------------------------- picks and results
 // Point pick k of the task (an entity pick: where it was picked).

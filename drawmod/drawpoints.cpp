@@ -172,7 +172,3 @@ const drawkit::Command* drawkit::point_commands(size_t* n) {
   return kPoints;
 }
 
-const drawkit::Command* drawkit::more_commands(size_t* n) {
-  *n = 0;
-  return nullptr;
-}

@@ -514,6 +514,11 @@ void show_group_bar(int id) {
 // Every drawing command is entered here: the table gives its fields, picks
 // and prompts, its processor and rubber band.
 int draw_tool(int id) {
+  if (id == 1903) {  // End Spline: the spline is made and the next one begins
+    finish_points();
+    id = 1901;
+  }
+  if (id == 1114) id = 7002;  // the verify bar, from its first command
   const Command* c = find_command(id);
   if (!c) return 0;
   prm_clear();

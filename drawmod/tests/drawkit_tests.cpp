@@ -238,3 +238,97 @@ TEST_F(GeoTest, TheRunningCommandsGroupIsOneBarAway) {
   command(904);
   EXPECT_EQ(sessionMgr::GetToolBarById(13), nullptr);
 }
+
+namespace {
+
+// The points of the newest polyline.
+std::vector<std::pair<float, float>> newest_string() {
+  for (int i = npgeo() - 1; i >= 0; --i)
+    if (n_inq_kodgm(i) > 0 && n_inq_intgm(i) == GK_STRING) {
+      const int n = n_ret_len_st(i);
+      std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+      n_retst(i, x.data(), y.data());
+      std::vector<std::pair<float, float>> p;
+      for (int k = 0; k < n; ++k) p.push_back({x[size_t(k)], y[size_t(k)]});
+      return p;
+    }
+  return {};
+}
+
+bool passes(const std::vector<std::pair<float, float>>& p, float x, float y) {
+  for (auto [a, b] : p)
+    if (std::hypot(a - x, b - y) < 1e-3) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST_F(GeoTest, PolylinesAndSplinesTakePointsUntilEnterOrEndSpline) {
+  enter();
+  // A polyline: three clicks and Enter; one undo takes it back.
+  command(907);
+  for (auto [x, y] : {std::pair{0.f, 0.f}, {10.f, 0.f}, {10.f, 10.f}}) click(x, y);
+  EXPECT_EQ(live(), 0) << "nothing is made before Enter";
+  key(13);
+  auto p = newest_string();
+  EXPECT_EQ(p, (std::vector<std::pair<float, float>>{{0, 0}, {10, 0}, {10, 10}}));
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_DRAW_POINT) << "the command goes on for the next polyline";
+  n_undog(0);
+  EXPECT_EQ(live(), 0);
+  // Escape mid-polyline leaves nothing, and a later Enter makes nothing.
+  click(0, 0);
+  click(5, 5);
+  key(27);
+  key(13);
+  EXPECT_EQ(live(), 0);
+  // A spline through three points, ended by End Spline; then one of its
+  // points moved: the spline goes through the new point.
+  command(1901);
+  for (auto [x, y] : {std::pair{0.f, 0.f}, {10.f, 10.f}, {20.f, 0.f}}) click(x, y);
+  command(1903);
+  p = newest_string();
+  EXPECT_GT(p.size(), 3u) << "a smooth curve";
+  for (auto [x, y] : {std::pair{0.f, 0.f}, {10.f, 10.f}, {20.f, 0.f}}) EXPECT_TRUE(passes(p, x, y)) << x << " " << y;
+  EXPECT_EQ(live(), 1);
+  key(27);
+  command(1902);
+  click(10, 10);
+  click(10, 20);
+  p = newest_string();
+  EXPECT_EQ(live(), 1);
+  EXPECT_TRUE(passes(p, 10, 20));
+  EXPECT_FALSE(passes(p, 10, 10));
+  n_undog(0);
+  EXPECT_TRUE(passes(newest_string(), 10, 10)) << "one undo gives the spline back as it was";
+  key(27);
+  // An ellipse by its centre, an axis end and the other half axis.
+  n_geomet_free();
+  free_undo();
+  command(906);
+  click(0, 0);
+  click(20, 0);
+  krn_input_move(3, 10);
+  click(3, 10);
+  p = newest_string();
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.front(), p.back()) << "closed";
+  for (auto [x, y] : {std::pair{20.f, 0.f}, {0.f, 10.f}, {-20.f, 0.f}, {0.f, -10.f}}) EXPECT_TRUE(passes(p, x, y)) << x << " " << y;
+  key(27);
+}
+
+TEST_F(GeoTest, VerifyAngleAndTheVerifyBar) {
+  enter();
+  line(0, 0, 10, 0);
+  line(0, 0, 10, 10);
+  command(7006);
+  click(5, 0);
+  click(5, 5);
+  EXPECT_TRUE(host().saw(u"45.000  135.000"));
+  key(27);
+  command(1114);
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_DRAW_POINT) << "the verify bar starts with Verify Point";
+  GuiToolBar* b = sessionMgr::GetToolBarById(13);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->holds(7006));
+  key(27);
+}
