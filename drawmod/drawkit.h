@@ -32,6 +32,7 @@ enum Field : unsigned {
   F_START_ANGLE = 1u << 7,
   F_END_ANGLE = 1u << 8,
   F_SCALE = 1u << 9,
+  F_SYMBOL = 1u << 10,
 };
 // The value of a field as typed last (a bad or empty text keeps the last
 // good value).
@@ -63,11 +64,16 @@ const Command* arc_commands(size_t* n);
 const Command* corner_commands(size_t* n);
 const Command* point_commands(size_t* n);
 const Command* more_commands(size_t* n);
+const Command* symbol_commands(size_t* n);
 // The command running (its id), 0 none.
 int running();
 // Ends the polyline or spline being drawn (Enter, End Spline): made when it
 // has two points or more. False when none is being drawn.
 bool finish_points();
+// The commands of a symbol being placed: 9017 turn 90, 9018 mirror in x,
+// 9019 mirror in y, 9020 turn by the angle field, 9021 back as it was, 9044
+// the placement point keyed in. Says so when no symbol is being placed.
+int placement_command(int id);
 
 // ---------------------------------------------------------------- picks and results
 // Point pick k of the task (an entity pick: where it was picked).

@@ -50,6 +50,7 @@ FieldSpec g_fields[] = {
     {F_END_ANGLE, "EndAngle", 99965, false, -360.0f, 360.0f, 90.0f},
     {F_COUNT, "Number", 99962, false, 1.0f, 10000.0f, 4.0f},
     {F_SCALE, "Scale", 99966, false, 0.0001f, 10000.0f, 1.0f},
+    {F_SYMBOL, "Symbol", 99951, false, 1.0f, 100000.0f, 1.0f},
 };
 
 FieldSpec* spec(Field f) {
@@ -66,7 +67,7 @@ float field(Field f) {
   float v = prm_get_real_value(1, s->name);
   if (s->length) v = to_mm(v);
   if (std::isfinite(v) && v >= s->min && v <= s->max && (v != 0 || !s->length || s->min <= 0)) s->value = v;
-  if (f == F_COUNT) s->value = std::floor(s->value);
+  if (f == F_COUNT || f == F_SYMBOL) s->value = std::floor(s->value);
   return s->value;
 }
 
@@ -479,7 +480,7 @@ const Command kBase[] = {
 
 const Command* find_command(int id) {
   using Table = const Command* (*)(size_t*);
-  for (Table table : {base_commands, line_commands, arc_commands, corner_commands, point_commands, more_commands}) {
+  for (Table table : {base_commands, line_commands, arc_commands, corner_commands, point_commands, more_commands, symbol_commands}) {
     size_t n = 0;
     const Command* c = table(&n);
     for (size_t k = 0; k < n; ++k)
@@ -518,7 +519,8 @@ int draw_tool(int id) {
     finish_points();
     id = 1901;
   }
-  if (id == 1114) id = 7002;  // the verify bar, from its first command
+  if (id == 1114) id = 7002;
+  if ((id >= 9017 && id <= 9021) || id == 9044) return placement_command(id);  // the verify bar, from its first command
   const Command* c = find_command(id);
   if (!c) return 0;
   prm_clear();

@@ -332,3 +332,65 @@ TEST_F(GeoTest, VerifyAngleAndTheVerifyBar) {
   EXPECT_TRUE(b->holds(7006));
   key(27);
 }
+
+TEST_F(GeoTest, SymbolsArePlacedTurnedMirroredKeyedInAndExploded) {
+  enter();
+  GEOSYMLIB* lib = get_userdraw();
+  symbol_free(lib);
+  // The library's one symbol: a line and a small circle.
+  n_geomet_free();
+  n_dataln1(0, 0, 10, 0, -1);
+  n_dataar1(2, 0, 5, 5, 7, 5, 7, 5, -1);
+  GEOMETRY g{};
+  save_Geometry(&g);
+  add_geo(&g, 0, lib);
+  geo_free(&g);
+  n_geomet_free();
+  free_undo();
+  // Moving the symbol's placement before one is placed says so.
+  command(9017);
+  EXPECT_TRUE(shown(99950));
+  command(951);
+  prm_set_real_text(1, "Symbol", u"1");
+  prm_set_real_text(1, "Angle", u"0");
+  prm_set_real_text(1, "Scale", u"2");
+  krn_input_move(90, 90);  // the symbol follows the cursor
+  click(100, 100);
+  EXPECT_EQ(live(GK_SYMBOL), 1);
+  EXPECT_TRUE(holds({GK_LINE, {100, 100, 120, 100}})) << dump();
+  EXPECT_TRUE(holds({GK_ARC, {4, 110, 110}})) << dump();
+  n_undog(0);
+  EXPECT_EQ(live(), 0) << "the symbol and its members are one step";
+  // Turned a quarter while placed, then back and mirrored in x.
+  command(9017);
+  click(0, 0);
+  EXPECT_TRUE(holds({GK_LINE, {0, 0, 0, 20}})) << dump();
+  EXPECT_TRUE(holds({GK_ARC, {4, -10, 10}})) << dump();
+  command(9021);
+  command(9018);
+  click(200, 0);
+  EXPECT_TRUE(holds({GK_LINE, {200, 0, 220, 0}})) << dump();
+  EXPECT_TRUE(holds({GK_ARC, {4, 210, -10}})) << dump();
+  // The placement point keyed in.
+  command(9021);
+  host().keyins = {u"50", u"60"};
+  command(9044);
+  EXPECT_TRUE(holds({GK_LINE, {50, 60, 70, 60}})) << dump();
+  key(27);
+  // Exploded: the reference goes, the members stay as plain items.
+  const int before = live();
+  command(953);
+  click(60, 60);
+  EXPECT_EQ(live(), before - 1);
+  EXPECT_EQ(live(GK_SYMBOL), 2);
+  EXPECT_TRUE(holds({GK_LINE, {50, 60, 70, 60}}));
+  key(27);
+  // A symbol number the library does not hold places nothing and says so.
+  command(951);
+  prm_set_real_text(1, "Symbol", u"7");
+  click(300, 300);
+  EXPECT_TRUE(shown(99939));
+  EXPECT_EQ(live(), before - 1);
+  key(27);
+  symbol_free(lib);
+}
