@@ -33,6 +33,7 @@ enum Field : unsigned {
   F_END_ANGLE = 1u << 8,
   F_SCALE = 1u << 9,
   F_SYMBOL = 1u << 10,
+  F_HEIGHT = 1u << 11,
 };
 // The value of a field as typed last (a bad or empty text keeps the last
 // good value).
@@ -65,6 +66,7 @@ const Command* corner_commands(size_t* n);
 const Command* point_commands(size_t* n);
 const Command* more_commands(size_t* n);
 const Command* symbol_commands(size_t* n);
+const Command* option_commands(size_t* n);
 // The command running (its id), 0 none.
 int running();
 // Ends the polyline or spline being drawn (Enter, End Spline): made when it

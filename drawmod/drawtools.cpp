@@ -51,6 +51,7 @@ FieldSpec g_fields[] = {
     {F_COUNT, "Number", 99962, false, 1.0f, 10000.0f, 4.0f},
     {F_SCALE, "Scale", 99966, false, 0.0001f, 10000.0f, 1.0f},
     {F_SYMBOL, "Symbol", 99951, false, 1.0f, 100000.0f, 1.0f},
+    {F_HEIGHT, "Height", 99919, true, 0.02f, 100000.0f, 5.0f},
 };
 
 FieldSpec* spec(Field f) {
@@ -480,7 +481,7 @@ const Command kBase[] = {
 
 const Command* find_command(int id) {
   using Table = const Command* (*)(size_t*);
-  for (Table table : {base_commands, line_commands, arc_commands, corner_commands, point_commands, more_commands, symbol_commands}) {
+  for (Table table : {base_commands, line_commands, arc_commands, corner_commands, point_commands, more_commands, symbol_commands, option_commands}) {
     size_t n = 0;
     const Command* c = table(&n);
     for (size_t k = 0; k < n; ++k)

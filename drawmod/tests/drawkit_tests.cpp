@@ -394,3 +394,94 @@ TEST_F(GeoTest, SymbolsArePlacedTurnedMirroredKeyedInAndExploded) {
   key(27);
   symbol_free(lib);
 }
+
+// Part and plate options: curves made cut paths or marks, texts and the part
+// name placed, such items deleted or made plain again; the part save carries
+// the part's cut paths, marks and texts into the model.
+TEST_F(GeoTest, PartAndPlateOptionsMakeCutsMarksAndTextsTheSaveCarries) {
+  enter();
+  auto count = [](int kind) { return live(kind); };
+  line(0, 0, 50, 0);
+  n_dataar1(10, 1, 100, 0, 110, 0, 90, 0, 1);
+  key('K', 25, 0);  // the key runs its option; the curve is picked
+  click(25, 0);
+  EXPECT_EQ(count(GK_CUT), 1);
+  EXPECT_EQ(count(GK_LINE), 0);
+  n_undog(0);
+  EXPECT_EQ(count(GK_CUT), 0);
+  EXPECT_EQ(count(GK_LINE), 1) << "one undo gives the line back";
+  key(27);
+  command(706);
+  click(100, 10);
+  EXPECT_EQ(count(GK_MARK), 1);
+  EXPECT_EQ(count(GK_ARC), 0);
+  key(27);
+  command(709);  // the mark made plain geometry again: the arc
+  click(100, 10);
+  EXPECT_EQ(count(GK_MARK), 0);
+  EXPECT_TRUE(holds({GK_ARC, {10, 100, 0, 110, 0, 90, 0}})) << dump();
+  key(27);
+  command(705);
+  prm_set_real_text(1, "Height", u"7");
+  host().keyins = {u"TAG1"};
+  click(10, 30);
+  EXPECT_EQ(count(GK_TEXT), 1);
+  key(27);
+  set_part_nameTB(u"PARTNAME");
+  command(707);
+  click(10, 50);
+  click(20, 50);  // placed again: moved, one name
+  EXPECT_EQ(count(GK_PARTNAME), 1);
+  key(27);
+  command(806);
+  click(25, 0);
+  EXPECT_EQ(count(GK_ORDCUT), 1);
+  key(27);
+  command(809);
+  click(25, 0);
+  EXPECT_EQ(count(GK_ORDCUT), 0);
+  key(27);
+  // Deleting a part item refuses a plain curve and says so.
+  host().shown.clear();
+  command(708);
+  click(110, 0);
+  EXPECT_TRUE(shown(99959));
+  EXPECT_EQ(count(GK_ARC), 1);
+  key(27);
+  // The part save carries a mark and the text into the model.
+  n_geomet_free();
+  free_undo();
+  open_model(u"OPTS");
+  rectangle(0, 0, 100, 50);
+  line(10, 25, 90, 25);
+  command(706);
+  click(50, 25);
+  key(27);
+  command(705);
+  host().keyins = {u"T1"};
+  click(20, 10);
+  key(27);
+  set_part_nameTB(u"OPT1");
+  drawmod::set_save_part_runner([] {
+    SavePartState& s = drawmod::save_state();
+    s.name = u"OPT1";
+    s.material = u"ST37";
+    s.thickness = 10;
+    s.quantity = 1;
+    return 1;
+  });
+  host().answers = {0};
+  command(701);
+  model_free();
+  ASSERT_EQ(n_rmodel(u"OPTS", APP_GEOMETRY), 0);
+  const ModelPart* p = mod_part(mod_part_number(u"OPT1"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->getContourCount(), 1);
+  int marks = 0, texts = 0;
+  for (int k = 0; k < p->getItemCount(); ++k) {
+    marks += p->getItem(k)->kind == GK_MARK;
+    texts += p->getItem(k)->kind == GK_TEXT;
+  }
+  EXPECT_EQ(marks, 1);
+  EXPECT_EQ(texts, 1);
+}
