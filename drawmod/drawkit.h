@@ -84,8 +84,10 @@ Pt at(guiTask* t, int k);
 int entity(guiTask* t, int k);
 // The picks done so far in the running task (at most n points).
 int picked(guiTask* t, Pt* p, int n);
-// Says why nothing was drawn (a message number).
+// Says why nothing was drawn (a message number), in a message box.
 void refused(long message);
+// A verify result: on the status line and in a message box.
+void say(const std::u16string& text);
 // Lengths shown in the user's unit.
 bool millimetres();
 std::u16string shown_length(double mm);

@@ -163,8 +163,7 @@ int verify_angle(guiTask* t) {
   double d = std::fabs(std::atan2(a1.y - a0.y, a1.x - a0.x) - std::atan2(b1.y - b0.y, b1.x - b0.x)) * 180 / kPi;
   d = std::fmod(d, 180.0);
   if (d > 90) d = 180 - d;
-  gui_message((std::u16string(GetVexoMessage(99960)) + u" " + bk::format("%.3f", d) + u"  " + bk::format("%.3f", 180 - d))
-                  .c_str());
+  say(std::u16string(GetVexoMessage(99960)) + u" " + bk::format("%.3f", d) + u"  " + bk::format("%.3f", 180 - d));
   return 1;
 }
 

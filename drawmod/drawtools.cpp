@@ -102,7 +102,14 @@ int picked(guiTask* t, Pt* p, int n) {
   return k;
 }
 
-void refused(long message) { krn_cd_message(0, message); }
+// In a message box: the status line would show the next pick's prompt at
+// once, and the user would not learn why nothing was drawn.
+void refused(long message) { krn_cd_message(1, message); }
+
+void say(const std::u16string& text) {
+  gui_message(text.c_str());
+  cd_message_t(1, text.c_str());
+}
 
 // ---------------------------------------------------------------- items and plane helpers
 
@@ -422,9 +429,6 @@ int make_fillet(guiTask* t) {
 
 // ---------------------------------------------------------------- verify
 
-void say(const std::u16string& text) {
-  gui_message(text.c_str());
-}
 
 int verify_point(guiTask* t) {
   const Pt p = at(t, 0);

@@ -213,6 +213,10 @@ TEST_F(GeoTest, DrawingCommandsRefuseWhatDoesNotFitAndSaySo) {
     command(c.command);
     for (auto [x, y] : c.clicks) click(x, y);
     EXPECT_TRUE(shown(c.message)) << dump();
+    // In a box: the next prompt on the status line would hide it at once.
+    bool boxed = false;
+    for (const auto& m : host().shown) boxed |= m.level >= 1 && m.text == GetVexoMessage(c.message);
+    EXPECT_TRUE(boxed);
     EXPECT_EQ(live(), before) << dump();
     key(27);
   }
