@@ -45,6 +45,7 @@
 #include "ordmodule.h"
 #include "ordsummary.h"
 #include "partkit.h"
+#include "planekit.h"
 #include "prefkit.h"
 #include "testapp.h"
 #include "vexodlg.h"
@@ -594,6 +595,9 @@ TEST(Road, AChosenMenuCommandRunsOnce) {
 TEST(Road, APartDrawnWithTheToolsIsNestedAndCut) {
   test_frame();
   ASSERT_TRUE(press(APP_START));
+  // The sizes below are typed in millimetres.
+  const int unit = get_UserMilim();
+  set_UserMilim(1);
   {
     VexoModel m;
     m.name = u"DRAWN.mod";
@@ -636,7 +640,10 @@ TEST(Road, APartDrawnWithTheToolsIsNestedAndCut) {
   click(120, 50);
   click(160, 50);
   escape();
-  EXPECT_EQ(take_shown().boxes, 0);
+  {
+    const Shown drawn = take_shown();
+    EXPECT_EQ(drawn.boxes, 0) << drawn.texts;
+  }
   set_part_nameTB(u"DRAWN1");
   drawmod::set_save_part_runner([] {
     SavePartState& s = drawmod::save_state();
@@ -652,6 +659,18 @@ TEST(Road, APartDrawnWithTheToolsIsNestedAndCut) {
   ASSERT_TRUE(press(APP_ORDER));
   ASSERT_TRUE(choose(10, QStringLiteral("DRAWN")));
   ASSERT_GE(mod_part_number(u"DRAWN1"), 0) << "the part is in the model";
+  {
+    // The plate as drawn: 200 x 100 with rounded corners, three contours.
+    const ModelPart* part = mod_part(mod_part_number(u"DRAWN1"));
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(part->limits(&x0, &y0, &x1, &y1));
+    EXPECT_NEAR(x1 - x0, 200, 0.01);
+    EXPECT_NEAR(y1 - y0, 100, 0.01);
+    EXPECT_EQ(part->getContourCount(), 3);
+    const PartInternal* outer = part->getContour(0);
+    EXPECT_NEAR(geo_clock(outer->points().data(), outer->getInternalSize()), 20000 - 4 * (100 - 25 * 3.14159265), 1)
+        << "four R10 corners";
+  }
   vxw::DialogScript::push({5138, {{10508, QStringLiteral("DRAWN1")}}, true});
   vxw::DialogScript::push({5171, {{10540, QStringLiteral("P3000X1500")}}, true});
   ASSERT_TRUE(press(11523));
@@ -674,4 +693,5 @@ TEST(Road, APartDrawnWithTheToolsIsNestedAndCut) {
   Shown s = take_shown();
   EXPECT_EQ(s.boxes, 0) << s.texts;
   ASSERT_TRUE(press(APP_START));
+  set_UserMilim(unit);
 }
