@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "drawkit.h"
+
 #include "basekit.h"
 #include "corekit.h"
 #include "drawmod.h"
@@ -15,58 +17,81 @@
 #include "shapestore.h"
 #include "viewkit.h"
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
+namespace drawkit {
 
 bool millimetres() { return get_UserMilim() == 1; }
+namespace {
 float to_display(float mm) { return millimetres() ? mm : mm * drawmod::kInchPerMm; }
 float to_mm(float shown) { return millimetres() ? shown : float(shown * drawmod::kMmPerInch); }
+}  // namespace
 std::u16string shown_length(double mm) { return bk::format(millimetres() ? "%.3f" : "%.4f", double(to_display(float(mm)))); }
 
-// The radius field of the circle, slot and fillet commands (millimetres;
-// shown in the user's unit).
-float g_radius = 10.0f;
+// ---------------------------------------------------------------- fields
 
-float radius_field() {
-  const float r = to_mm(prm_get_real_value(1, "Radius"));
-  if (std::isfinite(r) && r > 0) g_radius = r;
-  return g_radius;
-}
+namespace {
 
-void add_radius_field() {
-  prm_add_real(1, "Radius", GetVexoMessage(99936), to_display(g_radius), 0.0001f, 1000000.0f);
-}
-
-guiTask* begin(KrnProcessor processor, KrnRubber rubber) {
-  act_cancel_task();
-  guiTask* t = act_get_app_task();
-  act_clear_task(t);
-  act_set_processor_cb(t, processor);
-  act_set_rubber_cb(t, rubber);
-  return t;
-}
-
-void point_pick(guiTask* t, long prompt) { act_add_action(t, "GET_POINT", KRN_ACT_DRAW_POINT, prompt, 0, 0, 0, 0); }
-void entity_pick(guiTask* t, long prompt) { act_add_action(t, "GET_ENTITY", KRN_ACT_ENTITY, prompt, 0, 0, 0, 0); }
-
-int start() {
-  if (krn_context_change_flag() == 1) changeContexts();
-  doAppStart();
-  return 1;
-}
-
-struct Pt {
-  float x, y;
+struct FieldSpec {
+  Field bit;
+  const char* name;
+  long label;
+  bool length;  // shown in the user's unit
+  float min, max;
+  float value;  // the last good value (mm, degrees or a count)
 };
 
-// Point pick k of the task (its result).
+FieldSpec g_fields[] = {
+    {F_RADIUS, "Radius", 99936, true, 0.0001f, 1000000.0f, 10.0f},
+    {F_DIAMETER, "Diameter", 99963, true, 0.0001f, 1000000.0f, 20.0f},
+    {F_DISTANCE, "Distance", 99946, true, -1000000.0f, 1000000.0f, 10.0f},
+    {F_DISTANCE2, "Distance2", 99961, true, -1000000.0f, 1000000.0f, 10.0f},
+    {F_LENGTH, "Length", 99949, true, 0.0001f, 1000000.0f, 100.0f},
+    {F_ANGLE, "Angle", 99960, false, -360.0f, 360.0f, 45.0f},
+    {F_START_ANGLE, "StartAngle", 99964, false, -360.0f, 360.0f, 0.0f},
+    {F_END_ANGLE, "EndAngle", 99965, false, -360.0f, 360.0f, 90.0f},
+    {F_COUNT, "Number", 99962, false, 1.0f, 10000.0f, 4.0f},
+    {F_SCALE, "Scale", 99966, false, 0.0001f, 10000.0f, 1.0f},
+    {F_SYMBOL, "Symbol", 99951, false, 1.0f, 100000.0f, 1.0f},
+    {F_HEIGHT, "Height", 99919, true, 0.02f, 100000.0f, 5.0f},
+};
+
+FieldSpec* spec(Field f) {
+  for (FieldSpec& s : g_fields)
+    if (s.bit == f) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+float field(Field f) {
+  FieldSpec* s = spec(f);
+  if (!s) return 0;
+  float v = prm_get_real_value(1, s->name);
+  if (s->length) v = to_mm(v);
+  if (std::isfinite(v) && v >= s->min && v <= s->max && (v != 0 || !s->length || s->min <= 0)) s->value = v;
+  if (f == F_COUNT || f == F_SYMBOL) s->value = std::floor(s->value);
+  return s->value;
+}
+
+void set_field(Field f, float value) {
+  if (FieldSpec* s = spec(f)) s->value = value;
+}
+
+void add_fields(unsigned fields) {
+  for (const FieldSpec& s : g_fields)
+    if (fields & s.bit)
+      prm_add_real(1, s.name, GetVexoMessage(s.label), s.length ? to_display(s.value) : s.value,
+                   s.length ? to_display(s.min) : s.min, s.length ? to_display(s.max) : s.max);
+}
+
+// ---------------------------------------------------------------- picks
+
 Pt at(guiTask* t, int k) {
   guiAction* a = act_get_action_by_index(t, k);
   return {act_get_result_real(a, 0), act_get_result_real(a, 1)};
 }
 
-// The points picked so far in the running task (at most n).
+int entity(guiTask* t, int k) { return act_get_result_int(act_get_action_by_index(t, k), 0); }
+
 int picked(guiTask* t, Pt* p, int n) {
   int k = 0;
   for (; k < n; ++k) {
@@ -77,16 +102,31 @@ int picked(guiTask* t, Pt* p, int n) {
   return k;
 }
 
-double dist(Pt a, Pt b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
+// In a message box: the status line would show the next pick's prompt at
+// once, and the user would not learn why nothing was drawn.
+void refused(long message) { krn_cd_message(1, message); }
 
-void refused(long message) { krn_cd_message(0, message); }
+void say(const std::u16string& text) {
+  gui_message(text.c_str());
+  cd_message_t(1, text.c_str());
+}
 
-// ---------------------------------------------------------------- items
+// ---------------------------------------------------------------- items and plane helpers
 
-// A circle of radius r about c (one step).
+bool make_line_item(Pt a, Pt b, int undo) {
+  if (dist(a, b) < 1e-4) {
+    refused(99941);
+    return false;
+  }
+  return n_dataln(1, a.x, a.y, b.x, b.y, undo) >= 0;
+}
+
 int make_circle(Pt c, float r, int undo) { return n_dataar(1, r, 0, c.x, c.y, c.x + r, c.y, c.x + r, c.y, undo); }
 
-// The circle through three points: false when they lie on one line.
+int make_arc(Pt c, double r, Pt s, Pt e, int direction, int undo) {
+  return n_dataar(1, float(r), direction, c.x, c.y, s.x, s.y, e.x, e.y, undo);
+}
+
 bool circle3(Pt a, Pt b, Pt c, Pt* centre, double* r) {
   const double d = 2 * (double(a.x) * (b.y - c.y) + double(b.x) * (c.y - a.y) + double(c.x) * (a.y - b.y));
   if (std::fabs(d) < 1e-9 * (1 + dist(a, b) * dist(b, c))) return false;
@@ -100,7 +140,6 @@ bool circle3(Pt a, Pt b, Pt c, Pt* centre, double* r) {
   return *r > 1e-6;
 }
 
-// Counter-clockwise turn a -> b -> c: +1, clockwise -1, none 0.
 int turn(Pt a, Pt b, Pt c) {
   const double z = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
   return z > 0 ? 1 : z < 0 ? -1 : 0;
@@ -113,9 +152,55 @@ void draw_arc(Pt c, double r, Pt s, Pt e, int direction) {
   cg_arc(c.x, c.y, float(r), float(direction >= 0 ? a0 : a1), float(sweep));
 }
 
+bool line_of(int i, Pt* a, Pt* b) {
+  if (n_inq_kodgm(i) <= 0 || n_inq_intgm(i) != GK_LINE) return false;
+  n_retln(i, &a->x, &a->y, &b->x, &b->y);
+  return true;
+}
+
+bool circle_of(int i, Pt* c, double* r) {
+  if (n_inq_kodgm(i) <= 0 || n_inq_intgm(i) != GK_ARC) return false;
+  float rr, sx, sy, ex, ey;
+  n_retar(i, &rr, &c->x, &c->y, &sx, &sy, &ex, &ey);
+  *r = rr;
+  return rr > 0;
+}
+
+Pt foot(Pt a, Pt b, Pt p) {
+  const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, l2 = dx * dx + dy * dy;
+  if (l2 <= 0) return a;
+  const double t = ((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / l2;
+  return {float(a.x + t * dx), float(a.y + t * dy)};
+}
+
+bool meet(Pt a1, Pt a2, Pt b1, Pt b2, Pt* x) {
+  const double ux = double(a2.x) - a1.x, uy = double(a2.y) - a1.y, vx = double(b2.x) - b1.x, vy = double(b2.y) - b1.y;
+  const double den = ux * vy - uy * vx;
+  if (!(std::fabs(den) > 1e-9 * std::hypot(ux, uy) * std::hypot(vx, vy))) return false;
+  const double s = ((double(b1.x) - a1.x) * vy - (double(b1.y) - a1.y) * vx) / den;
+  *x = {float(a1.x + ux * s), float(a1.y + uy * s)};
+  return true;
+}
+
+}  // namespace drawkit
+
+namespace {
+
+using namespace drawkit;
+
+float radius_field() { return field(F_RADIUS); }
+
+// ---------------------------------------------------------------- items
+
 // ---------------------------------------------------------------- lines and boxes
 
 int command_id = 0;  // the running drawing command
+
+}  // namespace
+
+int drawkit::running() { return command_id; }
+
+namespace {
 
 // The second point of a horizontal or vertical line.
 Pt aligned(Pt a, Pt b) {
@@ -319,12 +404,21 @@ int make_fillet(guiTask* t) {
     return 1;
   }
   const int ci = n_inq_kodgm(i), pi = n_inq_pen(i), cj = n_inq_kodgm(j), pj = n_inq_pen(j);
-  // One step: both items go, their trimmed forms and the fillet come.
-  n_delent(i, 1);
-  n_delent(j, 0);
-  remake(ki, r1, ci, pi);
-  remake(kj, r2, cj, pj);
-  const int k = n_dataar(1, arc[0], int(arc[1]), arc[2], arc[3], arc[4], arc[5], arc[6], arc[7], 0);
+  // One step: both items go, their trimmed forms and the fillet come. A full
+  // circle stays as it is (the fillet touches it).
+  const bool whole_i = ki == GK_ARC && r1[1] == 0, whole_j = kj == GK_ARC && r2[1] == 0;
+  int undo = 1;
+  if (!whole_i) {
+    n_delent(i, undo);
+    undo = 0;
+  }
+  if (!whole_j) {
+    n_delent(j, undo);
+    undo = 0;
+  }
+  if (!whole_i) remake(ki, r1, ci, pi);
+  if (!whole_j) remake(kj, r2, cj, pj);
+  const int k = n_dataar(1, arc[0], int(arc[1]), arc[2], arc[3], arc[4], arc[5], arc[6], arc[7], undo);
   if (k >= 0) {
     n_set_kodgm(k, ci);
     n_set_geopen(k, pi);
@@ -335,9 +429,6 @@ int make_fillet(guiTask* t) {
 
 // ---------------------------------------------------------------- verify
 
-void say(const std::u16string& text) {
-  gui_message(text.c_str());
-}
 
 int verify_point(guiTask* t) {
   const Pt p = at(t, 0);
@@ -374,91 +465,99 @@ int verify_length(guiTask* t) {
 
 // ---------------------------------------------------------------- the commands
 
-int draw_tool(int id) {
-  guiTask* t = nullptr;
-  prm_clear();
-  switch (id) {
-    case 1701:
-    case 1702:
-    case 1703:
-      t = begin(make_line, rubber_line);
-      point_pick(t, 99920);
-      point_pick(t, 99921);
-      break;
-    case 904:
-      t = begin(make_box, rubber_box);
-      point_pick(t, 99922);
-      point_pick(t, 99923);
-      break;
-    case 1301:
-      t = begin(make_circle_r, rubber_circle_r);
-      add_radius_field();
-      point_pick(t, 99924);
-      break;
-    case 1302:
-      t = begin(make_circle_pt, rubber_circle_pt);
-      point_pick(t, 99924);
-      point_pick(t, 99925);
-      break;
-    case 1303:
-      t = begin(make_arc3, rubber_arc3);
-      point_pick(t, 99926);
-      point_pick(t, 99927);
-      point_pick(t, 99928);
-      break;
-    case 1304:
-      t = begin(make_arc_cse, rubber_arc_cse);
-      point_pick(t, 99924);
-      point_pick(t, 99926);
-      point_pick(t, 99928);
-      break;
-    case 1312:
-      t = begin(make_slot, rubber_slot);
-      add_radius_field();
-      point_pick(t, 99929);
-      point_pick(t, 99930);
-      break;
-    case 1801:
-      t = begin(make_point, nullptr);
-      point_pick(t, 99931);
-      break;
-    case 1401:
-      t = begin(make_fillet, nullptr);
-      add_radius_field();
-      entity_pick(t, 99932);
-      entity_pick(t, 99933);
-      break;
-    case 7002:
-      t = begin(verify_point, nullptr);
-      point_pick(t, 99931);
-      break;
-    case 7003:
-      t = begin(verify_distance, rubber_line);
-      point_pick(t, 99920);
-      point_pick(t, 99921);
-      break;
-    case 7004:
-      t = begin(verify_arc, nullptr);
-      entity_pick(t, 99934);
-      break;
-    case 7005:
-      t = begin(verify_length, nullptr);
-      entity_pick(t, 99935);
-      break;
-    default:
-      return 0;
+const Command kBase[] = {
+    {1701, make_line, rubber_line, 0, "pp", {99920, 99921}, nullptr},
+    {1702, make_line, rubber_line, 0, "pp", {99920, 99921}, nullptr},
+    {1703, make_line, rubber_line, 0, "pp", {99920, 99921}, nullptr},
+    {904, make_box, rubber_box, 0, "pp", {99922, 99923}, nullptr},
+    {1301, make_circle_r, rubber_circle_r, F_RADIUS, "p", {99924}, nullptr},
+    {1302, make_circle_pt, rubber_circle_pt, 0, "pp", {99924, 99925}, nullptr},
+    {1303, make_arc3, rubber_arc3, 0, "ppp", {99926, 99927, 99928}, nullptr},
+    {1304, make_arc_cse, rubber_arc_cse, 0, "ppp", {99924, 99926, 99928}, nullptr},
+    {1312, make_slot, rubber_slot, F_RADIUS, "pp", {99929, 99930}, nullptr},
+    {1801, make_point, nullptr, 0, "p", {99931}, nullptr},
+    {1401, make_fillet, nullptr, F_RADIUS, "ee", {99932, 99933}, nullptr},
+    {7002, verify_point, nullptr, 0, "p", {99931}, nullptr},
+    {7003, verify_distance, rubber_line, 0, "pp", {99920, 99921}, nullptr},
+    {7004, verify_arc, nullptr, 0, "e", {99934}, nullptr},
+    {7005, verify_length, nullptr, 0, "e", {99935}, nullptr},
+};
+
+const Command* find_command(int id) {
+  using Table = const Command* (*)(size_t*);
+  for (Table table : {base_commands, line_commands, arc_commands, corner_commands, point_commands, more_commands, symbol_commands, option_commands}) {
+    size_t n = 0;
+    const Command* c = table(&n);
+    for (size_t k = 0; k < n; ++k)
+      if (c[k].id == id) return &c[k];
   }
+  return nullptr;
+}
+
+// The bar of the running command's group: every command of the group one
+// button away (none for a command of no group).
+constexpr int kGroupBar = 13;
+struct Group {
+  int first, last;
+  long title;
+};
+constexpr Group kGroups[] = {{1701, 1714, 99989}, {1301, 1314, 99990}, {1401, 1405, 99991}, {1801, 1808, 99992},
+                             {1901, 1903, 99993}, {951, 953, 99994},   {7002, 7006, 99995}};
+
+void show_group_bar(int id) {
+  for (const Group& g : kGroups)
+    if (id >= g.first && id <= g.last) {
+      GuiToolBar* b = sessionMgr::GetToolBarById(kGroupBar);
+      if (!b || !b->holds(g.first)) {
+        gui_exec_group(GetVexoMessage(g.title), 0, kGroupBar, "", g.first, g.last, 12, 0);
+        gui_set_switching(kGroupBar, 1);
+      }
+      return;
+    }
+  gui_remove_bar(kGroupBar);
+}
+
+// Every drawing command is entered here: the table gives its fields, picks
+// and prompts, its processor and rubber band.
+int draw_tool(int id) {
+  if (id == 1903) {  // End Spline: the spline is made and the next one begins
+    finish_points();
+    id = 1901;
+  }
+  if (id == 1114) id = 7002;
+  if ((id >= 9017 && id <= 9021) || id == 9044) return placement_command(id);  // the verify bar, from its first command
+  const Command* c = find_command(id);
+  if (!c) return 0;
+  prm_clear();
+  act_cancel_task();
+  guiTask* t = act_get_app_task();
+  act_clear_task(t);
+  act_set_processor_cb(t, c->make);
+  act_set_rubber_cb(t, c->rubber);
+  add_fields(c->fields);
+  for (int k = 0; c->picks[k] && k < 4; ++k)
+    act_add_action(t, c->picks[k] == 'e' ? "GET_ENTITY" : "GET_POINT", c->picks[k] == 'e' ? KRN_ACT_ENTITY : KRN_ACT_DRAW_POINT,
+                   c->prompts[k], 0, 0, 0, 0);
   command_id = id;
+  if (c->start) c->start();
+  show_group_bar(id);
   appSetupGuiSubfun(id);
   gui_set_current_subfun_id(id);
-  return start();
+  if (krn_context_change_flag() == 1) changeContexts();
+  doAppStart();
+  return 1;
 }
 
 }  // namespace
 
+const drawkit::Command* drawkit::base_commands(size_t* n) {
+  *n = sizeof kBase / sizeof kBase[0];
+  return kBase;
+}
+
 namespace drawmod {
 
 void register_draw_kit() { krn_set_draw_kit(draw_tool); }
-void set_draw_radius(float mm) { g_radius = mm > 0 ? mm : 10.0f; }
+void set_draw_radius(float mm) { drawkit::set_field(drawkit::F_RADIUS, mm > 0 ? mm : 10.0f); }
 
 }  // namespace drawmod

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "basekit.h"
+#include "drawkit.h"
 #include "corekit.h"
 #include "drawmod.h"
 #include "drawmod_internal.h"
@@ -184,6 +185,9 @@ void geometry_key(float x, float y, int key) {
     case 'T': case 't': run_part_option(807, x, y); return;
     case 'U': case 'u': run_part_option(708, x, y); return;
     case 'V': case 'v': geo_char(701); return;
+    case 13:
+      if (drawkit::finish_points()) return;  // Enter ends a polyline or spline
+      break;
     case 1113:
       save_files(0);
       free_display_list();

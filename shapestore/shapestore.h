@@ -391,7 +391,8 @@ int n_arptar(float r, int i, float px, float py, float qx, float qy, float* cx, 
 // stays. The fillet arc (8 floats, from i's touching point to j's) and the
 // items cut at their touching points (lines 4 floats, arcs 8, into item1 and
 // item2; polylines in new arrays x1, y1, n1 or x2, y2, n2 that the caller
-// frees) come back in the caller's order; no item is made. 0 done, 1 no
+// frees) come back in the caller's order; no item is made. A full circle is
+// touched, not cut: it comes back whole. 0 done, 1 no
 // fillet (it does not fit, the same item twice, a radius not above 0.01
 // between a line or an arc and an arc or a polyline, or no curves).
 int n_fillet(int i, int ki, float p1x, float p1y, int j, int kj, float p2x, float p2y, float r, float* arc,

@@ -158,10 +158,11 @@ TEST_F(GeoTest, KeysRunTheirCommands) {
   key('v');
   EXPECT_TRUE(shown(99605));
   EXPECT_EQ(runs, 0);
-  // The part-option letters reach their command (a later version says so).
-  host().shown.clear();
+  // The part-option letters reach their command: K picks the curve that
+  // becomes a cut path of the part.
   key('K');
-  EXPECT_TRUE(shown(9683));
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_ENTITY);
+  key(27);
 }
 
 TEST_F(GeoTest, ContextMenuOffersWhatTheStateAllows) {

@@ -1001,46 +1001,66 @@ void krn_set_draw_kit(KrnDrawKit kit);
 // in millimetres or inches as the unit flag says.
 //   Lines:   1701 by two points, 1702 horizontal, 1703 vertical, 1704 at an
 //            angle (angle field, length to the cursor), 1705 parallel to a line
-//            at a distance (distance field; on the side picked), 1706
-//            perpendicular from a point to a curve, 1707 tangent from a point
-//            to an arc, 1708 tangent to two arcs, 1709 bisector of two lines,
+//            at a distance (distance field; then a point on the side wanted),
+//            1706 perpendicular from a point to a curve (a line taken
+//            endless), 1707 tangent from a point to an arc (the touching
+//            point nearer the pick), 1708 tangent to two arcs (outer or
+//            crossing, by the picks), 1709 bisector of two lines (from their
+//            corner between the sides picked, as long as the farther pick),
 //            1710 continuous (each line starts at the last end), 1711 by
-//            length and angle from a point, 1712 through the centres of two
-//            arcs, 1713 at an angle to a line, 1714 mirror axis (a
-//            construction line through two points, on the mark code).
+//            length and angle from a point (fields), 1712 through the centres
+//            of two arcs, 1713 at an angle to a line (the line, the start,
+//            the length to the cursor), 1714 mirror axis (a construction
+//            line through two points, on the mark code 19).
 //   Arcs:    1301 circle by centre (radius field), 1302 circle by centre and a
 //            point on it, 1303 arc by three points, 1304 arc by centre, start
-//            and end (counter-clockwise), 1305 circle by two points of a
-//            diameter, 1306 circle by three points, 1307 arc by two points and
-//            a radius, 1308 circle tangent to two curves (radius field), 1309
-//            circle tangent to three lines, 1310 concentric circle at a
-//            distance, 1311 arc tangent to the end of a line through a point,
-//            1312 slot by two centres (radius field), 1313 circle by
-//            centre and diameter key-in, 1314 arc by centre, radius and two
-//            angles (fields).
+//            and end (counter-clockwise), 1305 circle by the two ends of a
+//            diameter, 1306 circle by three points, 1307 arc by two points
+//            and a radius (then a point near the arc's middle chooses which),
+//            1308 circle tangent to two curves (radius field; the touching
+//            points nearest the picks), 1309 circle tangent to three lines
+//            (nearest the picks), 1310 concentric circle at a distance
+//            (distance field, negative inwards), 1311 arc leaving the end of
+//            a line (the end nearer the pick) tangent to it through a point,
+//            1312 slot by two centres (radius field), 1313 circle by centre
+//            (diameter field), 1314 arc by centre, radius and two angles
+//            (fields; counter-clockwise).
 //   Points:  1801 at a position, 1802 on a curve at a distance from its near
-//            end, 1803 dividing a curve into N parts, 1804 at the crossings
-//            of two curves, 1805 at the centre of an arc, 1806 at the ends of
-//            a curve, 1807 at the middle of a curve, 1808 a row of N points
-//            between two points, 1809-1814 as 1801 (kept for the bars).
+//            end, 1803 dividing a curve into N parts (its ends included),
+//            1804 at the crossings of two curves, 1805 at the centre of an
+//            arc, 1806 at the ends of a curve, 1807 at the middle of a curve,
+//            1808 a row of N points between two points (ends included),
+//            1809-1814 as 1801 (kept for the bars).
 //   Splines: 1901 through points (Enter or End Spline ends), 1902 a spline's
-//            point moved, 1903 ends the spline being drawn.
-//   Corners: 1401 fillet (radius field), 1402 chamfer by two distances, 1403
-//            chamfer by a distance and an angle, 1404 trim corner (the two
-//            lines cut or extended to meet), 1405 notch (an arc of the radius
-//            cut into the corner of two lines).
+//            point moved (a polyline's vertex for a spline not drawn in this
+//            session), 1903 ends the spline being drawn.
+//   Corners: 1401 fillet (radius field; a full circle is touched and stays
+//            whole), 1402 chamfer by two distances, 1403 chamfer by a
+//            distance and an angle, 1404 trim corner (the two lines cut or
+//            extended to meet), 1405 notch (an arc of the radius about the
+//            corner of two lines).
 //   Others:  904 box by two corners, 906 ellipse by centre, an axis end and
-//            the other half axis, 907 polyline (points until Enter), 951
-//            symbol placed at a point (angle and scale fields), 952 lead symbol
-//            placed, 953 symbol exploded into its items.
+//            the other half axis (a closed polyline), 907 polyline (points
+//            until Enter), 951 user symbol (SYMBOLS.VXO) placed at a point
+//            (symbol number, angle and scale fields), 952 lead symbol
+//            (LEADS.VXO) placed, 953 symbol exploded into its items.
 //   Verify:  7002 coordinates of a point, 7003 distance between two points,
 //            7004 radius and centre of an arc, 7005 length of a curve, 7006
-//            angle between two lines; 1114 shows the verify bar.
-//   Options: 704-711 and 801-811 the cut, mark and text kinds of the items
-//            made next (part and plate cut).
-//   While an item is placed: 9017-9021 move_entity (turn 90, mirror in x,
+//            angle between two lines; 1114 the verify bar (starts 7002).
+//   Options: part: 704 a curve made a cut path of the part, 705 a text mark
+//            placed (text typed; angle and height fields), 706 a curve made
+//            a mark, 707 the part name's mark placed, 708 a part cut, text or
+//            mark deleted, 709 a part cut or mark made plain geometry again,
+//            710 as 704, 711 as 706. Plate: 801 a plate cut or mark made
+//            plain geometry again, 802 and 806 a curve made a plate cut, 803
+//            and 807 a plate text placed, 804 and 808 a curve made a plate
+//            mark, 805 and 809 a plate cut, text or mark deleted, 810 as 806,
+//            811 as 808. The part save carries the part's cuts, marks and
+//            texts into the model.
+//   While a symbol is placed: 9017-9021 move_entity (turn 90, mirror in x,
 //            mirror in y, turn by the angle field, back), 9044 LocateCB
 //            (the placement point keyed in).
+// The running command's group shows as bar 13 of its commands.
 // A part option by its command at the cursor (the keys of the drawing
 // module): as part_opt_init_actions.
 int opt_char(int command, float x, float y);

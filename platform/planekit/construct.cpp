@@ -143,17 +143,28 @@ bool fillet(const Elem& a, P2 pa, const Elem& b, P2 pb, double r, Elem* arc, Ele
     if (side(ka, c) != side(ka, pb) || side(kb, c) != side(kb, pa)) continue;
     const P2 ta = touch(ka, c), tb = touch(kb, c);
     if (pk::dist(ta, tb) <= kEps) continue;
-    Elem xa, xb;
-    if (!trim(a, ta, pa, &xa) || !trim(b, tb, pb, &xb)) continue;
+    // A full circle stays whole: the fillet only touches it, and the path
+    // may run round it either way.
+    const bool whole_a = a.arc && a.dir == 0, whole_b = b.arc && b.dir == 0;
+    Elem xa = a, xb = b;
+    if ((!whole_a && !trim(a, ta, pa, &xa)) || (!whole_b && !trim(b, tb, pb, &xb))) continue;
     // The kept part of a runs into the fillet, which runs on into the kept
     // part of b without turning back: a smooth path.
-    const bool ta_end = pk::dist(pk::p1(xa), ta) <= pk::dist(pk::p0(xa), ta);
-    const P2 da = ta_end ? pk::elem_tangent(xa, 1) : pk::elem_tangent(xa, 0) * -1;
-    const bool tb_start = pk::dist(pk::p0(xb), tb) <= pk::dist(pk::p1(xb), tb);
-    const P2 db = tb_start ? pk::elem_tangent(xb, 0) : pk::elem_tangent(xb, 1) * -1;
-    const int dir = pk::cross(ta - c, da) >= 0 ? 1 : -1;
+    P2 da{0, 0}, db{0, 0};
+    if (!whole_a) {
+      const bool ta_end = pk::dist(pk::p1(xa), ta) <= pk::dist(pk::p0(xa), ta);
+      da = ta_end ? pk::elem_tangent(xa, 1) : pk::elem_tangent(xa, 0) * -1;
+    }
+    if (!whole_b) {
+      const bool tb_start = pk::dist(pk::p0(xb), tb) <= pk::dist(pk::p1(xb), tb);
+      db = tb_start ? pk::elem_tangent(xb, 0) : pk::elem_tangent(xb, 1) * -1;
+    }
+    const int dir = !whole_a   ? (pk::cross(ta - c, da) >= 0 ? 1 : -1)
+                    : !whole_b ? (pk::cross(tb - c, db) >= 0 ? 1 : -1)
+                               : (pk::cross(ta - c, tb - c) >= 0 ? 1 : -1);
     const Elem f = pk::make_arc(r, dir, c.x, c.y, ta.x, ta.y, tb.x, tb.y);
-    if (pk::dot(pk::elem_tangent(f, 0), da) <= 0 || pk::dot(pk::elem_tangent(f, 1), db) <= 0) continue;
+    if (!whole_a && pk::dot(pk::elem_tangent(f, 0), da) <= 0) continue;
+    if (!whole_b && pk::dot(pk::elem_tangent(f, 1), db) <= 0) continue;
     if (std::fabs(pk::arc_sweep(f)) > pk::kPi + 1e-9) continue;
     const double score = pk::dist(ta, pa) + pk::dist(tb, pb);
     if (score >= best) continue;

@@ -454,6 +454,20 @@ TEST_F(Intersect, Fillets) {
   EXPECT_NEAR(fa[3], 1, 1e-4) << "one radius off the line";
   EXPECT_NEAR(std::hypot(fa[2], fa[3] - 5), 4, 1e-4) << "touching the circle from outside";
 
+  // Between a line and a full circle: the fillet touches the circle, which
+  // comes back whole.
+  n_geomet_free();
+  ln = line(-10, 0, 10, 0);
+  const int full = circle(3, 0, 5);
+  ASSERT_EQ(n_fillet(ln, 2, -8, 0, full, 3, -2.4f, 3.2f, 2, fa, a, b, &x1, &y1, &n1, &x2, &y2, &n2), 0);
+  EXPECT_NEAR(fa[3], 2, 1e-4) << "one radius off the line";
+  EXPECT_NEAR(std::hypot(fa[2], fa[3] - 5), 5, 1e-4) << "touching the circle from outside";
+  EXPECT_LT(fa[2], 0) << "on the side of the picks";
+  EXPECT_EQ(b[1], 0) << "the circle stays whole";
+  EXPECT_NEAR(b[0], 3, 1e-6);
+  EXPECT_NEAR(a[2], fa[2], 1e-4) << "the line is cut where the fillet touches it";
+  EXPECT_NEAR(a[0], -10, 1e-6);
+
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -462,7 +476,6 @@ TEST_F(Intersect, Fillets) {
       {"parallel lines too far apart", [] { line(0, 0, 10, 0), line(0, 5, 10, 5); }, 1},
       {"the radius does not fit", [] { line(0, 0, 2, 0), line(2, 0, 2, 2); }, 5},
       {"a line and an fa with a tiny radius", [] { line(-10, 0, 10, 0), arc(3, 1, 0, 5, 3, 5, -3, 5); }, 0.005f},
-      {"a full circle", [] { line(-10, 0, 10, 0), circle(3, 0, 5); }, 1},
       {"a point", [] { line(-10, 0, 10, 0), point(0, 5); }, 1},
   };
   for (const Case& c : failures) {

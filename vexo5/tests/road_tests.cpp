@@ -45,10 +45,14 @@
 #include "ordmodule.h"
 #include "ordsummary.h"
 #include "partkit.h"
+#include "planekit.h"
 #include "prefkit.h"
 #include "testapp.h"
 #include "vexodlg.h"
 #include "vexoview.h"
+#include "drawmod.h"
+#include "savepart.h"
+#include "shapestore.h"
 #include "viewkit.h"
 
 namespace {
@@ -633,4 +637,114 @@ TEST(Road, AChosenMenuCommandRunsOnce) {
   EXPECT_EQ(mbm_show_menu(menu, 1, 0, 0), 4713);
   krn::set_popup_chooser(nullptr);
   EXPECT_EQ(runs, 2) << "the menu's choice";
+}
+
+// ---------------------------------------------------------------- drawn part
+
+// A part drawn with the drawing tools goes the whole road: a 200 x 100 plate
+// with four R10 corners, a 30 mm hole and a slot drawn by commands, clicks
+// and fields, saved into a model, ordered, nested and cut: its path has one
+// outer contour and two inner ones.
+TEST(Road, APartDrawnWithTheToolsIsNestedAndCut) {
+  test_frame();
+  ASSERT_TRUE(press(APP_START));
+  // The sizes below are typed in millimetres.
+  const int unit = get_UserMilim();
+  set_UserMilim(1);
+  {
+    VexoModel m;
+    m.name = u"DRAWN.mod";
+    ASSERT_TRUE(partkit::write_file(bk::global_name(m.name, VXF_MODELS), m));
+  }
+  ASSERT_TRUE(press(APP_GEOMETRY));
+  ASSERT_EQ(get_module(), APP_GEOMETRY);
+  ASSERT_TRUE(choose(10, QStringLiteral("DRAWN"))) << "the new model is offered";
+  n_geomet_free();
+  auto command = [](int id) {
+    int menu = -1;
+    return GuiDllOnCommand(&id, &menu);
+  };
+  auto click = [](float x, float y) {
+    krn_input_move(x + 1, y + 1);
+    krn_input_move(x, y);
+    krn_input_button(1, 1, x, y);
+    krn_input_button(0, 1, x, y);
+  };
+  auto escape = [] { krn_input_key(0, 0, 27); };
+  krn_set_current_context_id(2301);
+  ASSERT_EQ(command(904), 1);
+  click(0, 0);
+  click(200, 100);
+  escape();
+  ASSERT_EQ(command(1401), 1);
+  prm_set_real_text(1, "Radius", u"10");
+  const float corners[4][4] = {{50, 0, 0, 50}, {150, 0, 200, 50}, {200, 50, 150, 100}, {50, 100, 0, 50}};
+  for (const auto& p : corners) {
+    click(p[0], p[1]);
+    click(p[2], p[3]);
+  }
+  escape();
+  ASSERT_EQ(command(1313), 1);  // the hole by its diameter
+  prm_set_real_text(1, "Diameter", u"30");
+  click(50, 50);
+  escape();
+  ASSERT_EQ(command(1312), 1);
+  prm_set_real_text(1, "Radius", u"10");
+  click(120, 50);
+  click(160, 50);
+  escape();
+  {
+    const Shown drawn = take_shown();
+    EXPECT_EQ(drawn.boxes, 0) << drawn.texts;
+  }
+  set_part_nameTB(u"DRAWN1");
+  drawmod::set_save_part_runner([] {
+    SavePartState& s = drawmod::save_state();
+    s.name = u"DRAWN1";
+    s.material = u"STEEL";
+    s.thickness = 10;
+    s.quantity = 1;
+    return 1;
+  });
+  vxtest::host().answers = {0};
+  ASSERT_EQ(command(701), 1);
+  drawmod::set_save_part_runner(nullptr);
+  ASSERT_TRUE(press(APP_ORDER));
+  ASSERT_TRUE(choose(10, QStringLiteral("DRAWN")));
+  ASSERT_GE(mod_part_number(u"DRAWN1"), 0) << "the part is in the model";
+  {
+    // The plate as drawn: 200 x 100 with rounded corners, three contours.
+    const ModelPart* part = mod_part(mod_part_number(u"DRAWN1"));
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(part->limits(&x0, &y0, &x1, &y1));
+    EXPECT_NEAR(x1 - x0, 200, 0.01);
+    EXPECT_NEAR(y1 - y0, 100, 0.01);
+    EXPECT_EQ(part->getContourCount(), 3);
+    const PartInternal* outer = part->getContour(0);
+    EXPECT_NEAR(geo_clock(outer->points().data(), outer->getInternalSize()), 20000 - 4 * (100 - 25 * 3.14159265), 1)
+        << "four R10 corners";
+  }
+  vxw::DialogScript::push({5138, {{10508, QStringLiteral("DRAWN1")}}, true});
+  vxw::DialogScript::push({5171, {{10540, QStringLiteral("P3000X1500")}}, true});
+  ASSERT_TRUE(press(11523));
+  ASSERT_TRUE(ord_is_order());
+  vxtest::host().keyins = {u"1"};
+  ASSERT_TRUE(press(10454));
+  ASSERT_EQ(ord_inq_npart(), 1);
+  ASSERT_TRUE(press(APP_NEST));
+  ASSERT_TRUE(press(410));
+  ASSERT_EQ(ord_inq_nparts(), 1) << "the drawn part is placed";
+  int total = 0, inner = 0;
+  n_get_maxns(0, &total, &inner);
+  EXPECT_EQ(inner, 2) << "the hole and the slot";
+  ASSERT_TRUE(press(APP_CUT));
+  vxw::DialogScript::push({5117, {}, true});
+  ASSERT_TRUE(press(9114));
+  const auto cuts = cut_sections();
+  EXPECT_EQ(cuts, (std::multiset<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}}))
+      << "one cut of the outer contour and one of each inner one";
+  Shown s = take_shown();
+  EXPECT_EQ(s.boxes, 0) << s.texts;
+  ASSERT_TRUE(press(APP_START));
+  set_UserMilim(unit);
 }
