@@ -50,13 +50,13 @@ int curve_to(guiTask* t, bool cut, int plate) {
   const int i = entity(t, 0);
   std::vector<float> p;
   if (!marker_list(i, &p)) {
-    refused(99955);
+    refused(99908);
     return 1;
   }
   const int n = int(p.size() / 2);
   const int k = cut ? n_data_geocut1(plate, p.data(), n, 1) : n_data_geomark1(plate, p.data(), n, 1);
   if (k < 0) {
-    refused(99955);
+    refused(99908);
     return 1;
   }
   n_delent1(i, 0);
@@ -73,7 +73,7 @@ int plate_mark(guiTask* t) { return curve_to(t, false, 1); }
 // text, at the angle and height of the fields.
 int text_at(guiTask* t, bool plate) {
   wchar16 text[81] = {0};
-  if (!krn_get_text(99956, text, 80) || !text[0]) return 1;
+  if (!krn_get_text(99909, text, 80) || !text[0]) return 1;
   const Pt p = at(t, 0);
   const float angle = float(field(F_ANGLE) * kPi / 180), height = field(F_HEIGHT);
   const int k = plate ? n_data_ord_text1(p.x, p.y, angle, height, text, 1)

@@ -41,14 +41,14 @@ struct FieldSpec {
 
 FieldSpec g_fields[] = {
     {F_RADIUS, "Radius", 99936, true, 0.0001f, 1000000.0f, 10.0f},
-    {F_DIAMETER, "Diameter", 99963, true, 0.0001f, 1000000.0f, 20.0f},
+    {F_DIAMETER, "Diameter", 99911, true, 0.0001f, 1000000.0f, 20.0f},
     {F_DISTANCE, "Distance", 99946, true, -1000000.0f, 1000000.0f, 10.0f},
     {F_DISTANCE2, "Distance2", 99961, true, -1000000.0f, 1000000.0f, 10.0f},
     {F_LENGTH, "Length", 99949, true, 0.0001f, 1000000.0f, 100.0f},
     {F_ANGLE, "Angle", 99960, false, -360.0f, 360.0f, 45.0f},
     {F_START_ANGLE, "StartAngle", 99964, false, -360.0f, 360.0f, 0.0f},
     {F_END_ANGLE, "EndAngle", 99965, false, -360.0f, 360.0f, 90.0f},
-    {F_COUNT, "Number", 99962, false, 1.0f, 10000.0f, 4.0f},
+    {F_COUNT, "Number", 99910, false, 1.0f, 10000.0f, 4.0f},
     {F_SCALE, "Scale", 99966, false, 0.0001f, 10000.0f, 1.0f},
     {F_SYMBOL, "Symbol", 99951, false, 1.0f, 100000.0f, 1.0f},
     {F_HEIGHT, "Height", 99919, true, 0.02f, 100000.0f, 5.0f},
