@@ -115,3 +115,21 @@ int n_change_origin(float x, float y);
 int n_scale_geometry(float factor);
 
 VX_END_C
+
+// ---------------------------------------------------------------- trims and fillets in one step
+VX_BEGIN_C
+// triment that joins the current undo step instead of opening one.
+int n_trimentB(float x, float y, int item, int kind);
+// Replaces curve i by its trimmed form: rec holds a line (4 floats) or an
+// arc (8 floats, the arc item's order), or x, y, n a polyline's points. Code
+// and pen are kept; the old item goes in the same step (undo as the store's).
+// Answers the new index, -1 when nothing was made (the item is deleted when
+// its trimmed form is empty).
+int n_trimf1(int i, const float* rec, const float* x, const float* y, int n, int undo);
+// Fillet of the radius between curves i and j, each picked (p1, p2) on the
+// part that stays: both are cut back to it and the arc is added (code and
+// pen of i), the first change with the undo step given, the others joining
+// it; arc_out (may be null) gets the arc's 8 floats. 0 done, 1 no fillet
+// (nothing changes).
+int geo_fillet(float radius, int i, float p1x, float p1y, int j, float p2x, float p2y, int undo, float* arc_out);
+VX_END_C

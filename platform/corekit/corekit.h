@@ -1644,3 +1644,21 @@ class PendingModule : public AppModule {
 };
 }  // namespace krn
 #endif
+
+// ---------------------------------------------------------------- further task callbacks
+VX_BEGIN_C
+// A task's callbacks beside its processor (kept until act_clear_task): the
+// end callback runs when the running task is left without completing
+// (Escape, act_cancel_task); the undo callback is asked first by
+// act_undo_last while the task runs (nonzero: it took something back).
+typedef int (*KrnTaskCallback)(guiTask* task);
+void act_set_end_cb(guiTask* task, KrnTaskCallback cb);
+void act_set_undo_cb(guiTask* task, KrnTaskCallback cb);
+// The undo callback of the relocate picks: takes back the pick in progress;
+// 0 when there is none (the drawing's undo then takes back the last run).
+int UndoRelocTasksCB(guiTask* task);
+// Dims (0) or enables (1) the pick-mode submenu while a command's own picks
+// run; point_submenu_enabled reads the state (1 at start).
+void dim_point_submenu(int enable);
+int point_submenu_enabled(void);
+VX_END_C
