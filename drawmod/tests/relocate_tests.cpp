@@ -155,7 +155,9 @@ TEST_F(GeoTest, RelocateByClicksAndCopiesClamped) {
   drawmod::relocate_settings() = drawmod::RelocateSettings{};
   drawmod::relocate_settings().copy_mode = 1;
   drawmod::relocate_settings().copies = u"5";
+  drawmod::set_relocate_runner([] { return 1; });  // the dialog's OK on these settings
   ASSERT_EQ(command(1001), 1);
+  drawmod::set_relocate_runner(nullptr);
   click(0, 0);    // from
   click(0, 30);   // to
   click(-5, -5);  // box

@@ -138,7 +138,12 @@ TEST_F(SavePartDialog, AListedPartShowsItsDataAndInchesShowAsThePartSays) {
 
 TEST_F(SavePartDialog, TextCaptureRunsTheDialogOnce) {
   enter();
-  vxw::DialogScript::push({5102, {}, false});
-  EXPECT_EQ(drawmod::run_text_capture_dialogs(), 1);
-  EXPECT_EQ(vxw::DialogScript::outcomes().back().dialog_id, 5102);
+  // The module's dialogs in their order, each once: Relocate, Save Part, Bridge.
+  for (int id : {5112, 5102, 5079}) vxw::DialogScript::push({id, {}, false});
+  EXPECT_EQ(drawmod::run_text_capture_dialogs(), 3);
+  const auto& out = vxw::DialogScript::outcomes();
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[out.size() - 3].dialog_id, 5112);
+  EXPECT_EQ(out[out.size() - 2].dialog_id, 5102);
+  EXPECT_EQ(out.back().dialog_id, 5079);
 }
