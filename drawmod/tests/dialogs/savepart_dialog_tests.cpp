@@ -138,12 +138,12 @@ TEST_F(SavePartDialog, AListedPartShowsItsDataAndInchesShowAsThePartSays) {
 
 TEST_F(SavePartDialog, TextCaptureRunsTheDialogOnce) {
   enter();
-  // The module's dialogs in their order, each once: Relocate, Save Part, Bridge.
-  for (int id : {5112, 5102, 5079}) vxw::DialogScript::push({id, {}, false});
-  EXPECT_EQ(drawmod::run_text_capture_dialogs(), 3);
+  // The module's dialogs in their order, each once: Relocate, Save Part,
+  // the two text dialogs, Bridge.
+  const std::vector<int> order = {5112, 5102, 5108, 5114, 5079};
+  for (int id : order) vxw::DialogScript::push({id, {}, false});
+  EXPECT_EQ(drawmod::run_text_capture_dialogs(), int(order.size()));
   const auto& out = vxw::DialogScript::outcomes();
-  ASSERT_GE(out.size(), 3u);
-  EXPECT_EQ(out[out.size() - 3].dialog_id, 5112);
-  EXPECT_EQ(out[out.size() - 2].dialog_id, 5102);
-  EXPECT_EQ(out.back().dialog_id, 5079);
+  ASSERT_GE(out.size(), order.size());
+  for (size_t k = 0; k < order.size(); ++k) EXPECT_EQ(out[out.size() - order.size() + k].dialog_id, order[k]);
 }
