@@ -17,8 +17,18 @@
 
 namespace {
 
+// The faces the text command starts from are taken from the DejaVu family,
+// which every machine of the system has, so that letters come out the same
+// everywhere; other faces go to the system's font matching.
+QString family_of(const KrnLogFont& f) {
+  const QString face = QString::fromStdU16String(std::u16string(f.face));
+  if (face.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
+  if (face.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans Mono");
+  return face;
+}
+
 QFont font_of(const KrnLogFont& f, int pixels) {
-  QFont q(QString::fromStdU16String(std::u16string(f.face)));
+  QFont q(family_of(f));
   q.setPixelSize(pixels);
   q.setWeight(f.weight >= 700 ? QFont::Bold : QFont::Normal);
   q.setItalic(f.italic != 0);
