@@ -25,6 +25,18 @@ namespace {
 float g_width = 5, g_radius = 2.5f;  // millimetres
 bool g_defaults_set = false;
 drawmod::BridgeRunner g_bridge_runner = nullptr;
+int g_context_before = 0;  // the pick context the bridge's pick replaced (0 none)
+
+// The bridge picks near curves; afterwards the user's own pick context
+// comes back, so that later commands do not inherit it.
+void restore_context() {
+  if (g_context_before) krn_set_current_context_id(g_context_before);
+  g_context_before = 0;
+}
+int bridge_left(guiTask*) {
+  restore_context();
+  return 0;
+}
 
 float udist(int pixels) {
   float w = 0;
@@ -273,9 +285,14 @@ void round_corner(int first, float ax, float ay, float bx, float by, float qx, f
 int bridge_processor(guiTask* t) {
   guiAction* a = act_get_action_by_index(t, 0);
   float* v = nullptr;
-  if (act_get_arr_real(a, &v) < 4 || !v) return 0;
-  drw_clear_temp_geo(0);
-  return drawmod::bridge(v[0], v[1], v[2], v[3]);
+  int made = 0;
+  if (act_get_arr_real(a, &v) >= 4 && v) {
+    drw_clear_temp_geo(0);
+    made = drawmod::bridge(v[0], v[1], v[2], v[3]);
+  }
+  // A bridge made starts the pick again (near curves); otherwise the task ends.
+  if (!made) restore_context();
+  return made;
 }
 
 }  // namespace
@@ -462,7 +479,9 @@ int start_bridge_picks() {
   act_set_processor_cb(t, bridge_processor);
   if (n_npgeo_a() > 0 && run_bridge_dialog() >= 1) {
     set_flBox(0);
+    g_context_before = krn_get_current_context_id();
     krn_set_current_context_id(2307);
+    act_set_end_cb(t, bridge_left);
     act_add_action(t, "RUBBER_2PT", KRN_ACT_RUBBER_LINE, 99526, 0, 0, 2047, 0);
   }
   return doAppStart();

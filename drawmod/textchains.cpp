@@ -132,6 +132,9 @@ void load_text_settings(int open) {
   if (open) {
     s.smoothing = get_UserReal(66);
     s.height = get_UserReal(61);
+    // A settings file without a letter height would give letters too small
+    // to see or cut: 10 mm then.
+    if (!(s.height >= 0.01f)) s.height = 10;
     s.width = get_UserReal(62);
     s.letter_space = get_UserReal(63);
     s.word_space = get_UserReal(64);

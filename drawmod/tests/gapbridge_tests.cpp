@@ -204,3 +204,23 @@ TEST_F(GeoTest, BridgeSettingsFollowTheUnit) {
   EXPECT_FLOAT_EQ(w, get_UserReal(46));
   EXPECT_FLOAT_EQ(r, 0);
 }
+
+TEST_F(GeoTest, BridgeByClicksGivesThePickContextBack) {
+  enter();
+  cg_set_window(-100, -100, 500, 300);
+  square(0, 0, 100);
+  square(150, 0, 100);
+  drawmod::set_bridge_runner([] { return 1; });
+  krn_set_current_context_id(2301);
+  ASSERT_EQ(command(1010), 1);
+  EXPECT_EQ(krn_get_current_context_id(), 2307);
+  click(100, 50);
+  click(150, 50);
+  EXPECT_EQ(live(GK_LINE), 2);
+  // The pick waits for the next bridge near curves; Escape ends it and the
+  // user's own context comes back.
+  EXPECT_EQ(krn_get_current_context_id(), 2307);
+  key(27);
+  EXPECT_EQ(krn_get_current_context_id(), 2301);
+  drawmod::set_bridge_runner(nullptr);
+}
