@@ -9,6 +9,7 @@
 #include "corekit.h"
 #include "drawmod.h"
 #include "drawmod_internal.h"
+#include "textchains.h"
 #include "geoedit.h"
 #include "hatch.h"
 #include "ordflat.h"
@@ -181,8 +182,9 @@ int create_init_actions(int command) {
       return 0;
     }
     case 911:
-      // The text dialog comes with the text command: the line command instead.
-      krn_cd_message(0, 9683);
+      // The text dialog, then the chain picks; a cancelled dialog falls back
+      // to the line command.
+      if (drawmod::text_command()) break;
       fall_back_to_line(command, &next);
       command = 902;
       break;

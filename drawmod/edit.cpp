@@ -9,7 +9,9 @@
 #include "corekit.h"
 #include "drawmod.h"
 #include "drawmod_internal.h"
+#include "gapbridge.h"
 #include "geoedit.h"
+#include "relocate.h"
 #include "planekit.h"
 #include "prefkit.h"
 #include "shapestore.h"
@@ -233,11 +235,13 @@ int modify_init_actions(int command) {
   if (krn_context_change_flag() == 1) changeContexts();
   const int context = krn_get_current_context_id();
   switch (command) {
-    case 1001:  // relocate: its dialog comes with a later version
-    case 1009:  // gap
-    case 1010:  // bridge
-      krn_cd_message(0, 9683);
-      dummy();
+    case 1001:
+      return drawmod::relocate_command();
+    case 1009:
+      drawmod::start_gap_picks();
+      return 1;
+    case 1010:
+      drawmod::start_bridge_picks();
       return 1;
     case 1002:
       gui_exec_msg(1501);

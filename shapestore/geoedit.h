@@ -115,3 +115,72 @@ int n_change_origin(float x, float y);
 int n_scale_geometry(float factor);
 
 VX_END_C
+
+// ---------------------------------------------------------------- trims and fillets in one step
+VX_BEGIN_C
+// triment that joins the current undo step instead of opening one.
+int n_trimentB(float x, float y, int item, int kind);
+// Replaces curve i by its trimmed form: rec holds a line (4 floats) or an
+// arc (8 floats, the arc item's order), or x, y, n a polyline's points. Code
+// and pen are kept; the old item goes in the same step (undo as the store's).
+// Answers the new index, -1 when nothing was made (the item is deleted when
+// its trimmed form is empty).
+int n_trimf1(int i, const float* rec, const float* x, const float* y, int n, int undo);
+// Fillet of the radius between curves i and j, each picked (p1, p2) on the
+// part that stays: both are cut back to it and the arc is added (code and
+// pen of i), the first change with the undo step given, the others joining
+// it; arc_out (may be null) gets the arc's 8 floats. 0 done, 1 no fillet
+// (nothing changes).
+int geo_fillet(float radius, int i, float p1x, float p1y, int j, float p2x, float p2y, int undo, float* arc_out);
+VX_END_C
+
+// ---------------------------------------------------------------- text along and between chains
+VX_BEGIN_C
+// The values of one run of the text engine, in the order the text command
+// hands them (lengths in millimetres, angles in radians).
+typedef struct TextArtParams {
+  const wchar16* text;
+  const struct KrnLogFont* font;
+  int chain1, chain2;      // the picked chains (chain2 -1 for the open range)
+  int reversed, vertical;  // directions 1 and 3 run from the chain's end; 2 and 3 stand the letters in a column
+  int cut;                 // 1 cut outlines (closed polylines), 0 mark paths
+  float smoothing;         // 0 .. 1
+  float percent;           // closed range: the share (%) of the band's length left to the gaps
+  float start_offset, end_offset, upper_offset, lower_offset;  // closed range limits
+  float letter_space, word_space;  // open range
+  float tilt;              // open range: letters lean by this angle
+  float height, width;     // open range: highest letter, widest letter (0 proportional)
+  int word_gaps;           // closed range: a blank counts as this many letter gaps
+  int open;                // 1 the open range (along chain1), 0 the closed range
+  int language;            // keyboard language (kept for the caller)
+  float pick_distance;
+} TextArtParams;
+// Writes the text as letter outlines into the current geometry, one undo
+// step. Layout rules:
+// - Letters come from the glyph provider (krn_get_glyph) in font units where
+//   the cap height is 1; curves come as points within user real 40 (mm).
+// - Open range: the letters stand on chain1 from its start (its end when
+//   reversed). The cap height becomes `height`; with `width` above 0 every
+//   letter is widened or narrowed so that the widest advance is `width`,
+//   else the width follows the height. `letter_space` is added between
+//   letters, a blank advances by `word_space` (the font's blank when 0).
+//   The letters follow the chain's course: a letter's x is a length along
+//   the chain, its y a distance to the left of it; `tilt` leans each letter
+//   by x += y·tan(tilt). Vertical: the letters stand upright one under the
+//   other, each step `height` + `letter_space` along the chain.
+// - Closed range: the band between chain1 (below) and chain2 (above), both
+//   taken by their fraction of length, less the start and end offsets
+//   (lengths along chain1) and the lower and upper offsets (lengths across
+//   the band). The letters' advances with the gaps fill the band's length;
+//   the gaps take `percent` % of it (a blank `word_gaps` gaps); the cap
+//   height fills the band's height.
+// - Smoothing: a corner of an outline whose two sides turn by more than
+//   180 - 90·smoothing degrees is cut by a chord of at most 0.3·smoothing ×
+//   the letter size (0 keeps every corner).
+// Answers 0 done, 1 when nothing could be made (no glyph provider or font,
+// the text does not fit on the chain, a chain that is no curve).
+int TextArt(const TextArtParams* p);
+// Puts the chains back as they were drawn before the engine ran (their
+// highlight off). Answers 0.
+int restore_geo(int open, int chain1, int chain2);
+VX_END_C

@@ -242,8 +242,10 @@ bool stretched_arc(const float* q, bool at_end, int mode, double distance, int s
 
 extern "C" {
 
-int triment(float x, float y, int item, int kind, int lines_only, int, int, int) {
-  (void)kind;
+namespace {
+// Trim of triment; `first` is the undo step of the first piece made (1 a new
+// step, 0 the current one).
+int trim_in_step(float x, float y, int item, int lines_only, int first) {
   const int own = cv::curve_kind(item);
   if (!own || (lines_only && own != GK_LINE)) return 0;
   GEOITEM* it = n_get_geoitem(item);
@@ -287,12 +289,23 @@ int triment(float x, float y, int item, int kind, int lines_only, int, int, int)
     if (lo > 0) keep.push_back(cv::sub_chain(es, 0, lo * len));
     if (hi < 1) keep.push_back(cv::sub_chain(es, hi * len, len));
   }
-  int step = 1;
+  int step = first;
   for (const auto& p : keep)
     if (make_piece(p, code, pen, step) >= 0) step = 0;
   n_delent1(item, step);
   set_disp_changed(1);
   return 1;
+}
+}  // namespace
+
+int triment(float x, float y, int item, int kind, int lines_only, int, int, int) {
+  (void)kind;
+  return trim_in_step(x, y, item, lines_only, 1);
+}
+
+int n_trimentB(float x, float y, int item, int kind) {
+  (void)kind;
+  return trim_in_step(x, y, item, 0, 0);
 }
 
 int n_stretch(int mode, int item, float x, float y, float distance) {

@@ -507,3 +507,14 @@ class ScriptedUiHost : public UiHost {
 
 }  // namespace bk
 #endif
+
+// ---------------------------------------------------------------- fonts and text language
+VX_BEGIN_C
+// The face name the text commands start from ("Tahoma" for a weight of 700
+// or more, else "Courier New") into face (cap units with the end); answers
+// its length.
+int get_font_name(wchar16* face, int cap, int weight_hint);
+// 4 when the text holds Chinese characters (CJK ideographs or full-width
+// forms), else 0.
+int check_chs_lang(const wchar16* text);
+VX_END_C

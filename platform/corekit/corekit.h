@@ -1687,3 +1687,69 @@ int SaveAsOrder(void);
 typedef int (*KrnSaveAsOrder)(void);
 void krn_set_save_as_order(KrnSaveAsOrder fn);
 VX_END_C
+
+// ---------------------------------------------------------------- further task callbacks
+VX_BEGIN_C
+// A task's callbacks beside its processor (kept until act_clear_task): the
+// end callback runs when the running task is left without completing
+// (Escape, act_cancel_task); the undo callback is asked first by
+// act_undo_last while the task runs (nonzero: it took something back).
+typedef int (*KrnTaskCallback)(guiTask* task);
+void act_set_end_cb(guiTask* task, KrnTaskCallback cb);
+void act_set_undo_cb(guiTask* task, KrnTaskCallback cb);
+// The undo callback of the relocate picks: takes back the pick in progress;
+// 0 when there is none (the drawing's undo then takes back the last run).
+int UndoRelocTasksCB(guiTask* task);
+// Dims (0) or enables (1) the pick-mode submenu while a command's own picks
+// run; point_submenu_enabled reads the state (1 at start).
+void dim_point_submenu(int enable);
+int point_submenu_enabled(void);
+VX_END_C
+
+// ---------------------------------------------------------------- text outlines
+VX_BEGIN_C
+// The logical font of the text commands (the fields of a font request; the
+// face is matched to an installed outline font by the glyph provider).
+typedef struct KrnLogFont {
+  int height, width, escapement, orientation, weight;
+  unsigned char italic, underline, strike_out, char_set, out_precision, clip_precision, quality, pitch_family;
+  wchar16 face[32];
+} KrnLogFont;
+// One character's outline in font units where the font's cap height is 1
+// (baseline at y 0): its advance and its closed contours, each counts[k]
+// points in xy (x, y pairs), curves already made into points within the
+// tolerance (font units). Allocated by the provider with utl_malloc; freed
+// with krn_free_glyph.
+typedef struct KrnGlyph {
+  float advance;
+  int contours;
+  int* counts;
+  float* xy;
+} KrnGlyph;
+// Where letters come from: the screen registers installed outline fonts, the
+// engine's tests a provider of their own. glyph answers 1 with the outline
+// of ch (a blank: no contours), 0 when the font cannot be had.
+typedef struct KrnGlyphProvider {
+  int (*glyph)(const KrnLogFont* font, wchar16 ch, float tolerance, KrnGlyph* out);
+} KrnGlyphProvider;
+void krn_set_glyph_provider(const KrnGlyphProvider* provider);
+int krn_get_glyph(const KrnLogFont* font, wchar16 ch, float tolerance, KrnGlyph* out);
+void krn_free_glyph(KrnGlyph* glyph);
+// The held font edited by the user's font choice (the screen's font dialog);
+// 1 when the user chose one, 0 when cancelled or headless (the font as held).
+typedef int (*KrnFontChooser)(KrnLogFont* font);
+void krn_set_font_chooser(KrnFontChooser chooser);
+int font_selection(KrnLogFont* font);
+// The primary language of the keyboard (1 Arabic, 13 Hebrew, 4 Chinese, 9
+// English, ...): set by the screen from its input locale, else read from the
+// environment's locale (LC_ALL, LC_CTYPE, LANG); a test may set it
+// (krn_set_keyboard_language, -1 back to the environment).
+int krn_keyboard_language(void);
+void krn_set_keyboard_language(int language);
+VX_END_C
+VX_BEGIN_C
+// 1 while the program runs in lesson mode (a lesson selected, recorded or
+// played: ifTutorRecordPlay, or the mode set by the lesson dialogs).
+int tutor_mode(void);
+void krn_set_tutor_mode(int on);
+VX_END_C

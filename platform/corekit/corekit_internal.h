@@ -34,3 +34,11 @@ std::unique_ptr<guiAction> make_draw_action(guiTask* task, const std::string& na
                                             int b, int c, int d);
 void reset_draw_calls();
 }  // namespace krn
+
+namespace krn {
+// The further task callbacks (taskcalls.cpp): the task was left without
+// completing, its actions were cleared, the module's undo asks the task.
+void task_left(guiTask* task);
+void task_cleared(guiTask* task);
+int task_undo(guiTask* task);
+}  // namespace krn

@@ -278,6 +278,7 @@ bool guiTask::onKey(int key) {
   if (key == 27) {
     clear_rubber();
     stop();
+    krn::task_left(this);
     krn::repaint_view();
     return true;
   }
@@ -676,6 +677,7 @@ void act_set_processor_cb(guiTask* task, KrnProcessor processor) {
 }
 
 void act_clear_task(guiTask* task) {
+  if (task && !task->running()) krn::task_cleared(task);
   if (task) task->clear();
 }
 
@@ -709,7 +711,10 @@ int doAppStart(void) {
 
 void act_cancel_task(void) {
   for (guiTask* t : {in().view_task.get(), in().sys_task.get(), in().task.get()})
-    if (t) t->stop();
+    if (t && t->running()) {
+      t->stop();
+      krn::task_left(t);
+    }
   clear_rubber();
 }
 

@@ -36,6 +36,7 @@ int GeometryChangeMethod(int id) {
 int act_undo_last(void) {
   guiTask* t = act_get_app_task();
   if (!t || !t->running() || !t->current()) return 0;
+  if (krn::task_undo(t)) return 1;
   return t->current()->undoLast();
 }
 

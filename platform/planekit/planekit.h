@@ -651,3 +651,25 @@ int geo_xptseg(float tol, float px, float py, const float* xs, const float* ys, 
 // the element holding it starts (-1 for a list without an element).
 int geo_divst_arc(const float* xs, const float* ys, int n, double s, float* x, float* y);
 VX_END_C
+
+// ---------------------------------------------------------------- contour editing calls
+VX_BEGIN_C
+// geo_xlnst, and for each crossing the 1-based number of the list's element
+// it lies on (the element ending at pair k, as geo_disstr counts) into an
+// allocated *seg (null when there is no crossing or seg is null).
+int geo_xastst(float tol, float x1, float y1, float x2, float y2, const float* xs, const float* ys, int n,
+               float** x, float** y, float** t1, float** t2, int** seg);
+// 1 when the closed outline 2 lies inside the closed outline 1 without
+// touching it (geo_touchP answers -1 and a point of 2 lies inside 1), else 0.
+int n_insideP(const float* xs1, const float* ys1, int n1, const float* xs2, const float* ys2, int n2);
+// 1 when every plain point of the list (px, py) lies inside the closed
+// outline (xs, ys) (arc markers with the pair after them and bevel markers
+// are passed over), 0 otherwise or when no point was tested.
+int geo_instrp(const float* xs, const float* ys, int n, const float* px, const float* py, int np);
+// The closed outline (5 points) of a text at (x, y): length along the angle
+// (radians), height to its left. set_rect_p gives the box of the same.
+void geo_rectan(float x, float y, float height, float length, float angle, float* xs, float* ys);
+// The direction angle (radians, 0..2π) of a text mirrored in the line
+// through (x1, y1) and (x2, y2).
+double geo_get_mir_ang(float x1, float y1, float x2, float y2, double angle);
+VX_END_C

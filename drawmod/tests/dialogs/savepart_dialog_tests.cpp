@@ -139,12 +139,15 @@ TEST_F(SavePartDialog, AListedPartShowsItsDataAndInchesShowAsThePartSays) {
 TEST_F(SavePartDialog, TextCaptureRunsTheDialogOnce) {
   enter();
   // Every dialog the module registered runs once (as an automatic run, so
-  // that none waits for a person); Save Part is among them.
+  // that none waits for a person): Relocate, Save Part, the two text
+  // dialogs and Bridge among them.
   vxw::DialogScript::setAutomatic(true);
   const int shown = drawmod::run_text_capture_dialogs();
   vxw::DialogScript::setAutomatic(false);
-  EXPECT_GE(shown, 1);
-  int save_part = 0;
-  for (const auto& o : vxw::DialogScript::outcomes()) save_part += o.dialog_id == 5102;
-  EXPECT_EQ(save_part, 1);
+  EXPECT_GE(shown, 5);
+  for (int id : {5112, 5102, 5108, 5114, 5079}) {
+    int runs = 0;
+    for (const auto& o : vxw::DialogScript::outcomes()) runs += o.dialog_id == id;
+    EXPECT_EQ(runs, 1) << "dialog " << id;
+  }
 }
