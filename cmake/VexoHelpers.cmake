@@ -24,6 +24,12 @@ function(vexo_test name)
   cmake_parse_arguments(A "QT" "LOCK" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} vexo_testsupport GTest::gtest GTest::gmock)
+  # The sanitizer build compiles the test programs' own sources unoptimised:
+  # with the instrumentation they take most of its build time, while the code
+  # under test keeps the build's optimisation.
+  if(VEXO_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()

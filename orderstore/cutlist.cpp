@@ -164,7 +164,8 @@ int head_before(const RealPoint* recs, int count, int n, int* heads, int* below,
 
 // Text of a text record; -1 when it is none.
 int text_of(const RealPoint& r, wchar16* buf) {
-  int i = cutl::as_int(r.y);
+  // A negative number is damaged, also one that truncates to 0.
+  int i = r.y < 0 ? -1 : cutl::as_int(r.y);
   if (r.x != CUTTXT || i < 0) {
     if (buf) buf[0] = 0;
     return -1;

@@ -38,12 +38,17 @@ TEST(CutListValues, DamagedWholeNumbersReadAsNone) {
     EXPECT_EQ(cutl::code_of(RealPoint{CUT23, v}), cutl::kBadInt);
     EXPECT_FALSE(cutl::is_control(RealPoint{CUT23, v}, 0));
   }
-  // A text record whose pool index is damaged holds no text.
+  // A text record whose pool index is damaged holds no text, also while the
+  // pool holds texts (-0.5 truncates to the first one's index).
+  cut_listxy_text(u"X");
   wchar16 buf[9] = {'x'};
-  for (float v : {kNaN, 1e20f, -0.5f, kInf}) {
+  ASSERT_GE(cut_text_of_record(CUTTXT, 0.f, buf), 0);
+  for (float v : {kNaN, 1e20f, -0.5f, -1.f, kInf}) {
+    buf[0] = 'x';
     EXPECT_EQ(cut_text_of_record(CUTTXT, v, buf), -1) << v;
     EXPECT_EQ(buf[0], 0);
   }
+  cut_freect();
 }
 
 TEST(CutListValues, ReaderTakesNoCountBeyondTheList) {

@@ -92,6 +92,9 @@ void post_draw(DrawStep step) {
 
 int run_drawing_worker(const std::function<void()>& work, const std::function<int()>& done) {
   std::thread worker;
+  // The handle is given before the worker starts: its first step may already
+  // ask whether a drawing runs.
+  set_thread_handle(&worker);
   try {
     if (g_start_fault) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     worker = std::thread([&work] {
@@ -100,10 +103,10 @@ int run_drawing_worker(const std::function<void()>& work, const std::function<in
       t_on_worker = false;
     });
   } catch (const std::system_error&) {
+    set_thread_handle(nullptr);
     printc_f_dbg("Create Thread Error");
     return -1;
   }
-  set_thread_handle(&worker);
   // The worker may have finished already: the flag was cleared before it
   // started and only the worker sets it again.
   while (done() < 1) {

@@ -100,7 +100,10 @@ TEST(ConfigNames, SeparatorsControlCharactersAndBlanksAreRefused) {
   for (const char16_t* bad : {u"", u"a/b", u"a\\b", u"tab\there", u" lead", u"trail ", u"x\u007f"})
     EXPECT_EQ(bk_config_name_ok(bad), 0) << vxtest::u8(bad);
   EXPECT_EQ(bk_config_name_ok(std::u16string(65, u'n').c_str()), 0);
-  for (const char16_t* good : {u"Shop", u"Plasma 2", u"Sk\u00e4r", std::u16string(64, u'n').c_str()})
+  // The longest name lives in a variable: a temporary in the list below would
+  // be gone before the loop reads it.
+  const std::u16string longest(64, u'n');
+  for (const char16_t* good : {u"Shop", u"Plasma 2", u"Sk\u00e4r", longest.c_str()})
     EXPECT_EQ(bk_config_name_ok(good), 1) << vxtest::u8(good);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 
@@ -177,6 +178,9 @@ TEST(Lists, DamagedListsKeepTheDefaultsAndTheFile) {
   // written) would be read in place of the one of the User folder.
   std::remove(bk::path8(pk_settings_path()).c_str());
   std::string path = bk::path8(bk::global_name(u"USERSET.VXO", VXF_USER));
+  // The older folder's file is read only while the Attributes folder has none
+  // (an earlier test of the same run may have saved one there).
+  std::remove(bk::path8(bk::global_name(u"USERSET.VXO", VXF_ATTRIBUTES)).c_str());
   for (std::string bytes : {std::string("20070101\nMATERIALS 3\nST37\nAL\n"),     // one name short
                             std::string("20070101\nMATERIALS 99999\nST37\n"),     // a count beyond reason
                             std::string("20070101\nMATERIALS -1\n"),
