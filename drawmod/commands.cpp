@@ -168,7 +168,9 @@ int create_init_actions(int command) {
     case 905: next = 1401; break;
     case 908: next = 1901; break;
     case 909:
+      // The symbol bar takes over: the user picks what to place from it.
       dummy_subf();
+      drawmod::show_symbol_bar();
       break;
     case 910: {
       // Shapes: the library of shapes; when it cannot be loaded nothing more.

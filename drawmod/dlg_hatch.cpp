@@ -12,16 +12,14 @@
 
 #include "basekit.h"
 #include "hatch.h"
-#include "savepart.h"
 #include "prefkit.h"
+#include "qtext.h"
+#include "savepart.h"
 #include "vexodlg.h"
 
 namespace {
 
-QString text_of(long n, const char* fallback) {
-  const wchar16* t = GetVexoMessage(n);
-  return t && *t ? QString::fromStdU16String(t) : QString::fromUtf8(fallback);
-}
+using vxw::text_of;
 
 class HatchDlg : public VexoDlg {
  public:

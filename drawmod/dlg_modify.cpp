@@ -16,16 +16,14 @@
 #include "basekit.h"
 #include "gapbridge.h"
 #include "prefkit.h"
+#include "qtext.h"
 #include "relocate.h"
 #include "savepart.h"
 #include "vexodlg.h"
 
 namespace {
 
-QString text_of(long n, const char* fallback) {
-  const wchar16* t = GetVexoMessage(n);
-  return t && *t ? QString::fromStdU16String(t) : QString::fromUtf8(fallback);
-}
+using vxw::text_of;
 
 // A number as the unit shows it: four decimals at most, trailing zeros cut.
 QString shown(double v) {

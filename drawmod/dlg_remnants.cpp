@@ -23,6 +23,7 @@
 #include "planekit.h"
 #include "plates.h"
 #include "prefkit.h"
+#include "qtext.h"
 #include "savepart.h"
 #include "shapestore.h"
 #include "vexodlg.h"
@@ -30,13 +31,9 @@
 
 namespace {
 
-QString q(std::u16string_view s) { return QString::fromStdU16String(std::u16string(s)); }
-std::u16string w(const QString& s) { return s.toStdU16String(); }
-
-QString text_of(long n, const char* fallback) {
-  const wchar16* t = GetVexoMessage(n);
-  return t && *t ? QString::fromStdU16String(t) : QString::fromUtf8(fallback);
-}
+using vxw::q;
+using vxw::w;
+using vxw::text_of;
 
 // The size text of limits in the display unit.
 QString size_text(const float lim[4], double factor, double addend) {

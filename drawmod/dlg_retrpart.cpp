@@ -24,19 +24,16 @@
 #include "partfilters.h"
 #include "partkit.h"
 #include "prefkit.h"
+#include "qtext.h"
 #include "savepart.h"
 #include "vexodlg.h"
 #include "vexowidgets.h"
 
 namespace {
 
-QString q(std::u16string_view s) { return QString::fromStdU16String(std::u16string(s)); }
-std::u16string w(const QString& s) { return s.toStdU16String(); }
-
-QString text_of(long n, const char* fallback) {
-  const wchar16* t = GetVexoMessage(n);
-  return t && *t ? QString::fromStdU16String(t) : QString::fromUtf8(fallback);
-}
+using vxw::q;
+using vxw::w;
+using vxw::text_of;
 QString none_text() { return text_of(49, "None"); }
 
 class PartPreview : public QWidget {

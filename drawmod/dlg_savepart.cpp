@@ -1,4 +1,5 @@
 #include "dlg_savepart.h"
+#include "qtext.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -24,13 +25,9 @@ using drawmod::save_state;
 
 namespace {
 
-QString q(std::u16string_view s) { return QString::fromStdU16String(std::u16string(s)); }
-std::u16string w(const QString& s) { return s.toStdU16String(); }
-
-QString text_of(long n, const char* fallback) {
-  const wchar16* t = GetVexoMessage(n);
-  return t && *t ? QString::fromStdU16String(t) : QString::fromUtf8(fallback);
-}
+using vxw::q;
+using vxw::w;
+using vxw::text_of;
 
 QString none_text() { return text_of(49, "None"); }
 

@@ -17,16 +17,14 @@
 
 #include "basekit.h"
 #include "prefkit.h"
+#include "qtext.h"
 #include "savepart.h"
 #include "textchains.h"
 #include "vexodlg.h"
 
 namespace {
 
-QString text_of(long n, const char* fallback) {
-  const wchar16* t = GetVexoMessage(n);
-  return t && *t ? QString::fromStdU16String(t) : QString::fromUtf8(fallback);
-}
+using vxw::text_of;
 
 QString shown(double v) {
   char buf[64];

@@ -50,6 +50,9 @@ void set_remembered_offset(float mm);
 // The drawing kit (lines, boxes, circles, arcs, slots, points, fillets,
 // verify): registered with the core when the module binds its commands.
 void register_draw_kit();
+// The bar of the symbol commands (Place Symbol, Place Lead Symbol, Explode),
+// shown when Create's Symbol is chosen.
+void show_symbol_bar();
 // The radius the circle, slot and fillet commands start from (mm).
 void set_draw_radius(float mm);
 // The inch factors of the editing commands: inches to millimetres and back.

@@ -558,6 +558,8 @@ const drawkit::Command* drawkit::base_commands(size_t* n) {
 namespace drawmod {
 
 void register_draw_kit() { krn_set_draw_kit(draw_tool); }
+
+void show_symbol_bar() { show_group_bar(951); }
 void set_draw_radius(float mm) { drawkit::set_field(drawkit::F_RADIUS, mm > 0 ? mm : 10.0f); }
 
 }  // namespace drawmod

@@ -1,4 +1,5 @@
 #include "dlg_filters.h"
+#include "qtext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,13 +16,9 @@
 
 namespace {
 
-QString q(std::u16string_view s) { return QString::fromStdU16String(std::u16string(s)); }
-std::u16string w(const QString& s) { return s.toStdU16String(); }
-
-QString text_of(long n, const char* fallback) {
-  const wchar16* t = GetVexoMessage(n);
-  return t && *t ? QString::fromStdU16String(t) : QString::fromUtf8(fallback);
-}
+using vxw::q;
+using vxw::w;
+using vxw::text_of;
 
 QDialogButtonBox* buttons(VexoDlg* d) {
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);

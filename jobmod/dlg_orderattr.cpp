@@ -1,4 +1,5 @@
 #include "dlg_orderattr.h"
+#include "qtext.h"
 
 #include "partattrs.h"
 
@@ -19,13 +20,9 @@
 
 namespace {
 
-QString q(std::u16string_view s) { return QString::fromStdU16String(std::u16string(s)); }
-std::u16string w(const QString& s) { return s.toStdU16String(); }
-
-QString text_of(long n, const char* fallback) {
-  const wchar16* t = GetVexoMessage(n);
-  return t && *t ? QString::fromStdU16String(t) : QString::fromUtf8(fallback);
-}
+using vxw::q;
+using vxw::w;
+using vxw::text_of;
 
 int dialog_id(int mode) { return mode == 2 ? 5226 : mode == 3 ? 5233 : 5138; }
 

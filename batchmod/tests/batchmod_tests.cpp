@@ -16,6 +16,7 @@
 #include "ncpost.h"
 #include "partkit.h"
 #include "prefkit.h"
+#include "qtapp.h"
 #include "testsupport.h"
 #include "vexodlg.h"
 #include "viewkit.h"
@@ -24,16 +25,6 @@ namespace fs = std::filesystem;
 using namespace batchmod;
 
 namespace {
-
-QApplication* app() {
-  static QApplication* a = [] {
-    static int argc = 1;
-    static char arg0[] = "batchmod_tests";
-    static char* argv[] = {arg0, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
 
 // The side panes as the module sees them: the services asked for.
 struct Pane {
@@ -90,7 +81,7 @@ std::u16string text_of(long n) { return GetVexoMessage(n); }
 class AutordModule : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
+    vxtest::qt_app();
     ASSERT_EQ(bk_init_workspace(), 1);
     install_pane();
     pane() = {};

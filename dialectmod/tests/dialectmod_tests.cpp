@@ -9,6 +9,7 @@
 
 // Before Qt's headers: the NC writer has a function named like a Qt macro.
 #include "nc_test_util.h"
+#include "qtapp.h"
 
 #include <QApplication>
 
@@ -28,16 +29,6 @@ using vxw::DialogScript;
 using vxw::DialogStep;
 
 namespace {
-
-QApplication* app() {
-  static QApplication* a = [] {
-    static int argc = 1;
-    static char arg0[] = "dialectmod_tests";
-    static char* argv[] = {arg0, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
 
 std::string post_dir() { return vxtest::u8(get_global_path(VXF_POST)); }
 std::string post_file(const std::string& name) { return vxtest::read_bytes(post_dir() + "/" + name + ".VXP"); }
@@ -61,7 +52,7 @@ bool said(std::u16string_view fragment) { return vxtest::host().saw(fragment); }
 class PostEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
+    vxtest::qt_app();
     // A fresh Post folder with the shipped posts.
     fs::remove_all(vxtest::workspace());
     fs::create_directories(vxtest::workspace());

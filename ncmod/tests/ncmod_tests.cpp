@@ -14,6 +14,7 @@
 
 // Before Qt's headers: the NC writer has a function named like a Qt macro.
 #include "nc_fixture_order.h"
+#include "qtapp.h"
 
 #include <QApplication>
 
@@ -32,16 +33,6 @@ using namespace nctest;
 
 namespace {
 
-QApplication* app() {
-  static QApplication* a = [] {
-    static int argc = 1;
-    static char arg0[] = "ncmod_tests";
-    static char* argv[] = {arg0, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
-
 std::u16string machine() {
   wchar16 m[65] = {0};
   ord_inq_macnam(m);
@@ -51,7 +42,7 @@ std::u16string machine() {
 class NcModule : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
+    vxtest::qt_app();
     ASSERT_EQ(bk_init_workspace(), 1);
     ASSERT_EQ(get_number_of_posts("NAME"), 2);
     ncm::reset_for_tests();
@@ -629,7 +620,7 @@ TEST_F(NcModule, SerialLineSendsTheFileAndGivesUp) {
 // A tube from the Tubes module becomes the current order and its cutting
 // list; without a current tube, or with a refused one, the user goes back.
 TEST(NcModuleTubes, TheCurrentTubeBecomesAnOrderWithItsCuttingList) {
-  app();
+  vxtest::qt_app();
   ASSERT_EQ(bk_init_workspace(), 1);
   ncm::reset_for_tests();
   user_defaults();

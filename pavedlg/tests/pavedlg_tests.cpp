@@ -6,24 +6,15 @@
 
 #include "pave_order.h"
 #include "pavedlg.h"
+#include "qtapp.h"
 #include "vexodlg.h"
 
 namespace {
 
-QApplication* app() {
-  static QApplication* a = [] {
-    static int argc = 1;
-    static char arg0[] = "pavedlg_tests";
-    static char* argv[] = {arg0, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
-
 class PaveDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
+    vxtest::qt_app();
     vxw::DialogScript::clear();
   }
   void TearDown() override { vxw::DialogScript::clear(); }

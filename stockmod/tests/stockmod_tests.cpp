@@ -14,6 +14,7 @@
 #include "lessonkit.h"
 #include "plates.h"
 #include "prefkit.h"
+#include "qtapp.h"
 #include "stockmod.h"
 #include "testsupport.h"
 #include "vexodlg.h"
@@ -23,16 +24,6 @@ namespace fs = std::filesystem;
 using namespace stockmod;
 
 namespace {
-
-QApplication* app() {
-  static QApplication* a = [] {
-    static int argc = 1;
-    static char arg0[] = "stockmod_tests";
-    static char* argv[] = {arg0, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
 
 // The side pane as the module sees it: the name it offers (service 100) and
 // the services it was asked for.
@@ -102,7 +93,7 @@ GuiBarItem* button(int bar, int id) {
 class PlatesModule : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
+    vxtest::qt_app();
     ASSERT_EQ(bk_init_workspace(), 1);
     install_pane();
     pane() = {};

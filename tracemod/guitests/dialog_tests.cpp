@@ -7,6 +7,7 @@
 #include "basekit.h"
 #include "cadimport.h"
 #include "corekit.h"
+#include "qtapp.h"
 #include "shapestore.h"
 #include "testsupport.h"
 #include "vexodlg.h"
@@ -16,17 +17,10 @@ int vxw_start_point_dialog_registered();
 
 namespace {
 
-void ensure_qapp() {
-  static int argc = 1;
-  static char arg0[] = "tracemod_gui_tests";
-  static char* argv[] = {arg0, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
-
 class Dialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    ensure_qapp();
+    vxtest::qt_app();
     ASSERT_EQ(bk_init_workspace(), 1);
     ASSERT_EQ(cadimport_registered(), 1);
     ASSERT_EQ(vxw_import_dialog_registered(), 1);

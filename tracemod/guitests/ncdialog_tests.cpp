@@ -11,6 +11,7 @@
 #include "cutlist.h"
 #include "gecnc.h"
 #include "ncpost.h"
+#include "qtapp.h"
 #include "shapestore.h"
 #include "testsupport.h"
 #include "tracemod.h"
@@ -22,15 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void ensure_qapp() {
-  static int argc = 1;
-  static char arg0[] = "tracemod_gui_tests";
-  static char* argv[] = {arg0, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
-
 TEST(GecNcDialog, NameCutFolderJoinedAndCancelRestores) {
-  ensure_qapp();
+  vxtest::qt_app();
   ASSERT_EQ(bk_init_workspace(), 1);
   ASSERT_EQ(vxw_gec_dialogs_registered(), 1);
   vxw::DialogScript::clear();

@@ -5,6 +5,7 @@
 
 #include "../geo_fixture.h"
 #include "gapbridge.h"
+#include "qtapp.h"
 #include "relocate.h"
 #include "vexodlg.h"
 
@@ -12,19 +13,10 @@ using namespace geotest;
 
 namespace {
 
-QApplication* modify_app() {
-  static int argc = 1;
-  static char name[] = "drawmod_dialog_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a =
-      qApp ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
-  return a;
-}
-
 class ModifyDialogs : public GeoTest {
  protected:
   void SetUp() override {
-    modify_app();
+    vxtest::qt_app();
     GeoTest::SetUp();
     vxw::DialogScript::clear();
   }

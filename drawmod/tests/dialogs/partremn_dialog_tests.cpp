@@ -10,25 +10,17 @@
 #include "partcmds.h"
 #include "partgeo.h"
 #include "plates.h"
+#include "qtapp.h"
 #include "vexodlg.h"
 
 using namespace geotest;
 
 namespace {
 
-QApplication* dialog_app() {
-  static int argc = 1;
-  static char name[] = "drawmod_dialog_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a =
-      qApp ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
-  return a;
-}
-
 class PartRemnantDialogs : public GeoTest {
  protected:
   void SetUp() override {
-    dialog_app();
+    vxtest::qt_app();
     GeoTest::SetUp();
     vxw::DialogScript::clear();
     plate_free();

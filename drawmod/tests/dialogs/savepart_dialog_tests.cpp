@@ -6,25 +6,17 @@
 
 #include "../geo_fixture.h"
 #include "dlg_savepart.h"
+#include "qtapp.h"
 #include "vexodlg.h"
 
 using namespace geotest;
 
 namespace {
 
-QApplication* dialog_app() {
-  static int argc = 1;
-  static char name[] = "drawmod_dialog_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a =
-      qApp ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
-  return a;
-}
-
 class SavePartDialog : public GeoTest {
  protected:
   void SetUp() override {
-    dialog_app();
+    vxtest::qt_app();
     GeoTest::SetUp();
     vxw::DialogScript::clear();
     // The dialog's library installed its runner when it loaded; the fixture

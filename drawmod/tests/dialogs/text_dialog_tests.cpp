@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "../geo_fixture.h"
+#include "qtapp.h"
 #include "textchains.h"
 #include "vexodlg.h"
 
@@ -11,19 +12,10 @@ using namespace geotest;
 
 namespace {
 
-QApplication* text_app() {
-  static int argc = 1;
-  static char name[] = "drawmod_dialog_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a =
-      qApp ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
-  return a;
-}
-
 class TextDialogs : public GeoTest {
  protected:
   void SetUp() override {
-    text_app();
+    vxtest::qt_app();
     GeoTest::SetUp();
     vxw::DialogScript::clear();
     drawmod::reset_text_settings();

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "corekit.h"
+#include "qtapp.h"
 #include "splitter.h"
 #include "statusbar.h"
 #include "testsupport.h"
@@ -22,16 +23,6 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
-QApplication* app() {
-  static int argc = 1;
-  static char arg0[] = "widgetkit_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
-                               ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                               : new QApplication(argc, argv);
-  return a;
-}
-
 // A dialog with two edits, a combo and a check box; OK refuses an empty name.
 class NameDlg : public VexoDlg {
  public:
@@ -70,7 +61,7 @@ class NameDlg : public VexoDlg {
 }  // namespace
 
 TEST(StatusBar, PanesTextsAndSizing) {
-  app();
+  vxtest::qt_app();
   CColoredStatusBar bar;
   const int ids[] = {0, 9006, 9001, 9002, 9003, 9004, 9005};
   ASSERT_TRUE(bar.SetIndicators(ids, 7, {"", "Shift: select second point ", "1: Select Entity", "1: Select Entity",
@@ -90,7 +81,7 @@ TEST(StatusBar, PanesTextsAndSizing) {
 }
 
 TEST(Splitter, ColumnsViewsAndWidths) {
-  app();
+  vxtest::qt_app();
   QWidget top;
   top.resize(1200, 800);
   auto* sp = new CSplitterWndEx(&top);
@@ -142,7 +133,7 @@ TEST(Splitter, ColumnsViewsAndWidths) {
 }
 
 TEST(Menu, BuiltFromTablesAndTranslated) {
-  app();
+  vxtest::qt_app();
   VexoMenu::RegisterMenu(7001, {{MenuEntry::Popup, 0, u"File"},
                                 {MenuEntry::Item, 11, u"Open"},
                                 {MenuEntry::Separator, 0, nullptr},
@@ -195,7 +186,7 @@ TEST(Menu, BuiltFromTablesAndTranslated) {
 }
 
 TEST(Dialog, EnterMovesToTheNextField) {
-  app();
+  vxtest::qt_app();
   NameDlg dlg;
   dlg.show();
   dlg.activateWindow();
@@ -209,7 +200,7 @@ TEST(Dialog, EnterMovesToTheNextField) {
 // A small dialog with a long title shows the whole title: the window is
 // wider than the title in bold, with room for the frame's buttons.
 TEST(Dialog, TitleIsNotClippedByASmallDialog) {
-  app();
+  vxtest::qt_app();
   VexoDlg dlg(4242);
   auto* lay = new QVBoxLayout(&dlg);
   lay->addWidget(new QLabel(QStringLiteral("x"), &dlg));
@@ -223,7 +214,7 @@ TEST(Dialog, TitleIsNotClippedByASmallDialog) {
 }
 
 TEST(Dialog, ScriptFillsFieldsAndPressesButtons) {
-  app();
+  vxtest::qt_app();
   vxw::DialogScript::clear();
   struct Case {
     vxw::DialogStep step;

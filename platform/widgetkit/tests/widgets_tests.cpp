@@ -17,21 +17,12 @@
 #include "corekit.h"
 #include "gridctrl.h"
 #include "prefkit.h"
+#include "qtapp.h"
 #include "testsupport.h"
 #include "vexodlg.h"
 #include "vexowidgets.h"
 
 namespace {
-QApplication* app() {
-  static int argc = 1;
-  static char arg0[] = "widgetkit_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
-                               ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                               : new QApplication(argc, argv);
-  return a;
-}
-
 // A grid of the Bevel Test's kind: header row and column, a combo column, a
 // read-only column and a button column; the dialog keeps what the grid told.
 class GridDlg : public VexoDlg {
@@ -83,7 +74,7 @@ class GridDlg : public VexoDlg {
 class Widgets : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
+    vxtest::qt_app();
     vxw::DialogScript::clear();
     vxw::DialogScript::setAutomatic(false);
   }

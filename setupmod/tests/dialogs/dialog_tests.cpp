@@ -18,6 +18,7 @@
 #include "journal.h"
 #include "lessonkit.h"
 #include "prefkit.h"
+#include "qtapp.h"
 #include "setupmod.h"
 #include "testsupport.h"
 
@@ -25,18 +26,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-QApplication* app() {
-  static int argc = 1;
-  static char arg0[] = "setupmod_dialog_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
-  return a;
-}
-
 class Dialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
+    vxtest::qt_app();
     user_defaults();
     set_UserMilim(1);
     set_UserReal(34, 0.1f);

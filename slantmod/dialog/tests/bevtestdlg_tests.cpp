@@ -8,26 +8,17 @@
 #include "bevelbase.h"
 #include "bevtestdlg.h"
 #include "prefkit.h"
+#include "qtapp.h"
 #include "slantmod.h"
 #include "testsupport.h"
 #include "vexodlg.h"
 
 namespace {
 
-QApplication* app() {
-  static int argc = 1;
-  static char arg0[] = "slantdlg_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
-                               ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                               : new QApplication(argc, argv);
-  return a;
-}
-
 class BevDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
+    vxtest::qt_app();
     user_defaults();
     set_UserMilim(1);
     insert_UserMaterial(0, u"STEEL");
