@@ -29,7 +29,7 @@ namespace {
 class CutAutoDlg : public VexoDlg {
  public:
   CutAutoDlg() : VexoDlg(5117) {
-    setWindowTitle(QStringLiteral("Autmatic cutting"));
+    setWindowTitle(QStringLiteral("Automatic cutting"));
     auto* g = new QGridLayout(this);
     int row = 0;
     auto radio = [&](int id, const char* text, QButtonGroup* group, int col) {
@@ -57,7 +57,7 @@ class CutAutoDlg : public VexoDlg {
       g->addWidget(e, row++, 1);
       return e;
     };
-    edit(6116, 6101, "Minimun Offset From Pierce");
+    edit(6116, 6101, "Minimum Offset From Pierce");
     edit(6117, 6102, "Minimum Offset From Lead");
     edit(6123, 6103, "Rapid Avoid Cuts Offset");
     auto combo = [&](int label, int id, const char* text) {

@@ -44,6 +44,19 @@ VexoMenu& frame_menu() {
   return m;
 }
 
+// A command's text may end in its key after a run of blanks ("Order
+// Attributes    W"); on a bar button the blanks would read as a second,
+// unnamed button, so the key goes in brackets after the name.
+QString ButtonLabel(const std::u16string& text) {
+  const size_t gap = text.find(u"  ");
+  if (gap == std::u16string::npos || gap == 0) return QString::fromStdU16String(text);
+  const size_t key = text.find_first_not_of(u' ', gap);
+  if (key == std::u16string::npos) return QString::fromStdU16String(text.substr(0, gap));
+  const std::u16string hint = text.substr(key);
+  if (hint.size() > 3 || hint.find(u' ') != std::u16string::npos) return QString::fromStdU16String(text);
+  return QString::fromStdU16String(text.substr(0, gap) + u" (" + hint + u")");
+}
+
 // The bar id of the module selector.
 constexpr int kModuleBar = 1;
 
@@ -465,7 +478,7 @@ void CMainFrame::rebuild_bars() {
         case GuiBarItem::Button: {
           std::u16string name = vx_module_name(item.id);
           if (name.empty()) name = CommandText(item.id);
-          QAction* a = tb->addAction(QString::fromStdU16String(name));
+          QAction* a = tb->addAction(ButtonLabel(name));
           a->setData(item.id);
           a->setCheckable(true);
           a->setChecked(item.pressed);

@@ -121,6 +121,9 @@ int SwitchModule(int id) {
   // While an animated drawing runs the screen only waits for it.
   if (get_thread_handle()) return 0;
   if (id != APP_NC) n_set_tub_flag(0);
+  // The second pane names what the module being left was doing; the module
+  // entered sets its own.
+  gui_sys_message(u"");
   switch (id) {
     case APP_START: {
       // The module being left may still write its order or model: it is left

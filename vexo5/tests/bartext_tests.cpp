@@ -2,6 +2,9 @@
 // program's string table: without bitmaps the name is all a user sees.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QToolBar>
+
 #include <set>
 #include <string>
 #include <utility>
@@ -101,7 +104,7 @@ TEST(BarTexts, EveryModulesShownButtonsAreNamed) {
   ord_set_numpa(0, 1);
   ord_set_numups(0, 0);
   set_order_changed(0);
-  std::set<std::string> unnamed;
+  std::set<std::string> unnamed, blank_runs;
   for (int id = APP_START; id <= APP_PRINTORD; ++id) {
     if (vx_module_name(id).empty()) continue;
     // Entering Bevel opens its Test dialog at once and waits for the user;
@@ -118,8 +121,14 @@ TEST(BarTexts, EveryModulesShownButtonsAreNamed) {
           unnamed.insert(std::to_string(get_module()) + ": button " + std::to_string(it.id) + " on bar " +
                          std::to_string(b->GetBarId()));
       }
+    // A key hint after a run of blanks would read as a second, unnamed button.
+    for (QToolBar* tb : test_frame()->findChildren<QToolBar*>())
+      for (QAction* a : tb->actions())
+        if (a->text().contains(QStringLiteral("  ")))
+          blank_runs.insert(std::to_string(get_module()) + ": " + a->text().toStdString());
   }
   for (const std::string& u : unnamed) ADD_FAILURE() << u << " has no name";
+  for (const std::string& u : blank_runs) ADD_FAILURE() << "button \"" << u << "\" shows a run of blanks";
   set_order_changed(0);
   SwitchModule(APP_START);
   order_free();

@@ -333,6 +333,10 @@ TEST(Frame, StatusPanesPromptsAndTips) {
     EXPECT_EQ(f->OnSetMessageString(p.id), p.handled) << p.id;
     EXPECT_EQ(bar->paneText(0), "before") << "the Start module keeps its message";
   }
+  gui_sys_message(u"Geometry");
+  EXPECT_EQ(bar->paneText(1), "Geometry");
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  EXPECT_EQ(bar->paneText(1), "") << "the module left takes its second pane's text with it";
   enter(APP_NEST);
   for (const Prompt& p : prompts) {
     bar->setPaneText(0, "before");
