@@ -113,9 +113,10 @@ int leads_dialog_commit(const KrnLeadsDialog& d) {
   w.out_kind = out_sel;
   lead_from_shown(d.in_len, &w.in_len);
   if (out_sel != 0) lead_from_shown(d.out_len, &w.out_len);
-  // Kind 5 is one lead on both sides: a lone one is refused and the leads
-  // stay as they were when the dialog opened.
-  if ((in_sel == 4) != (out_sel == 5)) {
+  // Kind 5 is one lead on both sides: a lead-out of kind 5 takes the
+  // lead-in with it; a lone lead-in of kind 5 is refused and the leads stay
+  // as they were when the dialog opened.
+  if ((w.in_kind == 5) != (out_sel == 5)) {
     leads_set_working(leads_committed());
     krn_cd_message(1, 1858);
     return 0;

@@ -117,13 +117,14 @@ TEST_F(Leads, AKindChosenIsInForceAtOnceAndOkCommitsTheLengths) {
   EXPECT_EQ(get_mode_cut(), 1);
 }
 
-// Kind 5 is one lead on both sides: alone it is refused with 1858 and the
-// leads stay as they were, the live change included.
+// Kind 5 is one lead on both sides: a lead-out of kind 5 takes the lead-in
+// with it; a lone lead-in of kind 5 is refused with 1858 and the leads stay
+// as they were, the live change included.
 TEST_F(Leads, ALoneKindFiveIsRefusedAndChangesNothing) {
   struct Case {
     int in_sel, out_sel;
     int committed;
-  } cases[] = {{4, 1, 0}, {0, 5, 0}, {4, 5, 1}};
+  } cases[] = {{4, 1, 0}, {4, 0, 0}, {0, 5, 1}, {4, 5, 1}};
   for (const Case& c : cases) {
     leads(2, 3, 1, 4);
     vxtest::host().shown.clear();
