@@ -229,7 +229,8 @@ int app_geocut(void) {
   FillExPostCombo();
   int post = 1;
   wchar16 name[VX_MAX_PATH] = {0};
-  nc_repost_1(&post, name, 1);
+  // The post box shows the post that writes the NC program.
+  if (nc_repost_1(&post, name, 1) == 0) gui_bar_ex_set_combo_sel(name, gecmod::kBarNc);
   FillExGecCombo();
   int sixteen = 16;
   VALUES(&sixteen);

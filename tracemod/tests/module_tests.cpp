@@ -311,6 +311,15 @@ TEST_F(Module, DisplayAsciiRefusesTheDrawingWorkFileAndNeedsAPost) {
   EXPECT_FALSE(fs::exists(bk::path8(tmp)));
 }
 
+// The post box shows the post the module loaded, which writes the NC file.
+TEST_F(Module, ThePostBoxShowsTheLoadedPost) {
+  enter(rectangle);
+  ASSERT_NE(get_post_name()[0], 0);
+  wchar16 shown[VX_MAX_PATH] = {0};
+  gui_bar_ex_get_combo_sel(shown, gecmod::kBarNc);
+  EXPECT_EQ(std::u16string(shown), std::u16string(get_post_name()));
+}
+
 // Leads opens the Leads dialog when the drawing has items.
 TEST_F(Module, LeadsOpensTheLeadsDialog) {
   static int opened = 0;
