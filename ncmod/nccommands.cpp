@@ -56,6 +56,19 @@ int stop_key() {
   return 0;
 }
 
+// Display NC File's worker: paces the steps made on the screen's thread and
+// hands each back to it to draw; the done flag at its end.
+struct NcDrawJob {
+  const std::vector<nc::Step>* steps;
+  int delay;
+};
+void NcDrawThread(void* arg) {
+  const auto* job = static_cast<const NcDrawJob*>(arg);
+  nc::walk_steps(*job->steps, job->delay, stop_key,
+                 [](const nc::Step& x) { krn::post_draw([x] { draw_counted(x); }); });
+  st().done = 1;
+}
+
 void draw_order() {
   cg_erase_wind(0);
   set_ovl(0);
@@ -363,12 +376,8 @@ int nc_display_file(void) {
   set_nc_end_draw(0);
   s.done = 0;
   // The worker only paces the steps; the screen's thread draws them.
-  const int r = krn::run_drawing_worker(
-      [&] {
-        nc::walk_steps(steps, delay, stop_key, [](const nc::Step& x) { krn::post_draw([x] { draw_counted(x); }); });
-        s.done = 1;
-      },
-      [&] { return s.done.load(); });
+  NcDrawJob job{&steps, delay};
+  const int r = krn::run_drawing_worker([&job] { NcDrawThread(&job); }, [&] { return s.done.load(); });
   // The module must not stay in the drawing state.
   s.done = 1;
   set_nc_end_draw(1);

@@ -1,12 +1,10 @@
-// The NC module's dialogs: Create NC File, Post Options and the text view
-// of Display ASCII, and the event pump of the screen while a worker runs.
+// The NC module's dialogs: Create NC File and Post Options.
 // Before Qt, whose "emit" is a macro.
 #include "ncwriter.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,8 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "corekit.h"
 #include "ncmod_internal.h"

@@ -41,8 +41,8 @@ std::u16string order_name();
 void say(int level, long number, std::u16string_view fallback);
 // The NC path: the order and the program drawn at once.
 void draw_all();
-// The NC file dialog's text dialog of Display ASCII.
-// Asks the drawing speed (0-10); 1 accepted.
-// Folder chooser of the Create NC File dialog.
+// Display ASCII shows its text through corekit's DispASCII, the folder
+// fields browse through widgetkit's Browse_NC and the drawing speed is
+// corekit's get_drawing_speed: one of each for every module.
 
 }  // namespace ncm

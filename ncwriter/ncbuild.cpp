@@ -587,7 +587,9 @@ BuildOptions options_for_geocut() {
   o.origin = -1;
   const float k = 2 * get_UserReal(3);
   o.kerf = std::isfinite(k) && k > 0 && k < 1e6f ? k : 0;
-  const double f = ncpost::item_value(ncpost::current_post(), 6, 1, 0);
+  // The post's default cutting feed (item 1 of the table is the corner
+  // reduction's owner, no feed).
+  const double f = ncpost::item_value(ncpost::current_post(), ncpost::kFeed, ncpost::kDefaultFeed, 0);
   if (std::isfinite(f) && f > 0) o.default_feed = f;
   return o;
 }

@@ -40,8 +40,8 @@
 // frame (so no frame check and no origin shift: the drawing's coordinates
 // are the program's), a kerf width of 2 x UserReal 3 for the controller's
 // compensation, on the side each contour's kerf value names (1 left, 2
-// right, 0 none), and the feeds of the post's table 6 (item 1 the cutting
-// feed, for every cut; no pierce delay).
+// right, 0 none), and the feeds of the post's table 6 (item 2, the default
+// cutting feed, for every cut; no pierce delay).
 //
 // Decisions the cutting list and the post leave open, taken here:
 // - The feed block's ten values (list units, mm/min): 1 cutting, 2 lead-in,

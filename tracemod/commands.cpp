@@ -6,6 +6,7 @@
 
 #include "cutlist.h"
 #include "gecfile.h"
+#include "gecleads.h"
 #include "gecnc.h"
 #include "gecmodule.h"
 #include "gecstate.h"

@@ -63,18 +63,125 @@ std::vector<RealPoint> candidate_points(const ChainCandidate& c) {
   return pts;
 }
 
-// The candidate waiting for an accept, in the highlight overlay, with the
+// The kerf marks' side: left of the direction for kerf left, right for
+// kerf right, none without a kerf.
+int mark_side() {
+  const int k = kerf_value();
+  return k == 1 ? -1 : k == 2 ? 1 : 0;
+}
+
+float arrow_size() {
+  float a = 0;
+  cg_get_udist(8, &a);
+  return a > 0 ? a : 1.0f;
+}
+
+// An arc from (sx, sy) to (ex, ey) about (cx, cy): an arrow with the kerf
+// mark at its middle, or at its end when it is shorter than two arrows.
+void arc_arrow(float r, int dir, float cx, float cy, float sx, float sy, float ex, float ey, int side) {
+  float mx = ex, my = ey;
+  const double a0 = std::atan2(sy - cy, sx - cx), a1 = std::atan2(ey - cy, ex - cx);
+  double sweep = dir > 0 ? a1 - a0 : a0 - a1;
+  while (sweep <= 1e-9) sweep += 2 * M_PI;
+  if (r * sweep >= 2 * arrow_size()) geo_xyarc(r, dir, cx, cy, sx, sy, ex, ey, 0.5f, &mx, &my);
+  n_eroarc(cx, cy, dir, mx, my, side);
+}
+
+// A full circle from its start S to the opposite point O turning with the
+// side: the arrow on that half, the circle in the background colour, the
+// other half plain, the half the cut takes highlighted.
+void circle_highlight(const ChainCandidate& c, int colour) {
+  float r, cx, cy, sx, sy, ex, ey;
+  arc_data(c.item, r, cx, cy, sx, sy, ex, ey);
+  const GeocutState& s = st();
+  const int d = s.side >= 0 ? 1 : -1;
+  const float ox = 2 * cx - s.circ_sx, oy = 2 * cy - s.circ_sy;
+  arc_arrow(r, d, cx, cy, s.circ_sx, s.circ_sy, ox, oy, mark_side());
+  set_color_ind(7);
+  cg_circle(cx, cy, r);
+  set_color_ind(17);
+  cg_arc2pc(ox, oy, s.circ_sx, s.circ_sy, cx, cy, d);
+  set_color_ind(colour);
+  cg_arc2pc(s.circ_sx, s.circ_sy, ox, oy, cx, cy, d);
+}
+
+// Half of a closed polyline from its start point: n / 2 + 1 points from the
+// start in the item's sense when that is the side, else backwards.
+void closed_half_highlight(const ChainCandidate& c) {
+  std::vector<float> p = item_pairs(c.item);
+  if (p.size() < 6) return;
+  const GeocutState& s = st();
+  int n = int(p.size() / 2);
+  int seg = 0;
+  float t = 0, fx = 0, fy = 0;
+  geo_closst(p.data(), n, s.circ_sx, s.circ_sy, &seg, &t, &fx, &fy);
+  p.resize(p.size() + 8);
+  float nx = fx, ny = fy;
+  geo_shuffl_p(p.data(), &n, seg + 1, 1, t, &nx, &ny);
+  std::vector<RealPoint> pts;
+  for (int k = 0; k < n; ++k) pts.push_back({p[size_t(2 * k)], p[size_t(2 * k + 1)]});
+  const int sense = geo_clock(pts.data(), int(pts.size())) >= 0 ? 1 : -1;
+  const size_t half = size_t(n / 2 + 1);
+  std::vector<RealPoint> part;
+  if (sense == s.side) {
+    part.assign(pts.begin(), pts.begin() + long(std::min(half, pts.size())));
+  } else {
+    part.push_back(pts.front());
+    for (size_t k = pts.size() - 1; k > 0 && part.size() < half; --k) part.push_back(pts[k]);
+  }
+  // Arc markers are not kept whole by a cut at a point count: draw plain
+  // points only.
+  std::erase_if(part, [](const RealPoint& q) { return vx_is_arc_marker(q.x); });
+  draw_marker_list(part);
+  n_eropol_gc(part.data(), int(part.size()), mark_side());
+  krn_SetIndication(s.pick_x, s.pick_y);
+}
+
+// The candidate waiting for an accept, in the highlight overlay: its item
+// from the connection point with the direction arrow and kerf mark, and the
 // lead it would get when the kerf is left open.
 void draw_highlight() {
   GeocutState& s = st();
   if (s.current < 0 || s.current >= int(s.cand.size())) return;
   const ChainCandidate& c = s.cand[size_t(s.current)];
   const int overlay = inq_ovl(), colour = inq_color_indx();
+  const float width = inq_line_width();
   set_ovl(kHighlightOverlay);
   set_color_ind(kHighlightColour);
   set_line_width(3);
-  draw_marker_list(candidate_points(c));
-  set_line_width(1);
+  const int side = mark_side();
+  const std::vector<RealPoint> pts = candidate_points(c);
+  switch (item_type_any(c.item)) {
+    case kPoint:
+      cg_point_usr(c.cx, c.cy, 10);
+      break;
+    case kLine: {
+      float hx = c.fx, hy = c.fy;
+      if (std::hypot(double(c.fx) - c.cx, double(c.fy) - c.cy) >= 2 * arrow_size())
+        hx = (c.cx + c.fx) / 2, hy = (c.cy + c.fy) / 2;
+      n_erolin_gc(c.cx, c.cy, hx, hy, side);
+      draw_marker_list(pts);
+      break;
+    }
+    case kArc:
+      if (pts.size() >= 5) {
+        const int dir = pts[2].y >= 0 ? 1 : -1;
+        arc_arrow(pts[2].x, dir, pts[3].x, pts[3].y, pts[0].x, pts[0].y, pts[4].x, pts[4].y, side);
+      }
+      draw_marker_list(pts);
+      break;
+    case kCircle:
+      circle_highlight(c, kHighlightColour);
+      break;
+    case kClosedPolyline:
+      closed_half_highlight(c);
+      break;
+    default:
+      n_eropol_gc(pts.data(), int(pts.size()), side);
+      draw_marker_list(pts);
+      break;
+  }
+  set_line_width(width);
   if (kerf_value() == 0 && leads_on() && s.first_element) {
     int check = 1;
     build_lead(c.item, 1, 0, s.side, c.cx, c.cy, 0, check, 0, 1);

@@ -176,17 +176,11 @@ std::u16string nc_output_path() {
 }
 
 void say_not_written(const std::u16string& name) { message_with(1853, name); }
-void leads_dialog() { krn_cd_message(1, 9653); }
 void say_bad_name(const std::u16string& name) { message_with(1855, name); }
 
-int create_nc_command() {
-  if (ifTutorRecordPlay()) {
-    krn_cd_message(1, 103130);
-    return 0;
-  }
-  if (cut_inq_npct() < 8) return 0;
+int nc_file_dialog(KrnNcTarget& t) {
   nc_target_open();
-  KrnNcTarget t{};
+  t = KrnNcTarget{};
   t.dest = g_target.dest;
   auto put = [](wchar16* dst, size_t cap, const std::u16string& s) {
     const size_t n = std::min(s.size(), cap - 1);
@@ -207,7 +201,27 @@ int create_nc_command() {
     krn_cd_message(1, 1492);
     return 0;
   }
+  return 1;
+}
+
+int create_nc_command() {
+  if (ifTutorRecordPlay()) {
+    krn_cd_message(1, 103130);
+    return 0;
+  }
+  if (cut_inq_npct() < 8) return 0;
+  KrnNcTarget t{};
+  if (nc_file_dialog(t) != 1) return 0;
   const std::u16string path = nc_output_path();
+  t.dest = g_target.dest;
+  auto put = [](wchar16* dst, size_t cap, const std::u16string& s) {
+    const size_t n = std::min(s.size(), cap - 1);
+    std::copy(s.begin(), s.begin() + long(n), dst);
+    dst[n] = 0;
+  };
+  put(t.folder, VX_MAX_PATH, g_target.folder);
+  put(t.disk, VX_MAX_PATH, g_target.disk);
+  put(t.file, sizeof t.file / sizeof t.file[0], g_target.file);
   if (path.empty()) {
     krn_cd_message(1, 1492);
     return 0;

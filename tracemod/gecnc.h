@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "corekit.h"
+
 namespace gec {
 
 // The NC file name holds at most 63 units (and the extension).
@@ -42,7 +44,8 @@ int display_ascii_command();
 void say_not_written(const std::u16string& name);
 void say_bad_name(const std::u16string& name);
 
-// The Leads dialog (5222) comes later: message 9653.
-void leads_dialog();
+// The Create NC File dialog (5182) from the target kept: 1 OK (the target
+// taken), 0 cancelled or refused.
+int nc_file_dialog(KrnNcTarget& t);
 
 }  // namespace gec

@@ -20,12 +20,16 @@ GeocutState g_state;
 // The lead settings: kept in millimetres; what the operator sees is the
 // display form, rounded to four places in the unit in force, and the values
 // handed out are those read back from it.
+// Two copies: the working values every lead reads (the Leads dialog's live
+// changes go there at once) and the committed values the dialog opens with
+// (its OK, and Set_Cec_Pre_Attr, set both).
 struct LeadSettings {
   bool set = false;
   int in_kind = 1, out_kind = 0;
   float in_len = 0, out_len = 0;
 };
 LeadSettings g_leads;
+LeadSettings g_committed;
 
 void leads_from_settings() {
   int in = get_UserInt(31), out = get_UserInt(32);
@@ -37,6 +41,7 @@ void leads_from_settings() {
   g_leads.in_len = std::max(get_UserReal(76), 0.0f);
   g_leads.out_len = out == 0 ? 0.0f : std::max(get_UserReal(77), 0.0f);
   g_leads.set = true;
+  g_committed = g_leads;
 }
 
 // A length through its display form: mm, or inches when the user works in
@@ -58,6 +63,7 @@ GeocutState& st() { return g_state; }
 void reset_state() {
   g_state = GeocutState{};
   g_leads = LeadSettings{};
+  g_committed = LeadSettings{};
   used_dirty();
   index_reset();
 }
@@ -82,6 +88,51 @@ LeadValues leads() {
   LeadValues v;
   Get_Cec_Pre_Attr(&v.in_kind, &v.in_len, &v.out_kind, &v.out_len);
   return v;
+}
+
+namespace {
+LeadValues values_of(const LeadSettings& l) {
+  LeadValues v;
+  v.in_kind = l.in_kind;
+  v.out_kind = l.out_kind;
+  v.in_len = l.in_len;
+  v.out_len = l.out_kind == 0 ? 0.0f : l.out_len;
+  return v;
+}
+LeadSettings settings_of(const LeadValues& v) {
+  LeadSettings l;
+  l.set = true;
+  l.in_kind = v.in_kind >= 1 && v.in_kind <= 5 ? v.in_kind : 1;
+  l.out_kind = v.out_kind >= 0 && v.out_kind <= 5 ? v.out_kind : 0;
+  l.in_len = std::isfinite(v.in_len) ? std::max(v.in_len, 0.0f) : 0.0f;
+  l.out_len = l.out_kind == 0 || !std::isfinite(v.out_len) ? 0.0f : std::max(v.out_len, 0.0f);
+  return l;
+}
+}  // namespace
+
+LeadValues leads_committed() {
+  if (!g_leads.set) leads_from_settings();
+  return values_of(g_committed);
+}
+
+LeadValues leads_working() {
+  if (!g_leads.set) leads_from_settings();
+  return values_of(g_leads);
+}
+
+void leads_set_working(const LeadValues& v) {
+  if (!g_leads.set) leads_from_settings();
+  g_leads = settings_of(v);
+}
+
+void leads_commit(const LeadValues& v) {
+  g_leads = settings_of(v);
+  g_committed = g_leads;
+}
+
+void leads_forget() {
+  g_leads = LeadSettings{};
+  g_committed = LeadSettings{};
 }
 
 bool leads_on() {
@@ -260,11 +311,12 @@ void Get_Cec_Pre_Attr(int* in_kind, float* in_length, int* out_kind, float* out_
 }
 
 void Set_Cec_Pre_Attr(int in_kind, float in_length, int out_kind, float out_length) {
-  g_leads.set = true;
-  g_leads.in_kind = in_kind >= 1 && in_kind <= 5 ? in_kind : 1;
-  g_leads.out_kind = out_kind >= 0 && out_kind <= 5 ? out_kind : 0;
-  g_leads.in_len = std::isfinite(in_length) ? std::max(in_length, 0.0f) : 0.0f;
-  g_leads.out_len = g_leads.out_kind == 0 || !std::isfinite(out_length) ? 0.0f : std::max(out_length, 0.0f);
+  LeadValues v;
+  v.in_kind = in_kind;
+  v.in_len = in_length;
+  v.out_kind = out_kind;
+  v.out_len = out_length;
+  leads_commit(v);
 }
 
 }  // extern "C"

@@ -87,6 +87,15 @@ struct LeadValues {
   float in_len = 0, out_len = 0;
 };
 LeadValues leads();
+// The two copies as stored (lengths in millimetres, not through the display
+// form); first use loads them from the user settings.
+LeadValues leads_working();
+LeadValues leads_committed();
+// The Leads dialog's live change (working values only) and its OK (both).
+void leads_set_working(const LeadValues& v);
+void leads_commit(const LeadValues& v);
+// The dialog's reset: the next use loads the user settings again.
+void leads_forget();
 // A lead length above 0.01.
 bool leads_on();
 // The world size of the pick aperture.

@@ -7,6 +7,7 @@
 #include "cutlist.h"
 #include "gecfile.h"
 #include "gecmodule.h"
+#include "gecleads.h"
 #include "gecnc.h"
 #include "gecstate.h"
 #include "ncpost.h"
@@ -86,7 +87,14 @@ class GeocutModule : public AppModule {
     krn_refresh_current_view();
     return 1;
   }
-  void appDlgs() override {}
+  // Each of the module's dialogs once, as a lesson or a check of the
+  // screens runs them.
+  void appDlgs() override {
+    KrnNcTarget t{};
+    gec::nc_file_dialog(t);
+    gec::leads_dialog();
+    gec::layers_dialog();
+  }
 };
 
 GeocutModule& module() {
@@ -221,7 +229,8 @@ int app_geocut(void) {
   FillExPostCombo();
   int post = 1;
   wchar16 name[VX_MAX_PATH] = {0};
-  nc_repost_1(&post, name, 1);
+  // The post box shows the post that writes the NC program.
+  if (nc_repost_1(&post, name, 1) == 0) gui_bar_ex_set_combo_sel(name, gecmod::kBarNc);
   FillExGecCombo();
   int sixteen = 16;
   VALUES(&sixteen);

@@ -109,7 +109,20 @@ std::vector<MenuEntry> module_menu() {
 // The Geocut module's menu: its cut or mark choice and kerf side carry check
 // marks; the commands of its bars are there too.
 std::vector<MenuEntry> geocut_menu() {
-  std::vector<MenuEntry> m{{E::Popup, 0, u"File"}, {E::Item, 2101, u"Exit"}, {E::End, 0, nullptr}};
+  // The geocut files and the NC output, as on bars 26 and 34.
+  std::vector<MenuEntry> m{{E::Popup, 0, u"File"},
+                           {E::Item, 10423, u"Retrieve Geometry"},
+                           {E::Item, 10424, u"Retrieve Geocut File"},
+                           {E::Item, 10425, u"Save Geocut File"},
+                           {E::Item, 10426, u"Delete Geocut File"},
+                           {E::Item, 10427, u"Display Geocut File"},
+                           {E::Separator, 0, nullptr},
+                           {E::Item, 10438, u"Create NC File"},
+                           {E::Item, 10439, u"Display NC File"},
+                           {E::Item, 10440, u"Display ASCII"},
+                           {E::Separator, 0, nullptr},
+                           {E::Item, 2101, u"Exit"},
+                           {E::End, 0, nullptr}};
   auto mod = module_popup(true);
   m.insert(m.end(), mod.begin(), mod.end());
   const std::vector<MenuEntry> rest{

@@ -443,6 +443,34 @@ int GecNcFileDlg(KrnNcTarget* target);
 typedef int (*KrnDelFileDialog)(const wchar16* name, int* clear_work, int* delete_file);
 void krn_set_del_file_dialog(KrnDelFileDialog dialog);
 int DelFileDlg(const wchar16* name, int* clear_work, int* delete_file);
+// The geocut module's Leads dialog (5222): the lead-in kind's entry (kind - 1,
+// 0..4), the lead-out kind's (kind, 0 none..5) and both lengths as shown
+// (display unit). The dialog calls changed after each live change (control
+// 2908 or 2909 selected, 2901 or 2903 left) with the fields taken, and shows
+// the fields again afterwards (the module may have changed them).
+typedef struct KrnLeadsDialog {
+  int in_sel, out_sel;
+  wchar16 in_len[32];
+  wchar16 out_len[32];
+  void (*changed)(struct KrnLeadsDialog* dialog, int control);
+  // OK with the fields taken: 0 keeps the dialog open (the module said why).
+  int (*accept)(struct KrnLeadsDialog* dialog);
+} KrnLeadsDialog;
+// The screen registers the dialog; 1 OK (fields taken), else 0.
+typedef int (*KrnLeadsDialogFn)(KrnLeadsDialog* dialog);
+void krn_set_leads_dialog(KrnLeadsDialogFn dialog);
+int GecLeadsDlg(KrnLeadsDialog* dialog);
+// The DXF Layers dialog (5144): a list of count names; OK (or a double click)
+// gives the chosen entry's index and text.
+typedef struct KrnLayersDialog {
+  int count;
+  const wchar16* const* names;
+  int index;
+  wchar16 name[VX_MAX_PATH];
+} KrnLayersDialog;
+typedef int (*KrnLayersDialogFn)(KrnLayersDialog* dialog);
+void krn_set_layers_dialog(KrnLayersDialogFn dialog);
+int GecLayersDlg(KrnLayersDialog* dialog);
 
 // ---------------------------------------------------------------- data loading
 // The libraries that hold models and orders register how the core reads,

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "gec_fixture.h"
+#include "gecfile.h"
 #include "gecmodule.h"
+#include "ncpost.h"
 
 using namespace gectest;
 namespace fs = std::filesystem;
@@ -258,6 +260,78 @@ TEST_F(Module, RestartAsksFirst) {
   command(gecmod::kRestart);
   EXPECT_EQ(cut_inq_npct(), 0);
   EXPECT_EQ(n_npgeo_a(), 4) << "the drawing as it was read";
+}
+
+}  // namespace
+
+namespace {
+
+// A file that cannot take its name (a folder of that name stands there):
+// F2 says so and names it, and the work stays unsaved.
+TEST_F(Module, F2ThatCannotWriteSaysWhichFile) {
+  enter(rectangle);
+  leads(1, 3, 1, 2);
+  kerf(0);
+  click(20, 0.2f);
+  const fs::path blocker = fs::path(bk::path8(get_global_path(VXF_GEOCUT))) / "GEOCUT.VXO";
+  fs::create_directories(blocker / "in");
+  vxtest::host().shown.clear();
+  EXPECT_EQ(save_current_file(), 0);
+  bool named = false;
+  for (const auto& m : vxtest::host().shown)
+    named = named || (m.text.find(GetVexoMessage(1853)) == 0 && m.text.find(u"GEOCUT.VXO") != std::u16string::npos);
+  EXPECT_TRUE(named) << "message 1853 with the file's name";
+  EXPECT_EQ(gec::st().changed, 1) << "the path is still unsaved";
+  fs::remove_all(blocker);
+}
+
+// The drawing module's work file is refused by its file name in any case;
+// without a post nothing is written.
+TEST_F(Module, DisplayAsciiRefusesTheDrawingWorkFileAndNeedsAPost) {
+  enter(rectangle);
+  leads(1, 3, 1, 2);
+  kerf(0);
+  click(20, 0.2f);
+  ASSERT_GE(cut_inq_npct(), 8) << dump();
+  gui_bar_ex_add_combo_str(u"geomet.Vxo", gecmod::kBarGeocutFile);
+  gui_bar_ex_set_combo_sel(u"geomet.Vxo", gecmod::kBarGeocutFile);
+  const std::u16string box = gec::geocut_box_text();
+  ASSERT_EQ(box, u"geomet.Vxo");
+  vxtest::host().shown.clear();
+  EXPECT_EQ(command(10440), 1);
+  EXPECT_EQ(shown(1848), 1);
+  const std::u16string tmp = bk::global_name(u"TMP." + std::u16string(get_id_name()), VXF_USER);
+  EXPECT_FALSE(fs::exists(bk::path8(tmp)));
+
+  post_free();
+  vxtest::host().shown.clear();
+  gui_bar_ex_set_combo_sel(u"", gecmod::kBarGeocutFile);
+  EXPECT_EQ(command(10440), 1);
+  EXPECT_EQ(shown(12950), 1) << "no post chosen";
+  EXPECT_FALSE(fs::exists(bk::path8(tmp)));
+}
+
+// The post box shows the post the module loaded, which writes the NC file.
+TEST_F(Module, ThePostBoxShowsTheLoadedPost) {
+  enter(rectangle);
+  ASSERT_NE(get_post_name()[0], 0);
+  wchar16 shown[VX_MAX_PATH] = {0};
+  gui_bar_ex_get_combo_sel(shown, gecmod::kBarNc);
+  EXPECT_EQ(std::u16string(shown), std::u16string(get_post_name()));
+}
+
+// Leads opens the Leads dialog when the drawing has items.
+TEST_F(Module, LeadsOpensTheLeadsDialog) {
+  static int opened = 0;
+  opened = 0;
+  krn_set_leads_dialog([](KrnLeadsDialog*) { return ++opened, 0; });
+  enter(rectangle);
+  command(gecmod::kLeads);
+  EXPECT_EQ(opened, 1);
+  n_geomet_free();
+  command(gecmod::kLeads);
+  EXPECT_EQ(opened, 1) << "an empty drawing opens no dialog";
+  krn_set_leads_dialog(nullptr);
 }
 
 }  // namespace
