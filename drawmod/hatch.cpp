@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "autocut.h"
@@ -437,11 +439,37 @@ void append_hatch_cuts(int first, float* x, float* y) {
     bool done;
   };
   std::vector<Piece> pieces;
+  // The list's points in a hash of cells of the tolerance, read once: only a
+  // piece with a list point near its start is looked up in the list itself
+  // (a look-up reads the whole list, and a plate's list holds every part).
+  std::unordered_map<uint64_t, char> near_list;
+  const double cell = std::max(double(dist), 1.0);
+  auto cell_key = [&](double px, double py) {
+    const auto q = [](double v) { return uint64_t(uint32_t(int32_t(std::floor(v)))); };
+    return (q(px / cell) << 32) | q(py / cell);
+  };
+  if (dist > 0) {
+    const int nl = cut_inq_npct();
+    const RealPoint* recs = cut_get_ct_list();
+    for (int k = 0; recs && k < nl; ++k) {
+      const RealPoint r = recs[k];
+      if (r.x == CUT23 || vx_is_arc_marker(r.x) || !std::isfinite(r.x) || !std::isfinite(r.y)) continue;
+      if (std::fabs(r.x) > 1e9f || std::fabs(r.y) > 1e9f) continue;
+      near_list.emplace(cell_key(r.x, r.y), 1);
+    }
+  }
+  auto maybe_listed = [&](float px, float py) {
+    if (dist <= 0) return false;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (near_list.count(cell_key(px + dx * cell, py + dy * cell))) return true;
+    return false;
+  };
   for (int i = first; i < npgeo(); ++i) {
     GEOITEM* it = n_get_geoitem(i);
     if (!it || it->kodgm <= 0 || it->intgm != GK_ORDCUT || it->npts < 4) continue;
     Piece p{i, it->pts[4], it->pts[5], it->pts[2 * it->npts - 2], it->pts[2 * it->npts - 1], 0, false};
-    if (cut_tsttg(0, p.ax, p.ay, dist) < 0) continue;  // in the list already
+    if (maybe_listed(p.ax, p.ay) && cut_tsttg(0, p.ax, p.ay, dist) < 0) continue;  // in the list already
     int seg;
     float t, fx, fy;
     if (geo_closst_2(ox.data(), oy.data(), int(ox.size()), p.ax, p.ay, &seg, &t, &fx, &fy) <= dist)

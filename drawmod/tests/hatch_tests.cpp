@@ -268,3 +268,21 @@ TEST_F(Hatching, APlateOutlineOfManyPointsIsTakenWhole) {
   EXPECT_NEAR(mn[0], 100, 0.5);
   EXPECT_NEAR(mx[0], 900, 0.5);
 }
+
+TEST_F(Hatching, PiecesAlreadyInTheListAreNotAppendedAgain) {
+  g_values.x_sections = 3;
+  g_values.y_sections = 2;
+  command(385);
+  host().answers = {1};
+  command(385);
+  const int first = cut_inq_npct();
+  int paths = 0;
+  for (int i = find_code(CC_PATH); i >= 0; i = find_code(CC_PATH, i + 1)) ++paths;
+  ASSERT_GE(paths, 4);
+  // The same grid once more: every piece starts where a listed one does.
+  set_sw_mode(0);
+  command(385);
+  host().answers = {1};
+  command(385);
+  EXPECT_EQ(find_code(CC_PATH, first), -1) << "no piece written twice";
+}
