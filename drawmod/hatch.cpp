@@ -73,8 +73,10 @@ void erase_window() { cg_erase_wind(13); }
 void fit_view() {
   float l[4];
   n_limgeo(&l[0], &l[1], &l[2], &l[3]);
-  FULL_Func();
+  // Drawn first: the fit takes the box of what the view shows, which until
+  // then is the drawing before the command.
   n_drogeo_w();
+  FULL_Func();
 }
 
 // The drawing as it was before the first use, given back on Cancel or a
