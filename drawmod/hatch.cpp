@@ -21,6 +21,7 @@
 #include "partkit.h"
 #include "savepart.h"
 #include "planekit.h"
+#include "plates.h"
 #include "prefkit.h"
 #include "shapestore.h"
 #include "viewkit.h"
@@ -345,39 +346,67 @@ int plate_skeleton(float d) {
   float x0, y0, x1, y1;
   ord_getopl(x.data(), y.data(), &m, &x0, &y0, &x1, &y1);
   m = std::min(m, n);
-  geo_double2(x.data(), y.data(), &m);
-  float area = 0;
-  const int sense = geo_clock_2(x.data(), y.data(), m, &area);
-  std::vector<float> ox, oy;
-  int on = 0, err = 0;
-  if (std::fabs(d) < 0.0001f) {
-    ox.assign(x.begin(), x.begin() + m);
-    oy.assign(y.begin(), y.begin() + m);
-    on = m;
-  } else {
-    int room = 12 * m + 10;
-    ox.resize(size_t(room));
-    oy.resize(size_t(room));
-    on = room;
-    if (d >= 0) {
-      if (sense == 1) geo_flipo_2(x.data(), y.data(), m);
-      TRYIFF(&d, x.data(), y.data(), &m, ox.data(), oy.data(), &on, &err);
-    } else {
-      if (sense == -1) geo_flipo_2(x.data(), y.data(), m);
-      const float dd = -d;
-      TRYOFF(&dd, x.data(), y.data(), &m, ox.data(), oy.data(), &on, &err);
-      if (err == 0 && on > 0) geo_flipo_2(ox.data(), oy.data(), on);
-    }
-    if (err > 1) {
-      cd_message(1, err);
-      return -1;
-    }
-    if (err != 0 || on < 3) return -1;
+  // A remnant's outline and holes, each a ring of its own (the joins of no
+  // width left out): the outline is the skeleton's first item, each hole a
+  // polyline after it, which the second use treats as it treats a part (no
+  // piece inside it).
+  std::vector<RealPoint> all(static_cast<size_t>(m));
+  for (int k = 0; k < m; ++k) all[size_t(k)] = RealPoint{x[size_t(k)], y[size_t(k)]};
+  std::vector<std::vector<RealPoint>> rings = plates::outline_rings(all.data(), m);
+  if (rings.empty()) return -1;
+  size_t outer = 0;
+  double best = -1;
+  for (size_t k = 0; k < rings.size(); ++k) {
+    float x0r, y0r, x1r, y1r;
+    geo_partbox(rings[k].data(), int(rings[k].size()), &x0r, &y0r, &x1r, &y1r);
+    const double a = (double(x1r) - x0r) * (double(y1r) - y0r);
+    if (a > best) best = a, outer = k;
   }
-  geo_double2(ox.data(), oy.data(), &on);
-  ox.resize(size_t(on));
-  oy.resize(size_t(on));
+  std::swap(rings[0], rings[outer]);
+  // One ring offset by d (inward for d >= 0 as seen from its own inside).
+  auto offset_ring = [](const std::vector<RealPoint>& ring, float dd, std::vector<float>* ox, std::vector<float>* oy) {
+    std::vector<float> rx(ring.size() + 10), ry(ring.size() + 10);
+    int rm = int(ring.size());
+    for (int k = 0; k < rm; ++k) rx[size_t(k)] = ring[size_t(k)].x, ry[size_t(k)] = ring[size_t(k)].y;
+    geo_double2(rx.data(), ry.data(), &rm);
+    float area = 0;
+    const int sense = geo_clock_2(rx.data(), ry.data(), rm, &area);
+    int on = 0, err = 0;
+    if (std::fabs(dd) < 0.0001f) {
+      ox->assign(rx.begin(), rx.begin() + rm);
+      oy->assign(ry.begin(), ry.begin() + rm);
+      on = rm;
+    } else {
+      int room = 12 * rm + 10;
+      ox->assign(size_t(room), 0);
+      oy->assign(size_t(room), 0);
+      on = room;
+      if (dd >= 0) {
+        if (sense == 1) geo_flipo_2(rx.data(), ry.data(), rm);
+        TRYIFF(&dd, rx.data(), ry.data(), &rm, ox->data(), oy->data(), &on, &err);
+      } else {
+        if (sense == -1) geo_flipo_2(rx.data(), ry.data(), rm);
+        const float out = -dd;
+        TRYOFF(&out, rx.data(), ry.data(), &rm, ox->data(), oy->data(), &on, &err);
+        if (err == 0 && on > 0) geo_flipo_2(ox->data(), oy->data(), on);
+      }
+      if (err > 1) {
+        cd_message(1, err);
+        return false;
+      }
+      if (err != 0 || on < 3) return false;
+    }
+    geo_double2(ox->data(), oy->data(), &on);
+    ox->resize(size_t(on));
+    oy->resize(size_t(on));
+    return true;
+  };
+  std::vector<float> ox, oy;
+  if (!offset_ring(rings[0], d, &ox, &oy)) return -1;
   const int i = drawmod::make_polyline(drawmod::pairs_of(ox, oy));
+  // A hole grows into the steel as the outline shrinks: offset the other way.
+  for (size_t k = 1; k < rings.size(); ++k)
+    if (offset_ring(rings[k], -d, &ox, &oy)) drawmod::make_polyline(drawmod::pairs_of(ox, oy));
   n_drogeo_w();
   return i;
 }

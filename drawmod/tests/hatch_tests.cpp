@@ -9,6 +9,7 @@
 #include "ordervalues.h"
 #include "ordlife.h"
 #include "outlines.h"
+#include "plates.h"
 
 using namespace geotest;
 
@@ -285,4 +286,30 @@ TEST_F(Hatching, PiecesAlreadyInTheListAreNotAppendedAgain) {
   host().answers = {1};
   command(385);
   EXPECT_EQ(find_code(CC_PATH, first), -1) << "no piece written twice";
+}
+
+TEST_F(Hatching, ARemnantsHoleIsDrawnAloneAndGetsNoPiece) {
+  PlateEntry e;
+  e.outline = {{0, 0}, {1000, 0}, {1000, 500}, {0, 500}, {0, 0}};
+  e.inner = {{{750, 350}, {750, 470}, {950, 470}, {950, 350}, {750, 350}}};
+  const std::vector<RealPoint> plate = plates::nest_outline(e);
+  ord_setopl_p(plate.data(), int(plate.size()));
+  g_values.x_sections = 5;  // x 200, 400, 600, 800: 800 crosses the hole
+  g_values.y_sections = 1;
+  command(385);
+  EXPECT_EQ(live(GK_STRING), 5) << "outline, hole and three parts";
+  // The outline is drawn without the join to the hole: a closed ring of
+  // five points.
+  const GEOITEM* outline = n_get_geoitem(0);
+  ASSERT_TRUE(outline);
+  EXPECT_EQ(outline->npts, 5);
+  host().answers = {1};
+  command(385);
+  int pieces = 0;
+  for (int k = find_code(CC_PATH); k >= 0; k = find_code(CC_PATH, k + 1)) {
+    ++pieces;
+    const float mx = (cut_xct(k + 1) + cut_xct(k + 2)) / 2, my = (cut_yct(k + 1) + cut_yct(k + 2)) / 2;
+    EXPECT_FALSE(mx > 750 && mx < 950 && my > 350 && my < 470) << "a piece in the hole at " << mx << ", " << my;
+  }
+  EXPECT_GE(pieces, 5);
 }
