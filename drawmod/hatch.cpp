@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "autocut.h"
@@ -19,6 +21,7 @@
 #include "partkit.h"
 #include "savepart.h"
 #include "planekit.h"
+#include "plates.h"
 #include "prefkit.h"
 #include "shapestore.h"
 #include "viewkit.h"
@@ -71,8 +74,10 @@ void erase_window() { cg_erase_wind(13); }
 void fit_view() {
   float l[4];
   n_limgeo(&l[0], &l[1], &l[2], &l[3]);
-  FULL_Func();
+  // Drawn first: the fit takes the box of what the view shows, which until
+  // then is the drawing before the command.
   n_drogeo_w();
+  FULL_Func();
 }
 
 // The drawing as it was before the first use, given back on Cancel or a
@@ -341,39 +346,67 @@ int plate_skeleton(float d) {
   float x0, y0, x1, y1;
   ord_getopl(x.data(), y.data(), &m, &x0, &y0, &x1, &y1);
   m = std::min(m, n);
-  geo_double2(x.data(), y.data(), &m);
-  float area = 0;
-  const int sense = geo_clock_2(x.data(), y.data(), m, &area);
-  std::vector<float> ox, oy;
-  int on = 0, err = 0;
-  if (std::fabs(d) < 0.0001f) {
-    ox.assign(x.begin(), x.begin() + m);
-    oy.assign(y.begin(), y.begin() + m);
-    on = m;
-  } else {
-    int room = 12 * m + 10;
-    ox.resize(size_t(room));
-    oy.resize(size_t(room));
-    on = room;
-    if (d >= 0) {
-      if (sense == 1) geo_flipo_2(x.data(), y.data(), m);
-      TRYIFF(&d, x.data(), y.data(), &m, ox.data(), oy.data(), &on, &err);
-    } else {
-      if (sense == -1) geo_flipo_2(x.data(), y.data(), m);
-      const float dd = -d;
-      TRYOFF(&dd, x.data(), y.data(), &m, ox.data(), oy.data(), &on, &err);
-      if (err == 0 && on > 0) geo_flipo_2(ox.data(), oy.data(), on);
-    }
-    if (err > 1) {
-      cd_message(1, err);
-      return -1;
-    }
-    if (err != 0 || on < 3) return -1;
+  // A remnant's outline and holes, each a ring of its own (the joins of no
+  // width left out): the outline is the skeleton's first item, each hole a
+  // polyline after it, which the second use treats as it treats a part (no
+  // piece inside it).
+  std::vector<RealPoint> all(static_cast<size_t>(m));
+  for (int k = 0; k < m; ++k) all[size_t(k)] = RealPoint{x[size_t(k)], y[size_t(k)]};
+  std::vector<std::vector<RealPoint>> rings = plates::outline_rings(all.data(), m);
+  if (rings.empty()) return -1;
+  size_t outer = 0;
+  double best = -1;
+  for (size_t k = 0; k < rings.size(); ++k) {
+    float x0r, y0r, x1r, y1r;
+    geo_partbox(rings[k].data(), int(rings[k].size()), &x0r, &y0r, &x1r, &y1r);
+    const double a = (double(x1r) - x0r) * (double(y1r) - y0r);
+    if (a > best) best = a, outer = k;
   }
-  geo_double2(ox.data(), oy.data(), &on);
-  ox.resize(size_t(on));
-  oy.resize(size_t(on));
+  std::swap(rings[0], rings[outer]);
+  // One ring offset by d (inward for d >= 0 as seen from its own inside).
+  auto offset_ring = [](const std::vector<RealPoint>& ring, float dd, std::vector<float>* ox, std::vector<float>* oy) {
+    std::vector<float> rx(ring.size() + 10), ry(ring.size() + 10);
+    int rm = int(ring.size());
+    for (int k = 0; k < rm; ++k) rx[size_t(k)] = ring[size_t(k)].x, ry[size_t(k)] = ring[size_t(k)].y;
+    geo_double2(rx.data(), ry.data(), &rm);
+    float area = 0;
+    const int sense = geo_clock_2(rx.data(), ry.data(), rm, &area);
+    int on = 0, err = 0;
+    if (std::fabs(dd) < 0.0001f) {
+      ox->assign(rx.begin(), rx.begin() + rm);
+      oy->assign(ry.begin(), ry.begin() + rm);
+      on = rm;
+    } else {
+      int room = 12 * rm + 10;
+      ox->assign(size_t(room), 0);
+      oy->assign(size_t(room), 0);
+      on = room;
+      if (dd >= 0) {
+        if (sense == 1) geo_flipo_2(rx.data(), ry.data(), rm);
+        TRYIFF(&dd, rx.data(), ry.data(), &rm, ox->data(), oy->data(), &on, &err);
+      } else {
+        if (sense == -1) geo_flipo_2(rx.data(), ry.data(), rm);
+        const float out = -dd;
+        TRYOFF(&out, rx.data(), ry.data(), &rm, ox->data(), oy->data(), &on, &err);
+        if (err == 0 && on > 0) geo_flipo_2(ox->data(), oy->data(), on);
+      }
+      if (err > 1) {
+        cd_message(1, err);
+        return false;
+      }
+      if (err != 0 || on < 3) return false;
+    }
+    geo_double2(ox->data(), oy->data(), &on);
+    ox->resize(size_t(on));
+    oy->resize(size_t(on));
+    return true;
+  };
+  std::vector<float> ox, oy;
+  if (!offset_ring(rings[0], d, &ox, &oy)) return -1;
   const int i = drawmod::make_polyline(drawmod::pairs_of(ox, oy));
+  // A hole grows into the steel as the outline shrinks: offset the other way.
+  for (size_t k = 1; k < rings.size(); ++k)
+    if (offset_ring(rings[k], -d, &ox, &oy)) drawmod::make_polyline(drawmod::pairs_of(ox, oy));
   n_drogeo_w();
   return i;
 }
@@ -437,11 +470,37 @@ void append_hatch_cuts(int first, float* x, float* y) {
     bool done;
   };
   std::vector<Piece> pieces;
+  // The list's points in a hash of cells of the tolerance, read once: only a
+  // piece with a list point near its start is looked up in the list itself
+  // (a look-up reads the whole list, and a plate's list holds every part).
+  std::unordered_map<uint64_t, char> near_list;
+  const double cell = std::max(double(dist), 1.0);
+  auto cell_key = [&](double px, double py) {
+    const auto q = [](double v) { return uint64_t(uint32_t(int32_t(std::floor(v)))); };
+    return (q(px / cell) << 32) | q(py / cell);
+  };
+  if (dist > 0) {
+    const int nl = cut_inq_npct();
+    const RealPoint* recs = cut_get_ct_list();
+    for (int k = 0; recs && k < nl; ++k) {
+      const RealPoint r = recs[k];
+      if (r.x == CUT23 || vx_is_arc_marker(r.x) || !std::isfinite(r.x) || !std::isfinite(r.y)) continue;
+      if (std::fabs(r.x) > 1e9f || std::fabs(r.y) > 1e9f) continue;
+      near_list.emplace(cell_key(r.x, r.y), 1);
+    }
+  }
+  auto maybe_listed = [&](float px, float py) {
+    if (dist <= 0) return false;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (near_list.count(cell_key(px + dx * cell, py + dy * cell))) return true;
+    return false;
+  };
   for (int i = first; i < npgeo(); ++i) {
     GEOITEM* it = n_get_geoitem(i);
     if (!it || it->kodgm <= 0 || it->intgm != GK_ORDCUT || it->npts < 4) continue;
     Piece p{i, it->pts[4], it->pts[5], it->pts[2 * it->npts - 2], it->pts[2 * it->npts - 1], 0, false};
-    if (cut_tsttg(0, p.ax, p.ay, dist) < 0) continue;  // in the list already
+    if (maybe_listed(p.ax, p.ay) && cut_tsttg(0, p.ax, p.ay, dist) < 0) continue;  // in the list already
     int seg;
     float t, fx, fy;
     if (geo_closst_2(ox.data(), oy.data(), int(ox.size()), p.ax, p.ay, &seg, &t, &fx, &fy) <= dist)

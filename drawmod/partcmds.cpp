@@ -39,8 +39,10 @@ std::u16string trimmed(std::u16string_view s) {
 void fit_view() {
   float l[4];
   n_limgeo(&l[0], &l[1], &l[2], &l[3]);
-  FULL_Func();
+  // Drawn first: the fit takes the box of what the view shows, which until
+  // then is the drawing before the command.
   n_drogeo_w();
+  FULL_Func();
 }
 
 bool save_part_command() {

@@ -85,7 +85,7 @@ bool apply_plate_selection(const PlateSelection& sel) {
     outline = p.outline;
     x = p.xsize;
     y = p.ysize;
-    form = p.kind == 1 ? 0 : 1;
+    form = 1;  // a plate or a remnant: the order's plate is given by its outline
     format = p.name;
   } else {
     if (!finite_size(x, y)) return false;

@@ -43,8 +43,9 @@ struct PlateSelection {
 using PlateSelRunner = int (*)(PlateSelection& sel, int mode);
 void set_plate_sel_runner(PlateSelRunner runner);
 
-// Puts the choice on the current order: outline, frame box, form code (1
-// plate or rectangle, 0 remnant) and format name. False without an order or
+// Puts the choice on the current order: outline, frame box, form code 1
+// (the plate is given by its outline: a plate, a rectangle or a remnant,
+// whose holes the outline carries joined to it) and format name. False without an order or
 // for a choice that cannot be a plate (bad index, size not above 0 or not
 // finite, outline under 4 points).
 bool apply_plate_selection(const PlateSelection& sel);

@@ -1,5 +1,7 @@
 #include "orddraw.h"
 
+#include "plates.h"
+
 #include <map>
 #include <vector>
 #include <vector>
@@ -95,7 +97,11 @@ void ord_draw_order(void) {
     int count = 0;
     ord_getoplP(plate.data(), &count, &a, &b, &c, &d);
     set_color_ind(kPlateColor);
-    if (count > 1) cg_polygon_P(plate.data(), std::min(count, n), 0);
+    // A remnant's holes are joined to its outline by cuts of no width: each
+    // ring is drawn alone, so that no join shows as a line across the steel.
+    if (count > 1)
+      for (const auto& ring : plates::outline_rings(plate.data(), std::min(count, n)))
+        cg_polygon_P(ring.data(), int(ring.size()), 0);
   }
   for (int i = 0; i < ord_inq_nparts(); ++i) ord_dropin(i, 0, 0, 0, 1);
   set_color_ind(col);

@@ -8,6 +8,8 @@
 #include "order.h"
 #include "ordervalues.h"
 #include "ordlife.h"
+#include "outlines.h"
+#include "plates.h"
 
 using namespace geotest;
 
@@ -168,4 +170,146 @@ TEST_F(Hatching, NoGivesTheOrderBackAsItWasOnFile) {
   EXPECT_EQ(cut_inq_npct(), before) << "the cutting list as before the second use";
   EXPECT_EQ(live(GK_STRING), 4) << "the skeleton drawn again";
   EXPECT_EQ(live(GK_ORDCUT), 0);
+}
+
+namespace {
+// Index of the first record (CUT23, code) from `from`, -1 none.
+int find_code(int code, int from = 0) {
+  for (int i = from; i < cut_inq_npct(); ++i)
+    if (cut_xct(i) == CUT23 && int(cut_yct(i)) == code) return i;
+  return -1;
+}
+}  // namespace
+
+TEST_F(Hatching, TheListIsStartedAnewOrAppendedToWithOneHead) {
+  struct Case {
+    const char* name;
+    bool long_list;  // more than 16 records before the second use
+  } cases[] = {{"a short list is started anew", false}, {"a longer one is appended to", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set_sw_mode(0);
+    n_geomet_free();
+    ini_cutlst(5, 5, 0);
+    if (c.long_list) {
+      cut_chghed(2, 0, 400, 1);  // cut with two heads so far
+      cut_listxy(CUT23, float(CC_PATH));
+      for (int k = 0; k < 8; ++k) cut_listxy(float(10 + k), 480);
+      cut_listxy(CUT23, float(CC_PATH_END));
+    }
+    const int before = cut_inq_npct();
+    ASSERT_EQ(before > 16, c.long_list);
+    std::vector<RealPoint> kept;
+    for (int i = 0; i < before; ++i) kept.push_back({cut_xct(i), cut_yct(i)});
+    g_values.x_sections = 3;
+    g_values.y_sections = 1;
+    command(385);
+    host().answers = {1};
+    command(385);
+    const int text = find_code(CC_TEXT);
+    ASSERT_GE(text, 0);
+    EXPECT_EQ(find_code(CC_TEXT, text + 1), -1) << "the HATCHING block once";
+    if (c.long_list) {
+      // What was cut stays in front of the block.
+      for (int i = 0; i < before; ++i)
+        if (cut_xct(i) != kept[size_t(i)].x || cut_yct(i) != kept[size_t(i)].y) {
+          // only the head record's values may change
+          const int head = find_code(CC_HEAD);
+          EXPECT_TRUE(head >= 0 && i > head && i < head + 3) << "record " << i;
+        }
+      EXPECT_GE(text, before);
+    } else {
+      EXPECT_EQ(text, 8) << "the prologue and then the block";
+    }
+    int heads = 0, below = 0;
+    float dist = 0;
+    cut_before_h(0, text, &heads, &below, &dist);
+    EXPECT_EQ(heads, 1) << "the pieces are cut with one head";
+    // One 15 ... 16 sequence per piece, each of two points.
+    int pieces = 0;
+    for (int i = find_code(CC_PATH, text); i >= 0; i = find_code(CC_PATH, i + 1)) {
+      ++pieces;
+      EXPECT_EQ(find_code(CC_PATH_END, i), i + 3);
+    }
+    EXPECT_GE(pieces, 2);
+  }
+}
+
+TEST_F(Hatching, AnItemThatIsNoLineEndsTheRunAndAppendsNothing) {
+  g_values.x_sections = 2;
+  command(385);
+  // A circle drawn after the section line: "No Lines!".
+  circle(500, 250, 20);
+  const int before = cut_inq_npct();
+  host().answers = {1};
+  command(385);
+  EXPECT_EQ(get_sw_mode(), 0);
+  EXPECT_EQ(find_code(CC_PATH, before), -1) << "no piece appended";
+  EXPECT_EQ(npgeo(), 0);
+}
+
+TEST_F(Hatching, APlateOutlineOfManyPointsIsTakenWhole) {
+  // More points than a fixed array of the outline would hold.
+  std::vector<RealPoint> ring;
+  const int n = 9000;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * M_PI * k / n;
+    ring.push_back({float(500 + 400 * std::cos(a)), float(250 + 200 * std::sin(a))});
+  }
+  ring.push_back(ring.front());
+  ord_setopl_p(ring.data(), int(ring.size()));
+  n_geomet_free();
+  const int i = plate_skeleton(0);
+  ASSERT_GE(i, 0);
+  const GEOITEM* g = n_get_geoitem(i);
+  ASSERT_TRUE(g);
+  EXPECT_GE(g->npts, n);
+  float mn[2], mx[2];
+  n_boxstr(g->pts, g->npts, g->intgm, mn, mx);
+  EXPECT_NEAR(mn[0], 100, 0.5);
+  EXPECT_NEAR(mx[0], 900, 0.5);
+}
+
+TEST_F(Hatching, PiecesAlreadyInTheListAreNotAppendedAgain) {
+  g_values.x_sections = 3;
+  g_values.y_sections = 2;
+  command(385);
+  host().answers = {1};
+  command(385);
+  const int first = cut_inq_npct();
+  int paths = 0;
+  for (int i = find_code(CC_PATH); i >= 0; i = find_code(CC_PATH, i + 1)) ++paths;
+  ASSERT_GE(paths, 4);
+  // The same grid once more: every piece starts where a listed one does.
+  set_sw_mode(0);
+  command(385);
+  host().answers = {1};
+  command(385);
+  EXPECT_EQ(find_code(CC_PATH, first), -1) << "no piece written twice";
+}
+
+TEST_F(Hatching, ARemnantsHoleIsDrawnAloneAndGetsNoPiece) {
+  PlateEntry e;
+  e.outline = {{0, 0}, {1000, 0}, {1000, 500}, {0, 500}, {0, 0}};
+  e.inner = {{{750, 350}, {750, 470}, {950, 470}, {950, 350}, {750, 350}}};
+  const std::vector<RealPoint> plate = plates::nest_outline(e);
+  ord_setopl_p(plate.data(), int(plate.size()));
+  g_values.x_sections = 5;  // x 200, 400, 600, 800: 800 crosses the hole
+  g_values.y_sections = 1;
+  command(385);
+  EXPECT_EQ(live(GK_STRING), 5) << "outline, hole and three parts";
+  // The outline is drawn without the join to the hole: a closed ring of
+  // five points.
+  const GEOITEM* outline = n_get_geoitem(0);
+  ASSERT_TRUE(outline);
+  EXPECT_EQ(outline->npts, 5);
+  host().answers = {1};
+  command(385);
+  int pieces = 0;
+  for (int k = find_code(CC_PATH); k >= 0; k = find_code(CC_PATH, k + 1)) {
+    ++pieces;
+    const float mx = (cut_xct(k + 1) + cut_xct(k + 2)) / 2, my = (cut_yct(k + 1) + cut_yct(k + 2)) / 2;
+    EXPECT_FALSE(mx > 750 && mx < 950 && my > 350 && my < 470) << "a piece in the hole at " << mx << ", " << my;
+  }
+  EXPECT_GE(pieces, 5);
 }

@@ -188,3 +188,24 @@ TEST_F(Retrieve, DueDateIsReadInTheUsersFormat) {
   EXPECT_EQ(drawmod::due_date_of(u"soon"), n_inq_date());
   setUserDateFormat(keep);
 }
+
+TEST_F(Retrieve, TheViewIsFittedToThePartRetrieved) {
+  enter();
+  open_model(u"RT4");
+  part_drawing();  // 100 x 50
+  save_as(u"P1");
+  // A drawing twenty times as wide is shown fitted first.
+  n_geomet_free();
+  rectangle(0, 0, 2000, 1000);
+  n_drogeo_w();
+  FULL_Func();
+  float wide = 0;
+  cg_get_udist(100, &wide);
+  g_pick.name = u"P1";
+  g_pick.index = 0;
+  g_pick.replace = 1;
+  command(702);
+  float fitted = 0;
+  cg_get_udist(100, &fitted);
+  EXPECT_LT(fitted, wide / 10) << "the view shows the part, not the drawing before it";
+}

@@ -128,7 +128,7 @@ TEST_F(PlateSelection, NewOrderTakesTheChosenRemnantAndKeepsItWhenWritten) {
   EXPECT_TRUE(same(order_outline(), kRemnant));
   wchar16 format[65];
   float x = 0, y = 0;
-  EXPECT_EQ(ord_inq_forma(format, &x, &y), 0);
+  EXPECT_EQ(ord_inq_forma(format, &x, &y), 1);  // a remnant is given by its outline
   EXPECT_EQ(std::u16string(format), u"R7");
   EXPECT_FLOAT_EQ(x, 800);
   EXPECT_FLOAT_EQ(y, 600);

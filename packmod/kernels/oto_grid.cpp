@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame_steel.h"
 #include "oto_nest.h"
 #include "outlines.h"
 
@@ -74,6 +75,36 @@ struct Crossing {
   float at;
   int dir;
 };
+
+// On a remnant's frame the cells whose centre lies off the steel (outside
+// its outline, inside a hole) are taken from the start, in both copies of
+// the grid: the scan never offers a spot there. A plain rectangle's grid is
+// left as it is.
+void mark_off_steel() {
+  const FrameSteel& steel = frame_steel();
+  if (steel.plain()) return;
+  const int last = std::min(g_geo.stride * 32, g_geo.cols + (g_geo.rem > 0.001f ? 1 : 0));
+  const size_t stride = grid_stride();
+  static thread_local std::vector<float> spans;
+  for (int r = 1; r <= g_geo.rows; ++r) {
+    const float y = g_geo.y0 + (float(r) - 0.5f) * g_geo.cell;
+    steel.spans_at(y, &spans);
+    uint32_t* grow = g_grid + size_t(r - 1) * stride;
+    const size_t rword = size_t((r - 1) >> 6);
+    const uint64_t rbit = uint64_t(1) << ((r - 1) & 63);
+    size_t k = 0;
+    for (int c = 1; c <= last; ++c) {
+      const float x = g_geo.x0 + (float(c) - 0.5f) * g_geo.cell;
+      while (k + 1 < spans.size() && spans[k + 1] < x) k += 2;
+      if (k + 1 < spans.size() && spans[k] <= x) continue;  // on the steel
+      grow[size_t((c - 1) >> 5)] |= 1u << (31 - ((c - 1) & 31));
+      if (c <= g_cg.cols) {
+        g_cg.bits[size_t(c - 1) * size_t(g_cg.rw) + rword] |= rbit;
+        g_cg.dirty[size_t(c - 1)] = 1;
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -219,6 +250,7 @@ void oto_grid_setup(float* cell, int mode, float* x0, float* y0, float* w, float
   g_cg.bits.assign(size_t(g_cg.cols) * size_t(g_cg.rw), 0);
   g_cg.dil.assign(size_t(g_cg.cols) * size_t(g_cg.levels) * size_t(g_cg.rw), 0);
   g_cg.dirty.assign(size_t(g_cg.cols), 0);
+  mark_off_steel();
   if (cell) *cell = s;
   if (x0) *x0 = xa;
   if (y0) *y0 = ya;

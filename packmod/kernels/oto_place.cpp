@@ -15,6 +15,7 @@
 #include "nest_kernel.h"
 #include "orddraw.h"
 #include "ordflat.h"
+#include "frame_steel.h"
 #include "oto_nest.h"
 #include "oto_shared.h"
 #include "outlines.h"
@@ -255,14 +256,25 @@ void slide_down_left(int n, int host, int hole, int origin_flag, float* x, float
     int moved = 0;
     n_run(rx, ry, 2, a, b, &moved);
   };
+  // A slide that would carry the copy off a remnant's steel (over a hole,
+  // past a notch of its outline) is not taken: the copy stays where the
+  // slide began.
+  auto on_steel = [&](float px, float py) {
+    ord_set_xin(n - 1, px, py);
+    ord_set_ndrive(n);
+    return drive_on_steel();
+  };
   float rx = *x, ry = *y;
   slide(*x, origin_flag ? *y : *y - 100, &rx, &ry);
-  ord_set_xin(n - 1, rx + 0.002f, ry);
-  const float x1 = rx + 0.002f, y1 = ry;
+  float x1 = rx + 0.002f, y1 = ry;
+  if (!on_steel(x1, y1)) x1 = *x, y1 = *y;
+  ord_set_xin(n - 1, x1, y1);
   slide(x1 - 100, y1, &rx, &ry);
-  ord_set_xin(n - 1, rx, ry - 0.002f);
-  *x = rx;
-  *y = ry - 0.002f;
+  float x2 = rx, y2 = ry - 0.002f;
+  if (!on_steel(x2, y2)) x2 = x1, y2 = y1;
+  ord_set_xin(n - 1, x2, y2);
+  *x = x2;
+  *y = y2;
 }
 }  // namespace
 }  // namespace packmod

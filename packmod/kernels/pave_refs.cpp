@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frame_steel.h"
 #include "corekit.h"
 #include "nest_drive.h"
 #include "nest_kernel.h"
@@ -178,8 +179,9 @@ bool pave_head_copy_free(int n) {
   ord_set_ndrive(n);
   ord_set_indrv(0, 0);
   const DriveOutline d = drive_outline_points();
+  const bool on_steel = drive_on_steel();  // a remnant's outline and holes
   ord_set_ndrive(keep);
-  if (d.n() < 4) return false;
+  if (d.n() < 4 || !on_steel) return false;
   // On the plate, clear of its margin.
   float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0, px0 = 0, py0 = 0, px1 = 0, py1 = 0;
   ord_getpin_lim(i, 0, &bx0, &by0, &bx1, &by1);

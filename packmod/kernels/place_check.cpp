@@ -9,6 +9,7 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "frame_steel.h"
 #include "nest_kernel.h"
 #include "ordflat.h"
 #include "outlines.h"
@@ -678,6 +679,9 @@ void n_place_check(int a, int b, int c, float dx, float dy, int f, int* out1, in
     utl_free(d);
     if (t != -1) return finish(0, 0);
   }
+  // A remnant's frame (an outline that is no rectangle, holes): the whole
+  // drive must lie on its steel, whatever the form code says.
+  if (c >= 1 && !packmod::drive_on_steel()) return finish(0, 0);
   if (c == 1) return finish(1, 0);
 
   const float T = c < 1 ? 25.0f : 20.0f;
@@ -835,6 +839,12 @@ void n_place_check(int a, int b, int c, float dx, float dy, int f, int* out1, in
       t = 1;
       break;
     }
+  }
+  // Where the corrections left it, the part must still lie on the steel
+  // (also for a part placed by hand).
+  if (t <= 0 && !packmod::drive_on_steel()) {
+    t = 1;
+    keep_hole = false;
   }
   if (t > 0) set_pose(di, p0);
   if (!keep_hole) {

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
+#include <unordered_map>
 
 #include "basekit.h"
 #include "planekit.h"
@@ -152,6 +154,65 @@ std::vector<RealPoint> nest_outline(const PlateEntry& e) {
     out.insert(out.end(), h.begin(), h.end());
     if (h.back().x != h.front().x || h.back().y != h.front().y) out.push_back(h.front());
     out.push_back(back);
+  }
+  return out;
+}
+
+std::vector<std::vector<RealPoint>> outline_rings(const RealPoint* pts, int n) {
+  // Tokens: a plain point, or an arc's four records ending at its end point.
+  struct Token {
+    int first, count;
+    RealPoint end;
+    bool arc;
+  };
+  std::vector<std::vector<RealPoint>> out;
+  if (!pts || n <= 0) return out;
+  auto key = [](RealPoint p) {
+    const auto q = [](float v) { return uint64_t(uint32_t(int32_t(std::lround(double(v) * 1000.0)))); };
+    return (q(p.x) << 32) | q(p.y);
+  };
+  std::vector<Token> path;
+  std::unordered_map<uint64_t, size_t> at;
+  auto ring_of = [&](size_t from, const Token& last) {
+    std::vector<RealPoint> r{path[from].end};
+    bool arc = last.arc;
+    double area = 0;
+    RealPoint prev = path[from].end;
+    auto add = [&](const Token& t) {
+      for (int k = 0; k < t.count; ++k) r.push_back(pts[t.first + k]);
+      arc = arc || t.arc;
+      area += double(prev.x) * t.end.y - double(t.end.x) * prev.y;
+      prev = t.end;
+    };
+    for (size_t k = from + 1; k < path.size(); ++k) add(path[k]);
+    add(last);
+    if (arc || std::fabs(area) > 0.02) out.push_back(std::move(r));
+  };
+  for (int i = 0; i < n;) {
+    Token t{i, 1, pts[i], false};
+    if (vx_is_arc_marker(pts[i].x)) {
+      if (i + 3 >= n) break;
+      t = Token{i, 4, pts[i + 3], true};
+    }
+    i += t.count;
+    const uint64_t k = key(t.end);
+    const auto f = at.find(k);
+    if (!t.arc && !path.empty() && key(path.back().end) == k) continue;  // a repeated point
+    if (f != at.end()) {
+      ring_of(f->second, t);
+      for (size_t j = f->second + 1; j < path.size(); ++j) at.erase(key(path[j].end));
+      path.resize(f->second + 1);
+      continue;
+    }
+    if (path.empty() && t.arc) continue;  // an arc needs a point before it
+    at[k] = path.size();
+    path.push_back(t);
+  }
+  if (path.size() >= 3) {
+    std::vector<RealPoint> r;
+    for (const Token& t : path)
+      for (int k = 0; k < t.count; ++k) r.push_back(pts[t.first + k]);
+    out.push_back(std::move(r));
   }
   return out;
 }

@@ -56,6 +56,13 @@ bool set_list(int kind, std::vector<PlateEntry> list);
 // of no width (from the outline's last point to the contour's first and
 // back), so that the holes lie outside the one outline the nesting knows.
 std::vector<RealPoint> nest_outline(const PlateEntry& e);
+// The rings an outline from nest_outline is made of, given back: the
+// outline and each further contour as closed point lists (arcs kept as
+// their records), the joining cuts left out. Wherever the outline comes
+// back to a point it passed, the loop in between is a ring; loops without
+// area and without an arc (the joins, there and back) are dropped. An
+// outline without joins is one ring.
+std::vector<std::vector<RealPoint>> outline_rings(const RealPoint* pts, int n);
 // Adds a remnant with further contours (see add_plata); 1 added.
 int add_remnant(const wchar16* name, const wchar16* material, float thickness, int quantity,
                 std::vector<RealPoint> outline, std::vector<std::vector<RealPoint>> inner, const wchar16* order,

@@ -110,3 +110,28 @@ TEST_F(RemnantContours, NestOutlineLeavesEveryHoleOutside) {
 }
 
 }  // namespace
+
+TEST(RemnantRings, TheNestOutlineSplitsBackIntoItsRings) {
+  PlateEntry e;
+  // An outline with an arc, a square hole and a round one of two arcs.
+  e.outline = {{0, 0}, {500, 0}, {FLARC, 0}, {100, 1}, {500, 100}, {500, 200}, {0, 200}, {0, 0}};
+  e.inner = {{{50, 50}, {50, 100}, {100, 100}, {100, 50}, {50, 50}},
+             {{300, 120}, {FLARC, 0}, {20, 1}, {300, 100}, {300, 80}, {FLARC, 0}, {20, 1}, {300, 100}, {300, 120}}};
+  const std::vector<RealPoint> joined = plates::nest_outline(e);
+  const auto rings = plates::outline_rings(joined.data(), int(joined.size()));
+  ASSERT_EQ(rings.size(), 3u);
+  auto same = [](const std::vector<RealPoint>& a, const std::vector<RealPoint>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+      if (a[k].x != b[k].x || a[k].y != b[k].y) return false;
+    return true;
+  };
+  EXPECT_TRUE(same(rings[0], e.outline));
+  EXPECT_TRUE(same(rings[1], e.inner[0]));
+  EXPECT_TRUE(same(rings[2], e.inner[1]));
+  // A plain rectangle is its one ring.
+  const RealPoint box[5] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}};
+  const auto one = plates::outline_rings(box, 5);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].size(), 5u);
+}
