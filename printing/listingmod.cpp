@@ -65,8 +65,13 @@ class ViewSink : public prn::PlotSink {
     std::u16string s(t);
     cg_draw_text(x, y, h, reinterpret_cast<const wchar16*>(s.c_str()));
   }
-  void text_centred(float x, float y, float h, float a, bool m, std::u16string_view t) override {
-    text(x - 0.3f * h * float(t.size()), y - h / 2, h, a, m, t);
+  // A name centred on its point, turned as it is placed.
+  void text_centred(float x, float y, float h, float a, bool, std::u16string_view t) override {
+    std::u16string s(t);
+    const int g = cg_begin_group();
+    cg_draw_text_centred(x, y, h, reinterpret_cast<const wchar16*>(s.c_str()));
+    cg_end_group();
+    if (a != 0) cg_turn_group(g, x, y, a);
   }
   void clip(const prn::Rect*) override {}
   prn::FontMetrics metrics() override { return {160.f, 150.f}; }
@@ -569,6 +574,8 @@ void n_outrfs(void) {
     }
   }
   s.redraw_guard = 1;
+  // A redraw the module asked for itself (a key, a command) shows at once.
+  if (krn::ScreenHost* h = krn::screen_host()) h->repaintView();
 }
 
 void PrintOrdExit(int* next) {

@@ -7,6 +7,7 @@
 // and closed.
 //   print_walk_demo /path/prefix
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -98,7 +99,9 @@ void make_plate() {
 std::string g_prefix;
 
 void settle() {
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 500) QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 void shot(const char* stage) {
