@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
 
 #include <cstdio>
@@ -26,7 +27,30 @@ using vxw::text_of;
 
 int dialog_id(int mode) { return mode == 2 ? 5226 : mode == 3 ? 5233 : 5138; }
 
+std::u16string user_date(const QDate& d) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%04d%02d%02d", d.year(), d.month(), d.day());
+  std::u16string t;
+  for (const char* p = b; *p; ++p) t.push_back(char16_t(*p));
+  return changeDateFormat(t, 12, getUserDateFormat());
+}
+
 }  // namespace
+
+void jobmod::order_file_dates(std::u16string_view name, std::u16string* created, std::u16string* modified) {
+  const std::u16string n(name);
+  wchar16 file[VX_MAX_PATH] = {0}, path[VX_MAX_PATH] = {0};
+  QDate made = QDate::currentDate(), changed = made;
+  if (!n.empty() && file_name_any_case(n.c_str(), u".ORD", VXF_ORDERS, file) &&
+      get_global_name(file, VXF_ORDERS, path)) {
+    const QFileInfo fi(QString::fromStdU16String(path));
+    if (fi.lastModified().isValid()) changed = fi.lastModified().date();
+    const QDateTime birth = fi.birthTime();
+    made = birth.isValid() ? birth.date() : changed;
+  }
+  if (created) *created = user_date(made);
+  if (modified) *modified = user_date(changed);
+}
 
 COrderAttrDlg::COrderAttrDlg(int mode, jobmod::OrderValues& values, QWidget* parent)
     : VexoDlg(dialog_id(mode), parent), mode_(mode), v_(values), units_(jobmod::UnitConv::current()) {
@@ -34,6 +58,10 @@ COrderAttrDlg::COrderAttrDlg(int mode, jobmod::OrderValues& values, QWidget* par
   auto* grid = new QGridLayout(this);
   int row = 0;
   edit(10508, text_of(99659, "Name"), row++);
+  if (mode >= 2) {
+    edit(11102, text_of(99683, "Created"), row++)->setReadOnly(true);
+    edit(11103, text_of(99684, "Modified"), row++)->setReadOnly(true);
+  }
   combo(10501, text_of(99653, "Material"), row++, true);
   combo(10502, text_of(99654, "Thickness"), row++, true);
   combo(10506, text_of(99660, "Machine"), row++, false);
@@ -87,6 +115,12 @@ bool COrderAttrDlg::OnInitDialog() {
   auto* name = static_cast<QLineEdit*>(control(10508));
   name->setText(q(v_.name));
   name->setReadOnly(mode_ >= 2);
+  if (mode_ >= 2) {
+    std::u16string made, changed;
+    jobmod::order_file_dates(v_.name, &made, &changed);
+    static_cast<QLineEdit*>(control(11102))->setText(q(made));
+    static_cast<QLineEdit*>(control(11103))->setText(q(changed));
+  }
   // Materials and thicknesses the current model offers, the order's first.
   auto* m = static_cast<QComboBox*>(control(10501));
   auto* t = static_cast<QComboBox*>(control(10502));
@@ -166,12 +200,18 @@ bool COrderAttrDlg::OnOK() {
       return false;
     }
     if (mode_ == 0 && jobmod::order_file_exists(v.name)) {
-      // Open the order of that name, or type another name.
-      if (krn_cdf_question(99670, 4, 0) == 1) {
+      // Open the order of that name, type another name, or leave.
+      const int a = GetUsefullDlg(100667, 100701, 100669, 100702, v.name.c_str());
+      if (a == 0) {
         v_.name = v.name;
         result_ = 10;
         return true;
       }
+      if (a == 2) {
+        result_ = 2;
+        return true;
+      }
+      control(10508)->setFocus();
       return false;
     }
   }

@@ -48,3 +48,11 @@ class COrdAttrParamDlg : public COrderAttrDlg {
  public:
   explicit COrdAttrParamDlg(jobmod::OrderValues& values, QWidget* parent = nullptr);
 };
+
+namespace jobmod {
+// The dates the order file of that name was made and last changed, in the
+// user's date format; today's date for both when there is no such file.
+// The file system may not keep when a file was made: its last change is
+// taken then.
+void order_file_dates(std::u16string_view name, std::u16string* created, std::u16string* modified);
+}  // namespace jobmod

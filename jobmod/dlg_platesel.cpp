@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QPainter>
+#include <QPolygonF>
 
 #include <cmath>
 
@@ -17,6 +19,44 @@ using vxw::w;
 using vxw::text_of;
 
 }  // namespace
+
+std::vector<QPointF> plate_preview_points(const std::vector<RealPoint>& outline, double w, double h) {
+  std::vector<QPointF> out;
+  if (outline.size() < 2) return out;
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (const RealPoint& p : outline) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return out;
+    x0 = std::min(x0, double(p.x));
+    y0 = std::min(y0, double(p.y));
+    x1 = std::max(x1, double(p.x));
+    y1 = std::max(y1, double(p.y));
+  }
+  const double m = 6, dx = x1 - x0, dy = y1 - y0;
+  if (!(dx > 0 || dy > 0) || w <= 2 * m || h <= 2 * m) return out;
+  const double s = std::min(dx > 0 ? (w - 2 * m) / dx : 1e300, dy > 0 ? (h - 2 * m) / dy : 1e300);
+  // Centred in the picture.
+  const double ox = (w - dx * s) / 2, oy = (h - dy * s) / 2;
+  out.reserve(outline.size());
+  for (const RealPoint& p : outline) out.emplace_back(ox + (p.x - x0) * s, h - oy - (p.y - y0) * s);
+  return out;
+}
+
+PlateOutlineView::PlateOutlineView(QWidget* parent) : QWidget(parent) { setMinimumSize(240, 140); }
+
+void PlateOutlineView::setOutline(std::vector<RealPoint> outline) {
+  outline_ = std::move(outline);
+  update();
+}
+
+void PlateOutlineView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().base());
+  const std::vector<QPointF> pts = plate_preview_points(outline_, width(), height());
+  if (pts.size() < 2) return;
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(palette().text().color(), 1.5));
+  p.drawPolyline(QPolygonF(QList<QPointF>(pts.begin(), pts.end())));
+}
 
 CPlateSelDlg::CPlateSelDlg(jobmod::PlateSelection& sel, QWidget* parent)
     : VexoDlg(5171, parent), s_(sel), units_(jobmod::UnitConv::current()) {
@@ -36,11 +76,33 @@ CPlateSelDlg::CPlateSelDlg(jobmod::PlateSelection& sel, QWidget* parent)
   }
   info_ = new QLabel(this);
   grid->addWidget(info_, row++, 0, 1, 2);
+  view_ = new PlateOutlineView(this);
+  grid->addWidget(view_, row++, 0, 1, 2);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(box, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
   connect(box, &QDialogButtonBox::rejected, this, &VexoDlg::reject);
   grid->addWidget(box, row, 0, 1, 2);
   connect(c, &QComboBox::currentIndexChanged, this, [this] { onChoice(); });
+  for (int id : {10541, 10542})
+    connect(static_cast<QLineEdit*>(control(id)), &QLineEdit::textChanged, this, [this] { showOutline(); });
+}
+
+// The chosen entry's outline, or the rectangle of the typed size.
+void CPlateSelDlg::showOutline() {
+  auto* c = static_cast<QComboBox*>(control(10540));
+  const int i = c->currentData().toInt();
+  if (i >= 0 && size_t(i) < s_.options.size()) {
+    view_->setOutline(s_.options[size_t(i)].outline);
+    return;
+  }
+  double x = 0, y = 0;
+  if (units_.typed(w(controlText(10541)), &x) && units_.typed(w(controlText(10542)), &y) && x > 0 && y > 0 &&
+      x <= 1e6 && y <= 1e6) {
+    const float fx = float(x), fy = float(y);
+    view_->setOutline({{0, 0}, {fx, 0}, {fx, fy}, {0, fy}, {0, 0}});
+  } else {
+    view_->setOutline({});
+  }
 }
 
 bool CPlateSelDlg::OnInitDialog() {
@@ -61,6 +123,7 @@ void CPlateSelDlg::onChoice() {
   const int i = c->currentData().toInt();
   const bool rect = i < 0 || size_t(i) >= s_.options.size();
   for (int id : {10541, 10542, 10543}) control(id)->setEnabled(rect);
+  showOutline();
   if (rect) {
     info_->clear();
     return;

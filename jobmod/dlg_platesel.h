@@ -7,10 +7,33 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointF>
+#include <QWidget>
+
+#include <vector>
 
 #include "ordervalues.h"
 #include "platesel.h"
 #include "vexodlg.h"
+
+// The plate's outline drawn to fit a w x h picture with a margin of 6
+// pixels, the same scale on both axes, y upwards (empty for an outline of
+// fewer than 2 points or without extent).
+std::vector<QPointF> plate_preview_points(const std::vector<RealPoint>& outline, double w, double h);
+
+// The picture of the chosen plate's outline in the dialog.
+class PlateOutlineView : public QWidget {
+ public:
+  explicit PlateOutlineView(QWidget* parent = nullptr);
+  void setOutline(std::vector<RealPoint> outline);
+  const std::vector<RealPoint>& outline() const { return outline_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  std::vector<RealPoint> outline_;
+};
 
 class CPlateSelDlg : public VexoDlg {
   Q_OBJECT
@@ -25,7 +48,13 @@ class CPlateSelDlg : public VexoDlg {
 
  private:
   void onChoice();
+  void showOutline();
   jobmod::PlateSelection& s_;
   jobmod::UnitConv units_;
   QLabel* info_ = nullptr;
+  PlateOutlineView* view_ = nullptr;
+
+ public:
+  // The outline the dialog shows (tests).
+  const std::vector<RealPoint>& shownOutline() const { return view_->outline(); }
 };

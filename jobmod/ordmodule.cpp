@@ -176,7 +176,27 @@ int quan_part_indicated(guiTask* task) {
 
 // Input handlers.
 void on_move(float x, float y) { ViewMouseMove(x, y); }
+// A click in the order view goes into a lesson being recorded: the part
+// under it (from 1; 0 none) and the click relative to that part's box, so
+// that playback finds the part wherever it is drawn then.
+void record_click(float x, float y, int b) {
+  if (is_display_order() != 1 || !getCurOrder()) return;
+  g_last_click[0] = x;
+  g_last_click[1] = y;
+  const ViewPart* hit = nullptr;
+  for (const ViewPart& v : g_view)
+    if (x >= v.box[0] && x <= v.box[2] && y >= v.box[1] && y <= v.box[3]) {
+      hit = &v;
+      break;
+    }
+  const float rx = hit ? x - hit->box[0] : x, ry = hit ? y - hit->box[1] : y;
+  krnJournApiRecordWidgetEvent("UserClick", hit ? hit->part + 1 : 0, hit ? u"getdet_OK" : u"getdet_failed",
+                               hit ? 1 : 0, u"user_def", b, 0, 0, 0, u"Order", hit ? u"getdet" : u"outside", 0, 0,
+                               rx, ry);
+}
+
 void on_down(float x, float y, int b) {
+  record_click(x, y, b);
   if (b == 1) {
     g_last_click[0] = x;
     g_last_click[1] = y;
@@ -184,6 +204,11 @@ void on_down(float x, float y, int b) {
   if (b == 2 || b == 4) ViewMouseDown(x, y, 4);
 }
 void on_up(float x, float y, int b) {
+  // Played back, the click recorded at button down stands.
+  if (ifTutorPlay() && (b == 1 || b == 3)) {
+    x = g_last_click[0];
+    y = g_last_click[1];
+  }
   if (b == 2 || b == 4) {
     ViewMouseUp(x, y, 4);
     return;

@@ -1,5 +1,6 @@
 // Drawing of a stretch of the cutting list: plainly, highlighted (the
 // duplicate section) or erased (records taken back).
+#include <algorithm>
 #include <vector>
 
 #include "corekit.h"
@@ -47,7 +48,21 @@ extern "C" {
 
 void cut_drocut(int from, int to, int mode, int delay, int list) {
   (void)delay;
-  if (list != 0) return;
+  if (list != 0) {
+    // The insertion list, highlighted over the path it goes back into.
+    const int m = cut_inq_npct_ins();
+    RealPoint* ins = cut_get_ins_list();
+    if (!ins || m <= 0 || mode < 0) return;
+    from = std::max(from, 0);
+    to = std::min(to, m - 1);
+    if (from > to) return;
+    const cutl::Reader r = cutl::Reader::borrowed(ins, m);
+    const int ovl = inq_ovl();
+    set_ovl(kHighlightOverlay);
+    draw_range(r, from, to, true);
+    set_ovl(ovl);
+    return;
+  }
   const int n = cut_inq_npct();
   if (from < 0) from = 0;
   if (to >= n) to = n - 1;

@@ -114,6 +114,29 @@ struct Sequence {
 
 std::u16string g_head_text;
 
+// Pick k of Change Sequence: its number (from 1) at the pick, and a line
+// with a direction mark from the pick before.
+constexpr int kSeqLineColor = 25, kSeqTextColor = 10;
+void draw_sequence_mark(size_t k) {
+  if (k >= g_seq.nodes.size()) return;
+  const SeqNode& s = g_seq.nodes[k];
+  const int col = inq_color_indx();
+  if (k > 0) {
+    const SeqNode& p = g_seq.nodes[k - 1];
+    set_color_ind(kSeqLineColor);
+    set_line_width(1);
+    cg_line(p.x, p.y, s.x, s.y);
+    n_erolin(p.x, p.y, s.x, s.y);
+  }
+  set_color_ind(kSeqTextColor);
+  float h = get_UserReal(25);
+  if (!(h > 0)) h = 10;
+  const std::string n = std::to_string(k + 1);
+  const std::u16string t(n.begin(), n.end());
+  cg_draw_text_centred(s.x, s.y, h, t.c_str());
+  set_color_ind(col);
+}
+
 // The records [start, end] that cut nested part `part` (from 1): from the
 // lead-in (or stored-path header) before its first section to the closing
 // record after its last one; 0 found, else the refusal's message number.
@@ -518,11 +541,20 @@ int cut_sequence_add(float x, float y) {
     return 2405;
   }
   g_seq.nodes.push_back({start, end, x, y, part});
+  draw_sequence_mark(g_seq.nodes.size() - 1);
+  set_disp_changed(1);
   return 0;
 }
 
 void cut_sequence_undo(void) {
   if (!g_seq.nodes.empty()) g_seq.nodes.pop_back();
+  set_disp_changed(1);
+  krn_refresh_current_view();
+}
+
+int cut_draw_sequence_marks(void) {
+  for (size_t k = 0; k < g_seq.nodes.size(); ++k) draw_sequence_mark(k);
+  return int(g_seq.nodes.size());
 }
 
 int cut_sequence_end(void) {

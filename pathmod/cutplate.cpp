@@ -8,6 +8,7 @@
 #include "ordflat.h"
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
+#include "pathmod_edit.h"
 #include "pathmod_internal.h"
 #include "pathmod_ui.h"
 #include "runmarks.h"
@@ -31,7 +32,11 @@ void cut_draw_plate(void) {
   cut_draw_hole_marks();
   float sx = 0, sy = 0;
   if (cut_get_insert_state(&sx, &sy, nullptr, nullptr, nullptr, nullptr)) cut_insmar(1, sx, sy);
+  // A section being re-inserted: the insertion list over the path.
+  if (cut_inq_npct_ins() > 0) cut_drocut(0, cut_inq_npct_ins() - 1, 0, 0, 1);
   cut_set_last(lx, ly);
+  // Change Sequence: the picks so far with their numbers.
+  if (get_click_mode() == 104) cut_draw_sequence_marks();
   if (get_click_mode() == 108) {
     // Working on stops: every stop of the list is marked.
     const int n = cut_inq_npct();

@@ -132,6 +132,10 @@ void cut_sequence_pick(void);
 int cut_sequence_add(float x, float y);
 void cut_sequence_undo(void);
 int cut_sequence_end(void);
+// The marks of Change Sequence's picks so far: each pick's number at its
+// point and a line with a direction mark from the pick before; answers how
+// many picks are marked.
+int cut_draw_sequence_marks(void);
 // Head distance from two parts: 0 set, else the refusal's message number.
 int cut_head_distance_picks(float x1, float y1, float x2, float y2, int heads, int below);
 // Starts the two picks of the head distance (heads from the Heads dialog).

@@ -14,6 +14,9 @@
 #include "outlines.h"
 #include "planekit.h"
 #include "prefkit.h"
+#include "partnames.h"
+#include "printinfo.h"
+#include "printpicture.h"
 #include "printsheet.h"
 #include "viewkit.h"
 
@@ -92,10 +95,19 @@ bool plate_limits(float box[4]) {
 
 void draw_picture() {
   ord_draw_order();
+  prn::draw_mark_texts(st().mark_text);
   prn::names_draw_all();
 }
 
-void show_title_bars();
+// The menu's check marks follow the colour mode and the mark texts.
+void show_checks() {
+  mbm_check_menu_item(12007, st().colour ? 1 : 0);
+  mbm_check_menu_item(12008, st().colour ? 0 : 1);
+  mbm_check_menu_item(12016, st().mark_menu_on ? 1 : 0);
+  mbm_check_menu_item(12017, st().mark_menu_on ? 0 : 1);
+}
+
+void show_title_bars(int width = 0);
 
 class PrintModule : public AppModule {
  public:
@@ -117,6 +129,10 @@ class PrintModule : public AppModule {
     return 0;
   }
   void appRefresh() override { print_rfs(); }
+  // The title bars follow the view's width.
+  void appSize(int cx, int) override {
+    if (st().display_order && cx > 0) show_title_bars(cx);
+  }
   void setRC() override { set_RC("hardcopymod"); }
   void getAppBars(int ids[], int* count) override {
     if (ids) {
@@ -184,11 +200,14 @@ std::u16string upper(std::u16string s) {
   return s;
 }
 
-// The four title bars: the title texts of the printout (no range mark).
-void show_title_bars() {
+// The four title bars: the title texts of the printout (no range mark),
+// their fields sized to the drawing view's width (0: as it is now).
+void show_title_bars(int width) {
   auto t = prn::title_texts(prn::gather_title_inputs(), false);
-  int W = 0, H = 0;
-  cg_inq_screen(&W, &H);
+  // The information line shows while the order has no entries of its own.
+  if (ord_is_order() && ord_inq_nentry() >= 1) t[12].clear();
+  int W = width, H = 0;
+  if (W <= 0) cg_inq_screen(&W, &H);
   int U = std::max(200, W - W / 20) / 8;  // in characters
   struct Field {
     int bar;
@@ -207,6 +226,9 @@ void show_title_bars() {
   for (const Field& f : fields) {
     int p = ++pos[f.bar];
     gui_bar_ex_add_static(f.bar, p, std::max(1, f.width), 1);
+    // A bar made earlier takes the widths of the view as it is now.
+    if (GuiToolBar* b = sessionMgr::GetDialogBarById(f.bar))
+      if (GuiBarItem* it = b->field(GuiBarItem::Static, p)) it->width = std::max(1, f.width);
     std::u16string s = upper(f.text);
     gui_bar_ex_set_static_text(f.bar, p, reinterpret_cast<const wchar16*>(s.c_str()));
   }
@@ -305,7 +327,9 @@ void PrintArrangeScreen(int new_block) {
   s.display_order = 1;
   if (new_block && arrays_ok()) prn::place_names_anew();
   s.mark_text = 1;
+  s.mark_menu_on = true;
   draw_picture();
+  show_checks();
   set_disp_changed(1);
   EndWait();
 }
@@ -361,6 +385,7 @@ int prn_file_init_actions(int id) {
       s.colour = false;
       gui_hide_button(23, 12002, 1);
       gui_hide_button(23, 12003, 0);
+      show_checks();
       break;
     case 12003:
     case 12007:
@@ -372,6 +397,7 @@ int prn_file_init_actions(int id) {
       s.colour = true;
       gui_hide_button(23, 12002, 0);
       gui_hide_button(23, 12003, 1);
+      show_checks();
       break;
     case 12004: {
       wchar16 text[96] = {};
@@ -385,10 +411,17 @@ int prn_file_init_actions(int id) {
       break;
     }
     case 12005:
-      // The core's information list comes with its information dialog.
-      bk::ui_host().message(0, u"The information list is not available yet.");
+      if (!prn::info_list_command()) {
+        save_screen(2);
+        setupGui(0);
+        return 0;
+      }
       break;
     case 12006:
+      if (ifTutorRecordPlay()) {
+        krn_cd_message(1, 103110);
+        break;
+      }
       print_screen();
       break;
   }
@@ -405,6 +438,7 @@ int prn_part_init_actions(int id) {
   switch (id) {
     case 12016:
     case 12022:
+      if (id == 12016 && s.mark_menu_on) break;
       s.mark_menu_on = true;
       gui_hide_button(27, 12023, 0);
       gui_hide_button(27, 12022, 1);
@@ -412,6 +446,7 @@ int prn_part_init_actions(int id) {
       break;
     case 12017:
     case 12023:
+      if (id == 12017 && !s.mark_menu_on) break;
       s.mark_menu_on = false;
       gui_hide_button(27, 12023, 1);
       gui_hide_button(27, 12022, 0);
@@ -424,6 +459,7 @@ int prn_part_init_actions(int id) {
       return 1;
     }
   }
+  show_checks();
   set_disp_changed(1);
   krn_refresh_current_view();
   setupGui(0);
@@ -510,35 +546,12 @@ void print_sheet(float xmin, float ymin, float xmax, float ymax, int zoomed, int
     st().last_pdf = c.pdf_file;
   }
   auto texts = prn::title_texts(prn::gather_title_inputs(), zoomed != 0);
-  // The picture: what the module draws, without its name texts, which are
-  // printed turned as they were placed.
-  prn::Picture pic;
-  // A silent automatic run draws nothing on screen: the plate is drawn for
-  // the printout alone.
-  bool drawn_here = !st().display_order;
-  if (drawn_here) {
-    cg_erase_wind(0);
-    ord_draw_order();
-  }
-  for (const vk::Item& it : vk::items())
-    if (it.kind == vk::Kind::Path) pic.items.push_back(it);
-  if (drawn_here) cg_erase_wind(0);
-  const prn::NameBlock* b = prn::name_block();
-  if (b && arrays_ok()) {
-    int n = std::min(b->n, ord_is_order() ? ord_inq_nparts() : 0);
-    for (int i = 0; i < n; ++i) {
-      if (st().arrays[0][i] <= 0) continue;
-      prn::PrintedName nm;
-      nm.text = prn::placement_name(i);
-      nm.height = st().arrays[0][i];
-      nm.angle = st().arrays[1][i];
-      nm.x = st().arrays[2][i];
-      nm.y = st().arrays[3][i];
-      // On paper a name reads the right way round, also on a mirrored part.
-      nm.mirror = false;
-      pic.names.push_back(nm);
-    }
-  }
+  // The picture: the plate as the module draws it, with the names turned
+  // as placed and the mark texts while they are shown.
+  const bool names = prn::name_block() && arrays_ok();
+  prn::Picture pic = prn::prtplt(2, names ? st().arrays[0] : nullptr, names ? st().arrays[1] : nullptr,
+                                 names ? st().arrays[2] : nullptr, names ? st().arrays[3] : nullptr,
+                                 st().mark_text);
   prn::Rect range{xmin, ymin, xmax, ymax};
   bool colour = st().colour;
   *status = printer(c, [&](prn::PlotSink& sink, float W, float H) {

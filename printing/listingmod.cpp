@@ -7,9 +7,13 @@
 #include "corekit.h"
 #include "hardcopymod.h"
 #include "orddraw.h"
+#include "ordfigures.h"
 #include "ordflat.h"
+#include "outlines.h"
 #include "orderprint.h"
 #include "pagesettings.h"
+#include "partnames.h"
+#include "printpicture.h"
 #include "prefkit.h"
 #include "qtprint.h"
 #include "viewkit.h"
@@ -27,6 +31,10 @@ struct State {
   const prn::NameBlock* block = nullptr;  // borrowed from the print module
   float* arrays[4] = {nullptr, nullptr, nullptr, nullptr};
   int name_flag = 0;
+  // The plot status: the scale the drawing arrives with and the module to
+  // go back to when the output cannot begin.
+  float arrive_scale = 1;
+  int return_module = 0;
 };
 State& st() {
   static State s;
@@ -57,8 +65,13 @@ class ViewSink : public prn::PlotSink {
     std::u16string s(t);
     cg_draw_text(x, y, h, reinterpret_cast<const wchar16*>(s.c_str()));
   }
-  void text_centred(float x, float y, float h, float a, bool m, std::u16string_view t) override {
-    text(x - 0.3f * h * float(t.size()), y - h / 2, h, a, m, t);
+  // A name centred on its point, turned as it is placed.
+  void text_centred(float x, float y, float h, float a, bool, std::u16string_view t) override {
+    std::u16string s(t);
+    const int g = cg_begin_group();
+    cg_draw_text_centred(x, y, h, reinterpret_cast<const wchar16*>(s.c_str()));
+    cg_end_group();
+    if (a != 0) cg_turn_group(g, x, y, a);
   }
   void clip(const prn::Rect*) override {}
   prn::FontMetrics metrics() override { return {160.f, 150.f}; }
@@ -71,54 +84,36 @@ void show_scale() {
 
 std::array<std::u16string, prn::kTitleCount> texts() { return prn::title_texts(prn::gather_title_inputs(), false); }
 
-// The drawing of the order: the nested plate as the order draws it, and the
-// part names placed in the print module.
-void gather_picture() {
+// The drawing the previous module leaves: the nested plate with the names
+// placed in the print module, the Nest module's nest (its utilisation kept
+// with the order) or the Dimension module's drawing. Answers the module to
+// go back to when there is nothing to print from it (0 none).
+int gather_picture() {
   State& s = st();
   s.pic = prn::Picture{};
   s.have_drawing = false;
-  if (!ord_is_order()) return;
-  cg_erase_wind(0);
-  ord_draw_order();
-  float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
-  auto add = [&](float x, float y) {
-    box[0] = std::min(box[0], x);
-    box[1] = std::min(box[1], y);
-    box[2] = std::max(box[2], x);
-    box[3] = std::max(box[3], y);
-  };
-  for (const vk::Item& it : vk::items()) {
-    if (it.kind != vk::Kind::Path) continue;
-    s.pic.items.push_back(it);
-    for (const vk::Seg& g : it.segs) {
-      if (g.arc) {
-        add(g.cx - g.r, g.cy - g.r);
-        add(g.cx + g.r, g.cy + g.r);
-      } else {
-        add(g.x0, g.y0);
-        add(g.x1, g.y1);
-      }
-    }
+  int back = 0;
+  if (s.from_module == APP_NEST) {
+    float used = 0;
+    n_utilit(APP_NEST, &used);
+    if (ord_is_order()) ord_set_plate_util_db(used);
+    pre_plotter(1.0f, APP_NEST, 3);
+    if (prn::nest_to_print(1, &s.pic) != 0) back = APP_NEST;
+  } else if (s.from_module == APP_DIMENSION) {
+    pre_plotter(1.0f, APP_DIMENSION, 3);
+    if (prn::DIM_TO_PRINT(&s.pic) == 0) prn::DRAW_DIM(&s.pic, 1);
+  } else {
+    pre_plotter(1.0f, s.from_module, 3);
+    const bool names = s.block && s.arrays[0] && s.arrays[1] && s.arrays[2] && s.arrays[3];
+    s.pic = prn::prtplt(3, names ? s.arrays[0] : nullptr, names ? s.arrays[1] : nullptr,
+                        names ? s.arrays[2] : nullptr, names ? s.arrays[3] : nullptr, 0);
   }
-  cg_erase_wind(0);
-  if (s.arrays[0] && s.arrays[1] && s.arrays[2] && s.arrays[3] && s.block) {
-    int n = std::min(s.block->n, ord_inq_nparts());
-    for (int i = 0; i < n; ++i) {
-      if (s.arrays[0][i] <= 0) continue;
-      prn::PrintedName nm;
-      nm.text = prn::placement_name(i);
-      nm.height = s.arrays[0][i];
-      nm.angle = s.arrays[1][i];
-      nm.x = s.arrays[2][i];
-      nm.y = s.arrays[3][i];
-      nm.mirror = false;  // a name reads the right way round, also on a mirrored part
-      s.pic.names.push_back(nm);
-    }
-  }
-  if (box[0] <= box[2]) {
-    s.range = prn::Rect{box[0], box[1], box[2], box[3]};
+  const prn::Rect r = prn::picture_range(s.pic);
+  if (r.left <= r.right && r.bottom <= r.top) {
+    s.range = r;
     s.have_drawing = true;
   }
+  return back;
 }
 
 // Places the drawing at scale (0: the fit) and publishes the scale.
@@ -173,9 +168,12 @@ int approve_title() {
   return yes;
 }
 
+// Printer set-up and output are refused while a lesson is recorded or
+// played.
 bool lesson_running() {
-  // The lesson recorder is not part of this program yet.
-  return false;
+  if (!ifTutorRecordPlay()) return false;
+  krn_cd_message(1, 103110);
+  return true;
 }
 
 int do_print() {
@@ -189,6 +187,7 @@ int do_print() {
   s.redraw_guard = 1;
   n_outrfs();
   if (lesson_running()) return 0;
+  if (!out_prepare()) return 0;
   auto t = texts();
   bool colour = true;
   if (s.rec.output_kind == 2) {
@@ -260,11 +259,13 @@ void key_scale() {
 void title_command() {
   State& s = st();
   prn::PageRecord& r = s.rec;
+  m_draw_paper(1, 0, 0);
   set_PrnTitle(r.title_orientation, r.title_location, r.title_symbol - 1);
   prn::title_settings().on = r.title_symbol > 0 ? 1 : 0;
   save_screen(0);
   int ok = prn::run_title_dialog();
   save_screen(2);
+  m_draw_paper(1, 1, 0);
   if (!ok) return;
   int16_t o = 0;
   int loc = 0, sym = 0;
@@ -278,10 +279,12 @@ void title_command() {
 void frame_command() {
   prn::PageRecord& r = st().rec;
   const float k = 25.4f / prn::kUnitsPerInch;  // millimetres per page unit
+  m_draw_paper(1, 0, 0);
   set_PrnFrame(r.frame_on, r.margin_left * k, r.margin_right * k, r.margin_up * k, r.margin_down * k);
   save_screen(0);
   int ok = prn::run_frame_dialog();
   save_screen(2);
+  m_draw_paper(1, 1, 0);
   if (!ok) return;
   float l, rt, u, d;
   r.frame_on = get_PrnFrame(&l, &rt, &u, &d);
@@ -363,6 +366,7 @@ void ord_up(float x, float y, int button) {
     s.rec.scale = s.layout.scale;
     utl_set_ai_float("GEN13", double(s.rec.scale));
     show_scale();
+    s.rec.screen_mode = 0;
     s.redraw_guard = 1;
     n_outrfs();
     return;
@@ -373,11 +377,22 @@ void ord_key(float x, float y, int key) {
   if (key == 'C' || key == 'c') return;
   if (key == 'W' || key == 'w' || key == 'M' || key == 'm') {
     g_gesture = (key == 'W' || key == 'w') ? 1 : 3;
+    // A window is dragged over the drawing with room around it.
+    st().rec.screen_mode = g_gesture == 1 ? 11 : 0;
+    st().redraw_guard = 1;
+    n_outrfs();
     bk::ui_host().message(0, g_gesture == 1 ? u"Window: drag over the part of the drawing to fill the page."
                                             : u"Shift: drag the drawing to its new place.");
     return;
   }
-  if (key == 27) g_gesture = 0;
+  if (key == 27) {
+    g_gesture = 0;
+    if (st().rec.screen_mode == 11) {
+      st().rec.screen_mode = 0;
+      st().redraw_guard = 1;
+      n_outrfs();
+    }
+  }
   if (key == 'F' || key == 'f') fit_and_redraw();
   if (key == 1113) save_current_file();
   ViewMouseChar(x, y, key);
@@ -431,7 +446,13 @@ int prn_ord_actions(int id) {
       fit_and_redraw();
       return 1;
     }
-    case 12060: do_print(); return 1;
+    case 12060:
+      do_print();
+      // Screen mode 0 again, whatever the output did.
+      st().rec.screen_mode = 0;
+      st().redraw_guard = 1;
+      n_outrfs();
+      return 1;
     default: return 0;
   }
 }
@@ -483,10 +504,15 @@ void PrintOrdArrangeScreen(int* back) {
   if (!back) back = &dummy;
   *back = 0;
   s.rec.layout_ready = 0;
-  gather_picture();
-  if (!s.have_drawing) {
-    bk::ui_host().message(1, u"There is no order drawing to print.");
-    *back = s.from_module > 0 && s.from_module != APP_PRINTORD ? s.from_module : 0;
+  const int from_nest = gather_picture();
+  if (from_nest) {
+    krn_cd_message(1, 5134);
+    *back = from_nest;
+    return;
+  }
+  if (!out_set_beg(0)) {
+    krn_cd_message(1, 5134);
+    *back = s.return_module > 0 && s.return_module != APP_PRINTORD ? s.return_module : 0;
     return;
   }
   default_paper();
@@ -502,12 +528,54 @@ void n_outrfs(void) {
   cg_erase_wind(0);
   if (s.rec.layout_ready) {
     ViewSink sink;
-    prn::draw_order_page(sink, s.rec, s.layout, s.pic, texts(), true, true);
-    prn::Rect sh = s.layout.sheet;
-    float box[4] = {sh.left, -sh.top, sh.right, -sh.bottom};
-    cg_align(box, 0.08f);
+    const prn::Rect sh = s.layout.sheet;
+    switch (s.rec.screen_mode) {
+      case 0: {
+        // The sheet with the drawing and the title block.
+        prn::draw_order_page(sink, s.rec, s.layout, s.pic, texts(), true, true);
+        float box[4] = {sh.left, -sh.top, sh.right, -sh.bottom};
+        cg_align(box, 0.08f);
+        break;
+      }
+      case 11: {
+        // The drawing alone, with room around the sheet and the drawing.
+        prn::PageRecord r = s.rec;
+        r.frame_on = 0;
+        prn::OrderPageLayout l = s.layout;
+        l.has_title = false;
+        prn::draw_order_page(sink, r, l, s.pic, {}, true, false);
+        float box[4] = {sh.left, -sh.top, sh.right, -sh.bottom};
+        float drawn[4];
+        if (cg_group_box(0, drawn)) {
+          box[0] = std::min(box[0], drawn[0]);
+          box[1] = std::min(box[1], drawn[1]);
+          box[2] = std::max(box[2], drawn[2]);
+          box[3] = std::max(box[3], drawn[3]);
+        }
+        cg_align(box, 0.5f);
+        break;
+      }
+      case 12: {
+        // The bare paper with the drawing: no title block.
+        prn::OrderPageLayout l = s.layout;
+        l.has_title = false;
+        prn::draw_order_page(sink, s.rec, l, s.pic, {}, true, true);
+        float box[4] = {sh.left, -sh.top, sh.right, -sh.bottom};
+        cg_align(box, 0.08f);
+        break;
+      }
+      case 13:
+        // The output runs: nothing is drawn, and the next redraw is the
+        // usual one.
+        s.rec.screen_mode = 0;
+        break;
+      default:
+        break;
+    }
   }
   s.redraw_guard = 1;
+  // A redraw the module asked for itself (a key, a command) shows at once.
+  if (krn::ScreenHost* h = krn::screen_host()) h->repaintView();
 }
 
 void PrintOrdExit(int* next) {
@@ -520,6 +588,32 @@ void PrintOrdExit(int* next) {
   s.have_drawing = false;
   cg_erase_wind(0);
   if (!next || *next != APP_PRINT) pfree_nsize_addr();
+}
+
+int pre_plotter(float scale, int module, int) {
+  State& s = st();
+  s.arrive_scale = scale > 0 ? scale : 1;
+  s.return_module = module;
+  return 1;
+}
+
+int out_set_beg(int) { return st().have_drawing ? 1 : 0; }
+
+int out_prepare(void) {
+  State& s = st();
+  if (!s.rec.layout_ready || !s.have_drawing) return 0;
+  // While the output runs the screen is left alone.
+  s.rec.screen_mode = 13;
+  return 1;
+}
+
+int m_draw_paper(int screen, int frame, int) {
+  State& s = st();
+  if (!screen || !s.rec.layout_ready) return 0;
+  s.rec.screen_mode = frame ? 0 : 12;
+  s.redraw_guard = 1;
+  n_outrfs();
+  return 1;
 }
 
 int pset_nsize_addr(float* block, float* a1, float* a2, float* a3, int flag) {

@@ -76,6 +76,19 @@ void PrintOrdArrangeScreen(int* back);
 void PrintOrdExit(int* next);
 void n_outrfs(void);
 int pset_nsize_addr(float* block, float* a1, float* a2, float* a3, int flag);
+// The plot status for the drawing to come: the scale it arrives with and
+// the module to go back to when the output cannot begin (the kind is kept
+// for the callers).
+int pre_plotter(float scale, int module, int kind);
+// 1 when the output can begin (there is a drawing), else 0.
+int out_set_beg(int flag);
+// Readies the output: 1, and the screen is left alone while it runs
+// (screen mode 13); 0 without a placed drawing.
+int out_prepare(void);
+// The paper on the screen: with screen set, the sheet with the drawing and
+// no title block (frame 0, screen mode 12) or everything again (frame 1,
+// mode 0). 1 drawn, 0 without a layout.
+int m_draw_paper(int screen, int frame, int print);
 void pfree_nsize_addr(void);
 // Commands 12051..12062: 1 handled.
 int prn_ord_actions(int id);

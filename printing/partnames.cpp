@@ -54,12 +54,15 @@ double marking_height() {
   return h > 0 ? h : 10.0;
 }
 
-// The text of a name drawn around its centre; the screen shows names
-// unturned (the printout turns them).
-void draw_text_at(const std::u16string& s, float x, float y, float h) {
-  if (s.empty() || h <= 0) return;
-  float w = 0.6f * h * float(s.size());
-  cg_draw_text(x - w / 2, y - h / 2, h, reinterpret_cast<const wchar16*>(s.c_str()));
+// A name drawn centred on its point and turned about it by angle; answers
+// its display group.
+int draw_name(const std::u16string& s, float x, float y, float h, double angle) {
+  if (s.empty() || h <= 0) return 0;
+  int g = cg_begin_group();
+  cg_draw_text_centred(x, y, h, reinterpret_cast<const wchar16*>(s.c_str()));
+  cg_end_group();
+  if (angle != 0) cg_turn_group(g, x, y, float(angle));
+  return g;
 }
 
 void clear_moving() {
@@ -67,19 +70,25 @@ void clear_moving() {
   g_moving_group = 0;
 }
 
-void draw_moving() {
+// The name on the move as a temporary text at its position (mode 0:
+// following the cursor, 2: turning towards it; both draw the same).
+void name_temp_text(int) {
   clear_moving();
   const NameEdit& e = edit();
   if (!e.picked) return;
   int col = inq_color_indx();
   set_color_ind(kNameColor);
   g_moving_group = cg_begin_group();
-  draw_text_at(placement_name(e.part), e.x, e.y, float(e.height));
+  cg_draw_text_centred(e.x, e.y, float(e.height),
+                       reinterpret_cast<const wchar16*>(placement_name(e.part).c_str()));
   drw_mark_point(e.x, e.y);
   cg_end_group();
+  double a = screen_angle(e.angle, e.mirror);
+  if (a != 0) cg_turn_group(g_moving_group, e.x, e.y, float(a));
   set_color_ind(col);
   if (krn::ScreenHost* h = krn::screen_host()) h->repaintView();
 }
+void draw_moving() { name_temp_text(g_mode == Mode::Rotate ? 2 : 0); }
 
 void redraw() {
   set_disp_changed(1);
@@ -97,7 +106,7 @@ int pick_placement(float x, float y) {
   return i;
 }
 
-bool pick_part(float x, float y) {
+bool name_pick_part(float x, float y) {
   int i = pick_placement(x, y);
   if (i < 0) return false;
   NameEdit& e = edit();
@@ -126,7 +135,7 @@ bool pick_part(float x, float y) {
   return true;
 }
 
-void place_done() {
+void name_place_done() {
   NameEdit& e = edit();
   if (!e.picked || e.part < 0 || e.part >= count()) return;
   bool pm = ord_inq_mirin(e.part) != 0;
@@ -147,25 +156,25 @@ void clear_name(int i) {
   arr(0)[i] = 0;
 }
 
-int on_pick(guiTask* task) {
+int name_select_handler(guiTask* task) {
   guiAction* a = act_get_action_by_index(task, 0);
   float x = act_get_result_real(a, 0), y = act_get_result_real(a, 1);
   NameEdit& e = edit();
   switch (g_mode) {
     case Mode::Modify:
       if (!e.picked) {
-        if (pick_part(x, y)) draw_moving();
+        if (name_pick_part(x, y)) draw_moving();
       } else {
         e.x = x;
         e.y = y;
-        place_done();
+        name_place_done();
       }
       return 1;
     case Mode::Rotate:
       if (e.picked) {
         e.angle = rotate_angle(e.x, e.y, x, y, e.mirror);
         g_mode = Mode::Modify;
-        place_done();
+        name_place_done();
       }
       return 1;
     case Mode::ClearOne:
@@ -193,7 +202,7 @@ void start_picks(Mode m, long prompt) {
   guiTask* t = act_get_app_task();
   if (!t) return;
   if (t->count() == 0) act_add_action(t, "ANY_POINT", KRN_ACT_POINT, prompt, 2301, 2047, 0, 0);
-  act_set_processor_cb(t, on_pick);
+  act_set_processor_cb(t, name_select_handler);
   doAppStart();
 }
 
@@ -225,6 +234,20 @@ double stored_angle(double shown, bool placement_mirror, bool name_mirror) {
 }
 
 const NameEdit& name_edit() { return edit(); }
+
+double screen_angle(double angle, bool mirror) { return mirror ? reduce_angle(kPi - angle) : angle; }
+
+double name_display_angle(int i) {
+  if (i < 0 || i >= count() || !arr(1)) return 0;
+  return screen_angle(arr(1)[i], ord_inq_mirin(i) != 0);
+}
+
+void name_rotate_handler(float x, float y) {
+  NameEdit& e = edit();
+  if (!e.picked || g_mode != Mode::Rotate) return;
+  e.angle = rotate_angle(e.x, e.y, x, y, e.mirror);
+  name_temp_text(2);
+}
 
 std::u16string placement_name(int i) {
   if (!ord_is_order() || i < 0 || i >= ord_inq_nparts()) return {};
@@ -268,7 +291,7 @@ void names_draw_all() {
   int col = inq_color_indx();
   set_color_ind(kNameColor);
   for (int i = 0; i < n; ++i)
-    if (arr(0)[i] > 0) draw_text_at(placement_name(i), arr(2)[i], arr(3)[i], arr(0)[i]);
+    if (arr(0)[i] > 0) draw_name(placement_name(i), arr(2)[i], arr(3)[i], arr(0)[i], name_display_angle(i));
   set_color_ind(col);
   g_moving_group = 0;
   if (edit().picked) draw_moving();
@@ -314,7 +337,10 @@ int move_prn_name(int id) {
   switch (id) {
     case 9017:  // Rotate: the next click turns the name towards it
       if (e.height == 0) e.height = prn::marking_height();
-      if (e.picked) prn::start_picks(prn::Mode::Rotate, 99501);
+      if (e.picked) {
+        prn::start_picks(prn::Mode::Rotate, 99501);
+        prn::draw_moving();
+      }
       return 1;
     case 9018: {
       float deg = float(e.angle * 57.29577951308232);
@@ -364,6 +390,10 @@ int UndoNameCB(int) {
 // The module's mouse moves carry a picked name along.
 void prn_name_follow(float x, float y) {
   prn::NameEdit& e = edit();
+  if (e.picked && prn::g_mode == prn::Mode::Rotate) {
+    prn::name_rotate_handler(x, y);
+    return;
+  }
   if (!e.picked || prn::g_mode != prn::Mode::Modify) return;
   e.x = x;
   e.y = y;

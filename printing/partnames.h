@@ -25,4 +25,14 @@ struct NameEdit {
 };
 const NameEdit& name_edit();
 
+// The direction a name is shown in, on screen and on paper: a name of a
+// mirrored placement (or a mirrored name) keeps pi - angle, so it reads
+// the way it was placed.
+double screen_angle(double angle, bool mirror);
+// The shown direction of placement i's stored name (0 out of range).
+double name_display_angle(int i);
+// The name on the move turned towards the cursor (x, y) while "Rotate"
+// runs; the click stores it.
+void name_rotate_handler(float x, float y);
+
 }  // namespace prn

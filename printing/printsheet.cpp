@@ -1,5 +1,7 @@
 #include "printsheet.h"
 
+#include "printinfo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -142,6 +144,7 @@ TitleInputs gather_title_inputs() {
   wchar16 t[80] = {};
   ord_inq_ncmash(t);
   in.machine_type = buf_text(t);
+  in.info = info_line();
   return in;
 }
 
@@ -269,6 +272,11 @@ vk::Seg place(const vk::Seg& s, float cx, float cy, float scale, float wy) {
 
 }  // namespace
 
+void text_to_prt(PlotSink& sink, float x, float y, float h, std::u16string_view text, size_t length) {
+  text = text.substr(0, std::min(length, text.size()));
+  if (!text.empty()) sink.text(x, y, h, 0, false, text);
+}
+
 float draw_sheet(PlotSink& sink, float W, float H, const Rect& range, bool zoomed,
                  const std::array<std::u16string, kTitleCount>& texts, const Picture& picture, bool colour) {
   (void)zoomed;
@@ -302,7 +310,8 @@ float draw_sheet(PlotSink& sink, float W, float H, const Rect& range, bool zoome
       std::u16string_view t = texts[i];
       while (!t.empty() && t.front() == u' ') t.remove_prefix(1);
       if (t.empty()) continue;
-      sink.text(c.left + std::min(0.1f * r.width(), 0.25f * th), c.bottom + l.row_height / 3, th, 0, false, t);
+      text_to_prt(sink, c.left + std::min(0.1f * r.width(), 0.25f * th), c.bottom + l.row_height / 3, th, t,
+                  t.size());
     }
   }
   float s = fit_scale(range, l.window);

@@ -124,6 +124,10 @@ struct Picture {
 float draw_sheet(PlotSink& sink, float W, float H, const Rect& range, bool zoomed,
                  const std::array<std::u16string, kTitleCount>& texts, const Picture& picture, bool colour);
 
+// A cell's text in the printer font: its first length characters written
+// from (x, y) on the baseline, height h.
+void text_to_prt(PlotSink& sink, float x, float y, float h, std::u16string_view text, size_t length);
+
 // Layout choice: the fixed-font layout when every text is in a script the
 // printer font may not hold (Chinese or Hebrew here), else the printer font.
 bool use_fixed_font(const std::array<std::u16string, kTitleCount>& texts);

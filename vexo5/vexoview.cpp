@@ -186,14 +186,19 @@ void CVexoView::PaintDisplayList(QPainter& p) {
         p.setFont(f);
         p.setPen(col);
         const QString text = QString::fromStdU16String(it.text);
+        // A turned text is drawn about its point (the view's y runs down).
+        const QPointF at = map(it.x, it.y);
+        p.save();
+        p.translate(at);
+        if (it.angle != 0) p.rotate(-double(it.angle) * 57.29577951308232);
         if (it.centred) {
           // Centred on its point: measured in the font it is drawn with.
           const QFontMetricsF fm(f);
-          const QPointF c = map(it.x, it.y);
-          p.drawText(QPointF(c.x() - fm.horizontalAdvance(text) / 2, c.y() + (fm.ascent() - fm.descent()) / 2), text);
+          p.drawText(QPointF(-fm.horizontalAdvance(text) / 2, (fm.ascent() - fm.descent()) / 2), text);
         } else {
-          p.drawText(map(it.x, it.y), text);
+          p.drawText(QPointF(0, 0), text);
         }
+        p.restore();
         break;
       }
     }
@@ -286,6 +291,9 @@ void CVexoView::resizeEvent(QResizeEvent* e) {
   // The start picture fills the view at its new size.
   picture_captured_ = false;
   cg_resize(width(), height());
+  // The module's bars that follow the view's width.
+  if (guiSession* g = sessionMgr::GetCurrSession())
+    if (AppModule* m = g->curApp()) m->appSize(width(), height());
   if (get_module() != APP_GEOMETRY) FULL_Func();
 }
 

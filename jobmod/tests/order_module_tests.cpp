@@ -3,6 +3,8 @@
 // saving, deleting and leaving.
 #include "job_fixture.h"
 #include "jobmod.h"
+#include "journal.h"
+#include "lessonkit.h"
 #include "ordmodule.h"
 #include "platesel.h"
 #include "viewkit.h"
@@ -352,4 +354,44 @@ TEST_F(OrderModule, PaneDeleteTakesTheSelectedTreeRow) {
   g_tree_row = -2;
   EXPECT_EQ(run(9054), 0);
   utl_add_cb_item(8, nullptr);
+}
+
+TEST_F(OrderModule, ClicksInTheOrderViewGoIntoARecordedLesson) {
+  make_two_model_order(u"LESSON");
+  choose(10, u"BRACKETS");
+  refresh();
+  float x = 0, y = 0;
+  centre_of(u"BR2", &x, &y);
+  const int mp = mod_part_number(u"BR2");
+  float box_x = 0, box_y = 0;
+  for (const auto& v : jobmod::view_parts())
+    if (v.part == mp) box_x = v.box[0], box_y = v.box[1];
+  lk::clear_recorded();
+  JournApiSetMode(2);
+  krn_input_button(1, 1, x, y);
+  krn_input_button(0, 1, x, y);
+  krn_input_button(1, 1, -5000, -5000);  // beside every part
+  krn_input_button(0, 1, -5000, -5000);
+  JournApiSetMode(0);
+  std::vector<const lk::JournEvent*> clicks;
+  for (const lk::JournEvent& e : lk::current_journal().events)
+    if (e.type == "UserClick") clicks.push_back(&e);
+  ASSERT_EQ(clicks.size(), 2u);
+  // The part from 1, found, and the click relative to its box.
+  EXPECT_EQ(clicks[0]->i(0), mp + 1);
+  EXPECT_EQ(clicks[0]->i(1), 1);
+  EXPECT_EQ(clicks[0]->t(0), u"getdet_OK");
+  EXPECT_EQ(clicks[0]->t(3), u"getdet");
+  EXPECT_NEAR(clicks[0]->x, x - box_x, 1e-3);
+  EXPECT_NEAR(clicks[0]->y, y - box_y, 1e-3);
+  // Nothing there: the click itself.
+  EXPECT_EQ(clicks[1]->i(0), 0);
+  EXPECT_EQ(clicks[1]->t(0), u"getdet_failed");
+  EXPECT_EQ(clicks[1]->t(3), u"outside");
+  EXPECT_NEAR(clicks[1]->x, -5000, 1e-3);
+  // Not recording: nothing is kept.
+  lk::clear_recorded();
+  krn_input_button(1, 1, x, y);
+  krn_input_button(0, 1, x, y);
+  EXPECT_TRUE(lk::recorded().empty());
 }

@@ -397,3 +397,35 @@ TEST_F(CutEdit, StitchPartCutReplacesTheCutInPlace) {
 }
 
 }  // namespace
+
+TEST_F(CutEdit, ChangeSequenceMarksItsPicks) {
+  outer(0);
+  outer(1);
+  outer(2);
+  auto texts = [] {
+    std::vector<std::u16string> t;
+    for (const vk::Item& it : vk::items())
+      if (it.kind == vk::Kind::Text) t.push_back(it.text);
+    return t;
+  };
+  vk::reset();
+  cut_set_click_mode(104);
+  ASSERT_EQ(cut_sequence_add(450, 1), 0);
+  ASSERT_EQ(cut_sequence_add(50, 1), 0);
+  EXPECT_EQ(texts(), (std::vector<std::u16string>{u"1", u"2"}));
+  bool line = false;
+  for (const vk::Item& it : vk::items())
+    for (const vk::Seg& g : it.segs) line |= !g.arc && g.x0 == 450 && g.y0 == 1 && g.x1 == 50 && g.y1 == 1;
+  EXPECT_TRUE(line) << "a line from the first pick to the second";
+  // The plate redrawn in click mode 104 keeps the marks; a refused pick
+  // adds none.
+  cut_draw_plate();
+  EXPECT_EQ(texts(), (std::vector<std::u16string>{u"1", u"2"}));
+  EXPECT_EQ(cut_sequence_add(50, 1), -2);
+  cut_sequence_undo();
+  cut_draw_plate();
+  EXPECT_EQ(texts(), (std::vector<std::u16string>{u"1"}));
+  EXPECT_EQ(cut_sequence_end(), 1);
+  cut_draw_plate();
+  EXPECT_TRUE(texts().empty()) << "no marks after the sequence is done";
+}

@@ -3,6 +3,7 @@
 #include "cut_fixture.h"
 #include "outlines.h"
 #include "prefkit.h"
+#include "viewkit.h"
 
 using namespace cuttest2;
 
@@ -74,6 +75,9 @@ TEST_F(CutModuleTest, BatchTrialCutOfAFreshlyReadOrderCutsEveryContour) {
 }
 
 TEST_F(CutModuleTest, ClickModeAndKeys) {
+  // A key an earlier test left pending in this process is taken first.
+  while (check_key_cut() != 0) {
+  }
   for (auto [in, out] : std::vector<std::pair<int, int>>{{99, 100}, {100, 100}, {108, 108}, {109, 100}, {102, 102}}) {
     cut_set_click_mode(in);
     EXPECT_EQ(get_click_mode(), out);
@@ -177,6 +181,11 @@ TEST_F(CutModuleTest, ExitEndsInsertSectionBeforeCountingAndWriting) {
   cut_reins(n - 8, 0, 0, 1, 0, 0, 0, 0, &hx, &hy);
   cut_set_insert_state(1, 0, 0, 0, 0, 0, 0);
   ASSERT_LT(cut_inq_npct(), n);
+  // The section waiting for its place is drawn highlighted over the plate.
+  cut_draw_plate();
+  int highlighted = 0;
+  for (const vk::Item& it : vk::items()) highlighted += it.kind == vk::Kind::Path && it.overlay == 14;
+  EXPECT_GT(highlighted, 0);
   int next = APP_NC;
   CutExit(&next);
   EXPECT_EQ(cut_inq_KUTPAR(), 1);

@@ -161,6 +161,10 @@ constexpr unsigned kPalette[kPaletteSize] = {
 
 namespace vk {
 const std::vector<Item>& items() { return g_list.items; }
+void restore_items(const std::vector<Item>& items) {
+  g_list.items = items;
+  ++g_list.generation;
+}
 unsigned long generation() { return g_list.generation; }
 void reset() {
   unsigned long gen = g_list.generation + 1;
@@ -448,6 +452,7 @@ void cg_turn_group(int group, float px, float py, float angle) {
   for (vk::Item& it : g_list.items) {
     if (it.group != group) continue;
     transform_point(it.x, it.y, px, py, c, s);
+    if (it.kind == vk::Kind::Text) it.angle += angle;
     for (vk::Seg& g : it.segs) {
       transform_point(g.x0, g.y0, px, py, c, s);
       transform_point(g.x1, g.y1, px, py, c, s);

@@ -186,6 +186,7 @@ struct Item {
   float size = 0;          // mark size in pixels, text height in world units
   std::u16string text;
   bool centred = false;    // a text centred on (x, y), else from its corner
+  float angle = 0;         // a text's direction (radians, counter-clockwise)
 };
 
 // The display list as it stands.
@@ -194,6 +195,9 @@ const std::vector<Item>& items();
 unsigned long generation();
 // Forgets the list, the drawing state and the window (tests start afresh).
 void reset();
+// Puts back a list taken earlier with items() (a picture drawn for the
+// printer leaves the screen's list as it was).
+void restore_items(const std::vector<Item>& items);
 
 }  // namespace vk
 #endif

@@ -3,6 +3,10 @@
 // change dialog's Cancel leaving the order as it was, and the view dialog
 // changing only the attributes.
 
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+
 #include "dialog_fixture.h"
 #include "dlg_orderattr.h"
 #include "orddefaults.h"
@@ -114,4 +118,73 @@ TEST_F(OrderDialogs, ViewShowsThePlateNameAndSize) {
   CChangeOrdAttrDlg c(v);
   EXPECT_EQ(c.control(10520), nullptr) << "the change dialog has no plate fields";
   EXPECT_EQ(c.dialogId(), 5226);
+}
+
+TEST_F(OrderDialogs, CreatedAndModifiedInTheUserDateFormat) {
+  make_two_model_order(u"DATED");
+  // Without a file both are today.
+  const QDate today = QDate::currentDate();
+  struct Row {
+    int format;
+    QString want;
+  };
+  for (const Row& r : {Row{2, today.toString(QStringLiteral("yyyy-MM-dd"))},
+                       Row{0, today.toString(QStringLiteral("dd/MM/yyyy"))},
+                       Row{1, today.toString(QStringLiteral("MM/dd/yyyy"))}}) {
+    setUserDateFormat(r.format);
+    std::u16string made, changed;
+    jobmod::order_file_dates(u"NO SUCH ORDER", &made, &changed);
+    EXPECT_EQ(QString::fromStdU16String(made), r.want) << r.format;
+    EXPECT_EQ(made, changed);
+  }
+  // A file: its change date, shown in both dialogs.
+  setUserDateFormat(2);
+  wchar16 path[VX_MAX_PATH] = {0};
+  get_global_name(u"DATED.ORD", VXF_ORDERS, path);
+  {
+    QFile f(QString::fromStdU16String(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  const QDate old(2024, 3, 5);
+  {
+    QFile f(QString::fromStdU16String(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(old, QTime(12, 0)), QFileDevice::FileModificationTime));
+  }
+  std::u16string made, changed;
+  jobmod::order_file_dates(u"DATED", &made, &changed);
+  EXPECT_EQ(changed, u"2024-03-05");
+  jobmod::OrderValues v = jobmod::current_order_values();
+  COrdAttrParamDlg d(v);
+  vxw::DialogScript::push({5233, {}, true});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(d.controlText(11103), QStringLiteral("2024-03-05"));
+  EXPECT_FALSE(d.controlText(11102).isEmpty());
+  EXPECT_EQ(COrderAttrDlg(0, v).control(11102), nullptr) << "the new order has no file dates";
+  QFile::remove(QString::fromStdU16String(path));
+  setUserDateFormat(0);
+}
+
+TEST_F(OrderDialogs, ExistingNameOpensThatOrderOrCancels) {
+  wchar16 path[VX_MAX_PATH] = {0};
+  get_global_name(u"KEPT.ORD", VXF_ORDERS, path);
+  {
+    QFile f(QString::fromStdU16String(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  struct Row {
+    int answer, want;
+  };
+  for (const Row& r : {Row{1, 10}, Row{-1, 2}}) {
+    jobmod::OrderValues v = jobmod::new_order_start_values(0);
+    COrderAttrDlg d(0, v);
+    vxtest::host().answers = {r.answer};
+    vxtest::host().shown.clear();
+    vxw::DialogScript::push({5138, {{10508, "KEPT"}}, true});
+    EXPECT_EQ(d.run(), r.want) << r.answer;
+    if (r.want == 10) EXPECT_EQ(v.name, u"KEPT");
+  }
+  QFile::remove(QString::fromStdU16String(path));
 }

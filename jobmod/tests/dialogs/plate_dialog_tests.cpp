@@ -91,3 +91,32 @@ TEST_F(PlateDialog, ChangePlateTakesATypedRectangleAndRefusesNonsense) {
   EXPECT_EQ(std::u16string(format), u"F-1");
   EXPECT_EQ(ord_inq_kodfrm(), 1);
 }
+
+TEST_F(PlateDialog, ShowsTheChosenPlatesOutline) {
+  // The picture: same scale on both axes, centred, y upwards.
+  const auto pts = plate_preview_points(kRemnant, 212, 112);
+  ASSERT_EQ(pts.size(), kRemnant.size());
+  EXPECT_NEAR(pts[0].y(), 106, 1e-6) << "(0, 0) at the bottom";
+  EXPECT_NEAR(pts[4].y(), 6, 1e-6) << "the top edge at the margin";
+  const double s = 100.0 / 700;
+  EXPECT_NEAR(pts[1].x() - pts[0].x(), 900 * s, 1e-6);
+  EXPECT_NEAR(pts[0].x(), (212 - 900 * s) / 2, 1e-6);
+  EXPECT_TRUE(plate_preview_points({{5, 5}, {5, 5}}, 100, 100).empty()) << "no extent";
+  EXPECT_TRUE(plate_preview_points({{0, 0}, {NAN, 1}}, 100, 100).empty());
+  EXPECT_TRUE(plate_preview_points(kRemnant, 10, 10).empty()) << "no room";
+
+  jobmod::PlateSelection sel;
+  sel.options = jobmod::plate_options(u"ST37", 10);
+  ASSERT_EQ(sel.options.size(), 2u);
+  sel.x = 2000;
+  sel.y = 1000;
+  CPlateSelDlg d(sel);
+  vxw::DialogScript::push({5171, {{10540, "R9"}}, true});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_TRUE(same(d.shownOutline(), kRemnant));
+  CPlateSelDlg typed(sel);
+  vxw::DialogScript::push({5171, {{10541, "1200"}, {10542, "800"}}, false});
+  typed.run();
+  const std::vector<RealPoint> rect = {{0, 0}, {1200, 0}, {1200, 800}, {0, 800}, {0, 0}};
+  EXPECT_TRUE(same(typed.shownOutline(), rect)) << "the typed rectangle";
+}
