@@ -121,6 +121,7 @@ void NestPrepareToExit() {
   bool grouped = false;
   for (int i = 0; i < ord_inq_nparts() && !grouped; ++i) grouped = ord_inq_locgin(i) >= 1;
   if (!grouped) ord_delete_AllGroups();
+  n_free_ind();
 }
 
 void NestOrderComboChanged(int bar, int, const wchar16* chosen) {

@@ -71,6 +71,11 @@ void changed() {
 void fill_hooks() {
   packmod::NestHooks& h = packmod::nest_state().hooks;
   h.active_subfunction = [] { return NestActiveSubfunction(); };
+  // Lessons record every move while a part is driven or a pick runs, else
+  // only where the clicks happen.
+  h.journal_click_mode = [](int mode) { krnJournApiSetMouseMoveClickMode(mode); };
+  h.journal_recompute = [](float x, float y) { ord_recompute_journ_mouse_click_mode(x, y); };
+  krn_set_journ_click_rule([](float, float) { return ord_inq_ndrive() >= 1 || NestActiveSubfunction() != 0 ? 1 : 0; });
   h.message = [](int level, long number) {
     g_last_message = number;
     if (!automatic()) krn_cd_message(level, number);
@@ -629,6 +634,7 @@ int NestExit(int* next) {
       reset_order_change_count();
   }
   if (!next || *next == 0) return 0;  // the program ends
+  krnJournApiSetMouseMoveClickMode(1);
   *next = -1;
   unbind_file_commands();
   if (semi_stop()) {

@@ -36,3 +36,5 @@ void n_drogeo(void) {
 }
 
 }  // extern "C"
+
+extern "C" void krn_geomet_free(void) { n_geomet_free(); }

@@ -19,3 +19,9 @@ void n_droent(int i, int flag);
 // display's colours); the colour in force is kept.
 void n_drogeo(void);
 VX_END_C
+
+VX_BEGIN_C
+// Frees the current geometry and its undo journal (the modules that display
+// a part or an order start from an empty drawing).
+void krn_geomet_free(void);
+VX_END_C

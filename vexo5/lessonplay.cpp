@@ -24,6 +24,8 @@
 #include "menus.h"
 #include "tlviewview.h"
 #include "vexodlg.h"
+#include "vexoview.h"
+#include "viewkit.h"
 
 namespace {
 
@@ -251,6 +253,15 @@ void JournalPointer(const JournWidgetEvent* ev, float x, float y) {
   CMainFrame* f = GetMainFrame();
   if (f && ev && ev->type && std::string(ev->type) == "Command")
     vx_open_menu_to(qobject_cast<QMenuBar*>(f->menuWidget()), ev->id);
+}
+
+void JournalViewPointer(float x, float y) {
+  CMainFrame* f = GetMainFrame();
+  CVexoView* v = f ? f->drawingView() : nullptr;
+  if (!v || !v->isVisible()) return;
+  int sx = 0, sy = 0;
+  cg_scrnxyf(x, y, &sx, &sy);
+  QCursor::setPos(v->mapToGlobal(QPoint(sx, sy)));
 }
 
 QTableWidget* FindPaneListCtrl(int id) {

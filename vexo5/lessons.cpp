@@ -232,6 +232,11 @@ int StartJournalDialog(void) {
   return 1;
 }
 
+int TutorCommand(void) {
+  if (JournApiJournalControl(0)) return 1;
+  return StartJournalDialog();
+}
+
 int RebuildExplanations(void) {
   to_start();
   std::u16string name = lk::lesson_name(getJournFileName(), get_country());

@@ -15,6 +15,11 @@ int PlayJournalDialog(int new_lesson);
 int PlayWidgetEvent(const JournWidgetEvent* ev, int* result);
 int GetWidgetPlayPoint(const JournWidgetEvent* ev, float* point);
 // F3 in the Start module: the lesson selection; 1 when something was started.
+// File -> Tutor (command 11252): while a lesson is recorded or played, the
+// journal's own dialog (as F3); otherwise the lesson start dialog, from any
+// module (a lesson starts in Start). The command itself is not recorded.
+constexpr int kTutorCommand = 11252;
+int TutorCommand(void);
 int StartJournalDialog(void);
 // Runs the Start module's command through the command core.
 int ReturnToStartModule(void);
@@ -51,6 +56,8 @@ void JournalLater(int ms, int token);
 // The engine's pointer: the mouse pointer moves to a widget's play point
 // (a menu command's menus open on the way).
 void JournalPointer(const JournWidgetEvent* ev, float x, float y);
+// The pointer to a recorded move's world point in the drawing view.
+void JournalViewPointer(float x, float y);
 // The list control of a list id: in a current dialog its control of that id
 // (none: a message and null), else the side pane's list at (row = id &
 // 0xFFFF, column = id >> 16).

@@ -118,6 +118,7 @@ bool CMainFrame::OnCreate() {
   // 6.
   RegisterJournalHooks();
   JournApiSetPointer(&JournalPointer);
+  JournApiSetViewPointer(&JournalViewPointer);
   lu::install_qt_runners();
   // 7.
   int32_t ids[VX_MODULE_COUNT];
@@ -372,6 +373,9 @@ bool CMainFrame::doCommand(unsigned id, GuiToolBar* bar, long param) {
       JournApiRecordWidgetEvent("Toolbar", bar->GetBarId(), bar->GetBarTitle().c_str(), cmd, text.c_str(), 0, 0,
                                 param, 0, u"-", u"-", 0, 0, 0.f, 0.f);
     if (RunCommand({"Toolbar", bar->GetBarId(), bar->GetBarTitle(), cmd, u"toolbar", -1, 0, 0, 0})) return true;
+  } else if (param == 0 && cmd == kTutorCommand) {
+    TutorCommand();
+    return true;
   } else if (param == 0) {
     std::u16string text = CommandText(cmd);
     JournApiRecordWidgetEvent("Command", 0, text.c_str(), cmd, u"-", -1, 0, 0, 0, u"-", u"-", 0, 0, 0.f, 0.f);

@@ -9,6 +9,11 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "filedata.h"
+#include "krngeo.h"
+#include "ordfigures.h"
+#include "ordmodule.h"
+#include "paneformat.h"
 #include "listlistview.h"
 #include "mainfrm.h"
 #include "ordflat.h"
@@ -103,15 +108,42 @@ int SvcSelectTreeItem(int* models_tree) {
   wchar16 loaded[VX_MAX_PATH];
   get_model_name(loaded, VX_MAX_PATH);
   const QString file = model.contains(QLatin1Char('.')) ? model : model + QStringLiteral(".mod");
+  const std::u16string part = it->parent() ? it->text(0).toStdU16String() : std::u16string();
   if (file != QString::fromStdU16String(loaded)) {
     exitView();
+    BeginWait();
+    if (!models && !GetOneFileData(VXF_MODELS, u"*.mod", file.toStdU16String().c_str(), nullptr, nullptr, nullptr)) {
+      // An order part whose model the current configuration does not hold.
+      std::u16string msg = GetVexoMessage(99632);
+      if (msg.empty()) msg = u"The model of the part is not in the current configuration:";
+      const wchar16* config = get_config_name();
+      utl_message_boxS(5, (msg + u" " + (config ? config : u"")).c_str());
+      gui_bar_ex_set_combo_sel1(-1, 27);
+      n_wmodel_full(0);
+      model_free();
+      EndWait();
+      krn_app_arrange();
+      return 1;
+    }
     set_display_model(0);
     n_wmodel_full(0);  // the changed model is written before another is read
     cg_erase_wind(13);
     krn_rmodel(file.toStdU16String().c_str(), models ? APP_MODEL : APP_ORDER);
+    // The model and part boxes of the module show the choice.
+    gui_bar_ex_set_combo_sel(name_without_extension(file).toStdU16String().c_str(), 10);
+    if (!part.empty())
+      gui_bar_ex_set_combo_sel(part.c_str(), 27);
+    else
+      gui_bar_ex_set_combo_sel1(-1, 27);
+    EndWait();
     krn_app_arrange();
+    if (models && t->modelsMode()) t->FillModels(1);
     return 1;
   }
+  if (!part.empty())
+    gui_bar_ex_set_combo_sel(part.c_str(), 27);
+  else
+    gui_bar_ex_set_combo_sel1(-1, 27);
   if (models && it->parent() && is_display_model() < 0) {
     set_display_model(0);
     set_display_order(0);
@@ -131,12 +163,35 @@ int SvcDisplayTreeItem(int* models_tree) {
   QTreeWidgetItem* it = t ? t->tree()->currentItem() : nullptr;
   if (!it || it->text(0).isEmpty() || !models_tree) return -1;
   BeginWait();
+  // The tree's display starts from an empty drawing.
+  krn_geomet_free();
+  n_free_ind();
   if (!it->parent()) {
     if (*models_tree && model_ndets() >= 0) {
       set_display_model(1);
       disp_filtered_mod_parts(1);
     } else if (!*models_tree) {
       set_display_order(1);
+      int out = 0;
+      jobmod::display_model_in_Order(2, &out, 1, 0);
+    }
+  } else if (!*models_tree) {
+    // An order part: drawn from its model when that is loaded, its size
+    // from the order.
+    set_display_order(-1);
+    const std::u16string name = it->text(0).toStdU16String();
+    const int u = ord_UPart_number(name.c_str());
+    const int i = mod_is_model() ? mod_part_number(name.c_str()) : -1;
+    if (i >= 0) mod_dropal(APP_ORDER, i, nullptr, nullptr, nullptr, nullptr, 0, 1);
+    float x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+    if (u >= 0) ord_lim(APP_ORDER, u, &x0, &y0, &x1, &y1, 0, 0);
+    if (u >= 0 && x1 >= x0) {
+      const QString size = pane_units_mm() ? QString::asprintf("%.0f x %.0f", x1 - x0, y1 - y0)
+                                           : QString::asprintf("%.1f x %.1f", (x1 - x0) * kInchPerMm + 0.000001,
+                                                               (y1 - y0) * kInchPerMm + 0.000001);
+      gui_sys_message(size.toStdU16String().c_str());
+    } else {
+      gui_sys_message(u"   ");
     }
   } else if (*models_tree) {
     set_display_model(-1);

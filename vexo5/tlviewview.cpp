@@ -9,10 +9,14 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "filedata.h"
+#include "infovalues.h"
+#include "ordsummary.h"
 #include "lessonkit.h"
 #include "ordflat.h"
 #include "panes.h"
 #include "partkit.h"
+#include "planekit.h"
 #include "prefkit.h"
 #include "viewkit.h"
 #include "viewwords.h"
@@ -45,6 +49,56 @@ QString with_ext(const QString& name, const char* ext) {
   return name.contains(QLatin1Char('.')) ? name : name + QLatin1Char('.') + QLatin1String(ext);
 }
 
+// The summaries the side panes show of model and order files.
+int model_summary(const wchar16* path, int* count, std::u16string*, float*) {
+  VexoModel m;
+  if (!path || partkit::read_file(path, m) != MOD_READ) return 0;
+  *count = int(m.parts.size());
+  return 1;
+}
+
+int order_summary(const wchar16* path, int* count, std::u16string* material, float* thickness) {
+  if (!path) return 0;
+  std::u16string name = path;
+  const size_t cut = name.find_last_of(u"/\\");
+  if (cut != std::u16string::npos) name.erase(0, cut + 1);
+  if (const size_t dot = name.rfind(u'.'); dot != std::u16string::npos) name.erase(dot);
+  if (inf_reorder(name.data(), get_module()) != INF_READ) return 0;
+  *count = inf_ord_inq_npart();
+  wchar16 mat[65] = {0};
+  inf_ord_get_ord_mater(mat);
+  *material = mat;
+  *thickness = inf_ord_get_ord_thickness();
+  inf_order_free();
+  return 1;
+}
+
+const bool g_summaries = [] {
+  krn_set_file_summary(VXF_MODELS, model_summary);
+  krn_set_file_summary(VXF_ORDERS, order_summary);
+  return true;
+}();
+
+// A computed value in the thickness format of the unit, trailing zeros
+// removed (lengths have no "none" value).
+QString value_text(double v, bool mm) {
+  QString s = mm ? QString::asprintf("%10.3f", v) : QString::asprintf("%10.4f", v * kInchPerMm + 0.000001);
+  while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+  if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  return s;
+}
+
+// Cut lengths of a part: its outer contour (the first) and its holes.
+void cut_lengths(const ModelPart& p, double& outer, double& holes) {
+  outer = holes = 0;
+  for (int k = 0; k < p.getContourCount(); ++k) {
+    const PartInternal* c = p.getContour(k);
+    if (!c || c->points().empty()) continue;
+    const double len = geo_perim(c->points().data(), int(c->points().size()));
+    (k == 0 ? outer : holes) += len;
+  }
+}
+
 }  // namespace
 
 CTLViewView::CTLViewView(QWidget* parent) : QWidget(parent), tree_(new QTreeWidget(this)) {
@@ -64,9 +118,11 @@ CTLViewView::CTLViewView(QWidget* parent) : QWidget(parent), tree_(new QTreeWidg
 
 int CTLViewView::clientWidth() const { return width() > 20 ? width() - 4 : 300; }
 
+void CTLViewView::setAdditionalColumn(int type) { setColumnType(type); }
+
 bool CTLViewView::additional() const {
   const int m = get_module();
-  return column_type_ != 0 && (m == APP_MODEL || m == APP_ORDER);
+  return getColumnType() != 0 && (m == APP_MODEL || m == APP_ORDER);
 }
 
 void CTLViewView::setColumns(const std::vector<PaneColumn>& cols) {
@@ -98,8 +154,19 @@ void CTLViewView::Clear(int) {
 }
 
 QString CTLViewView::additionalText(const ModelPart& p) const {
-  if (column_type_ < 10) return QString();  // computed values come with the information store
-  const VexoAttribute* ua = getUserPartAttr(column_type_ - 10);
+  const int type = getColumnType();
+  if (type >= 1 && type <= 4) {
+    static const char* const kKeys[4] = {"COM_4", "COM_1", "COM_3", "COM_9"};
+    set_info_mat(p.getPartMaterial().c_str());
+    set_info_mac(p.getPartMaterial().c_str(), 0, 0, get_UserMacName(0), p.getPartThickness(), p.getPartQuantity());
+    double outer = 0, holes = 0;
+    cut_lengths(p, outer, holes);
+    set_info_part(outer, holes);
+    double v = 0;
+    return inf_get_value_info(kKeys[type - 1], &v) ? value_text(v, pane_units_mm()) : QString();
+  }
+  if (type < 10) return QString();
+  const VexoAttribute* ua = getUserPartAttr(type - 10);
   if (!ua) return QString();
   for (int k = 0; k < p.getPartAttrNumber(); ++k) {
     const VexoAttribute* a = p.getPartAttr(k);
@@ -112,6 +179,11 @@ QString CTLViewView::additionalText(const ModelPart& p) const {
     return QString::fromStdU16String(a->getAttrValue());
   }
   return QString();
+}
+
+QString CTLViewView::additionalHeading() const {
+  wchar16 h[65] = {0};
+  return getColumn(h, 65) ? QString::fromStdU16String(h) : QStringLiteral("Value");
 }
 
 void CTLViewView::setPartColumns(QTreeWidgetItem* it, const ModelPart& p) {
@@ -141,7 +213,7 @@ void CTLViewView::FillModels(int reset) {
   tree_->clear();
   kind_ = 1;
   if (reset || tree_->columnCount() < 4)
-    setColumns(tree_model_columns(W, all, additional(), pane_heading(0, "Value")));
+    setColumns(tree_model_columns(W, all, additional(), additionalHeading()));
   const int module = get_module();
   if (!all) {
     if (!mod_is_model()) {
@@ -158,21 +230,24 @@ void CTLViewView::FillModels(int reset) {
     top->setExpanded(true);
   } else {
     QString current = current_model_file();
-    const QStringList files = folder_file_names(VXF_MODELS, "mod");
+    std::vector<std::u16string> names, counts, dates;
+    GetFilteredFiles(VXF_MODELS, &names, &counts, &dates);
+    QStringList files;
+    for (const auto& n : names) files << QString::fromStdU16String(n);
     if (!current.isEmpty() && !files.contains(name_without_extension(current))) {
       krn_set_current_model_name(u"");
       current.clear();
     }
-    const QDir dir(QString::fromStdU16String(get_global_path(VXF_MODELS)));
-    for (const QString& name : files) {
+    for (int f = 0; f < files.size(); ++f) {
+      const QString& name = files[f];
       const QString file = name + QStringLiteral(".mod");
       if (inf_rmodel(to16(file).c_str(), module) != MOD_READ) continue;
       auto* top = new QTreeWidgetItem(QStringList{name});
       top->setData(0, kFileRole, file);
       addModelParts(top, *partkit::summary());
       const int cols = tree_->columnCount();
-      top->setText(cols - 2, QString::asprintf("  %d", int(partkit::summary()->parts.size())));
-      top->setText(cols - 1, QFileInfo(dir.filePath(file)).lastModified().toString(QStringLiteral("yyyy-MM-dd")));
+      top->setText(cols - 2, QString::fromStdU16String(counts[size_t(f)]));
+      top->setText(cols - 1, QString::fromStdU16String(dates[size_t(f)]));
       if (top->childCount() == 0)
         delete top;  // a model without a passing part is not listed
       else
@@ -340,16 +415,22 @@ int CTLViewView::insertTreeFile(const QString& name) {
   const int folder = kind_ == 1 ? VXF_MODELS : VXF_ORDERS;
   auto* top = new QTreeWidgetItem(tree_, QStringList{name_without_extension(name)});
   top->setData(0, kFileRole, with_ext(name, ext));
-  const QFileInfo fi(QString::fromStdU16String(bk::global_name(to16(with_ext(name, ext)), folder)));
-  QString count = QStringLiteral("  0");
-  if (kind_ == 1 && partkit::plain_file_name(to16(name))) {
-    VexoModel m;
-    if (partkit::read_file(to16(fi.filePath()), m) == MOD_READ) count = QString::asprintf("  %d", int(m.parts.size()));
+  int n = 0;
+  std::u16string created, modified;
+  const std::u16string pattern = kind_ == 1 ? u"*.mod" : u"*.ord";
+  QString count = QStringLiteral("  0"), date;
+  if (GetOneFileData(folder, pattern.c_str(), to16(name).c_str(), &n, &created, &modified)) {
+    count = QString::asprintf("  %d", n);
+    date = QString::fromStdU16String(modified);
+  } else {
+    // Not written yet: today.
+    const std::u16string today = changeDateFormat(to16(QString::number(n_inq_date())), 12, getUserDateFormat());
+    date = QString::fromStdU16String(today);
   }
   const int cols = tree_->columnCount();
   if (cols >= 2) {
     top->setText(cols - 2, count);
-    top->setText(cols - 1, (fi.exists() ? fi.lastModified().date() : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd")));
+    top->setText(cols - 1, date);
   }
   tree_->setCurrentItem(top);
   return 1;

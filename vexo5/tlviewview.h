@@ -28,7 +28,8 @@ class CTLViewView : public QWidget, public ViewPane {
   void setModelsMode(int m) { models_mode_ = m; }
   void setOrdersMode(int m) { orders_mode_ = m; }
   // Additional value column: 0 none, 10 + i the user part attribute i.
-  void setAdditionalColumn(int type) { column_type_ = type; }
+  // (corekit's setColumnType: the choice is the program's, not the pane's).
+  void setAdditionalColumn(int type);
 
   void FillModels(int reset);
   void FillOrders(int reset);
@@ -57,12 +58,12 @@ class CTLViewView : public QWidget, public ViewPane {
   void addModelParts(QTreeWidgetItem* top, const VexoModel& m);
   void setPartColumns(QTreeWidgetItem* item, const ModelPart& p);
   QString additionalText(const ModelPart& p) const;
+  QString additionalHeading() const;
   void setColumns(const std::vector<PaneColumn>& cols);
   int clientWidth() const;
 
   QTreeWidget* tree_;
   int kind_ = -1;
   int models_mode_ = 1, orders_mode_ = 1;
-  int column_type_ = 0;
   bool all_models_ = false;
 };

@@ -298,6 +298,9 @@ void CVexoView::resizeEvent(QResizeEvent* e) {
 }
 
 void CVexoView::mouseMoveEvent(QMouseEvent* e) {
+  // While a lesson plays, its recorded moves drive the view (and move the
+  // pointer): the live moves that causes are not input.
+  if (JournApiGetMode() == 1) return;
   float wx, wy;
   to_world(e->position(), wx, wy);
   int flags = flags_of(e->buttons(), e->modifiers());

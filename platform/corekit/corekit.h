@@ -551,6 +551,21 @@ int n_get_MODRAW(void);
 void cg_text_bit_col(int colour, int symbol, float x, float y, int n);
 // 1 while a marker stands (for the display's tests).
 int cg_text_bit_shown(void);
+// Frees the index lists the core keeps of what is shown (the parts the last
+// trial cut found too close, and what the modules registered): they are built
+// again for the next display. A module registers its own release once.
+void n_free_ind(void);
+void krn_add_index_release(void (*release)(void));
+// The lesson journal's recording of mouse moves in the drawing view
+// (lessonkit's JournApiSetMouseMoveClickMode): 1 every move, 0 the moves
+// with a button held and the last one before a click.
+void krnJournApiSetMouseMoveClickMode(int mode);
+// The order display's rule for the pointer at (x, y): 1 when moves drive
+// something (a part being moved, a pick that follows the pointer), 0 when
+// only the clicks matter. Without a registered rule every move is recorded.
+typedef int (*KrnJournClickRule)(float x, float y);
+void krn_set_journ_click_rule(KrnJournClickRule rule);
+void ord_recompute_journ_mouse_click_mode(float x, float y);
 
 // ---------------------------------------------------------------- printer dialog
 // The print library registers its printer dialog: it chooses the printer (or
@@ -597,6 +612,13 @@ void krn_set_main_resource_handle(void);
 // Capture of dialog texts: runs every dialog of the core, or of the module.
 void krn_krn_dlgs(void);
 void krn_app_dlgs(void);
+// The core's own dialogs (those of the screen library that the core runs for
+// the modules) register a runner by their resource id; krn_krn_dlgs runs
+// each once, in id order. A null runner removes the id. krn_core_dialog_ids
+// writes at most cap ids in that order and answers how many are registered.
+typedef int (*KrnCoreDialogRunner)(void);
+void krn_add_core_dialog(int id, KrnCoreDialogRunner runner);
+int krn_core_dialog_ids(int* ids, int cap);
 // The Start screen's timer: on 1 starts, 0 stops; answers whether it runs.
 int set_timer_start(void* window, int* timer, int on);
 // Saves the current module's work (F2): its saveWork; 1 saved.

@@ -3,6 +3,8 @@
 #include "corekit.h"
 
 namespace krn {
+// The order module's filter of the order list (null: every order).
+KrnOrderListFilter order_list_filter();
 // The placement under a world point through the order hooks (-1 none).
 int indicate_at(int kind, float x, float y);
 // Forgets the interactive state: handlers, task, bars, hooks (tests).

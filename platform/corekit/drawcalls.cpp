@@ -373,3 +373,5 @@ int FillExOrderCombo(void) {
 void krn_set_order_list_filter(KrnOrderListFilter filter) { g_order_filter = filter; }
 
 }  // extern "C"
+
+KrnOrderListFilter krn::order_list_filter() { return g_order_filter; }

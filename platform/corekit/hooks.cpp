@@ -182,8 +182,6 @@ void DIVHED(int* heads, float* distance) {
 void krn_set_resource_handle(void) {}
 void krn_set_main_resource_handle(void) {}
 
-void krn_krn_dlgs(void) {}
-
 void krn_app_dlgs(void) {
   if (AppModule* app = sessionMgr::GetCurrSession()->curApp()) app->appDlgs();
 }

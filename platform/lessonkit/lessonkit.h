@@ -37,6 +37,16 @@ void JournApiRecordWidgetEvent(const char* type, int bar_id, const wchar16* bar_
                                int w1, int w2, long param, int w3, const wchar16* t1, const wchar16* t2, int w4,
                                int w5, float x, float y);
 void JournApiRecordMouseMove(int flags, float x, float y);
+// How moves in the drawing view are recorded: mode 1 (the default, and again
+// after each JournApiReset) every move, for a running pick that follows the
+// pointer; mode 0 only moves with a button held, and the last plain move
+// just before the next button record. flags carry the held buttons as 0x1
+// left, 0x2 right, 0x10 middle.
+void JournApiSetMouseMoveClickMode(int mode);
+int JournApiGetMouseMoveClickMode(void);
+// In paced playback each recorded move first moves the screen pointer to the
+// move's world point (the program maps it to the screen), then plays.
+void JournApiSetViewPointer(void (*move)(float x, float y));
 // kind 0 down, 1 up, 2 double click.
 void JournApiRecordMouseButton(int button, int kind, int flags, float x, float y);
 void JournApiRecordOnChar(unsigned ch, int repeat, int flags);

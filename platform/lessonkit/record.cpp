@@ -33,6 +33,17 @@ int g_token = 0;  // the paced playback that scheduled steps belong to
 // (its token) and plays when the playback is unfrozen.
 int g_frozen = 0;
 int g_frozen_step = -1;
+// How moves in the drawing view are recorded: 1 every move; 0 only moves
+// with a button held, and the last plain move just before the next button
+// (where the click happened is all the lesson needs then).
+int g_move_click_mode = 1;
+struct PendingMove {
+  bool set = false;
+  int flags = 0;
+  float x = 0, y = 0;
+} g_pending_move;
+void (*g_view_pointer)(float, float) = nullptr;
+constexpr int kButtonFlags = 0x1 | 0x2 | 0x10;  // left, right, middle held
 
 void keep(std::string line) {
   if (g_mode == 2) g_records.push_back(std::move(line));
@@ -42,6 +53,14 @@ std::u16string u16(const wchar16* s) { return s ? std::u16string(s) : std::u16st
 
 void add(lk::JournEvent e) {
   if (g_mode == 2) g_journal.events.push_back(std::move(e));
+}
+
+void flush_pending_move() {
+  if (!g_pending_move.set) return;
+  const PendingMove m = g_pending_move;
+  g_pending_move = {};
+  keep("Move " + std::to_string(m.flags) + " " + std::to_string(m.x) + " " + std::to_string(m.y));
+  add(lk::JournEvent{"Move", "-", {m.flags}, {}, m.x, m.y});
 }
 
 // Key-ins asked while recording are kept; while playing they are answered
@@ -160,6 +179,9 @@ bool play_event(const lk::JournEvent& e) {
     return g_mode == 1 || g_mode == 3;  // an error stop inside the hook ends the lesson
   }
   if (e.kind == "Move") {
+    // In paced playback the pointer goes where the recorded move went, so the
+    // user sees the lesson work in the drawing.
+    if (g_view_pointer && g_later && !g_immediate) g_view_pointer(float(e.x), float(e.y));
     if (auto f = hook<int (*)(int, int, int, float, float)>(12)) f(int(e.i(0)), 0, 0, float(e.x), float(e.y));
   } else if (e.kind == "Button") {
     long long kind = e.i(1);
@@ -325,12 +347,29 @@ void JournApiRecordWidgetEvent(const char* type, int bar_id, const wchar16* bar_
                      {u16(bar_title), u16(text), u16(t1), u16(t2)}, x, y});
 }
 
+void JournApiSetMouseMoveClickMode(int mode) {
+  g_move_click_mode = mode ? 1 : 0;
+  // The move held back is the one whose handling asked for every move (a
+  // part picked up starts following it): it is kept first.
+  if (g_move_click_mode) flush_pending_move();
+}
+int JournApiGetMouseMoveClickMode(void) { return g_move_click_mode; }
+void JournApiSetViewPointer(void (*move)(float x, float y)) { g_view_pointer = move; }
+
 void JournApiRecordMouseMove(int flags, float x, float y) {
+  if (g_mode != 2) return;
+  if (!g_move_click_mode && !(flags & kButtonFlags)) {
+    g_pending_move = {true, flags, x, y};
+    return;
+  }
+  g_pending_move = {};
   keep("Move " + std::to_string(flags) + " " + std::to_string(x) + " " + std::to_string(y));
   add(lk::JournEvent{"Move", "-", {flags}, {}, x, y});
 }
 
 void JournApiRecordMouseButton(int button, int kind, int flags, float x, float y) {
+  if (g_mode != 2) return;
+  flush_pending_move();
   keep("Button " + std::to_string(button) + " " + std::to_string(kind) + " " + std::to_string(flags) + " " +
        std::to_string(x) + " " + std::to_string(y));
   add(lk::JournEvent{"Button", "-", {button, kind, flags}, {}, x, y});
@@ -397,6 +436,8 @@ int JournApiReset(void) {
   ++g_token;
   g_frozen = 0;
   g_frozen_step = -1;
+  g_move_click_mode = 1;
+  g_pending_move = {};
   host_off();
   return written;
 }

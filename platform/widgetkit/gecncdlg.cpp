@@ -168,9 +168,21 @@ int del_file_dialog(const wchar16* name, int* clear, int* remove) {
   return 1;
 }
 
+// Text capture: each dialog once on data of its own.
+int capture_nc_target() {
+  KrnNcTarget t{};
+  return nc_target_dialog(&t);
+}
+int capture_del_file() {
+  int clear = 0, remove = 0;
+  return del_file_dialog(u"", &clear, &remove);
+}
+
 const bool g_registered = [] {
   krn_set_nc_target_dialog(nc_target_dialog);
   krn_set_del_file_dialog(del_file_dialog);
+  krn_add_core_dialog(5182, capture_nc_target);
+  krn_add_core_dialog(5183, capture_del_file);
   return true;
 }();
 

@@ -87,8 +87,15 @@ int import_dialog(wchar16* file, int* item, int* drop) {
   return 1;
 }
 
+int capture_import() {
+  wchar16 file[VX_MAX_PATH] = {0};
+  int item = 0, drop = 0;
+  return import_dialog(file, &item, &drop);
+}
+
 const bool g_registered = [] {
   krn_set_import_dialog(import_dialog);
+  krn_add_core_dialog(5190, capture_import);
   return true;
 }();
 

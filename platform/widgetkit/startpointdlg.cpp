@@ -121,8 +121,15 @@ int start_point_dialog(int* result, float* x, float* y) {
   return 1;
 }
 
+int capture_start_point() {
+  int result = 0;
+  float x = 0, y = 0;
+  return start_point_dialog(&result, &x, &y);
+}
+
 const bool g_registered = [] {
   krn_set_start_point_dialog(start_point_dialog);
+  krn_add_core_dialog(5189, capture_start_point);
   return true;
 }();
 

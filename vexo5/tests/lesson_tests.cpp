@@ -249,6 +249,21 @@ TEST(Lesson, StartDialogPlaysTheSelectedLessonAfterThePlayDialog) {
   lu::runners() = saved;
 }
 
+TEST(Lesson, FileTutorOpensTheLessonStart) {
+  frame();
+  auto saved = lu::runners();
+  int opened = 0;
+  lu::runners().select = [&](lu::TutorSelect&) {
+    ++opened;
+    return 2;  // Cancel
+  };
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  EXPECT_TRUE(GetMainFrame()->doCommand(kTutorCommand, nullptr, 0));
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(JournApiGetMode(), 0) << "cancelled: nothing plays or records";
+  lu::runners() = saved;
+}
+
 }  // namespace
 
 #include "vexodlg.h"

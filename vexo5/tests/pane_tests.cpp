@@ -9,6 +9,8 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "infovalues.h"
+#include "shapestore.h"
 #include "listlistview.h"
 #include "order.h"
 #include "ordflat.h"
@@ -368,6 +370,90 @@ TEST_F(Panes, AdditionalDateColumnIsShownWithoutChangingTheModel) {
   setUserDateFormat(old_format);
   tree.setAdditionalColumn(0);
   tree.setModelsMode(1);
+}
+
+namespace {
+PartInternal square(float x, float y, float w, float h) {
+  PartInternal c;
+  for (auto [px, py] : {std::pair{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}) c.AddXY(px, py);
+  return c;
+}
+QString trimmed(const QString& s) { return s.trimmed(); }
+}  // namespace
+
+TEST_F(Panes, ComputedColumnsShowTheCutsOfTheirPartInTheUsersUnit) {
+  static PlainModule model_module;
+  krn_add_app_cb(APP_MODEL, [] { changeCurApp(&model_module); });
+  krn_do_app_cb(APP_MODEL);
+  krn_app_start(APP_MODEL);
+  ASSERT_EQ(get_module(), APP_MODEL);
+  {
+    VexoModel m;
+    auto p = std::make_unique<ModelPart>();
+    p->setPartName(u"LUG");
+    p->setPartMaterial(u"ST37");
+    p->setPartThickness(10);
+    p->setPartQuantity(4);
+    p->addContour(square(0, 0, 100, 50));   // outer: 300
+    p->addContour(square(10, 10, 10, 10));  // hole: 40
+    m.parts.push_back(std::move(p));
+    ASSERT_TRUE(partkit::write_file(bk::global_name(u"CUTS.mod", VXF_MODELS), m));
+  }
+  ASSERT_EQ(n_rmodel(u"CUTS", APP_MODEL), 0);
+  tree.setModelsMode(1);
+  struct Case {
+    int type, milim;
+    const char* text;
+    long heading;
+  } cases[] = {{1, 1, "300", 103210},       {2, 1, "340", 103211},     {3, 1, "40", 103212},
+               {4, 1, "1360", 103213},      {2, 0, "13.3858", 103211}, {4, 0, "53.5431", 103213}};
+  for (const Case& c : cases) {
+    Units u(c.milim);
+    tree.setAdditionalColumn(c.type);
+    tree.FillModels(1);
+    ASSERT_EQ(tree.tree()->columnCount(), 5) << c.type;
+    EXPECT_EQ(tree.tree()->headerItem()->text(4), QString::fromStdU16String(GetVexoMessage(c.heading))) << c.type;
+    ASSERT_EQ(tree.tree()->topLevelItemCount(), 1);
+    ASSERT_EQ(tree.tree()->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(trimmed(tree.tree()->topLevelItem(0)->child(0)->text(4)), QString::fromLatin1(c.text))
+        << c.type << " " << c.milim;
+  }
+  tree.setAdditionalColumn(0);
+  tree.FillModels(1);
+  EXPECT_EQ(tree.tree()->columnCount(), 4) << "no additional column";
+}
+
+TEST_F(Panes, DisplayingATreeRowStartsFromAnEmptyDrawing) {
+  write_model(u"SHOWN.mod", {u"P1", u"P2"});
+  ASSERT_EQ(n_rmodel(u"SHOWN", APP_MODEL), 0);
+  tree.setModelsMode(1);
+  tree.FillModels(1);
+  ASSERT_EQ(tree.tree()->topLevelItemCount(), 1);
+  n_dataln1(0, 0, 10, 10, 0);
+  ASSERT_GT(n_npgeo_a(), 0);
+  tree.tree()->setCurrentItem(tree.tree()->topLevelItem(0));
+  int models_tree = 1;
+  EXPECT_EQ(call_pane_service(6, &models_tree), 1);
+  EXPECT_EQ(n_npgeo_a(), 0) << "the drawing's geometry was freed";
+  tree.tree()->setCurrentItem(nullptr);
+  EXPECT_EQ(call_pane_service(6, &models_tree), -1) << "no selection";
+}
+
+TEST_F(Panes, AnOrderPartOfAModelOutsideTheConfigurationIsRefusedWithItsReason) {
+  tree.setModelsMode(1);
+  tree.FillModels(1);
+  tree.tree()->clear();
+  auto* top = new QTreeWidgetItem(tree.tree(), QStringList{QStringLiteral("J1")});
+  auto* part = new QTreeWidgetItem(top, QStringList{QStringLiteral("RIB"), QStringLiteral("ELSEWHERE")});
+  tree.tree()->setCurrentItem(part);
+  // The order tree: service 5 on a part row whose model file is not here.
+  vxtest::host().shown.clear();
+  int order_tree = 0;
+  EXPECT_EQ(call_pane_service(5, &order_tree), 1);
+  ASSERT_FALSE(vxtest::host().shown.empty()) << "the user is told";
+  const std::string said = vxtest::u8(vxtest::host().shown.back().text);
+  EXPECT_NE(said.find(vxtest::u8(GetVexoMessage(99632))), std::string::npos) << said;
+  EXPECT_EQ(mod_is_model(), 0);
 }
 
 }  // namespace

@@ -198,3 +198,23 @@ TEST_F(DrawCalls, TrialCutListAndContactMarker) {
   EXPECT_EQ(cg_text_bit_shown(), 0);
   EXPECT_EQ(vk::items().size(), before);
 }
+
+namespace {
+int g_index_releases = 0;
+void count_release() { ++g_index_releases; }
+}  // namespace
+
+TEST_F(DrawCalls, FreeingTheShownIndicesTakesTheMarkerAndRunsEachReleaseOnce) {
+  const size_t before = vk::items().size();
+  cg_text_bit_col(-1, 28, 50, 30, 8);
+  krn_add_index_release(count_release);
+  krn_add_index_release(count_release);  // registered twice, kept once
+  krn_add_index_release(nullptr);
+  const int runs = g_index_releases;
+  n_free_ind();
+  EXPECT_EQ(g_index_releases, runs + 1);
+  EXPECT_EQ(cg_text_bit_shown(), 0) << "the contact marker belongs to the freed display";
+  EXPECT_EQ(vk::items().size(), before);
+  n_free_ind();  // nothing shown: only the releases run
+  EXPECT_EQ(g_index_releases, runs + 2);
+}

@@ -414,3 +414,68 @@ TEST_F(JournalTest, PacedPlaybackMovesThePointerToWidgetsFound) {
 }
 
 }  // namespace
+
+namespace {
+int moved(int flags, int, int, float x, float y) {
+  g_ws->trace.push_back("move " + std::to_string(flags) + " " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+  return 1;
+}
+std::vector<std::pair<float, float>> g_view_pointer_at;
+void view_pointer(float x, float y) { g_view_pointer_at.push_back({x, y}); }
+}  // namespace
+
+TEST_F(JournalTest, MovesAreRecordedByTheClickModeAndMoveThePointerWhenPlayed) {
+  auto h = [](auto f) { return reinterpret_cast<JournHook>(f); };
+  JournApiRegister(nullptr, h(&on_start), h(&on_end), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, h(&button), h(&moved), h(&key), h(&play_widget), nullptr, nullptr, nullptr, nullptr,
+                   nullptr);
+  Workspace ws;
+  ws.file = path("w.ord");
+  g_ws = &ws;
+  std::u16string jrn = path("Moves.jrn");
+  ASSERT_EQ(JournApiGetMouseMoveClickMode(), 1);
+  JournApiRecordJurnal(jrn.c_str());
+  // Every move: a pick following the pointer.
+  JournApiRecordMouseMove(0, 1, 1);
+  JournApiRecordMouseMove(0, 2, 2);
+  // Only the clicks matter: hovering is dropped but for the last move before
+  // the click; moves with a button held (a drag) are kept.
+  JournApiSetMouseMoveClickMode(0);
+  JournApiRecordMouseMove(0, 10, 10);
+  JournApiRecordMouseMove(0, 11, 11);
+  JournApiRecordMouseButton(1, 0, 1, 11, 11);
+  JournApiRecordMouseMove(1, 12, 12);
+  JournApiRecordMouseButton(1, 1, 0, 12, 12);
+  JournApiRecordMouseMove(0, 20, 20);
+  JournApiRecordMouseMove(0, 21, 21);
+  // The move whose handling picked a part up asks for every move again: it
+  // is kept, and so is each one after it.
+  JournApiSetMouseMoveClickMode(1);
+  JournApiRecordMouseMove(0, 30, 30);
+  JournApiReset();
+  EXPECT_EQ(JournApiGetMouseMoveClickMode(), 1) << "a new recording starts with every move";
+
+  const std::vector<std::string> expected{"move 0 1,1",    "move 0 2,2",   "move 0 11,11", "button 1 1",
+                                          "move 1 12,12",  "button 1 0",   "move 0 21,21", "move 0 30,30"};
+  JournPlaySettings s{0, 0, 1, 7};
+  JournApiSetImmediate(1);
+  JournApiSetViewPointer(&view_pointer);
+  g_view_pointer_at.clear();
+  ws.trace.clear();
+  ASSERT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  EXPECT_EQ(ws.trace, expected);
+  EXPECT_TRUE(g_view_pointer_at.empty()) << "immediate playback leaves the pointer alone";
+  JournApiSetImmediate(0);
+
+  // Paced playback: the pointer goes to each recorded move before it plays.
+  g_due.clear();
+  ws.trace.clear();
+  JournApiSetTimer(&fake_later);
+  ASSERT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1);
+  for (size_t i = 0; i < g_due.size() && i < 20; ++i) JournApiPlayStep(g_due[i].second);
+  EXPECT_EQ(ws.trace, expected);
+  EXPECT_EQ(g_view_pointer_at, (std::vector<std::pair<float, float>>{{1, 1}, {2, 2}, {11, 11}, {12, 12}, {21, 21}, {30, 30}}));
+  JournApiSetTimer(nullptr);
+  JournApiSetViewPointer(nullptr);
+  register_hooks();
+}

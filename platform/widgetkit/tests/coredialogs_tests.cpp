@@ -1,0 +1,56 @@
+// The core's dialogs of the screen library run once each for the capture of
+// dialog texts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <vector>
+
+#include "corekit.h"
+#include "vexodlg.h"
+
+int vxw_gec_dialogs_registered();
+int vxw_start_point_dialog_registered();
+int vxw_import_dialog_registered();
+
+namespace {
+
+QApplication* app() {
+  static int argc = 1;
+  static char arg0[] = "widgetkit_tests";
+  static char* argv[] = {arg0, nullptr};
+  if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return a;
+  static QApplication* a = new QApplication(argc, argv);
+  return a;
+}
+
+int g_fake_runs = 0;
+int fake_runner() { return ++g_fake_runs; }
+
+TEST(CoreDialogs, CaptureRunsEveryRegisteredDialogOnceInIdOrder) {
+  app();
+  ASSERT_EQ(vxw_gec_dialogs_registered() + vxw_start_point_dialog_registered() + vxw_import_dialog_registered(), 3);
+  int ids[16] = {};
+  const int n = krn_core_dialog_ids(ids, 16);
+  EXPECT_EQ(std::vector<int>(ids, ids + std::min(n, 16)), (std::vector<int>{5182, 5183, 5189, 5190}));
+
+  vxw::DialogScript::clear();
+  vxw::DialogScript::setAutomatic(true);
+  const size_t before = vxw::DialogScript::outcomes().size();
+  krn_krn_dlgs();
+  vxw::DialogScript::setAutomatic(false);
+  std::vector<int> ran;
+  for (size_t i = before; i < vxw::DialogScript::outcomes().size(); ++i)
+    ran.push_back(vxw::DialogScript::outcomes()[i].dialog_id);
+  EXPECT_EQ(ran, (std::vector<int>{5182, 5183, 5189, 5190})) << "each dialog opened once, none left out";
+  vxw::DialogScript::clear();
+
+  // A runner added later takes its place; removing it leaves the others.
+  krn_add_core_dialog(5185, fake_runner);
+  EXPECT_EQ(krn_core_dialog_ids(nullptr, 0), 5);
+  krn_add_core_dialog(5185, nullptr);
+  EXPECT_EQ(krn_core_dialog_ids(ids, 2), 4) << "the count is whole even when the room is not";
+  EXPECT_EQ(ids[0], 5182);
+  EXPECT_EQ(g_fake_runs, 0);
+}
+
+}  // namespace
