@@ -13,6 +13,8 @@
 #include "ordlife.h"
 #include "outlines.h"
 #include "planekit.h"
+#include "plates.h"
+#include "printlist.h"
 #include "prefkit.h"
 #include "printsheet.h"
 #include "viewkit.h"
@@ -384,10 +386,26 @@ int prn_file_init_actions(int id) {
       }
       break;
     }
-    case 12005:
-      // The core's information list comes with its information dialog.
-      bk::ui_host().message(0, u"The information list is not available yet.");
+    case 12005: {
+      // The library list through the shared list print dialog; only with an
+      // order loaded.
+      const KrnInfoStruct* info = getInfoStruct();
+      if (!info) break;
+      if (!ord_is_order()) {
+        save_screen(2);
+        setupGui(0);
+        return 0;
+      }
+      std::vector<int> selected(std::max(info->plates.size(), info->remnants.size()), 1);
+      const int r = GetPrnListDlg(selected.data(), int(selected.size()));
+      save_screen(1);
+      if (r == 10 || r == 11 || r == 12) {
+        wchar16 name[65] = {0};
+        get_order_name(name, 65);
+        estimate(name, r);
+      }
       break;
+    }
     case 12006:
       print_screen();
       break;
