@@ -394,14 +394,21 @@ TEST_F(AutordModule, ARightClickOnAShownPartSelectsItsRow) {
   float x0, y0, w, h;
   cg_inq_window(&x0, &y0, &w, &h);
   pane().calls.clear();
+  std::vector<int> popup;
+  krn::set_popup_chooser([&](const std::vector<KrnPopupItem>& items) {
+    for (const KrnPopupItem& i : items) popup.push_back(i.id);
+    return 0;
+  });
   for (float x = x0; x < x0 + w; x += w / 200) {
     krn_input_button(1, 3, x, y0 + h / 2);
     if (!pane().calls.empty()) break;
   }
+  krn::set_popup_chooser(nullptr);
   ASSERT_FALSE(pane().calls.empty());
   EXPECT_EQ(pane().calls.front().first, 118);
   EXPECT_NE(pane().calls.front().second.find(u"|SAMPLES"), std::u16string::npos);
   EXPECT_EQ(is_ao_part(), 1);
+  EXPECT_EQ(popup, (std::vector<int>{9051, 9061})) << "the popup opens at the part";
 }
 
 // A plate library of one plate P1 and one tall remnant R1 (100 x 300).
