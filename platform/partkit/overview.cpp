@@ -50,14 +50,14 @@ int showpiano(const int* parts, int count, int fit) {
     const float box[4] = {0, 0, std::max(x, 1.0f), std::max(top, 1.0f)};
     cg_align(box, 0.05f);
   }
-  // Each part drawn at its place: the view's origin moved to its corner.
-  float wx, wy, ww, wh;
-  cg_inq_window(&wx, &wy, &ww, &wh);
+  // Each part drawn where it lies in the model, as a group moved to its
+  // place in the row.
   for (const Placed& p : next) {
-    cg_set_window(wx - (p.box[0] - p.own[0]), wy - (p.box[1] - p.own[1]), ww, wh);
+    const int g = cg_begin_group();
     mod_dropal(get_module(), p.part, nullptr, nullptr, nullptr, nullptr, 0, 1);
+    cg_end_group();
+    cg_move_group(g, p.box[0] - p.own[0], p.box[1] - p.own[1]);
   }
-  cg_set_window(wx, wy, ww, wh);
   placed() = std::move(next);
   return int(placed().size());
 }

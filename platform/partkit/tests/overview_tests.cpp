@@ -45,6 +45,14 @@ TEST(Overview, PartsStandSideBySideAndArePickedWhereTheyStand) {
     int part;
   } picks[] = {{50, 25, 0}, {125, 10, 1}, {105, 10, -1}, {50, 60, -1}, {520, 220, -1}};
   for (const auto& p : picks) EXPECT_EQ(n_getdetPiano(p.x, p.y), p.part) << p.x << "," << p.y;
+  // The drawing stands where the index says: the row from 0 to 141 wide and
+  // 50 high, nothing left at the parts' own places.
+  float drawn[4];
+  ASSERT_EQ(cg_group_box(0, drawn), 1);
+  EXPECT_NEAR(drawn[0], 0, 1e-3);
+  EXPECT_NEAR(drawn[1], 0, 1e-3);
+  EXPECT_NEAR(drawn[2], 141, 1e-3);
+  EXPECT_NEAR(drawn[3], 50, 1e-3);
   // The view was fitted to the row.
   float wx, wy, ww, wh;
   cg_inq_window(&wx, &wy, &ww, &wh);
