@@ -5,6 +5,8 @@
 #include <QPrinterInfo>
 
 #include "partnames.h"
+#include "plates.h"
+#include "printlist.h"
 #include "qtprint.h"
 #include "print_fixture.h"
 
@@ -146,6 +148,28 @@ TEST_F(PrintModule, CommentIsKeyedIn) {
   ord_getComment(c);
   EXPECT_EQ(std::u16string(c), u"cut before noon");
   EXPECT_EQ(get_order_changed(), 1);
+}
+
+TEST_F(PrintModule, InfoListGoesThroughTheSharedListDialog) {
+  // A dialog that answers "display" with the plate list, all rows chosen.
+  static int shown = 0;
+  shown = 0;
+  krn_set_prn_list_dialog([](int* selected, int cap) {
+    ++shown;
+    for (int i = 0; i < cap; ++i) selected[i] = 1;
+    krn_prn_list_choices().list = 0;
+    return 10;
+  });
+  setPlateFilter(u"", 0);
+  EXPECT_EQ(prn_file_init_actions(12005), 1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_NE(krn::last_ascii_text().find(u"Plates"), std::u16string::npos) << "the list is shown";
+  // Without an order the command answers 0 and asks nothing.
+  order_free();
+  EXPECT_EQ(prn_file_init_actions(12005), 0);
+  EXPECT_EQ(shown, 1);
+  krn_set_prn_list_dialog(nullptr);
+  prntest::make_order();
 }
 
 TEST_F(PrintModule, ModifyNameMovesAndRotates) {
