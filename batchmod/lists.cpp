@@ -15,6 +15,7 @@
 #include "partkit.h"
 #include "plates.h"
 #include "prefkit.h"
+#include "remnorient.h"
 #include "viewkit.h"
 
 using namespace batchmod;
@@ -184,6 +185,30 @@ void edit_entry(int list, Current& c) {
   FillSelected();
 }
 
+// A remnant is shown before it is added, laid the way the plates lie; the
+// entry keeps the turn and the turned size.
+void lay_remnant(BatchEntry& e) {
+  int kind = 0;
+  float* buf = n_getrem(e.index, &kind);
+  if (!buf) return;
+  if (RemnOrient(buf) >= 0) {
+    getRemnMatr(e.matrix);
+    const int n = std::clamp(int(buf[0]), 0, 100000);
+    float w = 0, h = 0;
+    for (int i = 0; i < n; ++i) {
+      const float x = buf[2 + 2 * i], y = buf[3 + 2 * i];
+      if (std::fabs(x) < 1e20f && x > -998) w = std::max(w, x), h = std::max(h, y);
+    }
+    const float m = 0.1f * std::max(w, h);
+    const float box[4] = {-m, -m, w + m, h + m};
+    cg_erase_wind(13);
+    cg_align(box, 0);
+    drw_create_rub_polyline1(buf + 2, n, 1);
+    e.width = w, e.height = h;
+  }
+  utl_free(buf);
+}
+
 void add_one(int list, Current& c) {
   const int kind = list == AO_RIGHT_PARTS ? AO_LEFT_PARTS : AO_LEFT_PLATES;
   const BatchEntry* src = list_entry(kind, c.index);
@@ -197,6 +222,7 @@ void add_one(int list, Current& c) {
     gui_message(msg(2370, u"Ready").c_str());
     return;
   }
+  if (list == AO_RIGHT_PLATES && e.library == 1 && e.index >= 0) lay_remnant(e);
   const int n = add_ao_info(&e, list);
   if (n <= 0) return;
   FillSelected();
@@ -231,6 +257,7 @@ void act_on_part(int action) {
 // ------------------------------------------------------------ plates
 
 void draw_plate(const BatchEntry& e, bool show) {
+  drw_delete_all_unsaved_temp(0);
   cg_erase_wind(13);
   std::vector<float> xy;
   if (e.index < 0) {

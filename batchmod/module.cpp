@@ -12,9 +12,12 @@
 #include "lessonkit.h"
 #include "ncmod.h"
 #include "ncpost.h"
+#include "overview.h"
 #include "partkit.h"
 #include "planekit.h"
 #include "plates.h"
+#include "printlist.h"
+#include "remnorient.h"
 #include "prefkit.h"
 #include "viewkit.h"
 
@@ -28,13 +31,6 @@ float g_last_pick[2] = {0, 0};
 bool g_display_model = false;
 int g_app_data = 0;
 int g_plate_kind = 0;  // the library listed last (0 plates, 1 remnants)
-
-// Where each part of the shown model lies in the view.
-struct ViewPart {
-  int part;
-  float box[4];
-};
-std::vector<ViewPart> g_view_parts;
 
 std::u16string msg(long n, const char16_t* fallback) {
   const wchar16* t = GetVexoMessage(n);
@@ -54,7 +50,7 @@ std::u16string box_text(int bar) {
   return s;
 }
 
-// Run, Verify, Single Order, Info List and Heads belong to the batch run,
+// Run, Verify, Single Order and Heads belong to the batch run,
 // which a later version brings.
 int later(int) {
   krn_cd_message(1, 17520);
@@ -66,50 +62,26 @@ void clear_current() { clear_current_entries(); }
 
 // ------------------------------------------------------------ the model's parts in the view
 
+// The parts of the loaded model that the left list holds, in the part
+// overview (every part while the list is empty).
 int disp_ao_filtered_mod_parts(int fit) {
-  g_view_parts.clear();
   if (!mod_is_model()) return -1;
-  cg_erase_wind(13);
   const std::vector<BatchEntry>* left = ao::list(AO_LEFT_PARTS);
-  float x = 0, top = 0;
-  std::vector<std::pair<int, float[4]>> boxes;
+  std::vector<int> parts;
   for (int i = 0; i < model_ndets(); ++i) {
     wchar16 name[80] = {0};
     mod_prtnam(i, name, 80);
     if (left && !left->empty() &&
         std::none_of(left->begin(), left->end(), [&](const BatchEntry& e) { return bk::upper(e.name) == bk::upper(name); }))
       continue;
-    float b[4];
-    if (n_modlim(APP_AUTORD, i, &b[0], &b[1], &b[2], &b[3], 0, 0) != 0) continue;
-    ViewPart v{i, {x, 0, x + b[2] - b[0], b[3] - b[1]}};
-    g_view_parts.push_back(v);
-    x += (b[2] - b[0]) * 1.1f + 1;
-    top = std::max(top, b[3] - b[1]);
+    parts.push_back(i);
   }
-  if (g_view_parts.empty()) return -1;
-  if (fit) {
-    const float box[4] = {0, 0, x, top};
-    cg_align(box, 0.05f);
-  }
-  // Each part drawn at its place: the view's origin moved to its corner.
-  float wx, wy, ww, wh;
-  cg_inq_window(&wx, &wy, &ww, &wh);
-  for (const ViewPart& v : g_view_parts) {
-    float b[4];
-    n_modlim(APP_AUTORD, v.part, &b[0], &b[1], &b[2], &b[3], 0, 0);
-    cg_set_window(wx - (v.box[0] - b[0]), wy - (v.box[1] - b[1]), ww, wh);
-    mod_dropal(APP_AUTORD, v.part, nullptr, nullptr, nullptr, nullptr, 0, 1);
-  }
-  cg_set_window(wx, wy, ww, wh);
+  if (parts.empty() || showpiano(parts.data(), int(parts.size()), fit) <= 0) return -1;
   g_display_model = true;
   return 0;
 }
 
-int part_at(float x, float y) {
-  for (const ViewPart& v : g_view_parts)
-    if (x >= v.box[0] && x <= v.box[2] && y >= v.box[1] && y <= v.box[3]) return v.part;
-  return -1;
-}
+int part_at(float x, float y) { return n_getdetPiano(x, y); }
 
 // The left-list row of model part i, made current and selected in the pane.
 int select_model_part(int i) {
@@ -386,6 +358,9 @@ void AutordFunctionInit(void) { krn_set_application_data(nullptr); }
 
 int* AutordExit(int* out) {
   save_screen(-1);
+  n_free_ind();
+  ResetQuConf();
+  ResetModFilters();
   inf_model_free();
   model_free();
   if (get_module() == APP_AUTORD) {
@@ -600,8 +575,13 @@ int ao_autord_init_actions(int id) {
       settings().verify = 0;
       gui_message(msg(17055, u"Verify the batch list").c_str());
       return later(id);
-    case 12336:
-      return later(id);
+    case 12336: {  // Info List: the library list through the shared print dialog
+      wchar16 order[VX_MAX_PATH] = {0};
+      krn_get_current_order_name(order);
+      if (!getInfoStruct()) return 1;
+      if (GetPrnListDlg(nullptr, 0) != 2) estimate(order, -9);
+      return 1;
+    }
     default:
       return 1;
   }

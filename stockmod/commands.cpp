@@ -9,6 +9,7 @@
 
 #include "corekit.h"
 #include "plates.h"
+#include "printlist.h"
 #include "stockmod.h"
 #include "viewkit.h"
 
@@ -60,93 +61,15 @@ int switch_list(int kind) {
   return 1;
 }
 
-// Gives the list in memory back as it was, on every way out of Info List.
-class HeldList {
- public:
-  HeldList() : kind_(inq_plt_kodlib()), list_(plates::entries()) {}
-  ~HeldList() {
-    if (kind_ >= 0)
-      plates::set_list(kind_, std::move(list_));
-    else
-      plate_free();
-  }
-  int kind() const { return kind_; }
-
- private:
-  int kind_;
-  std::vector<PlateEntry> list_;
-};
-
-// A private file in the Listings folder (other users and the print lists use
-// that folder too); "" when none can be made.
-std::u16string private_file() {
-  const std::u16string dir = get_global_path(VXF_LISTINGS);
-  std::filesystem::create_directories(bk::path8(dir));
-  std::string t = bk::path8(dir);
-  if (!t.empty() && t.back() != '/') t += '/';
-  t += "PLISTXXXXXX";
-  const int fd = mkstemp(t.data());
-  if (fd < 0) return u"";
-  close(fd);
-  return bk::from_utf8(t);
-}
-
-void cannot_write(const std::u16string& path) {
-  bk::ui_host().message(1, message(9645, u"The file cannot be written:") + u" " + path);
-}
-
 int info_list() {
   const KrnInfoStruct* info = getInfoStruct();
   if (!info) return 1;
   std::vector<int> flags(std::max(info->plates.size(), info->remnants.size()), 1);
-  HeldList held;
-  if (held.kind() >= 0) wrpltrem(held.kind(), 0);
-  int kind = 0;
-  const int r = plate_print_dialog(&kind, flags.data(), int(flags.size()));
+  // The list shown is written first: the dialog and the output read the file.
+  if (inq_plt_kodlib() >= 0) wrpltrem(inq_plt_kodlib(), 0);
+  const int r = plate_print_dialog(nullptr, flags.data(), int(flags.size()));
   gui_set_button_pressed(kBarPlate, kInfoList, 0);
-  if (r != 10 && r != 11 && r != 12) return 1;
-  if (r != 10 && ifTutorRecordPlay()) {
-    krn_cd_message(1, 103110);
-    return 1;
-  }
-  if (kind != held.kind()) {
-    int err = 0;
-    repltrem(APP_PLATES, kind, &err);
-    if (err || inq_plt_kodlib() != kind) return 1;
-  }
-  int* list = nullptr;
-  wchar16 material[65] = {0};
-  float thickness = 0;
-  const int count = getFilterPlates1(kind, &list, material, &thickness);
-  if (count <= 0) {
-    utl_free(list);
-    return 1;
-  }
-  // One flag per entry of the list in memory (rows the dialog did not show
-  // stay selected).
-  std::vector<int> selected(plates::entries().size(), 1);
-  for (size_t i = 0; i < selected.size() && i < flags.size(); ++i) selected[i] = flags[i];
-  int length = 0, lines = 0;
-  if (r == 12) {
-    const std::u16string file = plate_print_file_name();
-    if (pltrem_prt(list, count, thickness, material, file.c_str(), nullptr, &length, 2, &lines, selected.data()) != 0)
-      cannot_write(file);
-  } else {
-    const std::u16string file = private_file();
-    if (file.empty() ||
-        pltrem_prt(list, count, thickness, material, file.c_str(), nullptr, &length, r == 10 ? 0 : 1, &lines,
-                   selected.data()) != 0) {
-      cannot_write(file.empty() ? std::u16string(get_global_path(VXF_LISTINGS)) : file);
-    } else if (r == 10) {
-      krn_set_ascii_file(file.c_str());
-      DispASCII(100675);
-      krn_set_ascii_file(nullptr);
-    } else {
-      G_PRFILE(file.c_str(), length);
-    }
-    if (!file.empty()) std::filesystem::remove(bk::path8(file));
-  }
-  utl_free(list);
+  if (r == 10 || r == 11 || r == 12) estimate(nullptr, r);
   return 1;
 }
 

@@ -1,5 +1,6 @@
-// The Plates module's dialogs: Attributes of a plate, the Info List's Print
-// dialog and Add Plate / Remnant, with the addition of the new plate.
+// The Plates module's dialogs: Attributes of a plate and Add Plate /
+// Remnant, with the addition of the new plate; the Info List's Print dialog
+// is the shared list print dialog.
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@
 
 #include "corekit.h"
 #include "plates.h"
+#include "printlist.h"
+#include "prnlistdlg.h"
 #include "stockmod.h"
 #include "vexodlg.h"
 #include "vexowidgets.h"
@@ -142,120 +145,6 @@ class CPlateAttributesDlg : public VexoDlg {
   QLabel* order_label_;
 };
 
-// ---------------------------------------------------------------- Print
-
-struct PrintChoices {
-  bool first = true;
-  int list = 0;     // 0 plate list, 1 remnant list
-  int output = 10;  // 10 display, 11 print, 12 file
-  QString file;
-};
-
-PrintChoices& choices() {
-  static PrintChoices c;
-  return c;
-}
-
-class CPlateListPrintDlg : public VexoDlg {
- public:
-  CPlateListPrintDlg(int* selected, int cap) : VexoDlg(5198), selected_(selected), cap_(cap) {
-    setWindowTitle(QStringLiteral("Print"));
-    auto* g = new QGridLayout(this);
-    plates_ = new QRadioButton(QStringLiteral("Plate List"), this);
-    remnants_ = new QRadioButton(QStringLiteral("Remnant List"), this);
-    setControlId(plates_, 12251);
-    setControlId(remnants_, 12252);
-    auto* lists = new QButtonGroup(this);
-    lists->addButton(plates_);
-    lists->addButton(remnants_);
-    g->addWidget(plates_, 0, 0);
-    g->addWidget(remnants_, 1, 0);
-    print_ = new QRadioButton(QStringLiteral("Print List"), this);
-    display_ = new QRadioButton(QStringLiteral("Display List"), this);
-    file_ = new QRadioButton(QStringLiteral("Create List File"), this);
-    setControlId(print_, 12253);
-    setControlId(display_, 12254);
-    setControlId(file_, 12255);
-    auto* outs = new QButtonGroup(this);
-    for (auto* b : {print_, display_, file_}) outs->addButton(b);
-    g->addWidget(print_, 0, 1);
-    g->addWidget(display_, 1, 1);
-    g->addWidget(file_, 2, 1);
-    name_ = new QLineEdit(this);
-    setControlId(name_, 12256);
-    browse_ = new QPushButton(QStringLiteral("..."), this);
-    setControlId(browse_, 12257);
-    auto* fr = new QHBoxLayout;
-    fr->addWidget(name_);
-    fr->addWidget(browse_);
-    g->addLayout(fr, 3, 0, 1, 2);
-    list_ = new QListWidget(this);
-    list_->setSelectionMode(QAbstractItemView::MultiSelection);
-    setControlId(list_, 12258);
-    g->addWidget(list_, 4, 0, 1, 2);
-    auto* all = new QPushButton(QStringLiteral("Select All"), this);
-    setControlId(all, 12260);
-    add_ok_cancel(this, g, 5, all);
-    connect(plates_, &QRadioButton::toggled, this, [this](bool on) { if (on) fill(); });
-    connect(remnants_, &QRadioButton::toggled, this, [this](bool on) { if (on) fill(); });
-    for (auto* b : {print_, display_, file_}) connect(b, &QRadioButton::toggled, this, [this] { enable(); });
-    connect(browse_, &QPushButton::clicked, this, [this] { Browse(this, 12256, VXF_LISTINGS, 1); });
-    connect(all, &QPushButton::clicked, list_, &QListWidget::selectAll);
-  }
-
- protected:
-  bool OnInitDialog() override {
-    PrintChoices& c = choices();
-    if (c.first) {
-      c.list = 0;
-      c.output = 10;
-      c.first = false;
-    }
-    (c.list ? remnants_ : plates_)->setChecked(true);
-    (c.output == 11 ? print_ : c.output == 12 ? file_ : display_)->setChecked(true);
-    fill();
-    wchar16 path[VX_MAX_PATH] = {0};
-    get_global_name(u"PLTREM.TXT", VXF_LISTINGS, path);
-    name_->setText(str(path));
-    enable();
-    return shown(this);
-  }
-  bool OnOK() override {
-    PrintChoices& c = choices();
-    c.list = remnants_->isChecked() ? 1 : 0;
-    c.output = print_->isChecked() ? 11 : file_->isChecked() ? 12 : 10;
-    if (selected_)
-      for (int i = 0; i < list_->count() && i < cap_; ++i) selected_[i] = list_->item(i)->isSelected() ? 1 : 0;
-    if (c.output == 12) {
-      c.file = name_->text().trimmed();
-      if (c.file.isEmpty()) {
-        bk::ui_host().message(1, u16(msg(100909, "Enter the name of the list file.")));
-        return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  void fill() {
-    list_->clear();
-    if (const KrnInfoStruct* info = getInfoStruct())
-      for (const std::u16string& n : remnants_->isChecked() ? info->remnants : info->plates)
-        list_->addItem(QString::fromStdU16String(n));
-    list_->selectAll();
-  }
-  void enable() {
-    name_->setEnabled(file_->isChecked());
-    browse_->setEnabled(file_->isChecked());
-  }
-  int* selected_;
-  int cap_;
-  QRadioButton *plates_, *remnants_, *print_, *display_, *file_;
-  QLineEdit* name_;
-  QPushButton* browse_;
-  QListWidget* list_;
-};
-
 // ---------------------------------------------------------------- Add Plate / Remnant
 
 struct NewPlate {
@@ -356,28 +245,21 @@ int PlateAttributesDlg(int n) {
   return d.DoModal();
 }
 
+// The Print dialog is the shared list print dialog.
 int plate_print_dialog(int* kind, int* selected, int cap) {
-  CPlateListPrintDlg d(selected, cap);
-  const int r = d.DoModal();
-  if (kind) *kind = choices().list;
-  if (r != IDOK) return 2;
-  return choices().output;
+  const int r = GetPrnListDlg(selected, cap);
+  if (kind) *kind = krn_prn_list_choices().list;
+  return r;
 }
 
-const wchar16* plate_print_file_name(void) {
-  static std::u16string f;
-  f = u16(choices().file);
-  if (f.empty()) {
-    wchar16 path[VX_MAX_PATH] = {0};
-    get_global_name(u"PLTREM.TXT", VXF_LISTINGS, path);
-    f = path;
-  }
-  return f.c_str();
+const wchar16* plate_print_file_name(void) { return prn_list_file_name(); }
+
+void plate_print_reset(void) { prn_list_reset(); }
+
+void stockmod::set_dialog_observer(void (*observer)(VexoDlg*)) {
+  g_observer = observer;
+  vxw::set_prn_list_observer(observer);
 }
-
-void plate_print_reset(void) { choices() = PrintChoices{}; }
-
-void stockmod::set_dialog_observer(void (*observer)(VexoDlg*)) { g_observer = observer; }
 
 int plate_new_dialog(wchar16* name, int* quantity, float size[2], wchar16* loc1, wchar16* loc2, wchar16* loc3) {
   save_screen(0);

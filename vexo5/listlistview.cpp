@@ -176,8 +176,11 @@ void CListListView::addRows(QTableWidget* list, const std::vector<QStringList>& 
   list->setSortingEnabled(false);
   list->setRowCount(int(rows.size()));
   for (int r = 0; r < int(rows.size()); ++r)
-    for (int c = 0; c < list->columnCount() && c < rows[size_t(r)].size(); ++c)
-      list->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][c]));
+    for (int c = 0; c < list->columnCount() && c < rows[size_t(r)].size(); ++c) {
+      auto* item = new QTableWidgetItem(rows[size_t(r)][c]);
+      item->setToolTip(rows[size_t(r)][c]);  // the whole text where the column cuts it
+      list->setItem(r, c, item);
+    }
 }
 
 void CListListView::fillFiles(int folder, const char* ext, int kind, const std::vector<PaneColumn>& cols) {
@@ -323,9 +326,10 @@ void CListListView::FillAutordSelLists() {
   setColumns(list_, {{pane_heading(106, "Part"), W / 5}, {pane_heading(17050, "Quantity"), W / 5},
                      {pane_heading(17051, "Nested"), W / 5}, {pane_heading(100140, "Model"), W / 5},
                      {pane_heading(207, "Configuration"), W / 5}});
-  setColumns(upper_, {{pane_heading(2193, "Plate"), W / 5}, {pane_heading(17485, "Size"), W / 5},
-                      {pane_heading(17050, "Quantity"), W / 5}, {pane_heading(100483, "Material"), W / 5},
-                      {pane_heading(17054, "Kind"), W / 5}});
+  // The size ("3000 x 1500") takes more room than the quantity and kind.
+  setColumns(upper_, {{pane_heading(2193, "Plate"), W * 2 / 10}, {pane_heading(17485, "Size"), W * 3 / 10},
+                      {pane_heading(17050, "Quantity"), W * 15 / 100}, {pane_heading(100483, "Material"), W * 2 / 10},
+                      {pane_heading(17054, "Kind"), W * 15 / 100}});
   showTwoLists(true);
   addRows(list_, rowsFromModule(2));
   addRows(upper_, rowsFromModule(3));

@@ -14,6 +14,10 @@
 #include "filters.h"
 #include "lessonkit.h"
 #include "ncpost.h"
+#include "overview.h"
+#include "partfilters.h"
+#include "plates.h"
+#include "printlist.h"
 #include "partkit.h"
 #include "prefkit.h"
 #include "qtapp.h"
@@ -381,14 +385,93 @@ TEST_F(AutordModule, ARightClickOnAShownPartSelectsItsRow) {
   float x0, y0, w, h;
   cg_inq_window(&x0, &y0, &w, &h);
   pane().calls.clear();
+  std::vector<int> popup;
+  krn::set_popup_chooser([&](const std::vector<KrnPopupItem>& items) {
+    for (const KrnPopupItem& i : items) popup.push_back(i.id);
+    return 0;
+  });
   for (float x = x0; x < x0 + w; x += w / 200) {
     krn_input_button(1, 3, x, y0 + h / 2);
     if (!pane().calls.empty()) break;
   }
+  krn::set_popup_chooser(nullptr);
   ASSERT_FALSE(pane().calls.empty());
   EXPECT_EQ(pane().calls.front().first, 118);
   EXPECT_NE(pane().calls.front().second.find(u"|SAMPLES"), std::u16string::npos);
   EXPECT_EQ(is_ao_part(), 1);
+  EXPECT_EQ(popup, (std::vector<int>{9051, 9061})) << "the popup opens at the part";
+}
+
+// A plate library of one plate P1 and one tall remnant R1 (100 x 300).
+void write_library() {
+  PlateEntry p;
+  p.name = u"P1", p.material = u"ST37", p.thickness = 10, p.quantity = 4, p.xsize = 3000, p.ysize = 1500;
+  PlateEntry r;
+  r.name = u"R1", r.material = u"ST37", r.thickness = 10, r.quantity = 1, r.xsize = 100, r.ysize = 300;
+  r.outline = {{0, 0}, {100, 0}, {100, 300}, {0, 300}, {0, 0}};
+  for (int k = 0; k < 2; ++k) fs::create_directories(fs::path(bk::path8(plates::library_path(k))).parent_path());
+  ASSERT_TRUE(plates::write_file(plates::library_path(0), 0, {p}));
+  ASSERT_TRUE(plates::write_file(plates::library_path(1), 1, {r}));
+  plate_free();
+}
+
+TEST_F(AutordModule, InfoListShowsTheLibraryListChosenInThePrintDialog) {
+  write_library();
+  enter();
+  prn_list_reset();
+  script(5198, {{12252, "1"}, {12254, "1"}});
+  script(100675, {});
+  EXPECT_EQ(ao_autord_init_actions(12336), 1);
+  const std::u16string text = krn::last_ascii_text();
+  EXPECT_NE(text.find(u"R1"), std::u16string::npos);
+  EXPECT_EQ(text.find(u"P1"), std::u16string::npos);
+  // Cancelled: nothing is shown.
+  krn_set_ascii_file(nullptr);
+  const size_t before = vxw::DialogScript::outcomes().size();
+  script(5198, {}, false);
+  EXPECT_EQ(ao_autord_init_actions(12336), 1);
+  EXPECT_EQ(vxw::DialogScript::outcomes().size(), before + 1) << "no list window after Cancel";
+  prn_list_reset();
+}
+
+TEST_F(AutordModule, ARemnantIsLaidAsThePlatesLieWhenItIsAdded) {
+  write_library();
+  enter();
+  EXPECT_EQ(ao_plate_init_actions(12315), 1);
+  const int i = find_ao_item(AO_LEFT_PLATES, u"R1", nullptr, nullptr);
+  ASSERT_GE(i, 0);
+  set_ao_plata(AO_LEFT_PLATES, i, u"R1", u"REMNANT", u"", 0);
+  script(5234, {{12796, "1"}});
+  display_ao(1, 1);
+  BatchEntry e;
+  ASSERT_EQ(get_part_ao(AO_RIGHT_PLATES, 0, &e), 1);
+  EXPECT_EQ(e.name, u"R1");
+  const float turn[4] = {0, -1, 1, 0};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(e.matrix[k], turn[k]) << k;
+  EXPECT_FLOAT_EQ(e.width, 300);
+  EXPECT_FLOAT_EQ(e.height, 100);
+}
+
+TEST_F(AutordModule, LeavingTheModuleForgetsThePicksAndTheQueries) {
+  enter();
+  show_samples();
+  EXPECT_EQ(ao_part_init_actions(12305), 1);
+  float b[4];
+  ASSERT_EQ(piano_part_box(0, b), 1);
+  ASSERT_GE(n_getdetPiano((b[0] + b[2]) / 2, (b[1] + b[3]) / 2), 0);
+  setPlateFilter(u"ST37", 10);
+  jobmod::StockFilter f;
+  f.material = u"ALU";
+  jobmod::set_filter(0, f);
+  krn_leave_app(APP_START);
+  EXPECT_EQ(n_getdetPiano((b[0] + b[2]) / 2, (b[1] + b[3]) / 2), -1);
+  EXPECT_EQ(GetPartFiltersCount(), 0);
+  wchar16 material[65] = {1};
+  float thickness = 1;
+  int* numbers = nullptr;
+  getFilterPlates1(0, &numbers, material, &thickness);
+  utl_free(numbers);
+  EXPECT_EQ(thickness, 0);
 }
 
 TEST_F(AutordModule, TheModelBoxOffersTheModelsThePartFilterLeaves) {

@@ -171,6 +171,27 @@ int drw_create_temp_spline(const float* x, const float* y, int n, int pen, int, 
   return add(std::move(o));
 }
 
+int drw_create_rub_polyline1(const float* xy, int npairs, int pen) {
+  if (!xy || npairs < 2) return 0;
+  TempObj o;
+  o.kind = TempObj::Spline;  // drawn as the polyline it holds
+  o.saved = false;
+  for (int i = 0; i < npairs; ++i) {
+    const float x = xy[2 * i], y = xy[2 * i + 1];
+    if (x < -998 && y < -998) break;  // the first contour only
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) >= 1e20f) {
+      if (std::isfinite(x) && std::fabs(x - 1e25f) < 1e19f) ++i;  // an arc's radius pair follows
+      continue;
+    }
+    o.x.push_back(x);
+    o.y.push_back(y);
+  }
+  if (o.x.size() < 2) return 0;
+  pen_look(pen, o);
+  if (drop_unsaved()) redraw_all();
+  return add(std::move(o));
+}
+
 int drw_create_empty_line(int) {
   if (drop_unsaved()) redraw_all();
   TempObj o;

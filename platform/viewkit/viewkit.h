@@ -139,6 +139,11 @@ int drw_create_text_from_center(float x, float y, float h, const wchar16* text, 
 // for its size) with pen; a, b, c and d are kept for the callers. Replaces
 // the unsaved object, if there is one. Fewer than two points: nothing.
 int drw_create_temp_spline(const float* x, const float* y, int n, int pen, int a, int b, int c, int d);
+// The rubber polyline through npairs (x, y) pairs with pen: the first
+// contour of a pair list (up to a (-999, -999) separator) by its points
+// (curve markers and an arc's radius pair are passed over). Replaces the
+// unsaved object, if there is one. Fewer than two points: nothing.
+int drw_create_rub_polyline1(const float* xy, int npairs, int pen);
 // An empty unsaved line: the next rubber object takes its place. flag is
 // kept for the callers.
 int drw_create_empty_line(int flag);

@@ -85,4 +85,28 @@ TEST_F(TempDraw, TheRubberSplineIsReplacedAndDroppedAlone) {
   EXPECT_EQ(keep[0], 1);
 }
 
+TEST_F(TempDraw, TheRubberPolylineTakesTheFirstContourByItsPoints) {
+  const float x[] = {0, 5, 10}, y[] = {0, 4, 0};
+  drw_create_temp_spline(x, y, 3, 1, 1, 1, 1, 1);
+  // A square with an arc's marker and radius pair in its last side, then a
+  // second contour after the separator.
+  const float xy[] = {0, 0, 40, 0, 40, 30, 1e25f, 0, 5, 1, 20, 30, 0, 30, 0, 0, -999, -999, 100, 100, 200, 100};
+  ASSERT_GT(drw_create_rub_polyline1(xy, 11, 13), 0);
+  EXPECT_EQ(drw_count_temp(), 1) << "the rubber spline was replaced";
+  const vk::Item& line = vk::items().back();
+  EXPECT_EQ(line.color, 13);
+  ASSERT_EQ(line.segs.size(), 5u) << "six points: the marker, the radius pair and the second contour left out";
+  EXPECT_EQ(line.segs[2].x1, 20);
+  float box[4];
+  ASSERT_EQ(drw_lim_all_geo(box, 0), 1);
+  EXPECT_FLOAT_EQ(box[2], 40);
+  EXPECT_FLOAT_EQ(box[3], 30);
+  // Fewer than two points draw nothing and keep the rubber object.
+  EXPECT_EQ(drw_create_rub_polyline1(xy, 1, 13), 0);
+  EXPECT_EQ(drw_create_rub_polyline1(nullptr, 4, 13), 0);
+  EXPECT_EQ(drw_count_temp(), 1);
+  drw_delete_all_unsaved_temp(0);
+  EXPECT_EQ(drw_count_temp(), 0);
+}
+
 }  // namespace
