@@ -172,3 +172,30 @@ TEST_F(BevelRunTest, DialogValuesComeFromTheSettingsUntilConfirmed) {
   EXPECT_EQ(p.lead_out, 0);
   EXPECT_EQ(p.lead_out_off, 0);
 }
+
+// A contour without a point or bevel mark is refused at the pick with the
+// message that asks for a mark, before any stretch is asked or item split;
+// a mark on another contour does not count.
+TEST_F(BevelRunTest, AnUnmarkedContourAsksForAMark) {
+  enter();
+  open_model(u"BEV");
+  set_part_nameTB(u"PLATE1");
+  rectangle(0, 0, 100, 60);
+  rectangle(40, 20, 60, 40);
+  n_datapt1(50, 0, 1);  // on the outline only
+  free_undo();
+  const int items = npgeo();
+  drawmod::load_bevel_mode_values(1);
+  int asked = 0;
+  drawmod::set_stretch_asker([&asked](drawmod::BevelRow*) {
+    ++asked;
+    return -1;
+  });
+  dialog_answers = {2};
+  EXPECT_EQ(bevelProc(50.5f, 20.2f, 0), -1);
+  EXPECT_TRUE(shown(1997));
+  EXPECT_FALSE(shown(1925)) << "refused at the pick, not after an empty list";
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(bevel_items(), 0);
+  EXPECT_EQ(npgeo(), items);
+}
