@@ -199,3 +199,26 @@ TEST_F(BevelRunTest, AnUnmarkedContourAsksForAMark) {
   EXPECT_EQ(bevel_items(), 0);
   EXPECT_EQ(npgeo(), items);
 }
+
+// Starting a run copies the drawing aside without touching the undo journal:
+// after a run that made nothing, the drawing's own Undo still takes back the
+// steps drawn before it.
+TEST_F(BevelRunTest, ARunLeavesTheUndoHistoryBeforeIt) {
+  part();
+  const int extra = line(200, 200, 210, 210);  // one undo step before the run
+  ASSERT_GE(extra, 0);
+  int count = 0, position = 0;
+  n_get_undo_ptrs(&count, &position);
+  ASSERT_GT(count, 0);
+  drawmod::load_bevel_mode_values(1);
+  drawmod::bevel_dialog_data().part.turn = 0;  // the pick is refused (1977)
+  dialog_answers = {2};                        // and the run cancelled
+  EXPECT_EQ(bevelProc(50.5f, 20.2f, 0), -1);
+  EXPECT_EQ(drawmod::bevel_run_busy(), 0);
+  int count_after = 0, position_after = 0;
+  n_get_undo_ptrs(&count_after, &position_after);
+  EXPECT_EQ(count_after, count);
+  EXPECT_EQ(position_after, position);
+  EXPECT_GT(n_undog(0), 0);
+  EXPECT_LT(n_inq_kodgm(extra), 0) << "the line drawn before the run is taken back";
+}
