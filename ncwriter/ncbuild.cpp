@@ -202,6 +202,10 @@ class Builder {
     }
     if (tilt_ != 0 || have_head_) h += 360.0 * std::round((head_ - h) / 360.0);
     if (tilt_ == 0) {
+      // A stretch starts within one turn either way, so that the heading
+      // axis needs no more range than a stretch's own turning.
+      while (h > 360.0) h -= 360.0;
+      while (h <= -360.0) h += 360.0;
       Move m;
       m.op = Op::BevelOn;
       m.x = px_;

@@ -55,9 +55,11 @@
 //   bevel off; code 1 keeps it.
 // - Every cut move while the torch is tilted carries the tilt and the
 //   heading at its end ([BEV] of the line and arc stations): the heading is
-//   the direction of the path in degrees, counted on without wrapping, so an
-//   arc's heading changes linearly with its swept angle, as an interpreter
-//   moves a rotary axis along an arc.
+//   the direction of the path in degrees, counted on without wrapping within
+//   a stretch, so an arc's heading changes linearly with its swept angle, as
+//   an interpreter moves a rotary axis along an arc. Each bevel on brings it
+//   back into (-360, 360] (the value nearest the last heading there), so a
+//   controller's heading axis needs no more range than one stretch turns.
 // - Turn point (station 28): where the path's direction jumps by more than
 //   0.5 degrees while tilted (a corner without a turn arc) the head turns on
 //   the spot to the new heading before it goes on; where a section follows

@@ -237,6 +237,38 @@ TEST_F(NcBevel, SensorByTheCodeAndNoCompensation) {
   EXPECT_EQ(std::vector<Op>(seen.begin() + long(one.size()), seen.begin() + long(2 * one.size())), one);
 }
 
+// Four placements turning the same way: the heading is counted on within a
+// stretch (no jump a rotary axis would take the long way round) but each
+// bevel on starts within (-360, 360], so it does not grow placement by
+// placement.
+TEST_F(NcBevel, HeadingStartsWithinOneTurnAtEachBevelOn) {
+  for (int k = 0; k < 4; ++k) place(part, 200.0f + 150.0f * float(k), 100);
+  ini_cutlst(0, 0, 0);
+  feeds(2000, 1000, 1500, 800, 0.5f);
+  for (int k = 1; k <= 4; ++k) bevel_section(k);
+  cutl::Reader r;
+  const nc::Program p = nc::build(r, opts());
+  int ons = 0;
+  bool tilted = false;
+  double last = 0;
+  for (const nc::Move& m : p.moves) {
+    if (m.op == nc::Op::BevelOn) {
+      ++ons;
+      EXPECT_GT(m.head, -360.0);
+      EXPECT_LE(m.head, 360.0);
+      tilted = true;
+      last = m.head;
+      continue;
+    }
+    if (m.op == nc::Op::BevelOff) tilted = false;
+    if (!tilted || (m.op != nc::Op::Line && m.op != nc::Op::Arc && m.op != nc::Op::BevelTurn)) continue;
+    EXPECT_LE(std::fabs(m.head - last), 180.0) << "continuous within the stretch: " << last << " to " << m.head;
+    EXPECT_LT(std::fabs(m.head), 720.0);
+    last = m.head;
+  }
+  EXPECT_EQ(ons, 4);
+}
+
 // Golden programs of both placements through GCODE; ESSI has no bevel
 // stations and refuses, where it writes a program without bevels.
 TEST_F(NcBevel, GoldenProgramAndEssiRefuses) {
