@@ -54,6 +54,35 @@
 //    it. Both turn points get a BEVPOS. The closing corner (at the start of
 //    the cut, where the leads are) gets no turn.
 //
+//    Connection (the loop the turn needs where arc and pieces would not
+//    meet). The turn points are always taken on the two offset pieces
+//    themselves, so the turn arc starts on the one and ends on the other and
+//    no loop is built:
+//    - the fillet (c up to 175) is tangent to both cut-back pieces; where the
+//      pieces do not cross near the corner (rule 1) or a piece is shorter
+//      than the fillet's tangent length R / tan(c/2), no turn is made: the
+//      stretch ends at the piece's end and a straight link, cut with the
+//      next stretch's tilt, joins the next piece (as at an open corner):
+//
+//          piece i  ------+  BEVEND, BEVSTART (next angle)
+//                          \  link
+//                           +------ piece i+1
+//
+//    - the near-straight arc (175 < c <= 185) joins the points 2.5 back
+//      along each piece (along an arc piece its length is measured along the
+//      arc), whatever the two offsets are. When the angle or the depth
+//      changes there the two points lie at different offsets; when their
+//      chord is longer than 2 R the radius grows to half the chord (a half
+//      circle), so the arc still meets both points:
+//
+//          ---------T1 .             offset d1
+//                       '.
+//                         '. T2 -------   offset d2 (chord T1T2 > 2R: r = chord/2)
+//
+//    - turn points on arcs stay at the fixed 2.5 along the arc; the growing
+//      distance L (the search of turn points about an arc's middle) is not
+//      used, so nothing ends its growth.
+//
 // 3. Stretches. The list starts with the bevel open when the first row has
 //    an angle and a turn radius (the part bevel writes its BEVSTART before
 //    the lead-in). A stretch ends (BEVEND) at a corner where the angle, the

@@ -180,6 +180,12 @@ class BevelDlg : public BevelBase {
       return false;
     }
     if (std::fabs(a) >= 90) a = a > 0 ? 89 : -89;
+    // A land beyond the thickness would put the bevel on the other side.
+    const float thick = thickness_shown();
+    if (to_mm(l) < 0 || (thick > 0 && to_mm(l) > thick + 0.0005)) {
+      cd_message_box(1, 1936);
+      return false;
+    }
     v.angle = float(a);
     v.turn = float(to_mm(t));
     v.land = float(to_mm(l));
@@ -333,6 +339,11 @@ class BevelCutDlg : public BevelBase {
     double a, t, l;
     if (!read_number(angle_, &a) || !read_number(turn_, &t) || !read_number(land_, &l) || std::fabs(a) >= 90) {
       cd_message(1, 1929);
+      return false;
+    }
+    const float thick = bevel_dialog_data().thickness > 0 ? bevel_dialog_data().thickness : 0;
+    if (std::fabs(a) >= 0.01 && (to_mm(l) < 0 || (thick > 0 && to_mm(l) > thick + 0.0005))) {
+      cd_message(1, 1936);
       return false;
     }
     row_->angle = float(a);

@@ -145,6 +145,11 @@ int write_program(const std::u16string& path, std::u16string_view name, int* ori
   }
   cutl::Reader r;
   nc::Program p = nc::build(r, nc::options_for_current(origin ? *origin : 0));
+  // A post that cannot tilt the torch would cut bevelled parts square.
+  if (nc::bevel_refusal(p, ncpost::current_post()) != 0) {
+    say(1, 12956, u"The post cannot tilt the torch: the order's bevels would be cut square, so the NC file was not written.");
+    return -1;
+  }
   std::string text = nc::emit(p, ncpost::current_post(), name);
   if (!bk::write_whole_file(path, 1, [&](BkFile* f) { FileWriteBuf(f, text.data(), text.size()); })) {
     cd_message_t(1, (u"The NC file " + path + u" cannot be written.").c_str());

@@ -1,6 +1,8 @@
 // The cutting list walked into an abstract program of moves.
+#include <algorithm>
 #include <cmath>
 
+#include "autocut.h"
 #include "ncwriter.h"
 #include "orddefaults.h"
 #include "ordflat.h"
@@ -17,6 +19,12 @@ constexpr double kSame = 1e-6; // points closer than this are the same point
 bool usable(double x, double y) { return std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1e9 && std::fabs(y) < 1e9; }
 
 bool same(double ax, double ay, double bx, double by) { return std::fabs(ax - bx) < kSame && std::fabs(ay - by) < kSame; }
+
+// The tilt of a bevel section at a point of its path.
+struct Tilt {
+  double angle = 0; // degrees, 0 upright
+  int code = 0;     // height-sensor code
+};
 
 // A run of moves in body_ that the Mark option may move as a whole.
 struct Chunk {
@@ -53,6 +61,7 @@ class Builder {
     py_ = y;
   }
   void end_tool() {
+    if (tilt_ != 0) bevel_off();
     if (torch_) {
       if (o_.opt.sens) push(Move{Op::SensorOff});
       if (comp_) push(Move{Op::CompOff});
@@ -121,6 +130,11 @@ class Builder {
           m.op = Op::Line;
           m.x = rp.x;
           m.y = rp.y;
+          if (tilt_base_ >= 0) {
+            const double h = bevel_before(i, deg(std::atan2(m.y - py_, m.x - px_)));
+            m.tilt = tilt_;
+            m.head = h;
+          }
           push(m);
           px_ = rp.x;
           py_ = rp.y;
@@ -150,6 +164,16 @@ class Builder {
             m.cy = my + t * ny;
           }
           if (std::hypot(m.cx - px_, m.cy - py_) < kSame) break; // no circle
+          if (tilt_base_ >= 0) {
+            // The heading along an arc: its tangent at the start, turned by
+            // the swept angle.
+            const double rx = px_ - m.cx, ry = py_ - m.cy;
+            const double h0 = m.ccw ? deg(std::atan2(rx, -ry)) : deg(std::atan2(-rx, ry));
+            const double h = bevel_before(i, h0);
+            m.tilt = tilt_;
+            m.head = h + (m.ccw ? 1 : -1) * deg(arc_sweep(px_, py_, m));
+            if (tilt_ != 0) head_ = m.head;
+          }
           push(m);
           px_ = m.x;
           py_ = m.y;
@@ -160,6 +184,116 @@ class Builder {
       }
     }
   }
+  static double deg(double rad) { return rad * 180.0 / M_PI; }
+  // The tilt wanted for the move that ends at record i of an item section.
+  const Tilt* tilt_at(int i) const {
+    const int j = i - tilt_base_;
+    if (tilt_base_ < 0 || j < 0 || j >= int(tilts_.size()) || tilts_[size_t(j)].angle == 0) return nullptr;
+    return &tilts_[size_t(j)];
+  }
+  // Before a cut move that ends at record i and starts along heading h
+  // (degrees): bevel on, off or a turn point as the move's tilt asks.
+  // Answers the move's starting heading, counted on from the last one.
+  double bevel_before(int i, double h) {
+    const Tilt* t = tilt_at(i);
+    if (!t) {
+      if (tilt_ != 0) bevel_off();
+      return h;
+    }
+    if (tilt_ != 0 || have_head_) h += 360.0 * std::round((head_ - h) / 360.0);
+    if (tilt_ == 0) {
+      // A stretch starts within one turn either way, so that the heading
+      // axis needs no more range than a stretch's own turning.
+      while (h > 360.0) h -= 360.0;
+      while (h <= -360.0) h += 360.0;
+      Move m;
+      m.op = Op::BevelOn;
+      m.x = px_;
+      m.y = py_;
+      m.tilt = t->angle;
+      m.head = h;
+      m.n = t->code;
+      push(m);
+      tilt_ = t->angle;
+      code_ = t->code;
+      if (torch_ && o_.opt.sens && code_ == 0) {
+        push(Move{Op::SensorOff});
+        sensor_held_ = true;
+      }
+    } else if (std::fabs(t->angle - tilt_) > 1e-6 || std::fabs(h - head_) > kTurn) {
+      Move m;
+      m.op = Op::BevelTurn;
+      m.x = px_;
+      m.y = py_;
+      m.tilt = t->angle;
+      m.head = h;
+      m.n = t->code;
+      push(m);
+      tilt_ = t->angle;
+      if (t->code != code_ && torch_ && o_.opt.sens) {
+        if (t->code == 0 && !sensor_held_) {
+          push(Move{Op::SensorOff});
+          sensor_held_ = true;
+        } else if (t->code != 0 && sensor_held_) {
+          push(Move{Op::SensorOn});
+          sensor_held_ = false;
+        }
+      }
+      code_ = t->code;
+    }
+    head_ = h;
+    have_head_ = true;
+    return h;
+  }
+  void bevel_off() {
+    Move m;
+    m.op = Op::BevelOff;
+    m.x = px_;
+    m.y = py_;
+    m.head = head_;
+    push(m);
+    tilt_ = 0;
+    if (sensor_held_) {
+      if (torch_) push(Move{Op::SensorOn});
+      sensor_held_ = false;
+    }
+  }
+  // The tilts of a bevel path's item section (none for a plain cut path or a
+  // bevel path without sections).
+  void prepare_bevel(const cutl::Element& e) {
+    tilt_base_ = -1;
+    tilts_.clear();
+    const int type = cutl::as_int(e.item_records[0].x);
+    if (type < 1 || type > 3 || e.path_begin < 0 || e.path_end <= e.path_begin) return;
+    const int u = cutl::as_int(e.item_records[1].x), k = cutl::as_int(e.item_records[2].x);
+    const int n = e.path_end - e.path_begin;
+    const int sections = std::clamp(cutl::as_int(e.item_records[2].y), 0, n);
+    const int place = e.heads.empty() ? 0 : e.heads[0].part;
+    const bool mirror = place > 0 && (o_.mirrored ? o_.mirrored(place) : ord_inq_mirin(place - 1) != 0);
+    tilts_.assign(size_t(n), Tilt{});
+    bool any = false;
+    for (int seq = 1; seq <= sections; ++seq) {
+      int b = -1, en = -1, code = 0;
+      double a = 0;
+      bool found;
+      if (o_.bevel_section) {
+        found = o_.bevel_section(u, k, seq, b, en, a, code);
+      } else {
+        int uu = u, kk = k, ss = seq, flag = 0;
+        float fa = 0, ev = 0;
+        GET_BEVEL_TABLE_PARAMETERS(&uu, &kk, &ss, &b, &en, &fa, &ev, &flag);
+        a = fa;
+        code = flag;
+        found = b >= 0 && en > b;
+      }
+      if (!found || !std::isfinite(a) || std::fabs(a) < 0.01 || std::fabs(a) > 89.5) continue;
+      for (int j = std::max(b, 0); j < std::min(en, n); ++j) tilts_[size_t(j)] = Tilt{mirror ? -a : a, code ? 1 : 0};
+      any = true;
+    }
+    if (any) tilt_base_ = e.path_begin;
+    else tilts_.clear();
+  }
+
   // First point record of [b, e), or false.
   bool first_point(int b, int e, double& x, double& y, int& at) const {
     for (int i = b; i < e; ++i) {
@@ -278,6 +412,15 @@ class Builder {
   std::array<double, 10> feeds_{};
   int last_side_ = 0;
   double list_kerf_ = 0; // tube program: the kerf of the loop being cut
+  // Bevel: the tilts of the item section being cut by its records' index
+  // from tilt_base_ (-1 none), the tilt and heading in force, the sensor
+  // code of the section and whether the sensor was switched off for it.
+  std::vector<Tilt> tilts_;
+  int tilt_base_ = -1;
+  double tilt_ = 0, head_ = 0;
+  bool have_head_ = false, sensor_held_ = false;
+  int code_ = 0;
+  static constexpr double kTurn = 0.5; // degrees of heading a turn point turns at least
 };
 
 Program Builder::run() {
@@ -360,8 +503,18 @@ Program Builder::run() {
         cut_run(e.path_begin, e.path_end, last_side_, e.heads.empty() ? 0 : e.heads[0].part, feed_value(1));
         break;
       case CC_COMMON:
-      case CC_ITEM:
         cut_run(e.path_begin, e.path_end, 0, e.heads.empty() ? 0 : e.heads[0].part, feed_value(1));
+        break;
+      case CC_ITEM:
+        // A stored path is a cut of its own, pierced at its first point (the
+        // Cut module moves to it rapidly); a bevel path is the torch's path:
+        // no kerf side (see the head of ncwriter.h).
+        end_tool();
+        prepare_bevel(e);
+        cut_run(e.path_begin, e.path_end, 0, e.heads.empty() ? 0 : e.heads[0].part, feed_value(1));
+        if (tilt_ != 0) bevel_off();
+        tilt_base_ = -1;
+        tilts_.clear();
         break;
       case CC_LEAD_IN: {
         end_tool();

@@ -10,7 +10,7 @@ namespace {
 
 enum class Ph : uint8_t {
   Lit, X, Y, I, J, CX, CY, SDX, SDY, SDI, SDJ, F, N, Text, Macro, MName, Params, Heads, Dist, Below, Kerf,
-  Delay, Name, UnitCode, YWord, Info, CornerCode, FeedRed
+  Delay, Name, UnitCode, YWord, Info, CornerCode, FeedRed, Tilt, Head, Angle, Sensor, Bev
 };
 
 struct Seg {
@@ -30,7 +30,16 @@ const struct {
     {"TEXT", Ph::Text},   {"MACRO", Ph::Macro}, {"MNAME", Ph::MName},   {"PARAMS", Ph::Params},
     {"HEADS", Ph::Heads}, {"DIST", Ph::Dist},   {"BELOW", Ph::Below},   {"KERF", Ph::Kerf},
     {"DELAY", Ph::Delay}, {"NAME", Ph::Name},   {"UNITCODE", Ph::UnitCode}, {"YW", Ph::YWord},
-    {"CORNERCODE", Ph::CornerCode}, {"FEEDRED", Ph::FeedRed}};
+    {"CORNERCODE", Ph::CornerCode}, {"FEEDRED", Ph::FeedRed}, {"TILT", Ph::Tilt},
+    {"HEAD", Ph::Head},   {"ANGLE", Ph::Angle}, {"SENSOR", Ph::Sensor}, {"BEV", Ph::Bev}};
+
+// A word of the post's bevel table: one or two letters, else the default.
+std::string bevel_word(const ncpost::Definition& post, int item, const char* def) {
+  const std::string w = bk::to_utf8(ncpost::item_text(post, kBevelTable, item));
+  bool letters = !w.empty() && w.size() <= 2;
+  for (char c : w) letters = letters && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+  return letters ? w : def;
+}
 
 void add_lit(TLine& l, std::string_view s) {
   if (s.empty()) return;
@@ -121,6 +130,8 @@ class Emitter {
       feedred_ = bk::to_utf8(item_text(post, kFeed, kCornerFeedCode));
     name_ = bk::to_utf8(safe_text(name));
     eol_ = get_KKEOBI() ? "\n" : "\r\n";
+    tiltword_ = bevel_word(post, kTiltWord, "B");
+    headword_ = bevel_word(post, kHeadWord, "C");
     if (p.rotary) {
       // Only letters make a word: anything else in the post falls back to A.
       std::string w = bk::to_utf8(ncpost::item_text(post, 17, 4));
@@ -165,6 +176,9 @@ class Emitter {
         case Op::SensorOff: station(ST_SENSOR_OFF); break;
         case Op::Drill: station(ST_DRILL); break;
         case Op::Contour: station(ST_CONTOUR); break;
+        case Op::BevelOn: station(ST_BEVEL_ON); break;
+        case Op::BevelOff: station(ST_BEVEL_OFF); break;
+        case Op::BevelTurn: station(ST_BEVEL_TURN); break;
       }
     }
     return std::move(out_);
@@ -277,6 +291,26 @@ class Emitter {
       case Ph::CornerCode: o += cornercode_; break;
       case Ph::FeedRed: o += feedred_; break;
       case Ph::YWord: o += yword_; break;
+      case Ph::Tilt:
+        o += tiltword_;
+        num(o, m.op == Op::BevelOff ? 0 : m.tilt);
+        break;
+      case Ph::Head:
+        o += headword_;
+        num(o, m.head);
+        break;
+      case Ph::Angle: num(o, m.tilt); break;
+      case Ph::Sensor: integer(o, m.n); break;
+      case Ph::Bev:
+        if (m.tilt != 0) {
+          o += ' ';
+          o += tiltword_;
+          num(o, m.tilt);
+          o += ' ';
+          o += headword_;
+          num(o, m.head);
+        }
+        break;
       case Ph::Info: {
         const wchar16* v = utl_get_ai_char(g.lit.c_str(), 0);
         if (v) o += bk::to_utf8(safe_text(v));
@@ -296,7 +330,7 @@ class Emitter {
   long step_ = 10, block_ = 0;
   bool numbered_ = false;
   std::string nprefix_, unitcode_, name_, eol_;
-  std::string yword_ = "Y";
+  std::string yword_ = "Y", tiltword_ = "B", headword_ = "C";
   std::string out_, line_;
   const Move* cur_ = nullptr;
   double x_ = 0, y_ = 0, feed_ = -1;
@@ -314,6 +348,13 @@ std::u16string safe_text(std::u16string_view s) {
     if (ok) o += c;
   }
   return o;
+}
+
+int bevel_refusal(const Program& p, const ncpost::Definition& post) {
+  if (!post.stations[ST_BEVEL_ON].empty()) return 0;
+  for (const Move& m : p.moves)
+    if (m.op == Op::BevelOn) return 12956;
+  return 0;
 }
 
 std::string emit(const Program& p, const ncpost::Definition& post, std::u16string_view name) {

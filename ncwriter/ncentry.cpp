@@ -70,6 +70,11 @@ int n_pospro(const wchar16* name, int, int* origin, int flag) {
   std::u16string path = folder;
   if (path.back() != u'/') path += u'/';
   path += file;
+  if (const int refused = nc::bevel_refusal(s.last, ncpost::current_post()); refused != 0) {
+    s.err = 5;
+    cd_message(1, refused);
+    return -1;
+  }
   std::string text = nc::emit(s.last, ncpost::current_post(), name ? std::u16string_view(name) : u"");
   if (!bk::write_whole_file(path, 1, [&](BkFile* f) { FileWriteBuf(f, text.data(), text.size()); })) {
     s.err = 3;

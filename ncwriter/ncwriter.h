@@ -14,11 +14,13 @@
 //   outside any block is a rapid move while the material mode is "above" (and
 //   a cut, pierced first, while it is "in");
 // - a lead-in block starts a cut: rapid to its first point, pierce, the lead
-//   at the lead-in feed; the contour, common-cut and item sections that
-//   follow it are cut at the cutting feed, the lead-out at the lead-out feed;
+//   at the lead-in feed; the contour and common-cut sections that follow it
+//   are cut at the cutting feed, the lead-out at the lead-out feed;
 //   the torch goes off at the end of the lead-out (or before the next rapid,
 //   lead-in, stop, macro or the end of the list). A section met with the
-//   torch off is pierced at its first point;
+//   torch off is pierced at its first point; an item section (a part's
+//   stored cut path or bevel path, which the Cut module reaches by a rapid
+//   move) is always a cut of its own, pierced at its first point;
 // - with the controller's kerf compensation on, the kerf goes to the waste
 //   side of each contour section: outside of an outer contour (contour number
 //   0), inside of any other, left or right by the orientation of its path;
@@ -33,8 +35,49 @@
 // - a geocut contour (30) is pierced at its first point and cut with the
 //   torch on through every (31) that continues it to its (32); plain points
 //   between contours are rapid moves (traverse points), the first record of
-//   the list being where the head stands; bevel markers are skipped (the
-//   bevel output is not part of this writer).
+//   the list being where the head stands;
+// - a bevel path (an item section whose first item record names a bevel
+//   type 1-3) is cut with a tilted torch where its bevel sections say so
+//   (see "Bevel output" below).
+//
+// Bevel output. The Cut module writes a bevelled part's bevel path items
+// (kind 19) as item sections: the path's plain points (placed, the markers
+// left out), item records (bevel type, direction), (unique part, 0), (item,
+// number of bevel sections). The writer reads each section back with
+// GET_BEVEL_TABLE_PARAMETERS (plain indices [start, end) and the angle, the
+// height-sensor code as its flag): the moves that end at the plain points
+// start .. end - 1 are cut tilted by the section's angle, every other move
+// upright. A bevel path with no section (a pre-cut) is cut upright.
+// - Bevel on (station 26) at the section's first point: the torch tilts to
+//   the angle and turns to the heading of the first move. With the height
+//   sensor in use and the section's code 0 the sensor goes off for the
+//   section (a tilted torch reads the plate's height wrong) and on again at
+//   bevel off; code 1 keeps it.
+// - Every cut move while the torch is tilted carries the tilt and the
+//   heading at its end ([BEV] of the line and arc stations): the heading is
+//   the direction of the path in degrees, counted on without wrapping within
+//   a stretch, so an arc's heading changes linearly with its swept angle, as
+//   an interpreter moves a rotary axis along an arc. Each bevel on brings it
+//   back into (-360, 360] (the value nearest the last heading there), so a
+//   controller's heading axis needs no more range than one stretch turns.
+// - Turn point (station 28): where the path's direction jumps by more than
+//   0.5 degrees while tilted (a corner without a turn arc) the head turns on
+//   the spot to the new heading before it goes on; where a section follows
+//   another with a different angle the tilt changes there too.
+// - Bevel off (station 27) at the section's last point: tilt 0.
+// - A mirrored placement (ord_inq_mirin) tilts the other way: the angle is
+//   negated (its path is the mirror image, so its headings come from the
+//   placed path as they are).
+// - Kerf compensation: a bevel path is the torch's path (its offset follows
+//   the angle and the plate's thickness), so no compensation words are
+//   written over an item section.
+// - Post words: table 13 (Bevel Commands) item 1 the tilt word ("B" when not
+//   given), item 2 the heading word ("C"); [TILT] renders word and angle,
+//   [HEAD] word and heading, [ANGLE] the angle alone, [SENSOR] the code, [BEV]
+//   " <tilt> <heading>" while the torch is tilted, else nothing.
+// - A post without a bevel on station (ESSI) cannot tilt the torch: a
+//   program with bevel moves is refused with message 12956 (bevel_refusal)
+//   rather than cut square.
 //
 // A geocut path (n_posgec) has no order. What stands in for it: no plate
 // frame (so no frame check and no origin shift: the drawing's coordinates
@@ -74,7 +117,8 @@
 //   6 counter-clockwise arc, 7 pierce (torch on), 8 torch off, 9 marking on,
 //   10 marking off, 11 kerf left, 12 kerf right, 13 kerf off, 14 feed,
 //   15 stop, 16 macro call, 17 heads, 18 origin shift, 19 height sensor on,
-//   20 height sensor off, 21 drill, 22 start of a contour. Others unused.
+//   20 height sensor off, 21 drill, 22 start of a contour, 26 bevel on,
+//   27 bevel off, 28 bevel turn point. Others unused.
 // Placeholders: [X] [Y] end point, [I] [J] arc centre from the start, [CX]
 //   [CY] the centre, in the post's decimals; [SDX] [SDY] [SDI] [SDJ] the same
 //   as signed whole increments in the post's increment unit ("+120-35"),
@@ -85,7 +129,8 @@
 //   [YW] the word of the second axis: "Y", or in a tube program the
 //   post's rotary word (table 17 item 4, "A" when not given);
 //   [NAME] program name; [UNITCODE] table 3 item 6 (mm) or item 7 (inch);
-//   [CORNERCODE] and [FEEDRED] the corner and feed-reduction codes (ncpost.h).
+//   [CORNERCODE] and [FEEDRED] the corner and feed-reduction codes (ncpost.h);
+//   [TILT] [HEAD] [ANGLE] [SENSOR] [BEV] of a bevel (above).
 // Texts put into a program (stop texts, names, parameters) keep letters,
 //   digits, blanks and ".,-_+/=:" only, so they can never end a comment or
 //   form a word.
@@ -115,7 +160,11 @@
 //   signed increments "+dx+dy" in 1/100 mm (a zero written as the sign
 //   alone), arcs "+dx+dy+di+dj" with a last sign "+" counter-clockwise and
 //   "-" clockwise, comments between "3" and "4", a stop as its text in a
-//   comment followed by "0", and "0" at the end.
+//   comment followed by "0", and "0" at the end. It has no bevel stations:
+//   bevels are refused.
+// GCODE's bevel stations: 26 "(BEVEL <angle> SENSOR <code>)" and a G1 of the
+//   tilt and heading words alone, 27 "G1 B0 (BEVEL OFF)", 28 a G1 of tilt and
+//   heading; its line and arc stations end in [BEV].
 #pragma once
 #include <stdint.h>
 
@@ -142,7 +191,7 @@ int n_geotap(const wchar16* name, int* origin);
 // success, -1 on failure (ifunc_err then tells why).
 int n_pospro(const wchar16* name, int copies, int* origin, int flag);
 // The last error of n_pospro (0 none, 1 no post, 2 refused name, 3 write
-// failed, 4 no cut).
+// failed, 4 no cut, 5 bevels the post cannot write).
 int ifunc_err(void);
 // Full path of the last file n_pospro wrote ("" when none).
 const wchar16* nc_last_file(void);
@@ -174,15 +223,17 @@ namespace nc {
 
 enum class Op : uint8_t {
   Start, End, Rapid, Line, Arc, Pierce, TorchOff, MarkOn, MarkOff, CompLeft, CompRight, CompOff,
-  Heads, Feed, Stop, Macro, Origin, SensorOn, SensorOff, Drill, Contour
+  Heads, Feed, Stop, Macro, Origin, SensorOn, SensorOff, Drill, Contour, BevelOn, BevelOff, BevelTurn
 };
 
 enum Station {
   ST_START = 0, ST_END = 1, ST_RAPID = 3, ST_LINE = 4, ST_ARC_CW = 5, ST_ARC_CCW = 6, ST_PIERCE = 7,
   ST_TORCH_OFF = 8, ST_MARK_ON = 9, ST_MARK_OFF = 10, ST_COMP_LEFT = 11, ST_COMP_RIGHT = 12, ST_COMP_OFF = 13,
   ST_FEED = 14, ST_STOP = 15, ST_MACRO = 16, ST_HEADS = 17, ST_ORIGIN = 18, ST_SENSOR_ON = 19,
-  ST_SENSOR_OFF = 20, ST_DRILL = 21, ST_CONTOUR = 22
+  ST_SENSOR_OFF = 20, ST_DRILL = 21, ST_CONTOUR = 22, ST_BEVEL_ON = 26, ST_BEVEL_OFF = 27, ST_BEVEL_TURN = 28
 };
+// The post table of the bevel words and its items.
+constexpr int kBevelTable = 13, kTiltWord = 1, kHeadWord = 2;
 
 // One step of a program. Coordinates are plate millimetres (the origin shift
 // is applied by the emitter).
@@ -195,6 +246,9 @@ struct Move {
   double cx = 0, cy = 0; // Arc centre
   double v = 0;          // Feed: mm/min; Heads: distance; Pierce: delay s; Comp: kerf
   uint32_t text = 0;     // Stop, Macro: index into Program::texts (0 none)
+  // Line, Arc: tilt (degrees, 0 upright) and heading (degrees) at the end;
+  // BevelOn, BevelTurn: the new tilt and heading, n the sensor code (BevelOn).
+  double tilt = 0, head = 0;
 };
 
 struct Program {
@@ -215,6 +269,12 @@ struct BuildOptions {
   double default_feed = 1000;
   bool rotary = false;  // a tube program (set while the tube flag is on): its feed
                         // blocks after the prologue carry the kerf, not feeds
+  // Bevel section seq (from 1) of item k of unique part u: plain indices
+  // [start, end), angle and sensor code; false when there is none. Unset:
+  // the current order's (GET_BEVEL_TABLE_PARAMETERS).
+  std::function<bool(int u, int k, int seq, int& start, int& end, double& angle, int& code)> bevel_section;
+  // Whether placement p (from 1) is mirrored. Unset: the current order's.
+  std::function<bool(int p)> mirrored;
 };
 
 // Totals of a program's motion (plate millimetres).
@@ -229,6 +289,9 @@ Totals totals(const Program& p);
 double arc_sweep(double sx, double sy, const Move& m);
 // Build options from the loaded post, the current order and the origin code.
 BuildOptions options_for_current(int origin);
+// 0 when the post can write the program's bevels (or it has none), else the
+// message number that refuses it (12956: the post has no bevel on station).
+int bevel_refusal(const Program& p, const ncpost::Definition& post);
 // Renders a program through a post definition; name is the program's name.
 std::string emit(const Program& p, const ncpost::Definition& post, std::u16string_view name);
 // Keeps only letters, digits, blanks and ".,-_+/=:" of a text.

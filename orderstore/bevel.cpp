@@ -127,9 +127,12 @@ void GET_BEVEL_TABLE_PARAMETERS(int* pn, int* pk, int* pseq, int* start, int* en
         if (flag) *flag = f;
         if (angle) *angle = a;
         s = plain;
+        // The section's end counts plain points as its start does: a turn
+        // point marker (BEVPOS) inside it is no point of the path.
         int pairs = 0;
         int m = j + 1;
-        for (; m < g->npts && pair(g, m).x != BEVEND; ++m) ++pairs;
+        for (; m < g->npts && pair(g, m).x != BEVEND; ++m)
+          if (!is_bevel_marker(pair(g, m).x)) ++pairs;
         if (m < g->npts) {
           e = s + pairs;
           if (end_value) *end_value = pair(g, m).y;

@@ -729,6 +729,24 @@ void mark_copies(Plate& pl) {
   }
 }
 
+// Whether contour k of placement i has a bevel path that goes round it
+// whole (a pre-cut or a part bevel of a bevelled part; a segment bevel
+// bevels one stretch only).
+bool bevel_path_round(int i, int k) {
+  if (inq_bevel_of_perimeter(i, k) <= 0) return false;
+  const int u = ord_inq_locin(i);
+  if (u <= 0) return false;
+  for (int j = 0; j < ord_get_UPart_nptm(u - 1); ++j) {
+    const GEOITEM* g = ord_get_UPart_geoitem(u - 1, j);
+    if (!g || g->kodgm <= 0 || g->intgm != GK_BEVELCUT || !g->pts || g->npts < 4) continue;
+    int type = 0;
+    float angle = 0;
+    inq_bevel_type_and_angle(g, &type, &angle);
+    if (int(g->pts[1]) == k && (type == 1 || type == 2)) return true;
+  }
+  return false;
+}
+
 // ---------------------------------------------------------------- stored cut paths
 // The stored cut paths of placement i (its unique part's path items of two
 // points or more, not yet cut), each as a section (CUT23, 11) ... (CUT23,
@@ -1395,6 +1413,17 @@ AutoCutStats run(const AutoCutOptions& o) {
     // passed over (the part counts as done without them).
     if (o.inner_only && !duplicate && it.little < 0 && (it.contour == 0 || it.holds) && !it.failed) {
       it.done = true;
+      if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
+          !pl.items[size_t(it.holder)].copy)
+        make_ready(it.holder);
+      continue;
+    }
+    // A contour that one of its part's bevel paths cuts (they are written
+    // with the outer contour, above) is not cut square as well.
+    if (!duplicate && it.little < 0 && !it.failed && !blocked && bevel_path_round(it.part, it.contour)) {
+      if (avoid && (plan.empty() || plan.back().part != it.part)) plan.push_back(PlanEntry{it.part, {}, {}, false, {}});
+      it.done = true;
+      if (grp.id >= 0) grp.done.push_back(next);
       if (it.holder >= 0 && --pl.items[size_t(it.holder)].pending == 0 && !pl.items[size_t(it.holder)].failed &&
           !pl.items[size_t(it.holder)].copy)
         make_ready(it.holder);

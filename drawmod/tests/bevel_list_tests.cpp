@@ -327,3 +327,67 @@ TEST_F(BevelList, AngleChangeAtAStraightJoinTurnsOnTheTwoAndAHalfArc) {
   // The list ends its last stretch.
   EXPECT_EQ(l.x.back(), BEVEND);
 }
+
+// The connection of a turn: where the depth changes much at a straight join
+// the points 2.5 back lie at offsets far apart; the turn arc grows to half
+// their chord and still starts on the one piece and ends on the other.
+TEST_F(BevelList, TurnArcMeetsBothPiecesWhenTheDepthJumps) {
+  line(0, 0, 50, 0);
+  line(50, 0, 100, 0);
+  line(100, 0, 100, 50);
+  line(100, 50, 0, 50);
+  line(0, 50, 0, 0);
+  std::vector<float> cx{0, 50, 100, 100, 0, 0}, cy{0, 0, 0, 50, 50, 0};
+  std::vector<BevelRow> rows(5, BevelRow{3, 10, 0, 0});
+  rows[1].angle = 45;
+  List l;
+  ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l), 0);
+  size_t arc = 0;
+  for (size_t k = 2; k < l.x.size(); ++k)
+    if (vx_is_arc_marker(l.x[k])) {
+      arc = k;
+      break;
+    }
+  ASSERT_GT(arc, 0u);
+  size_t first = arc - 1;
+  while (vx_is_bevel_marker(l.x[first])) --first;
+  const float sx = l.x[first], sy = l.y[first], ex = l.x[arc + 3], ey = l.y[arc + 3];
+  const double d1 = std::tan(10 * 0.017453292) * 10, d2 = std::tan(45 * 0.017453292) * 10;
+  // The turn points lie on the two pieces, 2.5 back from the join.
+  EXPECT_NEAR(sx, 47.5, 1e-3);
+  EXPECT_NEAR(sy, -d1, 1e-3);
+  EXPECT_NEAR(ex, 52.5, 1e-3);
+  EXPECT_NEAR(ey, -d2, 1e-3);
+  // Radius: half the chord (above the turn radius 3), centre between them.
+  const double chord = std::hypot(ex - sx, ey - sy);
+  EXPECT_NEAR(l.x[arc + 1], chord / 2, 1e-3);
+  EXPECT_NEAR(std::hypot(sx - l.x[arc + 2], sy - l.y[arc + 2]), chord / 2, 1e-3);
+  EXPECT_NEAR(std::hypot(ex - l.x[arc + 2], ey - l.y[arc + 2]), chord / 2, 1e-3);
+  // The next piece goes on from the arc's end at its own offset.
+  size_t next = arc + 4;
+  while (next < l.x.size() && vx_is_bevel_marker(l.x[next])) ++next;
+  ASSERT_LT(next, l.x.size());
+  EXPECT_NEAR(l.y[next], -d2, 1e-3);
+}
+
+// A contour whose bevel list would hold more than the capacity (a turn at
+// every corner of a polygon of 1000 sides whose angles alternate) is
+// refused, and nothing is written beyond the arrays.
+TEST_F(BevelList, AListBeyondTheCapacityIsRefused) {
+  const int sides = 1000;
+  std::vector<float> pairs, cx, cy;
+  for (int k = 0; k <= sides; ++k) {
+    const double a = 2 * 3.14159265358979 * (k % sides) / sides;
+    cx.push_back(float(100 * std::cos(a)));
+    cy.push_back(float(100 * std::sin(a)));
+    pairs.push_back(cx.back());
+    pairs.push_back(cy.back());
+  }
+  n_datast1(pairs.data(), sides + 1, 1);
+  std::vector<BevelRow> rows(sides, BevelRow{3, 30, 0, 0});
+  List l;
+  ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l), 0) << "one angle: no turns, the list fits";
+  EXPECT_LE(l.x.size(), size_t(drawmod::kBevCap));
+  for (int k = 1; k < sides; k += 2) rows[size_t(k)].angle = 20;
+  EXPECT_EQ(build_list(0, 10, 1, cx, cy, rows, &l), -1);
+}

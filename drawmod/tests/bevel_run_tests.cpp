@@ -172,3 +172,53 @@ TEST_F(BevelRunTest, DialogValuesComeFromTheSettingsUntilConfirmed) {
   EXPECT_EQ(p.lead_out, 0);
   EXPECT_EQ(p.lead_out_off, 0);
 }
+
+// A contour without a point or bevel mark is refused at the pick with the
+// message that asks for a mark, before any stretch is asked or item split;
+// a mark on another contour does not count.
+TEST_F(BevelRunTest, AnUnmarkedContourAsksForAMark) {
+  enter();
+  open_model(u"BEV");
+  set_part_nameTB(u"PLATE1");
+  rectangle(0, 0, 100, 60);
+  rectangle(40, 20, 60, 40);
+  n_datapt1(50, 0, 1);  // on the outline only
+  free_undo();
+  const int items = npgeo();
+  drawmod::load_bevel_mode_values(1);
+  int asked = 0;
+  drawmod::set_stretch_asker([&asked](drawmod::BevelRow*) {
+    ++asked;
+    return -1;
+  });
+  dialog_answers = {2};
+  EXPECT_EQ(bevelProc(50.5f, 20.2f, 0), -1);
+  EXPECT_TRUE(shown(1997));
+  EXPECT_FALSE(shown(1925)) << "refused at the pick, not after an empty list";
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(bevel_items(), 0);
+  EXPECT_EQ(npgeo(), items);
+}
+
+// Starting a run copies the drawing aside without touching the undo journal:
+// after a run that made nothing, the drawing's own Undo still takes back the
+// steps drawn before it.
+TEST_F(BevelRunTest, ARunLeavesTheUndoHistoryBeforeIt) {
+  part();
+  const int extra = line(200, 200, 210, 210);  // one undo step before the run
+  ASSERT_GE(extra, 0);
+  int count = 0, position = 0;
+  n_get_undo_ptrs(&count, &position);
+  ASSERT_GT(count, 0);
+  drawmod::load_bevel_mode_values(1);
+  drawmod::bevel_dialog_data().part.turn = 0;  // the pick is refused (1977)
+  dialog_answers = {2};                        // and the run cancelled
+  EXPECT_EQ(bevelProc(50.5f, 20.2f, 0), -1);
+  EXPECT_EQ(drawmod::bevel_run_busy(), 0);
+  int count_after = 0, position_after = 0;
+  n_get_undo_ptrs(&count_after, &position_after);
+  EXPECT_EQ(count_after, count);
+  EXPECT_EQ(position_after, position);
+  EXPECT_GT(n_undog(0), 0);
+  EXPECT_LT(n_inq_kodgm(extra), 0) << "the line drawn before the run is taken back";
+}

@@ -176,8 +176,12 @@ inline Tot list_totals() {
     };
     switch (e.code) {
       case CC_LEAD_IN: walk(true, true); on = true; break;
-      case CC_CONTOUR: case CC_COMMON: case CC_ITEM:
+      case CC_CONTOUR: case CC_COMMON:
         walk(!on, !on);
+        on = true;
+        break;
+      case CC_ITEM:  // a stored path: a cut of its own
+        walk(true, true);
         on = true;
         break;
       case CC_LEAD_OUT: walk(false, false); on = false; break;
@@ -208,10 +212,20 @@ inline bool in_ci() {
 }
 inline bool have_rs274() { return system("command -v rs274 >/dev/null 2>&1") == 0; }
 
+// A feed move as the interpreter made it: its end, length, whether it is an
+// arc, and the tilt (B) and heading (C) words at its end. A move that only
+// turns the torch (no length) is a feed move too.
+struct FeedMove {
+  double x = 0, y = 0, length = 0;
+  bool arc = false;
+  double tilt = 0, head = 0;
+};
+
 struct Rs274 {
   bool ok = false;
   std::string output;
   Tot tot;
+  std::vector<FeedMove> feeds;
 };
 
 // Runs "rs274 -g" over a file and sums its canonical moves. Interpreters
@@ -255,16 +269,22 @@ inline Rs274 run_rs274(const std::string& path) {
       x = v[0];
       y = v[1];
     } else if (line.find("STRAIGHT_FEED(") != std::string::npos) {
+      // x, y, z, a, b, c: the tilt is B, the heading C.
       auto v = args(line);
       if (v.size() < 2) continue;
-      r.tot.cut += std::hypot(v[0] - x, v[1] - y);
+      const double len = std::hypot(v[0] - x, v[1] - y);
+      r.tot.cut += len;
+      r.feeds.push_back(FeedMove{v[0], v[1], len, false, v.size() > 4 ? v[4] : 0, v.size() > 5 ? v[5] : 0});
       x = v[0];
       y = v[1];
     } else if (line.find("ARC_FEED(") != std::string::npos) {
+      // end, centre, rotation, z, a, b, c.
       auto v = args(line);
       if (v.size() < 5) continue;
-      r.tot.cut += std::hypot(x - v[2], y - v[3]) * sweep(x, y, v[0], v[1], v[2], v[3], v[4] > 0);
+      const double len = std::hypot(x - v[2], y - v[3]) * sweep(x, y, v[0], v[1], v[2], v[3], v[4] > 0);
+      r.tot.cut += len;
       ++r.tot.arcs;
+      r.feeds.push_back(FeedMove{v[0], v[1], len, true, v.size() > 7 ? v[7] : 0, v.size() > 8 ? v[8] : 0});
       x = v[0];
       y = v[1];
     } else if (line.find("START_SPINDLE_CLOCKWISE") != std::string::npos) {

@@ -408,7 +408,8 @@ TEST_F(Bevel, SectionsOfABevelItem) {
     float angle, end_value;
     int flag;
   } cases[] = {
-      {2, 1, 1, 4, 45, 7, 1},  {2, 2, 4, 6, 30, 2, 0}, {2, 3, 0, -1, -1, -1, -1},
+      // Plain indices: the turn point markers inside a section are no points.
+      {2, 1, 1, 3, 45, 7, 1},  {2, 2, 4, 5, 30, 2, 0}, {2, 3, 0, -1, -1, -1, -1},
       {3, 1, 1, 2, -30, 3, 1},  // the part's last item: a negative angle with the sensor
       {1, 1, -1, -1, -1, -1, -1},
   };

@@ -793,3 +793,38 @@ TEST_F(AutoCutDialog, HeadsAcceptance) {
 }
 
 }  // namespace
+
+// A bevelled part whose outline has a part bevel and whose hole has a
+// pre-cut: both contours are cut by their bevel paths (the hole's first),
+// neither square as well.
+TEST_F(AutoCut, ContoursWithABevelPathRoundThemAreNotCutSquareAsWell) {
+  UPart* u = rect_part(u"BEV", 100, 50, {{40, 20, 60, 30}});
+  u->setUPartBevel(1);
+  auto item = [&](std::vector<float> v) {
+    auto* g = static_cast<GEOITEM*>(utl_calloc(1, sizeof(GEOITEM)));
+    g->intgm = GK_BEVELCUT;
+    g->kodgm = 1;
+    g->npts = int(v.size() / 2);
+    g->pts = static_cast<float*>(utl_malloc(v.size() * sizeof(float)));
+    std::memcpy(g->pts, v.data(), v.size() * sizeof(float));
+    u->addGeo(g);
+  };
+  // Contour 0: a part bevel of 30 degrees; contour 1: a pre-cut.
+  item({0, 0, 1, 1, -5, -5, 0, 0, BEVSTART, 30, 100, 0, 100, 50, 0, 50, 0, 0, BEVEND, 0, -3, -3});
+  item({0, 1, 1, 0, 45, 25, 40, 25, 40, 20, 60, 20, 60, 30, 40, 30, 40, 25});
+  add_part(u);
+  put(1, 20, 20, 100, 50, {{40, 20, 60, 30}});
+  plate(0, 0, 140, 90);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(s.failed, 0);
+  EXPECT_EQ(s.contours, 0);
+  EXPECT_EQ(s.paths, 2);
+  cutl::Reader rd(cut_get_ct_list() + from, cut_inq_npct() - from);
+  std::vector<int> items;
+  for (const auto& e : rd.elements()) {
+    EXPECT_NE(e.code, CC_CONTOUR) << "a contour cut square at record " << e.begin;
+    if (e.code == CC_ITEM) items.push_back(int(e.item_records[0].x));
+  }
+  EXPECT_EQ(items, (std::vector<int>{1, 2})) << "the hole's pre-cut, then the outline's part bevel";
+}
