@@ -137,7 +137,10 @@ TitleInputs gather_title_inputs() {
   in.format_name = buf_text(f);
   in.plate_x = x;
   in.plate_y = y;
-  in.plate_label = ord_inq_kodfrm() >= 1 ? message(5012, u"Remnant") : message(2193, u"Plate");
+  // Form code 1 is a plate given by its outline: library plates, typed sizes
+  // and remnants alike, so its label does not call it a remnant (the format
+  // name after the size says which plate or remnant it is).
+  in.plate_label = ord_inq_kodfrm() >= 1 ? message(5012, u"Plate") : message(2193, u"Plate");
   wchar16 m[80] = {};
   ord_inq_macnam(m);
   in.machine_name = buf_text(m);
