@@ -84,11 +84,17 @@ struct Engine {
     undo = 0;
     return u;
   }
+  // The source's code and pen, which the creators do not take: a copy is
+  // the same kind of path (a mark's type, a line made a mark) in its pen.
+  int code = 0, pen = -1;
   void made(int index, const char* which) {
     if (index < 0) {
       failed = true;
       tag = which;
+      return;
     }
+    if (code > 0) n_set_kodgm(index, code);
+    if (pen >= 0) n_set_geopen(index, pen);
   }
   void remove(int i) {
     if (!keep) n_delent(i, step());
@@ -145,6 +151,7 @@ struct Engine {
     const GEOITEM* it = n_get_geoitem(i);
     if (!it) return;
     const int kind = it->intgm;
+    code = it->kodgm, pen = n_inq_pen(i);
     switch (kind) {
       case GK_POINT: {
         float x = it->p1x, y = it->p1y;
@@ -448,6 +455,7 @@ int n_reloca(int operation, float copies, int keep_last, float angle, float p1x,
       const bool keep = e.keep;
       if (!keep) n_delent(i, e.step());  // the members go with it
       e.keep = true;  // the members' sources went with the symbol
+      e.code = 0, e.pen = -1;  // the symbol as the store makes it
       e.made(n_data_symbol(number, members, sx, sy, v, v, e.step()), "cutmirr3");
       for (int m = 1; m <= members && !e.failed; ++m) e.transform(i + m);
       e.keep = keep;
