@@ -274,3 +274,24 @@ TEST_F(GeoTest, RelocateMirrorKeepsArcAndBevelMarkers) {
   EXPECT_FLOAT_EQ(p[0], -25);
   EXPECT_FLOAT_EQ(p[1], 25);
 }
+
+// An item the store refuses to make again ends the run: what the run did so
+// far is taken back and the user is told.
+TEST_F(GeoTest, RelocateThatFailsHalfwayTakesItsStepBack) {
+  enter();
+  line(0, 0, 20, 0);
+  const int t = text(10, 10, u"AB");
+  ASSERT_GE(t, 0);
+  n_get_geoitem(t)->reals[3] = 0.001f;  // a height the text creator refuses
+  int count = 0, pos = 0;
+  n_get_undo_ptrs(&count, &pos);
+  EXPECT_EQ(n_reloca(1, 3, 0, 0, 0, 0, 100, 0, kBoxX, kBoxY, 5), -1);
+  EXPECT_EQ(live(), 2);
+  EXPECT_GE(find_line(0, 0, 20, 0), 0);
+  EXPECT_GT(n_inq_kodgm(t), 0);
+  int c2 = 0, p2 = 0;
+  n_get_undo_ptrs(&c2, &p2);
+  EXPECT_EQ(c2, count);
+  EXPECT_EQ(p2, pos);
+  EXPECT_TRUE(shown(9695));
+}

@@ -402,3 +402,33 @@ TEST_F(TextTest, TheReportLineFollowsTheRangeAndTheUnit) {
   }
   set_UserMilim(1);
 }
+
+// A line turned round by the pick is put back when no text is kept: one
+// line, the way it was drawn, and nothing left of the letters.
+TEST_F(TextTest, CancelPutsATurnedLineBackOnce) {
+  enter();
+  cg_set_window(-100, -100, 500, 300);
+  line(0, 0, 200, 0);
+  static int shown_dialogs = 0;
+  shown_dialogs = 0;
+  // "Open range about chain", OK there, then Cancel when shown again.
+  drawmod::set_text_dialog_runner([](int, int) {
+    static const int answers[3] = {5, 1, 2};
+    return answers[std::min(shown_dialogs++, 2)];
+  });
+  ASSERT_EQ(drawmod::text_command(), 1);
+  ASSERT_EQ(drawmod::text_mode(), 1);
+  drawmod::text_settings(1).height = 10;
+  drawmod::text_settings(1).text = u"AB";
+  host().answers = {0, 1};  // keep the text? no; try again? yes (the dialog, then Cancel)
+  click(190, 0);
+  EXPECT_EQ(shown_dialogs, 3);
+  EXPECT_EQ(live(GK_STRING), 0);
+  ASSERT_EQ(live(GK_LINE), 1);
+  float x1, y1, x2, y2;
+  n_retln(find_line(0, 0, 200, 0), &x1, &y1, &x2, &y2);
+  EXPECT_FLOAT_EQ(x1, 0);
+  EXPECT_FLOAT_EQ(x2, 200);
+  EXPECT_EQ(act_get_cur_action_state(), -1) << "the command ended";
+  drawmod::set_text_dialog_runner(nullptr);
+}
