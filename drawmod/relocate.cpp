@@ -291,14 +291,14 @@ int relocate_command() {
 namespace {
 
 int relocate_left(guiTask*) {
-  drw_clear_temp_geo(0);
+  drw_clear_all_temp(0);
   dim_point_submenu(1);
   return 0;
 }
 
 int relocate_processor(guiTask* t) {
   const drawmod::RelocateSettings& s = g_settings;
-  drw_clear_temp_geo(0);
+  drw_clear_all_temp(0);
   float p1x = 0, p1y = 0, p2x = 0, p2y = 0, angle = float(s.angle * kDegToRad);
   guiAction* a0 = act_get_action_by_index(t, 0);
   switch (s.operation) {
@@ -349,6 +349,10 @@ int relocate_processor(guiTask* t) {
   if (x.size() >= 4)
     n_reloca(s.operation, float(drawmod::clamp_copies(s.copies)), s.copy_mode, angle, p1x, p1y, p2x, p2y,
              x.data(), y.data(), int(x.size()));
+  // The area's outline goes (the display draws in palette colours, where the
+  // outline is erased) and what was made or moved shows at once.
+  drw_clear_temp_geo(13);
+  n_drogeo_w();
   dim_point_submenu(0);
   return 1;  // the picks start again
 }

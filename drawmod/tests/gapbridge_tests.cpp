@@ -250,3 +250,25 @@ TEST_F(GeoTest, UndoTakesTheBridgesFirstPointBack) {
   key(27);
   drawmod::set_bridge_runner(nullptr);
 }
+
+// A gap refused (two items) leaves the drawing on the screen.
+TEST_F(GeoTest, ARefusedGapLeavesTheDrawingShown) {
+  enter();
+  cg_set_window(-100, -100, 500, 300);
+  line(0, 0, 100, 0);
+  line(0, 50, 100, 50);
+  n_drogeo_w();
+  auto drawn = [] {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.overlay == 0;
+    return n;
+  };
+  const int before = drawn();
+  ASSERT_GT(before, 0);
+  ASSERT_EQ(command(1009), 1);
+  click(50, 0);
+  click(50, 50);
+  EXPECT_TRUE(shown(1995));
+  EXPECT_EQ(drawn(), before);
+  key(27);
+}

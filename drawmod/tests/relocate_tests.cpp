@@ -295,3 +295,29 @@ TEST_F(GeoTest, RelocateThatFailsHalfwayTakesItsStepBack) {
   EXPECT_EQ(p2, pos);
   EXPECT_TRUE(shown(9695));
 }
+
+// The drawing stays on the screen while the relocate picks are taken back
+// and left: only the picks' own marks go.
+TEST_F(GeoTest, RelocatePicksLeaveTheDrawingShown) {
+  enter();
+  cg_set_window(-100, -100, 500, 300);
+  line(0, 0, 20, 0);
+  line(0, 10, 20, 10);
+  n_drogeo_w();
+  auto drawn = [] {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.overlay == 0;
+    return n;
+  };
+  const int before = drawn();
+  ASSERT_GT(before, 0);
+  drawmod::relocate_settings() = drawmod::RelocateSettings{};
+  drawmod::set_relocate_runner([] { return 1; });
+  ASSERT_EQ(command(1001), 1);
+  drawmod::set_relocate_runner(nullptr);
+  click(0, 0);
+  key(26);  // the from point taken back
+  EXPECT_EQ(drawn(), before);
+  key(27);  // the picks left
+  EXPECT_EQ(drawn(), before);
+}

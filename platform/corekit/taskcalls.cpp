@@ -56,7 +56,7 @@ int UndoRelocTasksCB(guiTask* task) {
   // undo goes on (the last relocation).
   if (!task || !task->running() || !task->current()) return 0;
   if (!task->undoLast()) return 0;
-  drw_clear_temp_geo(0);
+  drw_clear_all_temp(0);
   krn::repaint_view();
   return 1;
 }
