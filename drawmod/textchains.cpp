@@ -327,8 +327,10 @@ int text_chain_processor(guiTask* t) {
     }
     if (art != 0) put_back_reversed();  // no text: the chains as they were
     g_reversed.clear();
+    // The command ends here: its picks do not start again, so the report
+    // line (or the engine's refusal) stays on the status line.
     dummy();
-    return 1;
+    return 0;
   }
   // Cancelled: no text, and the chains turned back.
   put_back_reversed();

@@ -358,6 +358,10 @@ TEST_F(TextTest, AVerticalTextPickedAtTheTopRunsDown) {
   EXPECT_NEAR(b[1][3], 185, 1e-2);
   EXPECT_NEAR(b[2][1], 160, 1e-2);
   for (const auto& x : b) EXPECT_NEAR(x[0] + x[2], 0, 1e-2);  // centred on the line
+  // The text kept ends the command: the report line is not covered by a
+  // prompt of picks starting again.
+  EXPECT_EQ(act_get_cur_action_state(), -1);
+  EXPECT_TRUE(host().saw(u"CORNER MAX SEGMENT"));
   drawmod::set_text_dialog_runner(nullptr);
 }
 
