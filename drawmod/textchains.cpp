@@ -382,7 +382,11 @@ int draw_text_art(const TextArtParams* p) {
     } else {
       std::snprintf(buf, sizeof buf, "ANGLE %7.1f", (3.1415927 - s * 1.5707964) * 57.295776);
     }
-    cd_message_t(0, bk::from_utf8(buf).c_str());
+    const std::u16string report = bk::from_utf8(buf);
+    cd_message_t(0, report.c_str());
+    // The status line shows the current message again at every mouse move:
+    // the report is it until the next command's prompt.
+    krn_set_curr_msg(report.c_str());
     return 0;
   }
   const int again = krn_cdf_question(10237, 4, 1) == 1 ? 2 : 0;
