@@ -144,7 +144,7 @@ int gap_polyline(int item, float x1, float y1, float x2, float y2, float tol) {
 int gap_processor(guiTask* t) {
   guiAction* a = act_get_action_by_index(t, 0);
   guiAction* b = act_get_action_by_index(t, 1);
-  drw_clear_temp_geo(0);
+  drw_clear_all_temp(0);
   drawmod::gap(act_get_result_real(a, 0), act_get_result_real(a, 1), act_get_result_int(a, 0),
                act_get_result_real(b, 0), act_get_result_real(b, 1), act_get_result_int(b, 0));
   return 1;
@@ -287,7 +287,7 @@ int bridge_processor(guiTask* t) {
   float* v = nullptr;
   int made = 0;
   if (act_get_arr_real(a, &v) >= 4 && v) {
-    drw_clear_temp_geo(0);
+    drw_clear_all_temp(0);
     made = drawmod::bridge(v[0], v[1], v[2], v[3]);
   }
   // A bridge made starts the pick again (near curves); otherwise the task ends.

@@ -84,11 +84,17 @@ struct Engine {
     undo = 0;
     return u;
   }
+  // The source's code and pen, which the creators do not take: a copy is
+  // the same kind of path (a mark's type, a line made a mark) in its pen.
+  int code = 0, pen = -1;
   void made(int index, const char* which) {
     if (index < 0) {
       failed = true;
       tag = which;
+      return;
     }
+    if (code > 0) n_set_kodgm(index, code);
+    if (pen >= 0) n_set_geopen(index, pen);
   }
   void remove(int i) {
     if (!keep) n_delent(i, step());
@@ -145,6 +151,7 @@ struct Engine {
     const GEOITEM* it = n_get_geoitem(i);
     if (!it) return;
     const int kind = it->intgm;
+    code = it->kodgm, pen = n_inq_pen(i);
     switch (kind) {
       case GK_POINT: {
         float x = it->p1x, y = it->p1y;
@@ -284,14 +291,14 @@ int relocate_command() {
 namespace {
 
 int relocate_left(guiTask*) {
-  drw_clear_temp_geo(0);
+  drw_clear_all_temp(0);
   dim_point_submenu(1);
   return 0;
 }
 
 int relocate_processor(guiTask* t) {
   const drawmod::RelocateSettings& s = g_settings;
-  drw_clear_temp_geo(0);
+  drw_clear_all_temp(0);
   float p1x = 0, p1y = 0, p2x = 0, p2y = 0, angle = float(s.angle * kDegToRad);
   guiAction* a0 = act_get_action_by_index(t, 0);
   switch (s.operation) {
@@ -342,6 +349,10 @@ int relocate_processor(guiTask* t) {
   if (x.size() >= 4)
     n_reloca(s.operation, float(drawmod::clamp_copies(s.copies)), s.copy_mode, angle, p1x, p1y, p2x, p2y,
              x.data(), y.data(), int(x.size()));
+  // The area's outline goes (the display draws in palette colours, where the
+  // outline is erased) and what was made or moved shows at once.
+  drw_clear_temp_geo(13);
+  n_drogeo_w();
   dim_point_submenu(0);
   return 1;  // the picks start again
 }
@@ -448,6 +459,7 @@ int n_reloca(int operation, float copies, int keep_last, float angle, float p1x,
       const bool keep = e.keep;
       if (!keep) n_delent(i, e.step());  // the members go with it
       e.keep = true;  // the members' sources went with the symbol
+      e.code = 0, e.pen = -1;  // the symbol as the store makes it
       e.made(n_data_symbol(number, members, sx, sy, v, v, e.step()), "cutmirr3");
       for (int m = 1; m <= members && !e.failed; ++m) e.transform(i + m);
       e.keep = keep;

@@ -327,8 +327,10 @@ int text_chain_processor(guiTask* t) {
     }
     if (art != 0) put_back_reversed();  // no text: the chains as they were
     g_reversed.clear();
+    // The command ends here: its picks do not start again, so the report
+    // line (or the engine's refusal) stays on the status line.
     dummy();
-    return 1;
+    return 0;
   }
   // Cancelled: no text, and the chains turned back.
   put_back_reversed();
@@ -380,7 +382,11 @@ int draw_text_art(const TextArtParams* p) {
     } else {
       std::snprintf(buf, sizeof buf, "ANGLE %7.1f", (3.1415927 - s * 1.5707964) * 57.295776);
     }
-    cd_message_t(0, bk::from_utf8(buf).c_str());
+    const std::u16string report = bk::from_utf8(buf);
+    cd_message_t(0, report.c_str());
+    // The status line shows the current message again at every mouse move:
+    // the report is it until the next command's prompt.
+    krn_set_curr_msg(report.c_str());
     return 0;
   }
   const int again = krn_cdf_question(10237, 4, 1) == 1 ? 2 : 0;

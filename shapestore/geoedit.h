@@ -166,14 +166,24 @@ typedef struct TextArtParams {
 //   letters, a blank advances by `word_space` (the font's blank when 0).
 //   The letters follow the chain's course: a letter's x is a length along
 //   the chain, its y a distance to the left of it; `tilt` leans each letter
-//   by x += y·tan(tilt). Vertical: the letters stand upright one under the
-//   other, each step `height` + `letter_space` along the chain.
+//   by x += y·tan(tilt).
+// - Vertical (a column): the chain is the column's middle line, its start
+//   the top. Each letter stands upright across the chain: its height runs
+//   back along the chain (its foot `height` further on than its top), its
+//   width across it with the outline's middle on the chain; the widest
+//   outline (not advance) is `width` when that is above 0. Each letter, and
+//   a blank without `word_space`, takes `height` along the chain, then
+//   `letter_space`. A chain drawn downwards thus gives upright letters one
+//   under the other; the letters turn with the chain's course.
 // - Closed range: the band between chain1 (below) and chain2 (above), both
 //   taken by their fraction of length, less the start and end offsets
 //   (lengths along chain1) and the lower and upper offsets (lengths across
 //   the band). The letters' advances with the gaps fill the band's length;
 //   the gaps take `percent` % of it (a blank `word_gaps` gaps); the cap
-//   height fills the band's height.
+//   height fills the band's height. Vertical: the letters stand one under
+//   the other from the band's start, each taking the room of its cap height
+//   along the band, the widest outline filling the band across (chain1
+//   at the letters' left, chain2 at their right), each centred in it.
 // - Smoothing: a corner of an outline whose two sides turn by more than
 //   180 - 90·smoothing degrees is cut by a chord of at most 0.3·smoothing ×
 //   the letter size (0 keeps every corner).

@@ -17,6 +17,8 @@ struct Letter {
   float advance = 0;
   bool blank = false;
   std::vector<std::vector<float>> contours;  // x, y pairs in font units
+  float left = 0, right = 0;                 // the outline's extent in x
+  float middle() const { return 0.5f * (left + right); }
 };
 
 bool is_curve(int i) {
@@ -98,6 +100,14 @@ int TextArt(const TextArtParams* p) {
       at += n;
     }
     krn_free_glyph(&g);
+    bool first = true;
+    for (const auto& c : l.contours)
+      for (size_t k = 0; k < c.size(); k += 2) {
+        l.left = first ? c[k] : std::min(l.left, c[k]);
+        l.right = first ? c[k] : std::max(l.right, c[k]);
+        first = false;
+      }
+    if (first) l.blank = true;
     letters.push_back(std::move(l));
   }
   if (letters.empty()) return 1;
@@ -110,25 +120,31 @@ int TextArt(const TextArtParams* p) {
     const double h = std::max(p->height, 0.01f);
     double widest = 0;
     for (const Letter& l : letters)
-      if (!l.blank) widest = std::max(widest, double(l.advance));
+      if (!l.blank) widest = std::max(widest, double(p->vertical ? l.right - l.left : l.advance));
     const double sx = p->width > 0.01f && widest > 0 ? p->width / widest : h;
     const double lean = std::tan(double(p->tilt));
     double u = 0;
     for (const Letter& l : letters) {
-      const double step = p->vertical ? h + p->letter_space
-                                      : (l.blank && p->word_space > 0.01f ? p->word_space : l.advance * sx) +
-                                            p->letter_space;
+      double step;
+      if (p->vertical)
+        step = (l.blank && p->word_space > 0.01f ? p->word_space : h) + p->letter_space;
+      else
+        step = (l.blank && p->word_space > 0.01f ? p->word_space : l.advance * sx) + p->letter_space;
       if (!l.blank) {
-        double bx, by, tx, ty;
-        w1.at(u, &bx, &by, &tx, &ty);
         for (const auto& c : l.contours) {
           std::vector<float> pts;
           for (size_t k = 0; k + 1 < c.size(); k += 2) {
-            const double gx = c[k] * sx + c[k + 1] * h * lean, gy = c[k + 1] * h;
+            const double gy = c[k + 1] * h;
+            double x, y, ux, uy;
             if (p->vertical) {
-              pts.push_back(float(bx + gx)), pts.push_back(float(by + gy - h));
+              // The column: the letter's foot lies h further along the chain
+              // than its top, its middle on the chain (a tilted letter leans
+              // about its half height).
+              const double across = (c[k] - l.middle()) * sx + (c[k + 1] - 0.5) * h * lean;
+              w1.at(u + h - gy, &x, &y, &ux, &uy);
+              pts.push_back(float(x - uy * across)), pts.push_back(float(y + ux * across));
             } else {
-              double x, y, ux, uy;
+              const double gx = c[k] * sx + c[k + 1] * h * lean;
               w1.at(u + gx, &x, &y, &ux, &uy);
               pts.push_back(float(x - uy * gy)), pts.push_back(float(y + ux * gy));
             }
@@ -148,7 +164,7 @@ int TextArt(const TextArtParams* p) {
       if (letters[k].blank)
         gaps += std::max(p->word_gaps, 0);
       else
-        letters_len += letters[k].advance;
+        letters_len += p->vertical ? 1.0 : letters[k].advance;  // a column: cap heights
       if (k + 1 < letters.size() && !letters[k].blank) ++gaps;
     }
     const double f0 = p->start_offset / w1.len, f1 = 1 - p->end_offset / w1.len;
@@ -156,6 +172,11 @@ int TextArt(const TextArtParams* p) {
     const double share = std::clamp(double(p->percent), 0.0, 95.0) / 100.0;
     const double gap = gaps > 0 ? share * (f1 - f0) / gaps : 0;
     const double per_unit = (f1 - f0) * (gaps > 0 ? 1 - share : 1) / letters_len;
+    // A column is as wide as the widest letter: it spans the band.
+    double widest = 0;
+    for (const Letter& l : letters)
+      if (!l.blank) widest = std::max(widest, double(l.right - l.left));
+    if (p->vertical && !(widest > 0)) return 1;
     double f = f0;
     auto band = [&](double fr, double gy, float* x, float* y) {
       double ax, ay, bx, by, t1, t2, s1, s2;
@@ -176,12 +197,15 @@ int TextArt(const TextArtParams* p) {
         std::vector<float> pts;
         for (size_t m = 0; m + 1 < c.size(); m += 2) {
           float x, y;
-          band(f + c[m] * per_unit, c[m + 1], &x, &y);
+          if (p->vertical)  // the letter's top towards the band's start, its middle in the band's
+            band(f + (1 - c[m + 1]) * per_unit, 0.5 + (c[m] - l.middle()) / widest, &x, &y);
+          else
+            band(f + c[m] * per_unit, c[m + 1], &x, &y);
           pts.push_back(x), pts.push_back(y);
         }
         out.push_back(ease(pts, p->smoothing, 10));
       }
-      f += l.advance * per_unit + (k + 1 < letters.size() ? gap : 0);
+      f += (p->vertical ? 1.0 : l.advance) * per_unit + (k + 1 < letters.size() ? gap : 0);
     }
   }
 

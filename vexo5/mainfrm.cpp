@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolTip>
 
@@ -496,10 +497,20 @@ void CMainFrame::rebuild_bars() {
           // the click would go on in freed memory when the command returns.
           connect(
               a, &QAction::triggered, this,
-              [this, bid, id] {
-                if (GuiToolBar* gb = sessionMgr::GetToolBarById(bid) ? sessionMgr::GetToolBarById(bid)
-                                                                      : sessionMgr::GetDialogBarById(bid))
-                  doCommand(unsigned(id), gb, 0);
+              [this, bid, id, bar = QPointer<QToolBar>(tb)] {
+                GuiToolBar* gb = sessionMgr::GetToolBarById(bid) ? sessionMgr::GetToolBarById(bid)
+                                                                 : sessionMgr::GetDialogBarById(bid);
+                if (!gb) return;
+                // Qt checks every button clicked: the command clicked before
+                // in this bar shows pressed no longer, unless the bar says so.
+                if (bar)
+                  for (QAction* o : bar->actions()) {
+                    const int other = o->data().toInt();
+                    if (!o->isCheckable() || other == id) continue;
+                    const GuiBarItem* f = gb->button(other);
+                    o->setChecked(f && f->pressed);
+                  }
+                doCommand(unsigned(id), gb, 0);
               },
               Qt::QueuedConnection);
           break;

@@ -224,3 +224,51 @@ TEST_F(GeoTest, BridgeByClicksGivesThePickContextBack) {
   EXPECT_EQ(krn_get_current_context_id(), 2301);
   drawmod::set_bridge_runner(nullptr);
 }
+
+// Undo between the bridge's two points takes the first point back and
+// leaves the drawing; at the first point Undo takes the last bridge back.
+TEST_F(GeoTest, UndoTakesTheBridgesFirstPointBack) {
+  enter();
+  cg_set_window(-100, -100, 500, 300);
+  square(0, 0, 100);
+  square(150, 0, 100);
+  drawmod::set_bridge_runner([] { return 1; });
+  ASSERT_EQ(command(1010), 1);
+  click(100, 50);
+  const int items = live();
+  key(26);  // Ctrl+Z
+  EXPECT_EQ(live(), items);
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_RUBBER_LINE);
+  // The point taken back: the next two clicks make the bridge.
+  click(100, 40);
+  click(150, 40);
+  EXPECT_EQ(live(GK_LINE), 2);
+  // The Undo command at the first point: the bridge goes.
+  ASSERT_EQ(command(9015), 1);
+  EXPECT_EQ(live(GK_LINE), 0);
+  EXPECT_EQ(live(GK_STRING), 2);
+  key(27);
+  drawmod::set_bridge_runner(nullptr);
+}
+
+// A gap refused (two items) leaves the drawing on the screen.
+TEST_F(GeoTest, ARefusedGapLeavesTheDrawingShown) {
+  enter();
+  cg_set_window(-100, -100, 500, 300);
+  line(0, 0, 100, 0);
+  line(0, 50, 100, 50);
+  n_drogeo_w();
+  auto drawn = [] {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.overlay == 0;
+    return n;
+  };
+  const int before = drawn();
+  ASSERT_GT(before, 0);
+  ASSERT_EQ(command(1009), 1);
+  click(50, 0);
+  click(50, 50);
+  EXPECT_TRUE(shown(1995));
+  EXPECT_EQ(drawn(), before);
+  key(27);
+}

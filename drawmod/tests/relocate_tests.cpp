@@ -173,3 +173,151 @@ TEST_F(GeoTest, RelocateByClicksAndCopiesClamped) {
   EXPECT_EQ(drawmod::clamp_copies(u"5000"), 1000);
   EXPECT_EQ(drawmod::clamp_copies(u"abc"), 1);
 }
+
+// Undo while the relocate picks run takes the last pick back (the point
+// picked again, a box's first corner); at the first pick it takes the last
+// run back.
+TEST_F(GeoTest, RelocateUndoTakesPicksBackThenTheRun) {
+  enter();
+  cg_set_window(-100, -100, 500, 300);
+  line(0, 0, 20, 0);
+  drawmod::relocate_settings() = drawmod::RelocateSettings{};
+  drawmod::relocate_settings().copy_mode = 1;
+  drawmod::relocate_settings().copies = u"1";
+  drawmod::set_relocate_runner([] { return 1; });
+  ASSERT_EQ(command(1001), 1);
+  drawmod::set_relocate_runner(nullptr);
+  click(0, 0);  // from
+  key(26);
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_POINT) << "the from point is picked again";
+  click(0, 0);
+  click(0, 30);   // to
+  click(-5, -5);  // the box's first corner
+  ASSERT_EQ(command(9015), 1);  // the Undo command
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_BOX);
+  key(26);
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_GEO_POINT) << "the to point is picked again";
+  EXPECT_EQ(live(GK_LINE), 1) << "the drawing is as it was";
+  click(0, 40);
+  click(-5, -5);
+  click(25, 5);
+  EXPECT_EQ(live(GK_LINE), 2);
+  EXPECT_GE(find_line(0, 40, 20, 40, 1e-2f), 0);
+  // The picks start again; Undo at the first pick takes the run back.
+  key(26);
+  EXPECT_EQ(live(GK_LINE), 1);
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_POINT) << "the picks still run";
+  key(27);
+}
+
+// Mirroring a mark or cut path about the y axis: its points mirrored, the
+// arc marker kept with its radius and the arc's sense turned (its centre
+// mirrored like a point), the bevel markers with their values unchanged.
+TEST_F(GeoTest, RelocateMirrorKeepsArcAndBevelMarkers) {
+  enter();
+  const std::vector<float> path = {10, 10, FLARC, 0, 5, 1, 15, 10, 20, 10, BEVSTART, 45, 30, 10, BEVEND, 0, 40, 20};
+  const std::vector<float> mirrored = {-10, 10, FLARC, 0, 5, -1, -15, 10, -20, 10, BEVSTART, 45, -30, 10, BEVEND, 0,
+                                       -40, 20};
+  struct Case {
+    const char* what;
+    int kind;
+    int header;  // pairs before the path in the item
+    int (*make)(const std::vector<float>&);
+  };
+  const Case cases[] = {
+      {"part mark", GK_MARK, 0, [](const std::vector<float>& p) { return n_data_geomark1(0, p.data(), int(p.size() / 2), 1); }},
+      // A mark of another type keeps its code and pen in the copy.
+      {"mark of type 2", GK_MARK, 0,
+       [](const std::vector<float>& p) { return n_data_geomark1(2, p.data(), int(p.size() / 2), 1); }},
+      {"order mark", GK_ORDMARK, 0,
+       [](const std::vector<float>& p) { return n_data_geomark1(1, p.data(), int(p.size() / 2), 1); }},
+      {"part cut", GK_CUT, 2, [](const std::vector<float>& p) { return n_data_geocut1(0, p.data(), int(p.size() / 2), 1); }},
+      {"order cut", GK_ORDCUT, 2,
+       [](const std::vector<float>& p) { return n_data_geocut1(1, p.data(), int(p.size() / 2), 1); }},
+      {"bevel cut", GK_BEVELCUT, 2,
+       [](const std::vector<float>& p) {
+         std::vector<float> h = {0, 0, 0, 2};  // its own header: code 14
+         h.insert(h.end(), p.begin(), p.end());
+         return n_data_bevelcut1(h.data(), int(h.size() / 2), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    n_geomet_free();
+    free_undo();
+    const int source = c.make(path);
+    ASSERT_GE(source, 0);
+    const int code = n_inq_kodgm(source), pen = n_inq_pen(source);
+    ASSERT_EQ(n_reloca(3, 1, 1, 0, 0, 0, 0, 1, kBoxX, kBoxY, 5), 1);
+    const int made = npgeo() - 1;
+    ASSERT_EQ(n_inq_intgm(made), c.kind);
+    EXPECT_EQ(n_inq_kodgm(made), code);
+    EXPECT_EQ(n_inq_pen(made), pen);
+    const GEOITEM* it = n_get_geoitem(made);
+    ASSERT_NE(it, nullptr);
+    ASSERT_EQ(it->npts, c.header + int(mirrored.size() / 2));
+    for (size_t k = 0; k < mirrored.size(); ++k)
+      EXPECT_FLOAT_EQ(it->pts[2 * c.header + int(k)], mirrored[k]) << "pair " << k / 2;
+    // The source stays as it was.
+    const GEOITEM* src = n_get_geoitem(source);
+    for (size_t k = 0; k < path.size(); ++k) EXPECT_FLOAT_EQ(src->pts[2 * c.header + int(k)], path[k]);
+  }
+  // A bevel mark (one point) is mirrored as a point.
+  n_geomet_free();
+  free_undo();
+  const float mark[2] = {25, 25};
+  ASSERT_GE(n_data_bmark1(mark, 1), 0);
+  ASSERT_EQ(n_reloca(3, 1, 0, 0, 0, 0, 0, 1, kBoxX, kBoxY, 5), 1);
+  EXPECT_EQ(live(GK_BEVELMARK), 1);
+  const float* p = get_geo_items_g(npgeo() - 1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_FLOAT_EQ(p[0], -25);
+  EXPECT_FLOAT_EQ(p[1], 25);
+}
+
+// An item the store refuses to make again ends the run: what the run did so
+// far is taken back and the user is told.
+TEST_F(GeoTest, RelocateThatFailsHalfwayTakesItsStepBack) {
+  enter();
+  line(0, 0, 20, 0);
+  const int t = text(10, 10, u"AB");
+  ASSERT_GE(t, 0);
+  n_get_geoitem(t)->reals[3] = 0.001f;  // a height the text creator refuses
+  int count = 0, pos = 0;
+  n_get_undo_ptrs(&count, &pos);
+  EXPECT_EQ(n_reloca(1, 3, 0, 0, 0, 0, 100, 0, kBoxX, kBoxY, 5), -1);
+  EXPECT_EQ(live(), 2);
+  EXPECT_GE(find_line(0, 0, 20, 0), 0);
+  EXPECT_GT(n_inq_kodgm(t), 0);
+  int c2 = 0, p2 = 0;
+  n_get_undo_ptrs(&c2, &p2);
+  EXPECT_EQ(c2, count);
+  EXPECT_EQ(p2, pos);
+  EXPECT_TRUE(shown(9695));
+}
+
+// The drawing stays on the screen while the relocate picks are taken back
+// and left: only the picks' own marks go.
+TEST_F(GeoTest, RelocatePicksLeaveTheDrawingShown) {
+  enter();
+  cg_set_window(-100, -100, 500, 300);
+  line(0, 0, 20, 0);
+  line(0, 10, 20, 10);
+  n_drogeo_w();
+  auto drawn = [] {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.overlay == 0;
+    return n;
+  };
+  const int before = drawn();
+  ASSERT_GT(before, 0);
+  drawmod::relocate_settings() = drawmod::RelocateSettings{};
+  drawmod::set_relocate_runner([] { return 1; });
+  ASSERT_EQ(command(1001), 1);
+  drawmod::set_relocate_runner(nullptr);
+  click(0, 0);
+  key(26);  // the from point taken back
+  EXPECT_EQ(drawn(), before);
+  key(27);  // the picks left
+  EXPECT_EQ(drawn(), before);
+}

@@ -259,3 +259,180 @@ TEST_F(TextTest, ThePickedEndDecidesTheDirection) {
   EXPECT_FLOAT_EQ(x1, 200);
   drawmod::set_text_dialog_runner(nullptr);
 }
+
+// A column of box letters: each letter's outline starts at its foot on the
+// left, so the first point tells which way up the letter stands.
+TEST_F(TextTest, VerticalTextStandsInAColumn) {
+  enter();
+  KrnLogFont font = drawmod::held_font(400, u"Courier New");
+  struct Case {
+    const char* what;
+    int open, reversed;
+    std::array<float, 4> chain1, chain2;            // lines x1, y1, x2, y2
+    std::array<float, 4> first, second;             // the letters' boxes
+    float foot_x, foot_y;                           // the first letter's first point
+  };
+  const Case cases[] = {
+      // Down a line drawn downwards: upright letters one under the other,
+      // their middles on the line, 10 high and 6 wide, 2 apart.
+      {"open, down the chain", 1, 0, {0, 100, 0, 0}, {}, {-3, 90, 3, 100}, {-3, 78, 3, 88}, -3, 90},
+      // Along a line drawn to the right: the column lies on its side, the
+      // letters' tops towards the start.
+      {"open, along a level chain", 1, 0, {0, 0, 100, 0}, {}, {0, -3, 10, 3}, {12, -3, 22, 3}, 10, -3},
+      // From the end: the column runs up the line, the letters upside down.
+      {"open, end to start", 1, 1, {0, 100, 0, 0}, {}, {-3, 0, 3, 10}, {-3, 12, 3, 22}, 3, 10},
+      // Between two lines drawn downwards 20 apart: each letter spans the
+      // band, the gap is 20 % of its length.
+      {"closed, down the band", 0, 0, {0, 100, 0, 0}, {20, 100, 20, 0}, {0, 60, 20, 100}, {0, 0, 20, 40}, 0, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    n_geomet_free();
+    free_undo();
+    TextArtParams p{};
+    p.text = u"HI";
+    p.font = &font;
+    p.vertical = 1;
+    p.reversed = c.reversed;
+    p.cut = 1;
+    p.open = c.open;
+    p.chain1 = line(c.chain1[0], c.chain1[1], c.chain1[2], c.chain1[3]);
+    p.chain2 = c.open ? -1 : line(c.chain2[0], c.chain2[1], c.chain2[2], c.chain2[3]);
+    p.height = 10;
+    p.letter_space = 2;
+    p.percent = 20;
+    ASSERT_EQ(TextArt(&p), 0);
+    const auto b = boxes();
+    ASSERT_EQ(b.size(), 2u);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(b[0][size_t(k)], c.first[size_t(k)], 1e-3) << k;
+      EXPECT_NEAR(b[1][size_t(k)], c.second[size_t(k)], 1e-3) << k;
+    }
+    int first = -1;
+    for (int i = 0; i < npgeo() && first < 0; ++i)
+      if (n_inq_kodgm(i) > 0 && n_inq_intgm(i) == GK_STRING) first = i;
+    float x[8], y[8];
+    ASSERT_GE(n_retst(first, x, y), 4);
+    EXPECT_NEAR(x[0], c.foot_x, 1e-3);
+    EXPECT_NEAR(y[0], c.foot_y, 1e-3);
+  }
+  // A column longer than the chain: nothing made.
+  n_geomet_free();
+  free_undo();
+  TextArtParams p{};
+  p.text = u"HIHI";
+  p.font = &font;
+  p.vertical = 1;
+  p.cut = 1;
+  p.open = 1;
+  p.chain1 = line(0, 40, 0, 0);
+  p.chain2 = -1;
+  p.height = 10;
+  p.letter_space = 2;
+  EXPECT_EQ(TextArt(&p), 1);
+  EXPECT_EQ(live(GK_STRING), 0);
+}
+
+// "Vertical - start to end" by picks: a line drawn upwards and picked near
+// its top is turned round, and the column runs down from the top upright.
+TEST_F(TextTest, AVerticalTextPickedAtTheTopRunsDown) {
+  enter();
+  cg_set_window(-100, -100, 500, 300);
+  line(0, 0, 0, 200);
+  drawmod::set_text_dialog_runner([](int, int) { return 1; });
+  int mode = 1;
+  TextArtParams p{};
+  drawmod::run_text_dialogs(&mode, 1, &p);
+  drawmod::TextSettings& s = drawmod::text_settings(1);
+  s.text = u"ABC";
+  s.height = 10, s.width = 0, s.letter_space = 5, s.tilt = 0, s.cut = 1;
+  s.direction = 2;
+  host().answers = {1, 0};  // keep; do not delete the chain
+  drawmod::start_text_picks(1);
+  click(0, 190);
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 3u);
+  std::sort(b.begin(), b.end(), [](const auto& l, const auto& r) { return l[3] > r[3]; });
+  EXPECT_NEAR(b[0][3], 200, 1e-2);
+  EXPECT_NEAR(b[0][1], 190, 1e-2);
+  EXPECT_NEAR(b[1][3], 185, 1e-2);
+  EXPECT_NEAR(b[2][1], 160, 1e-2);
+  for (const auto& x : b) EXPECT_NEAR(x[0] + x[2], 0, 1e-2);  // centred on the line
+  // The text kept ends the command: the report line is not covered by a
+  // prompt of picks starting again.
+  EXPECT_EQ(act_get_cur_action_state(), -1);
+  EXPECT_TRUE(host().saw(u"CORNER MAX SEGMENT"));
+  drawmod::set_text_dialog_runner(nullptr);
+}
+
+// The report after a kept text, for each range in millimetres and inches.
+TEST_F(TextTest, TheReportLineFollowsTheRangeAndTheUnit) {
+  struct Case {
+    int open, milim;
+    float smoothing, height, width;
+    const char16_t* line;
+  };
+  const Case cases[] = {
+      {1, 1, 0.5f, 10, 0, u"CORNER MAX SEGMENT   1.50, ANGLE  135.0 "},
+      {1, 0, 0.5f, 10, 0, u"CORNER MAX SEGMENT  0.059, ANGLE  135.0 "},
+      // The wider of height and width decides the segment.
+      {1, 1, 1, 10, 20, u"CORNER MAX SEGMENT   6.00, ANGLE   90.0 "},
+      {1, 0, 1, 10, 20, u"CORNER MAX SEGMENT  0.236, ANGLE   90.0 "},
+      {1, 0, 0, 10, 0, u"CORNER MAX SEGMENT  0.000, ANGLE  180.0 "},
+      {0, 1, 0.5f, 1, 1, u"ANGLE   135.0"},
+      {0, 0, 0.25f, 1, 1, u"ANGLE   157.5"},
+  };
+  enter();
+  KrnLogFont font = drawmod::held_font(400, u"Courier New");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(bk::to_utf8(c.line));
+    n_geomet_free();
+    free_undo();
+    set_UserMilim(c.milim);
+    host().shown.clear();
+    TextArtParams p{};
+    p.text = u"HI";
+    p.font = &font;
+    p.open = c.open;
+    p.cut = 1;
+    p.smoothing = c.smoothing;
+    p.height = c.height;
+    p.width = c.width;
+    p.chain1 = line(0, 0, 100, 0);
+    p.chain2 = c.open ? -1 : line(0, 20, 100, 20);
+    host().answers = {1, 0};  // keep; do not delete the chains
+    ASSERT_EQ(draw_text_art(&p), 0);
+    EXPECT_TRUE(host().saw(c.line));
+  }
+  set_UserMilim(1);
+}
+
+// A line turned round by the pick is put back when no text is kept: one
+// line, the way it was drawn, and nothing left of the letters.
+TEST_F(TextTest, CancelPutsATurnedLineBackOnce) {
+  enter();
+  cg_set_window(-100, -100, 500, 300);
+  line(0, 0, 200, 0);
+  static int shown_dialogs = 0;
+  shown_dialogs = 0;
+  // "Open range about chain", OK there, then Cancel when shown again.
+  drawmod::set_text_dialog_runner([](int, int) {
+    static const int answers[3] = {5, 1, 2};
+    return answers[std::min(shown_dialogs++, 2)];
+  });
+  ASSERT_EQ(drawmod::text_command(), 1);
+  ASSERT_EQ(drawmod::text_mode(), 1);
+  drawmod::text_settings(1).height = 10;
+  drawmod::text_settings(1).text = u"AB";
+  host().answers = {0, 1};  // keep the text? no; try again? yes (the dialog, then Cancel)
+  click(190, 0);
+  EXPECT_EQ(shown_dialogs, 3);
+  EXPECT_EQ(live(GK_STRING), 0);
+  ASSERT_EQ(live(GK_LINE), 1);
+  float x1, y1, x2, y2;
+  n_retln(find_line(0, 0, 200, 0), &x1, &y1, &x2, &y2);
+  EXPECT_FLOAT_EQ(x1, 0);
+  EXPECT_FLOAT_EQ(x2, 200);
+  EXPECT_EQ(act_get_cur_action_state(), -1) << "the command ended";
+  drawmod::set_text_dialog_runner(nullptr);
+}

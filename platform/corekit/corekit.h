@@ -380,8 +380,10 @@ int krn_get_current_context_id(void);
 // context; 9012 (End Polygon) and 9013 (End Spline) end the running
 // multi-point pick as Enter does. 1 when used, 0 otherwise.
 int GeometryChangeMethod(int id);
-// The last pick of the running task taken back (its current action's
-// undoLast): 1 when something was undone.
+// The last pick of the running application task taken back: the task's
+// undo callback first (act_set_undo_cb), else guiTask::undoLast (a point of
+// the pick in progress, else the pick before). 1 when something was undone;
+// 0 at the first pick (the module's own undo then goes on).
 int act_undo_last(void);
 // The Start Point dialog: *mode 0 a pick, 1 a pick near a part, 2 the typed
 // point (*x, *y in millimetres; they hold the default shown). The screen
@@ -1284,6 +1286,8 @@ class AppModule {
   virtual int saveWork() = 0;
   virtual int retrAppFile();
   virtual int readFile(const wchar16* name);
+  // Undo (Ctrl+Z, the Undo command): the default takes the last pick of the
+  // running command back (act_undo_last); 1 when something was undone.
   virtual int undo(int all);
   virtual int appFunction(void* a, void* b);
   virtual const char* getRC() = 0;
@@ -1522,8 +1526,13 @@ class guiAction {
   // Back to waiting (the task starts its picks again); preset ints and a
   // preset completion stay.
   virtual void restart();
-  // Takes the last pick of the action back; 1 when something was undone.
+  // Takes back the last pick of an action still in progress (a box's first
+  // corner, a polygon's last point, a line's first point); 1 when something
+  // was undone. A completed or waiting action answers 0 (the task then takes
+  // the action before back, guiTask::undoLast).
   virtual int undoLast();
+  // Complete from every start on (presetDone): never waited for.
+  bool presetComplete() const { return preset_done_; }
 
   guiTask* task() const { return task_; }
   const std::string& name() const { return name_; }
@@ -1586,6 +1595,11 @@ class guiTask {
       current_ = 0;
     }
   }
+  // Takes the last pick of the running task back: the current action's own
+  // last point, else, while the current action waits, the action before it
+  // waits again (its result gone). 1 when something was taken back, 0 at
+  // the first pick or when the task does not run.
+  int undoLast();
   // Input while running; each answers true when the task used it.
   bool onButton(float x, float y, int button);
   bool onMove(float x, float y);

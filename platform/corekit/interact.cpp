@@ -105,12 +105,15 @@ class BoxAction : public guiAction {
   }
   // Ctrl+Z: the first corner is taken back.
   int key(int k) override {
-    if (k == 26 && state() == 1) {
-      setState(0);
-      clear_rubber();
-      krn::repaint_view();
-    }
+    if (k == 26) undoLast();
     return 0;
+  }
+  int undoLast() override {
+    if (state() != 1) return 0;
+    setState(0);
+    clear_rubber();
+    krn::repaint_view();
+    return 1;
   }
   void move(float x, float y) override {
     if (state() != 1) return;
@@ -139,14 +142,19 @@ class PolygonAction : public guiAction {
   }
   // Enter ends the polygon; Ctrl+Z takes its last point back.
   int key(int k) override {
-    if (k == 26 && !reals_.empty()) {
-      reals_.resize(reals_.size() - 2);
-      if (reals_.empty()) setState(0);
-      clear_rubber();
-      krn::repaint_view();
+    if (k == 26) {
+      undoLast();
       return 0;
     }
     return k == 13 ? finish() : 0;
+  }
+  int undoLast() override {
+    if (state() != 1 || reals_.size() < 2) return 0;
+    reals_.resize(reals_.size() - 2);
+    if (reals_.empty()) setState(0);
+    clear_rubber();
+    krn::repaint_view();
+    return 1;
   }
   void move(float x, float y) override {
     if (reals_.empty()) return;
@@ -233,6 +241,24 @@ bool guiTask::start() {
   return true;
 }
 
+int guiTask::undoLast() {
+  guiAction* a = current();
+  if (!a) return 0;
+  if (a->undoLast()) return 1;
+  // A pick half made that the action cannot take back in part stays.
+  if (a->state() != 0) return 0;
+  // The action before waits again; picks the core made itself stay made.
+  int k = current_ - 1;
+  while (k >= 0 && actions_[k]->presetComplete()) --k;
+  if (k < 0) return 0;
+  clear_rubber();
+  actions_[k]->restart();
+  current_ = k;
+  prompt();
+  krn::repaint_view();
+  return 1;
+}
+
 void guiTask::prompt() const {
   if (guiAction* a = current(); a && a->prompt() > 0) {
     const wchar16* t = GetVexoMessage(a->prompt());
@@ -241,7 +267,11 @@ void guiTask::prompt() const {
 }
 
 void guiTask::advance() {
-  if (++current_ < count()) {
+  // Actions complete from the start (the core's own picks) are passed, as at
+  // the start: after a pick was taken back they may follow the waiting one.
+  while (++current_ < count() && actions_[current_]->state() == 2 && actions_[current_]->presetComplete()) {
+  }
+  if (current_ < count()) {
     prompt();
     return;
   }
@@ -281,6 +311,14 @@ bool guiTask::onKey(int key) {
     krn::task_left(this);
     krn::repaint_view();
     return true;
+  }
+  if (key == 26) {
+    // Ctrl+Z takes the last pick back; at the first pick, or for an action
+    // that takes its own points back only by the key, the module's undo goes
+    // on.
+    if (krn::task_undo(this) || undoLast()) return true;
+    a->key(key);
+    return false;
   }
   if (a->key(key)) {
     advance();

@@ -80,7 +80,9 @@ int AppModule::checkKey() { return 0; }
 guiAction* AppModule::act_add_action(guiTask*, const char*, int, long, int, int, int, int) { return nullptr; }
 int AppModule::retrAppFile() { return 0; }
 int AppModule::readFile(const wchar16*) { return 0; }
-int AppModule::undo(int) { return 0; }
+// A module's undo takes the running pick back first (act_undo_last); a module
+// with steps of its own goes on to them when this answers 0.
+int AppModule::undo(int) { return act_undo_last(); }
 int AppModule::appFunction(void*, void*) { return 0; }
 void AppModule::setAppData(void* data) { app_data_ = data; }
 

@@ -48,6 +48,15 @@ class TwoPointAction : public guiAction {
     krn_set_last_pick_point(x, y);
     return 1;
   }
+  // The first point taken back, with the rubber line.
+  int undoLast() override {
+    if (state() != 1) return 0;
+    reals_.clear();
+    setState(0);
+    clear();
+    krn::repaint_view();
+    return 1;
+  }
   void move(float x, float y) override {
     if (state() != 1 || kind() != KRN_ACT_RUBBER_LINE || reals_.size() < 2) return;
     const int ovl = inq_ovl(), col = inq_color_indx();

@@ -37,7 +37,7 @@ int act_undo_last(void) {
   guiTask* t = act_get_app_task();
   if (!t || !t->running() || !t->current()) return 0;
   if (krn::task_undo(t)) return 1;
-  return t->current()->undoLast();
+  return t->undoLast();
 }
 
 void krn_set_start_point_dialog(KrnStartPointDialog dialog) { g_start_point = dialog; }

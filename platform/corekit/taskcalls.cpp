@@ -55,8 +55,8 @@ int UndoRelocTasksCB(guiTask* task) {
   // The pick in progress is taken back; at the first pick the drawing's own
   // undo goes on (the last relocation).
   if (!task || !task->running() || !task->current()) return 0;
-  if (!task->current()->undoLast()) return 0;
-  drw_clear_temp_geo(0);
+  if (!task->undoLast()) return 0;
+  drw_clear_all_temp(0);
   krn::repaint_view();
   return 1;
 }

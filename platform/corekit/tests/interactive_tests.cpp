@@ -457,6 +457,73 @@ TEST_F(Interactive, UndoOfAPickTaskTakesBackTheLastPoint) {
   EXPECT_EQ(g_results[1], (std::vector<float>{1, 2, 3, 4, 0}));
 }
 
+// Undo while a command's picks run takes the last pick back, whatever its
+// kind: a point of the pick in progress, else the pick before waits again.
+// At the first pick Ctrl+Z goes on to the module (its own undo).
+TEST_F(Interactive, UndoDuringACommandTakesBackTheLastPick) {
+  ASSERT_EQ(enter(APP_NEST), 1);
+  EXPECT_EQ(act_undo_last(), 0) << "no task runs";
+  guiTask* t = act_get_app_task();
+  act_add_action(t, "GET_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
+  act_add_action(t, "RUBBER_2PT", KRN_ACT_RUBBER_LINE, 0, 0, 0, 0, 0);
+  act_add_action(t, "RUBBER_BOX", KRN_ACT_BOX, 0, 0, 0, 0, 0);
+  act_set_processor_cb(t, keep_results);
+  ASSERT_EQ(doAppStart(), 1);
+  EXPECT_EQ(act_undo_last(), 0) << "the first pick: nothing to take back";
+  krn_input_key(0, 0, 26);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"key 26"})) << "the module's undo goes on";
+  g_seen.clear();
+  krn_input_button(1, 1, 1, 1);
+  ASSERT_EQ(act_get_cur_action_state(), KRN_ACT_RUBBER_LINE);
+  EXPECT_EQ(act_undo_last(), 1);
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_POINT) << "the point is picked again";
+  krn_input_button(1, 1, 2, 2);
+  krn_input_button(1, 1, 3, 3);  // the line's first point
+  EXPECT_EQ(g_pick.undo(0), 1) << "a module's undo takes the pick back too";
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_RUBBER_LINE) << "the line waits for its first point";
+  krn_input_button(1, 1, 4, 4);
+  krn_input_button(1, 1, 5, 5);
+  krn_input_button(1, 1, 6, 6);  // the box's first corner
+  krn_input_key(0, 0, 26);
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_BOX);
+  krn_input_key(0, 0, 26);
+  EXPECT_EQ(act_get_cur_action_state(), KRN_ACT_RUBBER_LINE) << "the line is picked again";
+  EXPECT_TRUE(g_seen.empty()) << "Ctrl+Z that took a pick back goes no further";
+  krn_input_button(1, 1, 7, 7);
+  krn_input_button(1, 1, 8, 8);
+  krn_input_button(1, 1, 0, 0);
+  krn_input_button(1, 1, 9, 9);
+  ASSERT_EQ(g_results.size(), 3u);
+  EXPECT_EQ(g_results[0], (std::vector<float>{2, 2, -1}));
+  EXPECT_EQ(g_results[1], (std::vector<float>{7, 7, 8, 8, 0}));
+  EXPECT_EQ(g_results[2], (std::vector<float>{0, 0, 9, 9, 0}));
+}
+
+// A pick the core made itself (complete from the start) is never taken back
+// nor waited for, wherever it stands among the picks.
+TEST_F(Interactive, UndoPassesPicksCompleteFromTheStart) {
+  g_pick.with_handlers = false;
+  ASSERT_EQ(enter(APP_NEST), 1);
+  guiTask* t = act_get_app_task();
+  act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0)->presetDone({40, 41});
+  act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
+  act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0)->presetDone({50, 51});
+  act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
+  act_set_processor_cb(t, keep_results);
+  ASSERT_EQ(doAppStart(), 1);
+  EXPECT_EQ(act_undo_last(), 0) << "only the core's pick lies before";
+  krn_input_button(1, 1, 1, 1);
+  EXPECT_EQ(act_undo_last(), 1);
+  EXPECT_EQ(act_undo_last(), 0);
+  krn_input_button(1, 1, 2, 2);
+  krn_input_button(1, 1, 3, 3);
+  ASSERT_EQ(g_results.size(), 4u);
+  EXPECT_EQ(g_results[0], (std::vector<float>{40, 41, 0}));
+  EXPECT_EQ(g_results[1], (std::vector<float>{2, 2, -1}));
+  EXPECT_EQ(g_results[2], (std::vector<float>{50, 51, 0}));
+  EXPECT_EQ(g_results[3], (std::vector<float>{3, 3, -1}));
+}
+
 TEST_F(Interactive, RubberLinesAndRapidMovesInTheDisplayList) {
   RubberLineMouseMove(10, 20, 0, 0, 1);
   RubberGroupMouseMove(30, 40, 5, 5, 0);
