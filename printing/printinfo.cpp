@@ -3,8 +3,6 @@
 // and file outputs, and the mark texts of the cutting path.
 #include "printinfo.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "ordfigures.h"
 #include "ordflat.h"
 #include "prefkit.h"
+#include "printlist.h"
 #include "viewkit.h"
 
 namespace prn {
@@ -58,19 +57,6 @@ std::vector<PartCount> part_counts() {
 ListDialog& dialog_hook() {
   static ListDialog d = nullptr;
   return d;
-}
-
-std::u16string private_file() {
-  const std::u16string dir = reinterpret_cast<const char16_t*>(get_global_path(VXF_LISTINGS));
-  std::error_code ec;
-  std::filesystem::create_directories(bk::path8(dir), ec);
-  std::string t = bk::path8(dir);
-  if (!t.empty() && t.back() != '/') t += '/';
-  t += "INFOXXXXXX";
-  const int fd = mkstemp(t.data());
-  if (fd < 0) return u"";
-  close(fd);
-  return bk::from_utf8(t);
 }
 
 void cannot_write(const std::u16string& path) {
@@ -157,7 +143,7 @@ int info_list_command() {
     return 1;
   }
   // Display and print go through a private work file, removed afterwards.
-  const std::u16string work = private_file();
+  const std::u16string work = krn_private_listing_file("INFO");
   if (work.empty() || write_info_list(work, selection.data(), int(selection.size()), &lines) != 0) {
     cannot_write(work.empty() ? std::u16string(reinterpret_cast<const char16_t*>(get_global_path(VXF_LISTINGS)))
                               : work);

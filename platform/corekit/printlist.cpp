@@ -36,26 +36,25 @@ class HeldList {
   std::vector<PlateEntry> list_;
 };
 
-// A private file in the Listings folder (other users and the print lists use
-// that folder too); "" when none can be made.
-std::u16string private_file() {
-  const std::u16string dir = get_global_path(VXF_LISTINGS);
-  std::error_code ec;
-  std::filesystem::create_directories(bk::path8(dir), ec);
-  std::string t = bk::path8(dir);
-  if (!t.empty() && t.back() != '/') t += '/';
-  t += "PLISTXXXXXX";
-  const int fd = mkstemp(t.data());
-  if (fd < 0) return u"";
-  close(fd);
-  return bk::from_utf8(t);
-}
-
 void cannot_write(const std::u16string& path) {
   bk::ui_host().message(1, message(9645, u"The file cannot be written:") + u" " + path);
 }
 
 }  // namespace
+
+std::u16string krn_private_listing_file(const char* stem) {
+  const std::u16string dir = get_global_path(VXF_LISTINGS);
+  std::error_code ec;
+  std::filesystem::create_directories(bk::path8(dir), ec);
+  std::string t = bk::path8(dir);
+  if (!t.empty() && t.back() != '/') t += '/';
+  t += stem;
+  t += "XXXXXX";
+  const int fd = mkstemp(t.data());
+  if (fd < 0) return u"";
+  close(fd);
+  return bk::from_utf8(t);
+}
 
 KrnPrnListChoices& krn_prn_list_choices() {
   static KrnPrnListChoices c;
@@ -119,7 +118,7 @@ int estimate(const wchar16*, int mode) {
     else
       done = 1;
   } else {
-    const std::u16string file = private_file();
+    const std::u16string file = krn_private_listing_file("PLIST");
     if (file.empty() || pltrem_prt(list, count, thickness, material, file.c_str(), nullptr, &length,
                                    out == 10 ? 0 : 1, &lines, selected.data()) != 0) {
       cannot_write(file.empty() ? std::u16string(get_global_path(VXF_LISTINGS)) : file);

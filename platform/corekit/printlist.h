@@ -19,6 +19,11 @@ struct KrnPrnListChoices {
 };
 KrnPrnListChoices& krn_prn_list_choices();
 
+// A new private file (made with mkstemp, readable by its owner only) in the
+// Listings folder, named stem and six characters; "" when none can be made.
+// Other users and the print lists use that folder too.
+std::u16string krn_private_listing_file(const char* stem);
+
 VX_BEGIN_C
 // The dialog: selected (may be null) gets one flag per row of the chosen
 // list, at most cap. Answers 10 display, 11 print, 12 file, 2 cancelled
