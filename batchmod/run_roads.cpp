@@ -223,7 +223,7 @@ class ModuleRoads : public Roads {
     wchar16 machine[65] = {0};
     int missing = 0;
     nc_get_order_machine(machine, &missing);
-    return nc_create_file(machine) == 0 ? 0 : -1;
+    return nc_create_file(machine) > 0 ? 0 : -1;
   }
   int print() override {
     set_current_module(2110);
