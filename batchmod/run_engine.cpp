@@ -512,4 +512,39 @@ int run(RunRecord& r, Roads& roads, const std::u16string& list) {
   return r.out_module;
 }
 
+int run_single_group(RunRecord& r, Roads& roads, const std::u16string& list, int g) {
+  r = RunRecord{};
+  r.list = list;
+  r.step = Step::Start;
+  step(r, roads);
+  if (r.step != Step::Group || g < 0 || g >= group_count(r)) {
+    if (r.step != Step::Done) finish(r, roads, true);
+    return 2115;
+  }
+  r.mode = 1;
+  for (int k = 0; k < g; ++k) r.part_cursor += parts_of_group(r, k), r.plate_base += plates_of_group(r, k);
+  r.group = g;
+  // The order up to its nest; no trial cut or head search for one order.
+  r.search_done = true;
+  for (int guard = 0; guard < 100000; ++guard) {
+    if (r.step == Step::Done || r.step == Step::NextGroup || r.step == Step::EndRun) break;
+    if (r.step == Step::Cut || r.step == Step::TrialCut) {
+      roads.write_order();
+      // No report for a single order.
+      if (!r.report_file.empty()) std::remove(bk::path8(r.report_file).c_str());
+      r.report_file.clear();
+      r.step = Step::Done;
+      r.out_module = 2107;
+      return 2107;
+    }
+    step(r, roads);
+  }
+  if (r.step != Step::Done) {
+    r.report = rpp::Report{};
+    finish(r, roads, false);
+  }
+  if (!r.report_file.empty()) std::remove(bk::path8(r.report_file).c_str());
+  return 2115;
+}
+
 }  // namespace batchrun

@@ -165,6 +165,11 @@ Step step(RunRecord& r, Roads& roads);
 // until Done or Stopped. Answers the out module.
 int run(RunRecord& r, Roads& roads, const std::u16string& list);
 
+// A single order: group g (from 0) of the list made into an order and
+// nested, the run ending after the nest. Answers 2107 when the order has
+// placed parts, else 2115.
+int run_single_group(RunRecord& r, Roads& roads, const std::u16string& list, int g);
+
 // The module's run record and roads (the screen's).
 RunRecord& record();
 Roads& module_roads();

@@ -278,7 +278,7 @@ class ModuleRoads : public Roads {
   void free_order() override { order_free(); }
   int ask(int after) override {
     // Yes: stop here to change the nest or cut; No: go on; Cancel: end.
-    const int a = cdf_question(after ? 17491 : 17490, 3, 0);
+    const int a = cdf_question(after ? 17492 : 17490, 3, 0);
     return a < 0 ? -1 : (a == 1 ? 1 : 0);
   }
   int choose_heads(const std::vector<aorun::HeadTrial>&, int preset) override { return preset; }
@@ -329,8 +329,9 @@ void run_au_order(const wchar16* list, int* out_module) {
   if (r.step == Step::Done) {
     g_groups_short = r.groups_short;
     g_succeeded = r.succeeded ? 1 : 0;
-    krn_set_auto_run(0);
   }
+  // While the user edits after a stop the modules work as they do by hand.
+  krn_set_auto_run(0);
   JrnApiUnfreezePlay();
   if (out_module) *out_module = out;
 }
