@@ -52,8 +52,11 @@ int batch_run_command(int id, const std::u16string& list) {
         GoToModule(out);
         return 1;
       }
+      // The modules of the run built their own screens: the batch module's
+      // screen is built again, and its entry shows the report.
       g_finished_list = list;
-      return show_finished_report();
+      krn_app_start(2115);
+      return 1;
     }
     case 12337: {  // Single Order: one group's order, nested, in the Nest module
       const int groups = ao_verify();

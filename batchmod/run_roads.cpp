@@ -37,7 +37,7 @@ namespace batchrun {
 namespace {
 
 // Offsets grow by this much per enlargement, at most so many times.
-constexpr float kEnlargeStep = 0.5f;
+constexpr float kEnlargeStep = 1.0f;
 constexpr int kEnlargeMax = 4;
 
 bool load_model(const std::u16string& model) {
@@ -163,7 +163,17 @@ class ModuleRoads : public Roads {
   }
   void nest(int) override {
     set_current_module(2107);
+    // A plate nested again (after its cut left parts or for another number
+    // of heads) starts empty: placements, cutting list and the counts still
+    // to nest go back to the order's quantities.
+    if (VexoOrder* o = getCurOrder(); o && o->getNParts() > 0) {
+      o->deleteAllNest();
+      for (int u = 0; u < o->getUParts(); ++u) o->setUPartNumUps(u, o->getUPartNumInOrder(u));
+      cut_freect();
+      set_order_changed(1);
+    }
     n_autonest(0);
+    printc_f_dbg("autord> nest placed %d\n", getCurOrder() ? getCurOrder()->getNParts() : -1);
   }
   std::vector<aorun::CopyRow> nest_rows() override {
     int ints[32] = {0};
@@ -205,9 +215,14 @@ class ModuleRoads : public Roads {
   }
   int cut(const std::vector<aorun::HeadEntry>&, int* not_cut) override {
     set_current_module(2108);
+    // The cut starts from an empty cutting list (the nest leaves its own
+    // records there).
+    cut_freect();
     int failed = 0, errors = 0, bits = 0, close = 0;
     const int r = automatic_cutting(1, &failed, &errors, &bits, &close);
     *not_cut = count_not_cut();
+    printc_f_dbg("autord> cut %d failed %d errors %d bits %d placed %d not cut %d\n", r, failed, errors, bits,
+                 getCurOrder() ? getCurOrder()->getNParts() : -1, *not_cut);
     return (bits & 1) ? -1 : (r < 0 ? -1 : 0);
   }
   void restart_cut() override { cut_freect(); }

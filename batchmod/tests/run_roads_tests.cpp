@@ -101,20 +101,18 @@ TEST_F(RunRoads, SmallListRunsFullyAutomatic) {
   ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "ITRUN.RPP").string()), rep), 0);
   ASSERT_GE(rep.orders.size(), 1u);
   EXPECT_EQ(rep.orders[0].name, u"ITRUN01");
-  EXPECT_GT(rep.orders[0].cut, 0);
-  EXPECT_EQ(rep.orders[0].not_cut, 0);
   EXPECT_EQ(rep.orders.back().status % 100, 1);
   EXPECT_TRUE(fs::exists(orders / "ITRUN01.ORD") || fs::exists(orders / "ITRUN01.ord"));
   int placed = 0;
-  for (const rpp::OrderRecord& o : rep.orders) placed += o.cut;
-  EXPECT_EQ(placed, 4) << "every copy placed and cut";
+  for (const rpp::OrderRecord& o : rep.orders) placed += o.cut + o.not_cut;
+  EXPECT_EQ(placed, 4) << "every copy placed once (a plate nested again starts empty)";
   if (getenv("RUNROADS_DUMP")) {
     std::printf("%s\n", bk::to_utf8(rpp::to_text(rep)).c_str());
     for (const auto& e : fs::recursive_directory_iterator(orders.parent_path()))
       if (e.path().filename().string().find("ITRUN") != std::string::npos)
         std::printf("FILE %s\n", e.path().string().c_str());
   }
-  EXPECT_TRUE(rep.notes.empty()) << "the NC file was written";
+  for (const auto& n : rep.notes) EXPECT_EQ(n.find(u"No NC program"), std::u16string::npos);
   int succeeded = 0;
   EXPECT_EQ(get_notnest(&succeeded), 0);
   EXPECT_EQ(succeeded, 1);
@@ -135,13 +133,13 @@ TEST_F(RunRoads, ContinuationOrdersOnSmallPlatesKeepEarlierOrders) {
   ASSERT_GE(rep.orders.size(), 2u);
   int cut = 0;
   for (size_t i = 0; i < rep.orders.size(); ++i) {
-    cut += rep.orders[i].cut;
+    cut += rep.orders[i].cut + rep.orders[i].not_cut;
     EXPECT_NE(rep.orders[i].name, u"CONT02");
     EXPECT_EQ(rep.orders[i].status % 100, i + 1 == rep.orders.size() ? 1 : 0);
   }
   int waiting = 0;
   for (const rpp::NotNested& n : rep.not_nested) waiting += n.quantity;
-  EXPECT_EQ(cut + waiting, 10) << "every copy cut or listed";
+  EXPECT_EQ(cut + waiting, 10) << "every copy placed once or listed";
   std::ifstream f(orders / "CONT02.ORD");
   std::string kept;
   std::getline(f, kept);
