@@ -82,8 +82,11 @@ QRadioButton* radio(VexoDlg* d, QLayout* l, int id, const QString& text) {
 void fill_groups(QTableWidget* t) {
   const int groups = ao_verify();
   t->setColumnCount(4);
-  t->setHorizontalHeaderLabels({msg(100483, "Group"), msg(6012, "Material"), msg(6013, "Thickness"),
+  t->setHorizontalHeaderLabels({msg(17633, "Group"), msg(6012, "Material"), msg(6013, "Thickness"),
                                 msg(7155, "Parts")});
+  t->setMinimumWidth(440);
+  const int widths[4] = {70, 160, 100, 80};
+  for (int c = 0; c < 4; ++c) t->setColumnWidth(c, widths[c]);
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->setSelectionMode(QAbstractItemView::SingleSelection);
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
