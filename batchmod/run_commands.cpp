@@ -99,3 +99,64 @@ int batch_module_entered() {
 }
 
 }  // namespace batchrun
+
+extern "C" {
+
+int prepare_run_auto_order(int kind, const wchar16* list_in, wchar16* name_out, int* show, int mode, int remnants,
+                           int printouts, int view, int, int* verify, int* out_module) {
+  using namespace batchrun;
+  int parts = 0, plates = 0;
+  get_ao_right_num(&parts, &plates);
+  if (parts == 0 || plates == 0) return -1;
+  std::u16string list = list_in ? list_in : u"";
+  if (list.empty() && ifTutorPlay()) list = u"AL";
+  if (list.empty() || !ao_list_name_ok(list.c_str())) {
+    krn_cd_message(1, 17521);
+    return -1;
+  }
+  if (name_out) u16ncpy0(name_out, list.c_str(), 65);
+  AutordSettings& s = batchmod::settings();
+  s.run_mode = mode, s.remnants = remnants, s.printouts = printouts, s.view = view;
+  s.run_or_single = kind;
+  if (ao_verify() <= 0) {
+    krn_cd_message(1, 17410);
+    return -1;
+  }
+  if (kind == 1) {
+    if (verify) *verify = 0;
+    if (out_module) *out_module = 199;
+    if (show) *show = 1;
+    return 0;
+  }
+  // A single order of the last group; an order file of that name is kept
+  // unless the user lets it go.
+  const int groups = ao_verify();
+  const std::u16string order = aorun::order_name(aorun::order_naming(list, false), aorun::order_naming(list, false).first);
+  if (!order.empty() && module_roads().order_exists(order)) {
+    const std::u16string q = std::u16string(GetVexoMessage(100701)) + u" " + bk::upper(order) + u" " +
+                             GetVexoMessage(100667) + u"\n\r" + GetVexoMessage(17466);
+    if (cd_question(q.c_str(), 2, 0) != 1) return -1;
+    module_roads().remove_order(order);
+    if (module_roads().order_exists(order)) {
+      krn_cd_message(1, 17467);
+      return -1;
+    }
+  }
+  const int out = run_single_group(record(), module_roads(), list, groups - 1);
+  if (out != 2107) {
+    krn_cd_message(1, 17058);
+    return -1;
+  }
+  if (out_module) *out_module = 2107;
+  if (show) *show = 0;
+  return 0;
+}
+
+int ao_lead_check(void) {
+  const int bits = batchrun::module_roads().lead_check();
+  for (int b : {1, 2, 4, 8})
+    if (bits & b) krn_cd_message(1, aorun::lead_message(b));
+  return bits;
+}
+
+}  // extern "C"

@@ -13,3 +13,15 @@ int batch_module_entered();
 // Shows the report of a run that ended (once); 1 shown.
 int show_finished_report();
 }  // namespace batchrun
+
+#include "vexo_types.h"
+VX_BEGIN_C
+// Checks the selection and the list name and puts the run choices into the
+// batch settings. kind 1 (run): *out_module 199, *show 1; kind 0 (single
+// order of the last group): the order made and nested, *out_module 2107.
+// 0 go on, -1 not (a message said why).
+int prepare_run_auto_order(int kind, const wchar16* list, wchar16* name_out, int* show, int mode, int remnants,
+                           int printouts, int view, int reserved, int* verify, int* out_module);
+// The lead check of the current order: the error bits, a message for each.
+int ao_lead_check(void);
+VX_END_C

@@ -18,6 +18,7 @@
 #include "ordlife.h"
 #include "partkit.h"
 #include "prefkit.h"
+#include "run_commands.h"
 #include "run_engine.h"
 #include "testsupport.h"
 
@@ -147,6 +148,30 @@ TEST_F(RunRoads, ContinuationOrdersOnSmallPlatesKeepEarlierOrders) {
   bool noted = false;
   for (const auto& n : rep.notes) noted |= n.find(u"CONT02") != std::u16string::npos;
   EXPECT_TRUE(noted);
+}
+
+TEST_F(RunRoads, PrepareRefusesOrRunsOrMakesASingleOrder) {
+  int show = -1, verify = -1, out = 0;
+  wchar16 name[70] = {0};
+  // No plates: refused.
+  const BatchEntry a = part(0, 2);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  EXPECT_EQ(prepare_run_auto_order(1, u"PREP", name, &show, 1, 0, 0, 1, 0, &verify, &out), -1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  // A list name that is no plain file name: refused.
+  EXPECT_EQ(prepare_run_auto_order(1, u"../x", name, &show, 1, 0, 0, 1, 0, &verify, &out), -1);
+  settings_for(u"PREP");
+  EXPECT_EQ(prepare_run_auto_order(1, u"PREP", name, &show, 1, 0, 0, 1, 0, &verify, &out), 0);
+  EXPECT_EQ(out, 199);
+  EXPECT_EQ(show, 1);
+  EXPECT_EQ(std::u16string(name), u"PREP");
+  // Single order: made, nested, the Nest module next; no report file.
+  out = 0;
+  EXPECT_EQ(prepare_run_auto_order(0, u"PREP", name, &show, 1, 0, 0, 1, 0, &verify, &out), 0);
+  EXPECT_EQ(out, 2107);
+  EXPECT_TRUE(fs::exists(orders / "PREP01.ORD"));
+  EXPECT_FALSE(fs::exists(orders / "PREP.RPP"));
+  EXPECT_GT(getCurOrder() ? getCurOrder()->getNParts() : 0, 0);
 }
 
 }  // namespace
