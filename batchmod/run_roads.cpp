@@ -216,14 +216,14 @@ class ModuleRoads : public Roads {
   int cut(const std::vector<aorun::HeadEntry>&, int* not_cut) override {
     set_current_module(2108);
     // The cut starts from an empty cutting list (the nest leaves its own
-    // records there).
+    // records there); the Cut module's own entry prepares the contours
+    // (tolerance, cut values) and, in a batch run, cuts automatically.
     cut_freect();
-    int failed = 0, errors = 0, bits = 0, close = 0;
-    const int r = automatic_cutting(1, &failed, &errors, &bits, &close);
+    const int r = app_cut();
     *not_cut = count_not_cut();
-    printc_f_dbg("autord> cut %d failed %d errors %d bits %d placed %d not cut %d\n", r, failed, errors, bits,
-                 getCurOrder() ? getCurOrder()->getNParts() : -1, *not_cut);
-    return (bits & 1) ? -1 : (r < 0 ? -1 : 0);
+    printc_f_dbg("autord> cut %d placed %d not cut %d\n", r, getCurOrder() ? getCurOrder()->getNParts() : -1,
+                 *not_cut);
+    return ord_is_order() ? 0 : -1;
   }
   void restart_cut() override { cut_freect(); }
   int remnant() override {
