@@ -46,6 +46,10 @@ class Lines {
     pos_ = e + 1;
     if (!l.empty() && l.back() == u'\r') l.remove_suffix(1);
     if (l.size() > kLineLimit) return false;
+    // The writer keeps every text on one line: a control character inside
+    // a line is damage.
+    for (char16_t c : l)
+      if (c < 0x20 && c != u'\t') return false;
     line.assign(l);
     return true;
   }

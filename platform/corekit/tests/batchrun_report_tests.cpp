@@ -100,6 +100,10 @@ TEST(BatchReport, DamagedFilesAreRefused) {
       {"long line", u"Autoorder Report\r\n2\r\n" + std::u16string(300, u'x') + u"\r\n"},
       {"not a number", u"Autoorder Report\r\nzwei\r\n@@@@@\r\n0\r\n"},
       {"extra lines", good + u"more\r\n"},
+      // A carriage return inside a name (found by fuzzing): the writer
+      // never makes one, and writing it back would change the name.
+      {"break inside a line", u"Autoorder Report\r\n1\r\nJOB01\rX\r\nST37\r\n 3000x 1500\r\n0\r\n   10.0000\r\n1\r\n"
+                              u"0  Not nested\r\n1   Cut\r\n0   Not cut\r\n50.00\r\n@@@@@\r\n0\r\n"},
   };
   for (const Case& c : cases) {
     rpp::Report r;
