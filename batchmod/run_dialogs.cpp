@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -268,19 +269,17 @@ class CHeadsSelDlg : public VexoDlg {
   CHeadsSelDlg(const std::vector<std::u16string>& rows, int preset) : VexoDlg(5244), preset_(preset) {
     setWindowTitle(msg(17615, "Select Number of Heads"));
     auto* v = new QVBoxLayout(this);
-    list_ = new QTableWidget(this);
+    // Heads, utilisation and cut length of each trial, one row each (a list
+    // the lesson and test scripts can select in).
+    v->addWidget(new QLabel(msg(17076, "Heads") + QStringLiteral("   ") + msg(17077, "Utilisation %") +
+                                QStringLiteral("   ") + msg(17078, "Cut length"),
+                            this));
+    list_ = new QListWidget(this);
+    QFont f(QStringLiteral("Monospace"));
+    f.setStyleHint(QFont::TypeWriter);
+    list_->setFont(f);
     setControlId(list_, 12436);
-    list_->setColumnCount(4);
-    list_->setHorizontalHeaderLabels({msg(17076, "Heads"), msg(17077, "Utilisation %"), msg(17078, "Cut length"), ""});
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-      const QStringList f = str(rows[size_t(r)]).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-      for (int c = 0; c < 3; ++c) list_->setItem(r, c, new QTableWidgetItem(c < f.size() ? f[c] : QString()));
-      if (f.size() > 3) list_->item(r, 2)->setText(f[2] + QLatin1Char(' ') + f[3]);
-    }
+    for (const std::u16string& r : rows) list_->addItem(str(r));
     v->addWidget(list_);
     v->addLayout(ok_cancel(this, false));
   }
@@ -288,15 +287,15 @@ class CHeadsSelDlg : public VexoDlg {
 
  protected:
   bool OnInitDialog() override {
-    if (preset_ >= 0 && preset_ < list_->rowCount()) {
-      list_->selectRow(preset_);
-      list_->scrollToItem(list_->item(preset_, 0));
+    if (preset_ >= 0 && preset_ < list_->count()) {
+      list_->setCurrentRow(preset_);
+      list_->scrollToItem(list_->item(preset_));
     }
     chosen = preset_;
     return true;
   }
   bool OnOK() override {
-    const int r = selected_row(list_);
+    const int r = list_->currentRow();
     chosen = r >= 0 ? r : preset_;
     record_ok(5244, windowTitle());
     return true;
@@ -304,7 +303,7 @@ class CHeadsSelDlg : public VexoDlg {
 
  private:
   int preset_;
-  QTableWidget* list_;
+  QListWidget* list_;
 };
 
 // -------------------------------------------------------------- Verify 5205

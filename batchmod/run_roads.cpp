@@ -28,6 +28,7 @@
 #include "pathmod_internal.h"
 #include "platesel.h"
 #include "prefkit.h"
+#include "run_dialogs.h"
 #include "run_engine.h"
 
 extern "C" void n_autonest(int mode);
@@ -296,7 +297,13 @@ class ModuleRoads : public Roads {
     const int a = cdf_question(after ? 17492 : 17490, 3, 0);
     return a < 0 ? -1 : (a == 1 ? 1 : 0);
   }
-  int choose_heads(const std::vector<aorun::HeadTrial>&, int preset) override { return preset; }
+  int choose_heads(const std::vector<aorun::HeadTrial>& rows, int preset) override {
+    std::vector<std::u16string> texts;
+    for (const aorun::HeadTrial& t : rows) texts.push_back(aorun::head_trial_text(t, get_UserMilim() == 0));
+    std::vector<const wchar16*> ptrs;
+    for (const std::u16string& t : texts) ptrs.push_back(t.c_str());
+    return GetHeadsSel(ptrs.data(), int(ptrs.size()), preset);
+  }
   bool stop_requested() override { return false; }
   void status(const std::u16string& text) override { gui_message(text.c_str()); }
   void message(int number) override { krn_cd_message(1, number); }

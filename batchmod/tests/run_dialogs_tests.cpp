@@ -145,6 +145,16 @@ TEST_F(RunDialogs, HeadsDialog) {
   EXPECT_EQ(h[3], 0);
 }
 
+TEST_F(RunDialogs, HeadsSelectionPicksARowOrKeepsThePreset) {
+  const std::u16string a = aorun::head_trial_text({78, 1000, 0, 2}, false);
+  const std::u16string b = aorun::head_trial_text({70, 1000, 0, 1}, false);
+  const wchar16* rows[] = {a.c_str(), b.c_str()};
+  script(5244, {{12436, "select 1"}});
+  EXPECT_EQ(GetHeadsSel(rows, 2, 0), 1);
+  script(5244, {});
+  EXPECT_EQ(GetHeadsSel(rows, 2, 0), 0);
+}
+
 TEST_F(RunDialogs, GrainAndViewGroupRules) {
   EXPECT_EQ(grain_shown(8), 7);
   EXPECT_EQ(grain_shown(-1), 0);
