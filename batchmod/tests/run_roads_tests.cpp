@@ -104,9 +104,12 @@ TEST_F(RunRoads, SmallListRunsFullyAutomatic) {
   EXPECT_EQ(rep.orders[0].name, u"ITRUN01");
   EXPECT_EQ(rep.orders.back().status % 100, 1);
   EXPECT_TRUE(fs::exists(orders / "ITRUN01.ORD") || fs::exists(orders / "ITRUN01.ord"));
-  int placed = 0;
-  for (const rpp::OrderRecord& o : rep.orders) placed += o.cut + o.not_cut;
+  int placed = 0, cut = 0;
+  for (const rpp::OrderRecord& o : rep.orders) placed += o.cut + o.not_cut, cut += o.cut;
   EXPECT_EQ(placed, 4) << "every copy placed once (a plate nested again starts empty)";
+  // Fully automatic: the round holes of the sample part get leads that keep
+  // the pierce offset, so every copy is cut without falling back.
+  EXPECT_EQ(cut, 4);
   if (getenv("RUNROADS_DUMP")) {
     std::printf("%s\n", bk::to_utf8(rpp::to_text(rep)).c_str());
     for (const auto& e : fs::recursive_directory_iterator(orders.parent_path()))
@@ -135,6 +138,7 @@ TEST_F(RunRoads, ContinuationOrdersOnSmallPlatesKeepEarlierOrders) {
   int cut = 0;
   for (size_t i = 0; i < rep.orders.size(); ++i) {
     cut += rep.orders[i].cut + rep.orders[i].not_cut;
+    EXPECT_EQ(rep.orders[i].not_cut, 0) << "order " << i << ": every placed copy cut";
     EXPECT_NE(rep.orders[i].name, u"CONT02");
     EXPECT_EQ(rep.orders[i].status % 100, i + 1 == rep.orders.size() ? 1 : 0);
   }
