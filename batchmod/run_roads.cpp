@@ -102,7 +102,6 @@ class ModuleRoads : public Roads {
     return true;
   }
   int lead_check() override {
-    cut_set_extra(1);  // the leads checked are the leads the cut will use
     auto resolve = [](float v, bool* found) {
       int f = 0;
       float x = v;
@@ -221,12 +220,6 @@ class ModuleRoads : public Roads {
     // records there); the Cut module's own entry prepares the contours
     // (tolerance, cut values) and, in a batch run, cuts automatically.
     cut_freect();
-    // The run cuts with the lead set the Cut module cuts with on screen (the
-    // extra set). The per-class sets (outer, inner, small holes) are not the
-    // ones the operator sees and tries; with the seeded values the inner set
-    // does not fit the samples' round holes beside the pierce offset, so
-    // every such hole was left uncut and the order fell back to semi-automatic.
-    cut_set_extra(1);
     const int r = app_cut();
     *not_cut = count_not_cut();
     printc_f_dbg("autord> cut %d placed %d not cut %d\n", r, getCurOrder() ? getCurOrder()->getNParts() : -1,
