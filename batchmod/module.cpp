@@ -7,6 +7,7 @@
 
 #include "basekit.h"
 #include "batchmod.h"
+#include "run_commands.h"
 #include "corekit.h"
 #include "filters.h"
 #include "lessonkit.h"
@@ -48,13 +49,6 @@ std::u16string box_text(int bar) {
   std::u16string s = t;
   while (!s.empty() && s.back() == u' ') s.pop_back();
   return s;
-}
-
-// Run, Verify, Single Order and Heads belong to the batch run,
-// which a later version brings.
-int later(int) {
-  krn_cd_message(1, 17520);
-  return 1;
 }
 
 // The current entries go; the next pick makes a new one.
@@ -440,6 +434,9 @@ int app_autord(void) {
   Menu_creation(APP_AUTORD);
   krn_update_screen();
   getInfoStruct();
+  // After a run: a commit cut short, a stopped run, a report to show.
+  if (const int next = batchrun::batch_module_entered()) return next;
+  batchrun::show_finished_report();
   return 0;
 }
 
@@ -514,7 +511,7 @@ int ao_plate_init_actions(int id) {
       return 1;
     }
     case 12323:
-      return later(id);
+      return batchrun::batch_run_command(id, current_list());
     default:
       return 1;
   }
@@ -565,7 +562,7 @@ int ao_autord_init_actions(int id) {
         krn_cd_message(1, 17421);
       } else {
         save_settings(list);
-        later(id);
+        batchrun::batch_run_command(id, list);
       }
       // Playback goes on whatever the action's end.
       JrnApiUnfreezePlay();
@@ -574,7 +571,7 @@ int ao_autord_init_actions(int id) {
     case 12334:
       settings().verify = 0;
       gui_message(msg(17055, u"Verify the batch list").c_str());
-      return later(id);
+      return batchrun::batch_run_command(id, current_list());
     case 12336: {  // Info List: the library list through the shared print dialog
       wchar16 order[VX_MAX_PATH] = {0};
       krn_get_current_order_name(order);

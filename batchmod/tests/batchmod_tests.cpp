@@ -247,11 +247,13 @@ TEST_F(AutordModule, RunWithoutPlatesRefusesAndLeavesPlaybackFree) {
   EXPECT_TRUE(shown_text(text_of(17421)));
   EXPECT_EQ(get_ao_right_num(nullptr, nullptr), 1) << "the lists stay as they are";
   EXPECT_EQ(JournApiPlayFrozen(), 0);
-  // With a plate the run says it comes later, playback free again.
+  // With a plate the run asks its run mode (cancelled here), playback free
+  // again.
   ASSERT_GT(add_def_plate(u"P1", u"STEEL", 10, 1, 3000, 1500), 0);
   vxtest::host().shown.clear();
+  script(5201, {}, false);
   EXPECT_EQ(ao_autord_init_actions(12335), 0);
-  EXPECT_TRUE(shown_text(text_of(17520)));
+  EXPECT_EQ(vxw::DialogScript::pending(), 0u) << "the Run Autord dialog was shown";
   EXPECT_EQ(JournApiPlayFrozen(), 0);
   // A list name that may not name a file is refused where it is typed.
   gui_bar_combo_typed(kBarList, u"../x");

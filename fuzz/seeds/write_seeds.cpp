@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "batchlists.h"
+#include "batchrun_journal.h"
+#include "batchrun_report.h"
 #include "bevelbase.h"
 #include "corekit.h"
 #include "fuzz_home.h"
@@ -322,6 +324,24 @@ void autord_seeds() {
   seed("autord_file", "list", vxfuzz::utf8_of_file(file_of(ao_state_path(u"JOB 7"))));
 }
 
+// A batch run's report data file of three orders and its commit journal.
+void batch_run_seeds() {
+  rpp::Report r;
+  r.groups = 2;
+  r.orders = {{u"JOB01", u"ST37", 3000, 1500, 0, 10, 0, 0, 12, 0, 71.25f},
+              {u"JOB02", u"AL", 2000, 1000, 1, 3, 101, 2, 4, 1, 40.5f}};
+  r.not_nested = {{u"FLANGE", u"AL", u"PUMP", 3, 210.5f, 100, 2, 2}};
+  r.notes = {u"Not enough plates for group 2"};
+  const std::u16string path = bk::from_utf8(vxfuzz::home().dir() + "/SEED.RPP");
+  rpp::write_file(path, r);
+  seed_both("batch_report", file_of(path));
+  aojournal::Journal j;
+  j.steps = {{aojournal::kOrder, u"JOB01", true, {{u"A", 3, u""}}},
+             {aojournal::kLibrary, u"PLATE", false, {{u"P3000", 2, u""}}},
+             {aojournal::kModel, u"PUMP", false, {{u"A", 5, u"2026-12-17"}}}};
+  seed("batch_journal", "journal", aojournal::to_text(j));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_write_seeds <corpus folder>\n";
@@ -341,5 +361,6 @@ int main(int argc, char** argv) {
   bevel_seeds();
   geocut_seeds();
   autord_seeds();
+  batch_run_seeds();
   return 0;
 }

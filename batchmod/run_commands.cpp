@@ -1,0 +1,162 @@
+// The batch module's run commands: Run, Verify, Single Order and Heads, and
+// what entering the module does after a run (a commit cut short finished, a
+// stopped run resumed, the report of a finished run shown).
+#include <string>
+
+#include "basekit.h"
+#include "batchmod.h"
+#include "corekit.h"
+#include "report_commit.h"
+#include "run_commands.h"
+#include "run_dialogs.h"
+#include "run_engine.h"
+
+namespace batchrun {
+
+namespace {
+std::u16string g_finished_list;  // a run that ended and waits for its report
+}
+
+int batch_run_command(int id, const std::u16string& list) {
+  AutordSettings& s = batchmod::settings();
+  switch (id) {
+    case 12323: {  // Heads
+      int kind_set = 0;
+      GetAutoHeads(s.heads, &kind_set);
+      set_hed(s.heads);
+      s.verify = 0;
+      return 1;
+    }
+    case 12334: {  // Verify
+      int verify = 0;
+      const int g = VerifyAutordDlg(&verify);
+      s.verify = verify;
+      if (g > 0) {
+        std::vector<int> plates, parts;
+        getVerifyInds(g - 1, &plates, &parts);
+        set_ao_view_mode(1);
+        FillSelected();
+      }
+      return 1;
+    }
+    case 12335: {  // Run
+      if (ao_verify() <= 0) {
+        krn_cd_message(1, 17421);
+        return 0;
+      }
+      if (RunAutordDlg(s) != 1) return 0;
+      if (batchmod::save_settings(list) != 0) return 0;
+      int out = 2115;
+      run_au_order(list.c_str(), &out);
+      if (out == 2107 || out == 2108) {
+        GoToModule(out);
+        return 1;
+      }
+      // The modules of the run built their own screens: the batch module's
+      // screen is built again, and its entry shows the report.
+      g_finished_list = list;
+      krn_app_start(2115);
+      return 1;
+    }
+    case 12337: {  // Single Order: one group's order, nested, in the Nest module
+      const int groups = ao_verify();
+      if (groups <= 0) {
+        krn_cd_message(1, 17421);
+        return 0;
+      }
+      const int g = SingleOrderDlg(groups);
+      if (g < 0) return 0;
+      RunRecord& r = record();
+      const int out = run_single_group(r, module_roads(), list, g);
+      if (out == 2107) GoToModule(2107);
+      else krn_cd_message(1, 17058);
+      return 1;
+    }
+    default:
+      return 1;
+  }
+}
+
+int show_finished_report() {
+  if (g_finished_list.empty()) return 0;
+  const std::u16string list = g_finished_list;
+  g_finished_list.clear();
+  int out = 0;
+  get_report(list.c_str(), &out);
+  return 1;
+}
+
+int batch_module_entered() {
+  finish_leftover_commit();
+  RunRecord& r = record();
+  if (r.semi && r.step == Step::Stopped) {
+    int out = 2115;
+    run_au_order(r.list.c_str(), &out);
+    if (out == 2107 || out == 2108) return out;
+    g_finished_list = r.list;
+  }
+  return 0;
+}
+
+}  // namespace batchrun
+
+extern "C" {
+
+int prepare_run_auto_order(int kind, const wchar16* list_in, wchar16* name_out, int* show, int mode, int remnants,
+                           int printouts, int view, int, int* verify, int* out_module) {
+  using namespace batchrun;
+  int parts = 0, plates = 0;
+  get_ao_right_num(&parts, &plates);
+  if (parts == 0 || plates == 0) return -1;
+  std::u16string list = list_in ? list_in : u"";
+  if (list.empty() && ifTutorPlay()) list = u"AL";
+  if (list.empty() || !ao_list_name_ok(list.c_str())) {
+    krn_cd_message(1, 17521);
+    return -1;
+  }
+  if (name_out) u16ncpy0(name_out, list.c_str(), 65);
+  AutordSettings& s = batchmod::settings();
+  s.run_mode = mode, s.remnants = remnants, s.printouts = printouts, s.view = view;
+  s.run_or_single = kind;
+  if (ao_verify() <= 0) {
+    krn_cd_message(1, 17410);
+    return -1;
+  }
+  if (kind == 1) {
+    if (verify) *verify = 0;
+    if (out_module) *out_module = 199;
+    if (show) *show = 1;
+    return 0;
+  }
+  // A single order of the last group; an order file of that name is kept
+  // unless the user lets it go.
+  const int groups = ao_verify();
+  const std::u16string order = aorun::order_name(aorun::order_naming(list, false), aorun::order_naming(list, false).first);
+  if (!order.empty() && module_roads().order_exists(order)) {
+    const std::u16string q = std::u16string(GetVexoMessage(100701)) + u" " + bk::upper(order) + u" " +
+                             GetVexoMessage(100667) + u"\n\r" + GetVexoMessage(17466);
+    if (cd_question(q.c_str(), 2, 0) != 1) return -1;
+    module_roads().remove_order(order);
+    if (module_roads().order_exists(order)) {
+      krn_cd_message(1, 17467);
+      return -1;
+    }
+  }
+  const int out = run_single_group(record(), module_roads(), list, groups - 1);
+  if (out != 2107) {
+    krn_cd_message(1, 17058);
+    return -1;
+  }
+  if (out_module) *out_module = 2107;
+  if (show) *show = 0;
+  return 0;
+}
+
+int ao_lead_check(void) {
+  const int bits = batchrun::module_roads().lead_check();
+  for (int b : {1, 2, 4, 8})
+    if (bits & b) krn_cd_message(1, aorun::lead_message(b));
+  return bits;
+}
+
+}  // extern "C"

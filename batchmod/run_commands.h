@@ -1,0 +1,27 @@
+// The batch module's run commands (Run 12335, Verify 12334, Single Order
+// 12337, Heads 12323) and what entering the module does after a run.
+#pragma once
+#include <string>
+
+namespace batchrun {
+// 1 handled.
+int batch_run_command(int id, const std::u16string& list);
+// Entering the module: a commit cut short is finished, a stopped run is
+// resumed (answers 2107 or 2108 when it stops again: the module to go to),
+// else 0.
+int batch_module_entered();
+// Shows the report of a run that ended (once); 1 shown.
+int show_finished_report();
+}  // namespace batchrun
+
+#include "vexo_types.h"
+VX_BEGIN_C
+// Checks the selection and the list name and puts the run choices into the
+// batch settings. kind 1 (run): *out_module 199, *show 1; kind 0 (single
+// order of the last group): the order made and nested, *out_module 2107.
+// 0 go on, -1 not (a message said why).
+int prepare_run_auto_order(int kind, const wchar16* list, wchar16* name_out, int* show, int mode, int remnants,
+                           int printouts, int view, int reserved, int* verify, int* out_module);
+// The lead check of the current order: the error bits, a message for each.
+int ao_lead_check(void);
+VX_END_C

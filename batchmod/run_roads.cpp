@@ -1,0 +1,379 @@
+// The batch run's roads through the program's own modules: orders and plates
+// of the order module, automatic nesting, the automatic cut, the remnant
+// cut-off, the NC file and the print; and the module's entries of the run.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "basekit.h"
+#include "batchmod.h"
+#include "batchrun.h"
+#include "corekit.h"
+#include "hardcopymod.h"
+#include "lessonkit.h"
+#include "leads.h"
+#include "ncmod.h"
+#include "ncpost.h"
+#include "order.h"
+#include "ordervalues.h"
+#include "orddefaults.h"
+#include "ordfigures.h"
+#include "ordflat.h"
+#include "ordlife.h"
+#include "cutlist.h"
+#include "partkit.h"
+#include "pathmod.h"
+#include "pathmod_edit.h"
+#include "pathmod_internal.h"
+#include "platesel.h"
+#include "prefkit.h"
+#include "run_dialogs.h"
+#include "run_engine.h"
+
+extern "C" void n_autonest(int mode);
+
+namespace batchrun {
+
+namespace {
+
+// Offsets grow by this much per enlargement, at most so many times.
+constexpr float kEnlargeStep = 1.0f;
+constexpr int kEnlargeMax = 4;
+
+bool load_model(const std::u16string& model) {
+  wchar16 cur[70] = {0};
+  if (mod_is_model()) get_model_name(cur, 65);
+  if (mod_is_model() && bk::upper(cur) == bk::upper(model)) return true;
+  return n_rmodel(model.c_str(), 2115) == MOD_READ;
+}
+
+// The model part of an entry: at its index with its name, else by name.
+ModelPart* entry_part(const BatchEntry& e) {
+  if (!load_model(e.model)) return nullptr;
+  ModelPart* p = mod_part(e.index);
+  if (p && bk::upper(p->getPartName()) == bk::upper(e.name)) return p;
+  const int i = mod_part_name(e.name.c_str());
+  return i >= 0 ? mod_part(i) : nullptr;
+}
+
+class ModuleRoads : public Roads {
+ public:
+  bool read_list(const std::u16string& list, RunList& out) override {
+    out = RunList{};
+    out.settings = batchmod::settings();
+    out.base = out.settings.base.empty() ? list : out.settings.base;
+    const int groups = ao_verify();
+    const std::vector<BatchEntry>* parts = nullptr;
+    const std::vector<BatchEntry>* plates = nullptr;
+    get_arrs(&parts, &plates);
+    if (!parts || !plates) return false;
+    for (int g = 0; g < groups; ++g) {
+      std::vector<int> pl, pa;
+      getVerifyInds(g, &pl, &pa);
+      int np = 0, nq = 0;
+      for (int i : pa)
+        if (i >= 0 && i < int(parts->size())) out.parts.push_back((*parts)[size_t(i)]), ++np;
+      for (int i : pl)
+        if (i >= 0 && i < int(plates->size())) out.plates.push_back((*plates)[size_t(i)]), ++nq;
+      out.part_counts.push_back(np);
+      out.plate_counts.push_back(nq);
+    }
+    return true;
+  }
+  bool order_exists(const std::u16string& name) override { return jobmod::order_file_exists(name); }
+  bool load_post(const std::u16string& name, int number) override {
+    wchar16 buf[70] = {0};
+    if (number > 0 && n_repost(number, buf) && bk::upper(buf) == bk::upper(name)) return true;
+    const int n = get_post_number(0, name.c_str());
+    return n > 0 && n_repost(n, buf) != 0;
+  }
+  bool new_order(const std::u16string& name, const std::u16string& material, float thickness,
+                 const std::u16string& post, const std::u16string& machine) override {
+    jobmod::OrderValues v = jobmod::order_defaults(material, thickness);
+    v.name = name;
+    if (!machine.empty()) v.machine = machine;
+    if (!jobmod::make_new_order(v) || !ord_is_order()) return false;
+    if (!post.empty()) ord_set_macnam(post.c_str());
+    if (!machine.empty()) ord_set_mac_type(machine.c_str());
+    first_offset_ = ord_get_offdrv();
+    enlargements_ = 0;
+    remnant_ = false;
+    return true;
+  }
+  int lead_check() override {
+    auto resolve = [](float v, bool* found) {
+      int f = 0;
+      float x = v;
+      const int held = get_info_def(&x, 3, &f, 1);
+      *found = held != 0 && f != 0;
+      return x;
+    };
+    const float a = aorun::auto_cut_length(get_UserReal(42), resolve);
+    const float b = aorun::auto_cut_length(get_UserReal(41), resolve);
+    aorun::LeadClass cls[3];
+    for (int c = 0; c < 3; ++c) {
+      cls[c].in_kind = cut_inq_cutinout_type(c + 1, 0, 2108);
+      cls[c].out_kind = cut_inq_cutinout_type(c + 1, 1, 2108);
+      if (const float* p = cut_get_cutinout_params(c + 1, 0, 2108)) cls[c].in_p1 = p[0], cls[c].in_p2 = p[1];
+      if (const float* p = cut_get_cutinout_params(c + 1, 1, 2108)) cls[c].out_p1 = p[0];
+    }
+    return aorun::lead_check_bits(a, b, cls, [](int in, int out) {
+      int refused = 0;
+      n_cutmat(in, out, 1, &refused);
+      return refused != 0;
+    });
+  }
+  int add_part(const BatchEntry& e) override {
+    ModelPart* p = entry_part(e);
+    if (!p) return 0;
+    const int i = jobmod::add_model_part(*p, e.model, e.quantity);
+    if (i < 0) return 0;
+    if (VexoOrder* o = getCurOrder()) o->setUPartPriority(i, e.priority & 0xFF);
+    return 1;
+  }
+  bool part_facts(const BatchEntry& e, OrderFacts::Waiting& w) override {
+    ModelPart* p = entry_part(e);
+    if (!p) return false;
+    w.name = p->getPartName(), w.model = e.model, w.quantity = p->getPartQuantity();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (p->limits(&x0, &y0, &x1, &y1)) w.width = std::fabs(x1 - x0), w.height = std::fabs(y1 - y0);
+    return true;
+  }
+  int set_plate(const BatchEntry& e) override {
+    jobmod::PlateSelection sel;
+    sel.material = e.material;
+    sel.thickness = e.thickness;
+    if (e.index < 0) {
+      sel.chosen = -1, sel.x = e.width, sel.y = e.height, sel.format = e.name;
+      remnant_ = false;
+      if (!jobmod::apply_plate_selection(sel)) return 0;
+      return 1;
+    }
+    // A library plate: the stock entry of that library and index.
+    sel.options = jobmod::plate_options(u"", 0);
+    for (size_t i = 0; i < sel.options.size(); ++i)
+      if (sel.options[i].kind == e.library && sel.options[i].entry == e.index &&
+          bk::upper(sel.options[i].name) == bk::upper(e.name))
+        sel.chosen = int(i);
+    if (sel.chosen < 0) return 0;
+    sel.format = e.name;
+    if (!jobmod::apply_plate_selection(sel)) return 0;
+    remnant_ = e.library == 1;
+    return remnant_ ? 2 : 1;
+  }
+  void nest(int) override {
+    set_current_module(2107);
+    // A plate nested again (after its cut left parts or for another number
+    // of heads) starts empty: placements, cutting list and the counts still
+    // to nest go back to the order's quantities.
+    if (VexoOrder* o = getCurOrder(); o && o->getNParts() > 0) {
+      o->deleteAllNest();
+      for (int u = 0; u < o->getUParts(); ++u) o->setUPartNumUps(u, o->getUPartNumInOrder(u));
+      cut_freect();
+      set_order_changed(1);
+    }
+    n_autonest(0);
+    printc_f_dbg("autord> nest placed %d\n", getCurOrder() ? getCurOrder()->getNParts() : -1);
+  }
+  std::vector<aorun::CopyRow> nest_rows() override {
+    int ints[32] = {0};
+    float floats[32] = {0};
+    const int n = std::clamp(krn_get_nest_summary(ints, floats), 0, 32);
+    std::vector<aorun::CopyRow> rows;
+    for (int i = 0; i < n; ++i)
+      if (ints[i] > 0) rows.push_back({ints[i], floats[i]});
+    return rows;
+  }
+  int trial_cut(const std::vector<aorun::HeadEntry>& e, int* not_cut) override { return cut(e, not_cut); }
+  float heads_length(int) override {
+    VexoOrder* o = getCurOrder();
+    if (!o) return 0;
+    float len = 0;
+    for (int i = 0; i < o->getNParts(); ++i) {
+      NPart* p = o->getNPart(i);
+      const int u = p ? p->getLocin() - 1 : -1;
+      if (u < 0 || u >= o->getUParts()) continue;
+      float x0, y0, x1, y1;
+      o->getUPartSizeName(u, &x0, &y0, &x1, &y1);
+      len += 2 * (std::fabs(x1 - x0) + std::fabs(y1 - y0));
+    }
+    return len;
+  }
+  float nest_util() override {
+    float u = 0;
+    n_utilit(2107, &u);
+    return u;
+  }
+  int enlarge_offsets() override {
+    if (enlargements_ >= kEnlargeMax) return 0;
+    ++enlargements_;
+    ord_set_offdrv(first_offset_ + kEnlargeStep * float(enlargements_));
+    return 1;
+  }
+  void reset_offsets() override {
+    if (enlargements_ == 0) ord_set_offdrv(first_offset_);
+  }
+  int cut(const std::vector<aorun::HeadEntry>&, int* not_cut) override {
+    set_current_module(2108);
+    // The cut starts from an empty cutting list (the nest leaves its own
+    // records there); the Cut module's own entry prepares the contours
+    // (tolerance, cut values) and, in a batch run, cuts automatically.
+    cut_freect();
+    const int r = app_cut();
+    *not_cut = count_not_cut();
+    printc_f_dbg("autord> cut %d placed %d not cut %d\n", r, getCurOrder() ? getCurOrder()->getNParts() : -1,
+                 *not_cut);
+    return ord_is_order() ? 0 : -1;
+  }
+  void restart_cut() override { cut_freect(); }
+  int remnant() override {
+    const int n = cut_inq_npct();
+    float x = 0, y = 0;
+    if (n > 0) cut_before_p(0, n, &x, &y);
+    return make_auto_remnant(&x, &y);
+  }
+  int nc() override {
+    set_current_module(2109);
+    if (nc_select_post() != 0) return -1;
+    wchar16 machine[65] = {0};
+    int missing = 0;
+    nc_get_order_machine(machine, &missing);
+    return nc_create_file(machine) > 0 ? 0 : -1;
+  }
+  int print() override {
+    set_current_module(2110);
+    app_print();
+    return 0;
+  }
+  bool continuation(const std::u16string& next) override {
+    wchar16 buf[70] = {0};
+    u16ncpy0(buf, next.c_str(), 65);
+    if (continuation_order(buf, 65) != 0) return false;
+    first_offset_ = ord_get_offdrv();
+    enlargements_ = 0;
+    return true;
+  }
+  OrderFacts facts() override {
+    OrderFacts f;
+    VexoOrder* o = getCurOrder();
+    if (!o || !ord_is_order()) return f;
+    f.name = o->getNamord();
+    f.material = o->getOrderMaterial();
+    f.thickness = o->getOrderThickness();
+    wchar16 plate[70] = {0};
+    f.kodfrm = remnant_ ? 1 : 0;
+    ord_inq_forma(plate, &f.width, &f.height);
+    f.plate_name = plate;
+    f.placed = o->getNParts();
+    for (int i = 0; i < o->getNParts(); ++i)
+      if (NPart* p = o->getNPart(i)) (p->getKutnum() != 0 ? f.cut : f.not_cut) += 1;
+    for (int u = 0; u < o->getUParts(); ++u) {
+      const int w = std::max(0, o->getUPartNumUps(u));
+      f.waiting += w;
+      if (w > 0) {
+        OrderFacts::Waiting x;
+        x.name = o->getUPartName(u), x.model = o->getUPartModel(u), x.quantity = w;
+        float x0, y0, x1, y1;
+        o->getUPartSizeName(u, &x0, &y0, &x1, &y1);
+        x.width = std::fabs(x1 - x0), x.height = std::fabs(y1 - y0);
+        f.waiting_parts.push_back(x);
+      }
+    }
+    if (f.placed > 0) n_utilit(2107, &f.util);
+    return f;
+  }
+  void write_order() override {
+    if (ord_is_order()) jobmod::write_current_order();
+  }
+  void remove_order(const std::u16string& name) override {
+    const std::u16string path = bk::global_name(name + u".ORD", 4);
+    std::error_code ec;
+    std::filesystem::remove(bk::path8(path), ec);
+  }
+  void free_order() override { order_free(); }
+  int ask(int after) override {
+    // Yes: stop here to change the nest or cut; No: go on; Cancel: end.
+    const int a = cdf_question(after ? 17492 : 17490, 3, 0);
+    return a < 0 ? -1 : (a == 1 ? 1 : 0);
+  }
+  int choose_heads(const std::vector<aorun::HeadTrial>& rows, int preset) override {
+    std::vector<std::u16string> texts;
+    for (const aorun::HeadTrial& t : rows) texts.push_back(aorun::head_trial_text(t, get_UserMilim() == 0));
+    std::vector<const wchar16*> ptrs;
+    for (const std::u16string& t : texts) ptrs.push_back(t.c_str());
+    return GetHeadsSel(ptrs.data(), int(ptrs.size()), preset);
+  }
+  bool stop_requested() override { return false; }
+  void status(const std::u16string& text) override { gui_message(text.c_str()); }
+  void message(int number) override { krn_cd_message(1, number); }
+  std::u16string report_path(const std::u16string& base) override { return bk::global_name(base + u".RPP", 4); }
+
+ private:
+  static int count_not_cut() {
+    VexoOrder* o = getCurOrder();
+    int n = 0;
+    for (int i = 0; o && i < o->getNParts(); ++i)
+      if (NPart* p = o->getNPart(i); p && p->getKutnum() == 0) ++n;
+    return n;
+  }
+  float first_offset_ = 0;
+  int enlargements_ = 0;
+  bool remnant_ = false;
+};
+
+Roads* g_test_roads = nullptr;
+int g_groups_short = 0, g_succeeded = 0;
+
+}  // namespace
+
+RunRecord& record() {
+  static RunRecord r;
+  return r;
+}
+Roads& module_roads() {
+  static ModuleRoads roads;
+  return g_test_roads ? *g_test_roads : roads;
+}
+void set_roads_for_tests(Roads* roads) { g_test_roads = roads; }
+
+}  // namespace batchrun
+
+extern "C" {
+
+void run_au_order(const wchar16* list, int* out_module) {
+  using namespace batchrun;
+  const std::u16string name = list ? list : u"";
+  krn_set_auto_run(1);
+  JrnFreezePlay();
+  RunRecord& r = record();
+  const int out = run(r, module_roads(), name);
+  if (r.step == Step::Done) {
+    g_groups_short = r.groups_short;
+    g_succeeded = r.succeeded ? 1 : 0;
+  }
+  // While the user edits after a stop the modules work as they do by hand.
+  krn_set_auto_run(0);
+  JrnApiUnfreezePlay();
+  if (out_module) *out_module = out;
+}
+
+int get_notnest(int* succeeded) {
+  using namespace batchrun;
+  const int n = g_groups_short;
+  if (succeeded) *succeeded = g_succeeded;
+  g_groups_short = 0, g_succeeded = 0;
+  return n;
+}
+
+void set_hed(int* heads) {
+  if (!heads) return;
+  if (heads[0] < 1) heads[0] = 1;
+  if (heads[1] != 0 && heads[0] <= 1) heads[0] = 1, heads[1] = 0;
+  gui_bar_ex_set_static_text(batchmod::kBarHeads, 0, bk::format("%d", heads[0]).c_str());
+  std::u16string kind = GetVexoMessage(17071);
+  kind += bk::format(" %d", heads[1]);
+  gui_bar_ex_set_static_text(batchmod::kBarHeads, 1, kind.c_str());
+}
+
+}  // extern "C"

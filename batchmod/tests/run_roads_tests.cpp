@@ -1,0 +1,181 @@
+// A small batch list run fully automatic through the program's own modules
+// on a fresh workspace (the seeded SAMPLES model and posts): orders written,
+// parts nested and cut, the report data file, the plates used.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+
+#include "basekit.h"
+#include "batchmod.h"
+#include "batchrun_report.h"
+#include "corekit.h"
+#include "lessonkit.h"
+#include "ncpost.h"
+#include "order.h"
+#include "ordflat.h"
+#include "ordlife.h"
+#include "partkit.h"
+#include "prefkit.h"
+#include "run_commands.h"
+#include "run_engine.h"
+#include "testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication* qapp() {
+  static QApplication* a = [] {
+    static int argc = 1;
+    static char arg0[] = "batchmod_tests";
+    static char* argv[] = {arg0, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return a;
+}
+
+class RunRoads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qapp();
+    ASSERT_EQ(bk_init_workspace(), 1);
+    set_UserMilim(1);
+    JournApiSetMode(0);
+    batchmod::reset_for_tests();
+    clear_ao_lists();
+    ASSERT_GT(get_number_of_posts("NAME"), 0);
+    ASSERT_EQ(n_rmodel(u"SAMPLES", 2115), MOD_READ);
+    ASSERT_GT(model_ndets(), 0);
+    orders = fs::path(bk::path8(get_global_path(VXF_ORDERS)));
+    for (const auto& e : fs::directory_iterator(orders)) {
+      const std::string x = e.path().extension().string();
+      if (x == ".ORD" || x == ".RPP" || x == ".ord") fs::remove(e.path());
+    }
+  }
+  void TearDown() override {
+    order_free();
+    clear_ao_lists();
+    krn_set_auto_run(0);
+  }
+  // Part i of SAMPLES with quantity q as a part entry.
+  BatchEntry part(int i, int q) {
+    ModelPart* p = mod_part(i);
+    BatchEntry e;
+    e.name = p->getPartName();
+    e.model = u"SAMPLES";
+    e.material = p->getPartMaterial();
+    e.thickness = p->getPartThickness();
+    e.quantity = q;
+    e.index = i;
+    return e;
+  }
+  void settings_for(const std::u16string& list) {
+    AutordSettings& s = batchmod::settings();
+    wchar16 post[70] = {0};
+    n_repost(1, post);
+    s.list = list;
+    s.base = u"";
+    s.post = post;
+    s.post_number = 1;
+    s.run_mode = 1;
+    s.view = 0;
+    s.heads[0] = 1;
+    s.heads[1] = 0;
+  }
+  fs::path orders;
+};
+
+TEST_F(RunRoads, SmallListRunsFullyAutomatic) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
+  settings_for(u"ITRUN");
+  int out = 0;
+  run_au_order(u"ITRUN", &out);
+  EXPECT_EQ(out, 2115);
+  const batchrun::RunRecord& r = batchrun::record();
+  EXPECT_EQ(r.step, batchrun::Step::Done);
+  EXPECT_TRUE(r.succeeded);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "ITRUN.RPP").string()), rep), 0);
+  ASSERT_GE(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].name, u"ITRUN01");
+  EXPECT_EQ(rep.orders.back().status % 100, 1);
+  EXPECT_TRUE(fs::exists(orders / "ITRUN01.ORD") || fs::exists(orders / "ITRUN01.ord"));
+  int placed = 0, cut = 0;
+  for (const rpp::OrderRecord& o : rep.orders) placed += o.cut + o.not_cut, cut += o.cut;
+  EXPECT_EQ(placed, 4) << "every copy placed once (a plate nested again starts empty)";
+  // Fully automatic: the round holes of the sample part get leads that keep
+  // the pierce offset, so every copy is cut without falling back.
+  EXPECT_EQ(cut, 4);
+  if (getenv("RUNROADS_DUMP")) {
+    std::printf("%s\n", bk::to_utf8(rpp::to_text(rep)).c_str());
+    for (const auto& e : fs::recursive_directory_iterator(orders.parent_path()))
+      if (e.path().filename().string().find("ITRUN") != std::string::npos)
+        std::printf("FILE %s\n", e.path().string().c_str());
+  }
+  for (const auto& n : rep.notes) EXPECT_EQ(n.find(u"No NC program"), std::u16string::npos);
+  int succeeded = 0;
+  EXPECT_EQ(get_notnest(&succeeded), 0);
+  EXPECT_EQ(succeeded, 1);
+}
+
+TEST_F(RunRoads, ContinuationOrdersOnSmallPlatesKeepEarlierOrders) {
+  const BatchEntry a = part(0, 10);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SMALL", a.material.c_str(), a.thickness, 6, 400, 400), 1);
+  settings_for(u"CONT");
+  // An order of an earlier run under the second name stays as it is.
+  std::ofstream(orders / "CONT02.ORD") << "earlier";
+  int out = 0;
+  run_au_order(u"CONT", &out);
+  EXPECT_EQ(out, 2115);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "CONT.RPP").string()), rep), 0);
+  ASSERT_GE(rep.orders.size(), 2u);
+  int cut = 0;
+  for (size_t i = 0; i < rep.orders.size(); ++i) {
+    cut += rep.orders[i].cut + rep.orders[i].not_cut;
+    EXPECT_EQ(rep.orders[i].not_cut, 0) << "order " << i << ": every placed copy cut";
+    EXPECT_NE(rep.orders[i].name, u"CONT02");
+    EXPECT_EQ(rep.orders[i].status % 100, i + 1 == rep.orders.size() ? 1 : 0);
+  }
+  int waiting = 0;
+  for (const rpp::NotNested& n : rep.not_nested) waiting += n.quantity;
+  EXPECT_EQ(cut + waiting, 10) << "every copy placed once or listed";
+  std::ifstream f(orders / "CONT02.ORD");
+  std::string kept;
+  std::getline(f, kept);
+  EXPECT_EQ(kept, "earlier");
+  bool noted = false;
+  for (const auto& n : rep.notes) noted |= n.find(u"CONT02") != std::u16string::npos;
+  EXPECT_TRUE(noted);
+}
+
+TEST_F(RunRoads, PrepareRefusesOrRunsOrMakesASingleOrder) {
+  int show = -1, verify = -1, out = 0;
+  wchar16 name[70] = {0};
+  // No plates: refused.
+  const BatchEntry a = part(0, 2);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  EXPECT_EQ(prepare_run_auto_order(1, u"PREP", name, &show, 1, 0, 0, 1, 0, &verify, &out), -1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  // A list name that is no plain file name: refused.
+  EXPECT_EQ(prepare_run_auto_order(1, u"../x", name, &show, 1, 0, 0, 1, 0, &verify, &out), -1);
+  settings_for(u"PREP");
+  EXPECT_EQ(prepare_run_auto_order(1, u"PREP", name, &show, 1, 0, 0, 1, 0, &verify, &out), 0);
+  EXPECT_EQ(out, 199);
+  EXPECT_EQ(show, 1);
+  EXPECT_EQ(std::u16string(name), u"PREP");
+  // Single order: made, nested, the Nest module next; no report file.
+  out = 0;
+  EXPECT_EQ(prepare_run_auto_order(0, u"PREP", name, &show, 1, 0, 0, 1, 0, &verify, &out), 0);
+  EXPECT_EQ(out, 2107);
+  EXPECT_TRUE(fs::exists(orders / "PREP01.ORD"));
+  EXPECT_FALSE(fs::exists(orders / "PREP.RPP"));
+  EXPECT_GT(getCurOrder() ? getCurOrder()->getNParts() : 0, 0);
+}
+
+}  // namespace
