@@ -58,7 +58,8 @@ TEST_F(PlateDialog, NewOrderTakesTheRemnantChosenInTheDialog) {
   EXPECT_TRUE(same(order_outline(), kRemnant));
   wchar16 format[65];
   float x = 0, y = 0;
-  EXPECT_EQ(ord_inq_forma(format, &x, &y), 0);
+  // A remnant is a plate given by its outline: form code 1.
+  EXPECT_EQ(ord_inq_forma(format, &x, &y), 1);
   EXPECT_EQ(std::u16string(format), u"R9");
   ASSERT_EQ(vxw::DialogScript::outcomes().size(), 2u);
   EXPECT_EQ(vxw::DialogScript::outcomes()[1].problem, "");
