@@ -3,9 +3,11 @@
 
 extern "C" int GetUsefullDlg(long m1, long m2, long m3, long m4, const wchar16* name) {
   auto text = [](long n) { return std::u16string(GetVexoMessage(n)); };
-  std::u16string t = text(m1);
-  if (name && *name) t += u" " + std::u16string(name);
-  const std::u16string after = text(m2);
+  // The name stands between the second text and the first ("The order"
+  // NAME "already exists."), as the batch run's question joins the same two.
+  std::u16string t = text(m2);
+  if (name && *name) t += (t.empty() ? u"" : u" ") + std::u16string(name);
+  const std::u16string after = text(m1);
   if (!after.empty()) t += u" " + after;
   const std::u16string second = text(m3);
   const std::u16string third = text(m4);

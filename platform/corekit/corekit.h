@@ -16,7 +16,7 @@ void krn_cd_message(int level, long number);
 void cdf_message_movable(int level, long number);
 // Yes/no question by number; 1 for yes.
 int krn_cdf_question(long number, int kind, int def);
-// The choice box around a name: the texts of messages m1, the name and m2,
+// The choice box around a name: the texts of messages m2, the name and m1,
 // then of m3 and m4 on a second line; answers 0 for yes, 10 for no and 2
 // for cancel.
 int GetUsefullDlg(long m1, long m2, long m3, long m4, const wchar16* name);
