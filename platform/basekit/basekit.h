@@ -410,6 +410,12 @@ inline std::string to_utf8(const wchar16* s) { return s ? to_utf8(std::u16string
 // final name only when every write succeeded, otherwise it is removed and the
 // old file stays. True when written.
 bool write_whole_file(std::u16string_view path, int plain, const std::function<void(BkFile*)>& body);
+// Writes bytes as the whole file through "<path>_TEMP" in the same way:
+// the temporary file takes the final name only when every byte was written,
+// otherwise it is removed and the old file stays. before_rename, when given,
+// runs between writing and renaming. True when written.
+bool write_file_bytes(std::u16string_view path, std::string_view bytes,
+                      const std::function<void()>& before_rename = {});
 
 // Closes a file read in a scope when the scope ends.
 struct FileCloser {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -219,6 +220,28 @@ bool write_whole_file(std::u16string_view path, int plain, const std::function<v
     return false;
   }
   return true;
+}
+
+bool write_file_bytes(std::u16string_view path, std::string_view bytes, const std::function<void()>& before_rename) {
+  const std::filesystem::path p(path8(path));
+  std::filesystem::path tmp = p;
+  tmp += "_TEMP";
+  std::error_code ec;
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+    f.flush();
+    if (!f) {
+      f.close();
+      std::filesystem::remove(tmp, ec);
+      return false;
+    }
+  }
+  if (before_rename) before_rename();
+  std::filesystem::rename(tmp, p, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+  return !ec;
 }
 
 bool get_line(BkFile* f, std::u16string& line) {

@@ -54,27 +54,9 @@ bool to_int(std::string_view s, int& v) {
 }
 
 bool write_impl(std::u16string_view path, const Journal& j, bool in_commit) {
-  const std::string text = to_text(j);
-  const std::filesystem::path p(bk::path8(path));
-  std::filesystem::path tmp = p;
-  tmp += "_TEMP";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(text.data(), std::streamsize(text.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  if (in_commit) fail_at(0);
-  std::error_code ec;
-  std::filesystem::rename(tmp, p, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-  return !ec;
+  return bk::write_file_bytes(path, to_text(j), [in_commit] {
+    if (in_commit) fail_at(0);
+  });
 }
 
 int run_steps(std::u16string_view path, Journal& j, const Apply& apply) {

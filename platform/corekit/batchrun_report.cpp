@@ -152,25 +152,7 @@ bool write_file(std::u16string_view path, const Report& r) {
     bytes.push_back(char(c & 0xFF));
     bytes.push_back(char(c >> 8));
   }
-  const std::filesystem::path p(bk::path8(path));
-  std::filesystem::path tmp = p;
-  tmp += "_TEMP";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, p, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-  return !ec;
+  return bk::write_file_bytes(path, bytes);
 }
 
 int parse(std::u16string_view text, Report& out) {
