@@ -30,7 +30,7 @@ std::u16string shown_length(double mm) { return bk::format(millimetres() ? "%.3f
 
 namespace {
 
-struct FieldSpec {
+struct FieldEntry {
   Field bit;
   const char* name;
   long label;
@@ -39,7 +39,7 @@ struct FieldSpec {
   float value;  // the last good value (mm, degrees or a count)
 };
 
-FieldSpec g_fields[] = {
+FieldEntry g_fields[] = {
     {F_RADIUS, "Radius", 99936, true, 0.0001f, 1000000.0f, 10.0f},
     {F_DIAMETER, "Diameter", 99911, true, 0.0001f, 1000000.0f, 20.0f},
     {F_DISTANCE, "Distance", 99946, true, -1000000.0f, 1000000.0f, 10.0f},
@@ -54,8 +54,8 @@ FieldSpec g_fields[] = {
     {F_HEIGHT, "Height", 99919, true, 0.02f, 100000.0f, 5.0f},
 };
 
-FieldSpec* spec(Field f) {
-  for (FieldSpec& s : g_fields)
+FieldEntry* field_entry(Field f) {
+  for (FieldEntry& s : g_fields)
     if (s.bit == f) return &s;
   return nullptr;
 }
@@ -63,7 +63,7 @@ FieldSpec* spec(Field f) {
 }  // namespace
 
 float field(Field f) {
-  FieldSpec* s = spec(f);
+  FieldEntry* s = field_entry(f);
   if (!s) return 0;
   float v = prm_get_real_value(1, s->name);
   if (s->length) v = to_mm(v);
@@ -73,11 +73,11 @@ float field(Field f) {
 }
 
 void set_field(Field f, float value) {
-  if (FieldSpec* s = spec(f)) s->value = value;
+  if (FieldEntry* s = field_entry(f)) s->value = value;
 }
 
 void add_fields(unsigned fields) {
-  for (const FieldSpec& s : g_fields)
+  for (const FieldEntry& s : g_fields)
     if (fields & s.bit)
       prm_add_real(1, s.name, GetVexoMessage(s.label), s.length ? to_display(s.value) : s.value,
                    s.length ? to_display(s.min) : s.min, s.length ? to_display(s.max) : s.max);
