@@ -19,6 +19,7 @@
 #include "basekit.h"
 #include "corekit.h"
 #include "partcmds.h"
+#include "dlg_partpreview.h"
 #include "partmerge.h"
 #include "planekit.h"
 #include "plates.h"
@@ -133,23 +134,10 @@ class SaveRemnantDlg : public VexoDlg {
       setControlId(e, id);
       grid->addWidget(e, row++, 1);
     }
-    auto* right = new QVBoxLayout;
-    top->addLayout(right);
-    auto* list = new QListWidget(this);
-    setControlId(list, 2605);
-    right->addWidget(list);
     preview_ = new RemnantPreview(this);
-    setControlId(preview_, 2606);
-    right->addWidget(preview_);
-    auto* size = new QLabel(this);
-    setControlId(size, 2610);
-    right->addWidget(size);
-    auto* box = new QDialogButtonBox(this);
-    setControlId(box->addButton(text_of(99906, "Save"), QDialogButtonBox::AcceptRole), 1);
-    setControlId(box->addButton(text_of(99907, "Cancel"), QDialogButtonBox::RejectRole), 2);
-    connect(box, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &VexoDlg::reject);
-    right->addWidget(box);
+    const drawmod::PreviewColumn right = drawmod::add_preview_column(this, top, 2605, preview_, 2606, 2610);
+    QListWidget* list = right.list;
+    drawmod::add_accept_cancel(this, right.column, text_of(99906, "Save"));
     connect(list, &QListWidget::itemSelectionChanged, this, [this] { listSelection(); });
     connect(material, &QComboBox::activated, this, [this] { refill(); });
     connect(thickness, &QComboBox::activated, this, [this] { refill(); });
@@ -302,23 +290,10 @@ class RetrieveRemnantDlg : public VexoDlg {
       auto* l = new QLabel(this);
       add(l, id, text_of(label, fb));
     }
-    auto* right = new QVBoxLayout;
-    top->addLayout(right);
-    auto* list = new QListWidget(this);
-    setControlId(list, 2808);
-    right->addWidget(list);
     preview_ = new RemnantPreview(this);
-    setControlId(preview_, 2803);
-    right->addWidget(preview_);
-    auto* size = new QLabel(this);
-    setControlId(size, 2809);
-    right->addWidget(size);
-    auto* box = new QDialogButtonBox(this);
-    setControlId(box->addButton(text_of(9769, "Retrieve"), QDialogButtonBox::AcceptRole), 1);
-    setControlId(box->addButton(text_of(99907, "Cancel"), QDialogButtonBox::RejectRole), 2);
-    connect(box, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &VexoDlg::reject);
-    right->addWidget(box);
+    const drawmod::PreviewColumn right = drawmod::add_preview_column(this, top, 2808, preview_, 2803, 2809);
+    QListWidget* list = right.list;
+    drawmod::add_accept_cancel(this, right.column, text_of(9769, "Retrieve"));
     connect(list, &QListWidget::itemSelectionChanged, this, [this] { listSelection(); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     for (int id : {2801, 2802})

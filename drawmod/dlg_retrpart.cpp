@@ -23,6 +23,7 @@
 #include "partcmds.h"
 #include "partfilters.h"
 #include "partkit.h"
+#include "dlg_partpreview.h"
 #include "prefkit.h"
 #include "qtext.h"
 #include "savepart.h"
@@ -35,32 +36,6 @@ using vxw::q;
 using vxw::w;
 using vxw::text_of;
 QString none_text() { return text_of(49, "None"); }
-
-class PartPreview : public QWidget {
- public:
-  explicit PartPreview(QWidget* parent) : QWidget(parent) { setMinimumSize(220, 160); }
-  void show_index(int i) {
-    index_ = i;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), QColor(35, 35, 142));
-    if (index_ < 0) return;
-    p.setPen(QPen(QColor(0, 191, 0), 1));
-    const int r[4] = {0, 0, width(), height()};
-    float lim[4];
-    if (n_modlim(APP_GEOMETRY, index_, &lim[0], &lim[1], &lim[2], &lim[3], 1, 0) != 0) return;
-    float scale = 1, xoff = 0, yoff = 0;
-    dial_align(r, lim, &scale, &xoff, &yoff);
-    DisplayPart(&p, 0, index_, xoff, yoff, scale);
-  }
-
- private:
-  int index_ = -1;
-};
 
 class RetrievePartDlg : public VexoDlg {
  public:
@@ -89,19 +64,11 @@ class RetrievePartDlg : public VexoDlg {
     auto* attributes = new QPushButton(text_of(99901, "Attributes"), this);
     setControlId(attributes, 2723);
     grid->addWidget(attributes, row++, 1);
-    auto* right = new QVBoxLayout;
-    top->addLayout(right);
-    auto* list = new QListWidget(this);
-    setControlId(list, 2701);
-    right->addWidget(list);
-    preview_ = new PartPreview(this);
-    setControlId(preview_, 2709);
-    right->addWidget(preview_);
-    auto* size = new QLabel(this);
-    setControlId(size, 2710);
-    right->addWidget(size);
+    preview_ = new drawmod::ModelPartPreview(this, false);
+    const drawmod::PreviewColumn right = drawmod::add_preview_column(this, top, 2701, preview_, 2709, 2710);
+    QListWidget* list = right.list;
     auto* buttons = new QHBoxLayout;
-    right->addLayout(buttons);
+    right.column->addLayout(buttons);
     auto button = [&](int id, long text, const char* fb, auto fn) {
       auto* b = new QPushButton(text_of(text, fb), this);
       setControlId(b, id);
@@ -318,7 +285,7 @@ class RetrievePartDlg : public VexoDlg {
   }
 
   drawmod::PartPick& out_;
-  PartPreview* preview_ = nullptr;
+  drawmod::ModelPartPreview* preview_ = nullptr;
   std::vector<int> indices_;
   QString name_, material_filter_;
   double thickness_filter_ = 9999;

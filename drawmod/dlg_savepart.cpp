@@ -1,5 +1,4 @@
 #include "dlg_savepart.h"
-#include "qtext.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,7 +15,9 @@
 #include "corekit.h"
 #include "partkit.h"
 #include "partmerge.h"
+#include "dlg_partpreview.h"
 #include "prefkit.h"
+#include "qtext.h"
 #include "savepart.h"
 #include "shapestore.h"
 #include "vexowidgets.h"
@@ -43,33 +44,6 @@ QString date_text(unsigned date) {
 }
 
 }  // namespace
-
-// The preview: the part of the row chosen in the list, else the drawing.
-class SavePartPreview : public QWidget {
- public:
-  explicit SavePartPreview(SavePartDlg* dlg) : QWidget(dlg), dlg_(dlg) { setMinimumSize(220, 160); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), QColor(35, 35, 142));
-    p.setPen(QPen(QColor(0, 191, 0), 1));
-    const int r[4] = {0, 0, width(), height()};
-    const int index = dlg_->previewIndex();
-    if (index >= 0) {
-      float lim[4];
-      if (n_modlim(APP_GEOMETRY, index, &lim[0], &lim[1], &lim[2], &lim[3], 1, 0) != 0) return;
-      float scale = 1, xoff = 0, yoff = 0;
-      dial_align(r, lim, &scale, &xoff, &yoff);
-      DisplayPart(&p, 0, index, xoff, yoff, scale);
-    } else {
-      DisplayNewPart(&p, r);
-    }
-  }
-
- private:
-  SavePartDlg* dlg_;
-};
 
 SavePartDlg::SavePartDlg(QWidget* parent) : VexoDlg(5102, parent) {
   setWindowTitle(text_of(5102, "Save part in Model"));
@@ -119,25 +93,11 @@ SavePartDlg::SavePartDlg(QWidget* parent) : VexoDlg(5102, parent) {
   });
   grid->addWidget(reduce, row++, 0, 1, 2);
 
-  auto* right = new QVBoxLayout;
-  top->addLayout(right);
-  auto* list = new QListWidget(this);
-  setControlId(list, 2501);
-  right->addWidget(list);
-  preview_ = new SavePartPreview(this);
-  setControlId(preview_, 2507);
-  right->addWidget(preview_);
-  auto* size = new QLabel(this);
-  setControlId(size, 2508);
-  right->addWidget(size);
-  auto* box = new QDialogButtonBox(this);
-  auto* save = box->addButton(text_of(99906, "Save"), QDialogButtonBox::AcceptRole);
-  setControlId(save, 1);
-  auto* cancel = box->addButton(text_of(99907, "Cancel"), QDialogButtonBox::RejectRole);
-  setControlId(cancel, 2);
-  connect(box, &QDialogButtonBox::accepted, this, &VexoDlg::accept);
-  connect(box, &QDialogButtonBox::rejected, this, &VexoDlg::reject);
-  right->addWidget(box);
+  // The preview: the part of the row chosen in the list, else the drawing.
+  preview_ = new drawmod::ModelPartPreview(this, true);
+  const drawmod::PreviewColumn right = drawmod::add_preview_column(this, top, 2501, preview_, 2507, 2508);
+  QListWidget* list = right.list;
+  drawmod::add_accept_cancel(this, right.column, text_of(99906, "Save"));
 
   connect(list, &QListWidget::itemSelectionChanged, this, [this] { listSelection(); });
   connect(list, &QListWidget::itemDoubleClicked, this, [this] {
@@ -235,7 +195,7 @@ void SavePartDlg::updateSize() {
     const double wd = (lim[2] - lim[0]) * factor_ + addend_, ht = (lim[3] - lim[1]) * factor_ + addend_;
     size->setText(q(bk::format(factor_ == 1.0 ? "%.0f x %.0f" : "%.1f x %.1f", wd, ht)));
   }
-  preview_->update();
+  preview_->show_index(index);
 }
 
 bool SavePartDlg::OnInitDialog() {

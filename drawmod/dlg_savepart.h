@@ -11,7 +11,9 @@
 
 #include "vexodlg.h"
 
-class SavePartPreview;
+namespace drawmod {
+class ModelPartPreview;
+}
 
 class SavePartDlg : public VexoDlg {
   Q_OBJECT
@@ -44,6 +46,6 @@ class SavePartDlg : public VexoDlg {
   double factor_ = 1, addend_ = 0;
   const char* format_ = "%10.3f";
   QString last_name_;
-  SavePartPreview* preview_ = nullptr;
+  drawmod::ModelPartPreview* preview_ = nullptr;
   class QGridLayout* grid_ = nullptr;
 };
