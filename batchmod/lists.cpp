@@ -314,6 +314,16 @@ void act_on_plate(int action) {
   }
 }
 
+// The plate lists again through the material and thickness chosen.
+void refilter_plates() {
+  cg_erase_wind(13);
+  JrnFreezePlay();
+  setPlateFilter(g_settings.material == none_text() ? u"" : g_settings.material.c_str(),
+                 g_settings.thickness > 0 ? g_settings.thickness : 0);
+  FillAOLists(getAUTOMode() == 1 ? 13 : 12, getAUTOMode());
+  JrnApiUnfreezePlay();
+}
+
 }  // namespace
 
 namespace batchmod {
@@ -549,12 +559,7 @@ void autord_rfs(void) {
 void AutordMaterialCombo(int, int, const wchar16* text) {
   clear_selection();
   g_settings.material = text && *text ? text : none_text();
-  cg_erase_wind(13);
-  JrnFreezePlay();
-  setPlateFilter(g_settings.material == none_text() ? u"" : g_settings.material.c_str(),
-                 g_settings.thickness > 0 ? g_settings.thickness : 0);
-  FillAOLists(getAUTOMode() == 1 ? 13 : 12, getAUTOMode());
-  JrnApiUnfreezePlay();
+  refilter_plates();
 }
 
 void AutordThicknessCombo(int, int, const wchar16* text) {
@@ -567,12 +572,7 @@ void AutordThicknessCombo(int, int, const wchar16* text) {
   else
     g_settings.thickness = std::max(-1.f, krn::thickness_of_text(t));
   g_settings.thickness_text = thickness_text(g_settings.thickness);
-  cg_erase_wind(13);
-  JrnFreezePlay();
-  setPlateFilter(g_settings.material == none_text() ? u"" : g_settings.material.c_str(),
-                 g_settings.thickness > 0 ? g_settings.thickness : 0);
-  FillAOLists(getAUTOMode() == 1 ? 13 : 12, getAUTOMode());
-  JrnApiUnfreezePlay();
+  refilter_plates();
 }
 
 void AutordListCombo(int, int, const wchar16* text) {
