@@ -13,8 +13,8 @@
 #include "corekit.h"
 #include "lessonkit.h"
 #include "ncpost.h"
-#include "order.h"
 #include "orddefaults.h"
+#include "order.h"
 #include "ordervalues.h"
 #include "ordflat.h"
 #include "ordlife.h"
@@ -22,6 +22,7 @@
 #include "plates.h"
 #include "platesel.h"
 #include "prefkit.h"
+#include "qtapp.h"
 #include "report_commit.h"
 #include "run_dialogs.h"
 #include "testsupport.h"
@@ -31,16 +32,6 @@ namespace fs = std::filesystem;
 using namespace batchrun;
 
 namespace {
-
-QApplication* qapp() {
-  static QApplication* a = [] {
-    static int argc = 1;
-    static char arg0[] = "batchmod_tests";
-    static char* argv[] = {arg0, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
 
 void script(int dialog, std::vector<std::pair<int, QString>> fields, bool ok = true) {
   vxw::DialogStep s;
@@ -53,7 +44,7 @@ void script(int dialog, std::vector<std::pair<int, QString>> fields, bool ok = t
 class RunDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    qapp();
+    vxtest::qt_app();
     ASSERT_EQ(bk_init_workspace(), 1);
     set_UserMilim(1);
     JournApiSetMode(0);

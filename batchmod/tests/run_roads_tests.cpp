@@ -18,6 +18,7 @@
 #include "ordlife.h"
 #include "partkit.h"
 #include "prefkit.h"
+#include "qtapp.h"
 #include "run_commands.h"
 #include "run_engine.h"
 #include "testsupport.h"
@@ -26,20 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication* qapp() {
-  static QApplication* a = [] {
-    static int argc = 1;
-    static char arg0[] = "batchmod_tests";
-    static char* argv[] = {arg0, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return a;
-}
-
 class RunRoads : public ::testing::Test {
  protected:
   void SetUp() override {
-    qapp();
+    vxtest::qt_app();
     ASSERT_EQ(bk_init_workspace(), 1);
     set_UserMilim(1);
     JournApiSetMode(0);

@@ -9,6 +9,7 @@
 #include "corekit.h"
 #include "gecleads.h"
 #include "prefkit.h"
+#include "qtapp.h"
 #include "tracemod.h"
 #include "vexodlg.h"
 
@@ -16,17 +17,10 @@ int vxw_gec_leads_dialogs_registered();
 
 namespace {
 
-void ensure_qapp() {
-  static int argc = 1;
-  static char arg0[] = "tracemod_gui_tests";
-  static char* argv[] = {arg0, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
-
 class LeadsDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    ensure_qapp();
+    vxtest::qt_app();
     ASSERT_EQ(bk_init_workspace(), 1);
     ASSERT_EQ(vxw_gec_leads_dialogs_registered(), 1);
     vxw::DialogScript::clear();

@@ -6,25 +6,17 @@
 #include "../geo_fixture.h"
 #include "bevel.h"
 #include "bevelrun.h"
+#include "qtapp.h"
 #include "vexodlg.h"
 
 using namespace geotest;
 
 namespace {
 
-QApplication* bevel_app() {
-  static int argc = 1;
-  static char name[] = "drawmod_dialog_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a =
-      qApp ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
-  return a;
-}
-
 class BevelDialogs : public GeoTest {
  protected:
   void SetUp() override {
-    bevel_app();
+    vxtest::qt_app();
     GeoTest::SetUp();
     vxw::DialogScript::clear();
     drawmod::reset_bevel_dialog_data();

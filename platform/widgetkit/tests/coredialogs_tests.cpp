@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "corekit.h"
+#include "qtapp.h"
 #include "vexodlg.h"
 
 int vxw_gec_dialogs_registered();
@@ -14,20 +15,11 @@ int vxw_import_dialog_registered();
 
 namespace {
 
-QApplication* app() {
-  static int argc = 1;
-  static char arg0[] = "widgetkit_tests";
-  static char* argv[] = {arg0, nullptr};
-  if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return a;
-  static QApplication* a = new QApplication(argc, argv);
-  return a;
-}
-
 int g_fake_runs = 0;
 int fake_runner() { return ++g_fake_runs; }
 
 TEST(CoreDialogs, CaptureRunsEveryRegisteredDialogOnceInIdOrder) {
-  app();
+  vxtest::qt_app();
   ASSERT_EQ(vxw_gec_dialogs_registered() + vxw_start_point_dialog_registered() + vxw_import_dialog_registered(), 3);
   int ids[16] = {};
   const int n = krn_core_dialog_ids(ids, 16);
