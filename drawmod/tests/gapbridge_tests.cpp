@@ -258,17 +258,12 @@ TEST_F(GeoTest, ARefusedGapLeavesTheDrawingShown) {
   line(0, 0, 100, 0);
   line(0, 50, 100, 50);
   n_drogeo_w();
-  auto drawn = [] {
-    int n = 0;
-    for (const vk::Item& it : vk::items()) n += it.overlay == 0;
-    return n;
-  };
-  const int before = drawn();
+  const int before = drawing_items_shown();
   ASSERT_GT(before, 0);
   ASSERT_EQ(command(1009), 1);
   click(50, 0);
   click(50, 50);
   EXPECT_TRUE(shown(1995));
-  EXPECT_EQ(drawn(), before);
+  EXPECT_EQ(drawing_items_shown(), before);
   key(27);
 }

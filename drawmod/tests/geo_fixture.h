@@ -49,6 +49,13 @@ inline int live(int kind = 0) {
 }
 
 // Summed length of the live curves.
+// Display items of the drawing itself (overlay 0) on the screen.
+inline int drawing_items_shown() {
+  int n = 0;
+  for (const vk::Item& it : vk::items()) n += it.overlay == 0;
+  return n;
+}
+
 inline double total_length() {
   double l = 0;
   for (int i = 0; i < npgeo(); ++i) l += n_lenent(i);

@@ -304,12 +304,7 @@ TEST_F(GeoTest, RelocatePicksLeaveTheDrawingShown) {
   line(0, 0, 20, 0);
   line(0, 10, 20, 10);
   n_drogeo_w();
-  auto drawn = [] {
-    int n = 0;
-    for (const vk::Item& it : vk::items()) n += it.overlay == 0;
-    return n;
-  };
-  const int before = drawn();
+  const int before = drawing_items_shown();
   ASSERT_GT(before, 0);
   drawmod::relocate_settings() = drawmod::RelocateSettings{};
   drawmod::set_relocate_runner([] { return 1; });
@@ -317,7 +312,7 @@ TEST_F(GeoTest, RelocatePicksLeaveTheDrawingShown) {
   drawmod::set_relocate_runner(nullptr);
   click(0, 0);
   key(26);  // the from point taken back
-  EXPECT_EQ(drawn(), before);
+  EXPECT_EQ(drawing_items_shown(), before);
   key(27);  // the picks left
-  EXPECT_EQ(drawn(), before);
+  EXPECT_EQ(drawing_items_shown(), before);
 }
