@@ -54,11 +54,6 @@ std::vector<PartCount> part_counts() {
   return c;
 }
 
-ListDialog& dialog_hook() {
-  static ListDialog d = nullptr;
-  return d;
-}
-
 void cannot_write(const std::u16string& path) {
   bk::ui_host().message(1, message(9645, u"The file cannot be written:") + u" " + path);
 }
@@ -116,8 +111,6 @@ int write_info_list(const std::u16string& path, const int* selection, int count,
   return ok ? 0 : -1;
 }
 
-void set_list_dialog(ListDialog d) { dialog_hook() = d; }
-
 int info_list_command() {
   // The information record: the order's parts; without an order there is
   // nothing to list.
@@ -125,7 +118,7 @@ int info_list_command() {
   std::vector<std::u16string> entries = info_entries();
   std::vector<int> selection(entries.size(), 1);
   std::u16string file;
-  const int r = GetPrnListDlg(selection.data(), int(selection.size()), &file);
+  const int r = krn_prn_list_of_rows(entries, 100674, u"FLIST.PRT", selection.data(), int(selection.size()), &file);
   save_screen(1);
   if (r != 10 && r != 11 && r != 12) return 1;
   if (r != 10 && ifTutorRecordPlay()) {
@@ -134,11 +127,6 @@ int info_list_command() {
   }
   int lines = 0;
   if (r == 12) {
-    if (file.empty()) {
-      wchar16 path[VX_MAX_PATH] = {};
-      get_global_name(u"FLIST.PRT", VXF_LISTINGS, path);
-      file = reinterpret_cast<const char16_t*>(path);
-    }
     if (write_info_list(file, selection.data(), int(selection.size()), &lines) != 0) cannot_write(file);
     return 1;
   }
@@ -188,10 +176,4 @@ extern "C" int down_title(wchar16* buf, int cap) {
   std::copy(s.begin(), s.end(), buf);
   buf[s.size()] = 0;
   return int(s.size());
-}
-
-int GetPrnListDlg(int* selection, int count, std::u16string* file) {
-  if (file) file->clear();
-  if (prn::ListDialog d = prn::dialog_hook()) return d(selection, count, file);
-  return 2;
 }

@@ -12,12 +12,6 @@ VX_BEGIN_C
 int down_title(wchar16* buf, int cap);
 VX_END_C
 
-// The list print dialog: one flag per entry of the information list in
-// selection (set to the chosen rows); answers 10 display, 11 print, 12 file
-// (*file: the chosen file, "" for the default) or 2 cancelled. Without a
-// screen it answers 2.
-int GetPrnListDlg(int* selection, int count, std::u16string* file);
-
 namespace prn {
 
 // Mark texts are drawn in this colour.
@@ -36,9 +30,5 @@ int info_list_command();
 // Draws the texts of the cutting list's text blocks at their places with the
 // marking text height when flag is set; answers how many.
 int draw_mark_texts(int flag);
-
-// The screen side registers the list print dialog.
-using ListDialog = int (*)(int* selection, int count, std::u16string* file);
-void set_list_dialog(ListDialog d);
 
 }  // namespace prn

@@ -56,6 +56,34 @@ std::u16string krn_private_listing_file(const char* stem) {
   return bk::from_utf8(t);
 }
 
+std::u16string krn_prn_list_file(std::u16string typed) {
+  while (!typed.empty() && typed.back() == u' ') typed.pop_back();
+  while (!typed.empty() && typed.front() == u' ') typed.erase(typed.begin());
+  if (typed.empty() || typed.find(u'/') != std::u16string::npos) return typed;
+  if (typed.find(u'.') == std::u16string::npos) typed += u".PRT";
+  wchar16 path[VX_MAX_PATH] = {0};
+  get_global_name(typed.c_str(), VXF_LISTINGS, path);
+  return path;
+}
+
+int krn_prn_list_of_rows(const std::vector<std::u16string>& rows, long title, const char16_t* default_file,
+                         int* selected, int cap, std::u16string* file) {
+  // The plate and remnant list keep their own file and default.
+  KrnPrnListChoices& c = krn_prn_list_choices();
+  const std::u16string kept_file = c.file, kept_default = c.default_file;
+  c.rows = rows;
+  c.title = title;
+  c.file.clear();
+  c.default_file = default_file ? default_file : u"";
+  const int r = GetPrnListDlg(selected, cap);
+  if (file) *file = krn_prn_list_file(c.file.empty() ? c.default_file : c.file);
+  c.rows.clear();
+  c.title = 0;
+  c.file = kept_file;
+  c.default_file = kept_default;
+  return r;
+}
+
 KrnPrnListChoices& krn_prn_list_choices() {
   static KrnPrnListChoices c;
   return c;
@@ -71,12 +99,8 @@ int GetPrnListDlg(int* selected, int cap) {
 
 const wchar16* prn_list_file_name(void) {
   static std::u16string f;
-  f = krn_prn_list_choices().file;
-  if (f.empty()) {
-    wchar16 path[VX_MAX_PATH] = {0};
-    get_global_name(u"PLTREM.TXT", VXF_LISTINGS, path);
-    f = path;
-  }
+  const KrnPrnListChoices& c = krn_prn_list_choices();
+  f = krn_prn_list_file(c.file.empty() ? c.default_file : c.file);
   return f.c_str();
 }
 

@@ -16,8 +16,22 @@ struct KrnPrnListChoices {
   int output = 10;             // 10 display, 11 print, 12 file
   std::u16string file;         // the list file (output 12); "" PLTREM.TXT in the Listings folder
   std::vector<int> selected;   // one flag per row of the chosen list (rows past its end: selected)
+  // Rows a caller lists itself (the order's information list) under the
+  // title of message title; empty: the plate or remnant list.
+  std::vector<std::u16string> rows;
+  long title = 0;
+  std::u16string default_file = u"PLTREM.TXT";  // the list file when none is typed
 };
 KrnPrnListChoices& krn_prn_list_choices();
+
+// The dialog over rows of the caller's own (title: a message number; the
+// list file when none is typed, in the Listings folder): answers as
+// GetPrnListDlg; *file gets the list file for output 12.
+int krn_prn_list_of_rows(const std::vector<std::u16string>& rows, long title, const char16_t* default_file,
+                         int* selected, int cap, std::u16string* file);
+// The list file a typed name stands for: a plain name goes into the
+// Listings folder, with ".PRT" when it has no extension of its own.
+std::u16string krn_prn_list_file(std::u16string typed);
 
 // A new private file (made with mkstemp, readable by its owner only) in the
 // Listings folder, named stem and six characters; "" when none can be made.

@@ -39,9 +39,9 @@ class CPrnListDlg : public VexoDlg {
     lists->addButton(remnants_);
     g->addWidget(plates_, 0, 0);
     g->addWidget(remnants_, 1, 0);
-    print_ = new QRadioButton(QStringLiteral("Print List"), this);
-    display_ = new QRadioButton(QStringLiteral("Display List"), this);
-    file_ = new QRadioButton(QStringLiteral("Create List File"), this);
+    print_ = new QRadioButton(msg(5129, "Print List"), this);
+    display_ = new QRadioButton(msg(5128, "Display List"), this);
+    file_ = new QRadioButton(msg(5130, "Create List File"), this);
     setControlId(print_, 12253);
     setControlId(display_, 12254);
     setControlId(file_, 12255);
@@ -53,6 +53,7 @@ class CPrnListDlg : public VexoDlg {
     name_ = new QLineEdit(this);
     setControlId(name_, 12256);
     browse_ = new QPushButton(QStringLiteral("..."), this);
+    browse_->setToolTip(msg(5131, "Choose the list file"));
     setControlId(browse_, 12257);
     auto* fr = new QHBoxLayout;
     fr->addWidget(name_);
@@ -62,10 +63,10 @@ class CPrnListDlg : public VexoDlg {
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     setControlId(list_, 12258);
     g->addWidget(list_, 4, 0, 1, 2);
-    auto* all = new QPushButton(QStringLiteral("Select All"), this);
+    auto* all = new QPushButton(msg(5132, "Select All"), this);
     setControlId(all, 12260);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(msg(5133, "Cancel"), this);
     auto* row = new QHBoxLayout;
     row->addWidget(all);
     row->addStretch();
@@ -89,7 +90,18 @@ class CPrnListDlg : public VexoDlg {
       c.output = 10;
       c.first = false;
     }
-    (c.list ? remnants_ : plates_)->setChecked(true);
+    // Rows of the caller's own: no plate or remnant choice.
+    const bool own_rows = !c.rows.empty();
+    plates_->setVisible(!own_rows);
+    remnants_->setVisible(!own_rows);
+    if (own_rows) {
+      if (c.title) setWindowTitle(msg(c.title, "List"));
+      // The caller's rows are columns of text.
+      QFont mono(QStringLiteral("Monospace"));
+      mono.setStyleHint(QFont::TypeWriter);
+      list_->setFont(mono);
+    }
+    if (!own_rows) (c.list ? remnants_ : plates_)->setChecked(true);
     (c.output == 11 ? print_ : c.output == 12 ? file_ : display_)->setChecked(true);
     fill();
     name_->setText(QString::fromStdU16String(prn_list_file_name()));
@@ -103,7 +115,7 @@ class CPrnListDlg : public VexoDlg {
       bk::ui_host().message(1, msg(100909, "Enter the name of the list file.").toStdU16String());
       return false;
     }
-    c.list = remnants_->isChecked() ? 1 : 0;
+    if (c.rows.empty()) c.list = remnants_->isChecked() ? 1 : 0;
     c.output = print_->isChecked() ? 11 : file_->isChecked() ? 12 : 10;
     c.selected.assign(size_t(list_->count()), 1);
     for (int i = 0; i < list_->count(); ++i) c.selected[size_t(i)] = list_->item(i)->isSelected() ? 1 : 0;
@@ -116,7 +128,10 @@ class CPrnListDlg : public VexoDlg {
  private:
   void fill() {
     list_->clear();
-    if (const KrnInfoStruct* info = getInfoStruct())
+    const KrnPrnListChoices& c = krn_prn_list_choices();
+    if (!c.rows.empty())
+      for (const std::u16string& n : c.rows) list_->addItem(QString::fromStdU16String(n));
+    else if (const KrnInfoStruct* info = getInfoStruct())
       for (const std::u16string& n : remnants_->isChecked() ? info->remnants : info->plates)
         list_->addItem(QString::fromStdU16String(n));
     list_->selectAll();

@@ -188,19 +188,19 @@ TEST_F(PrintInfo, InfoListEntriesAndFile) {
 
 TEST_F(PrintInfo, InfoListCommandDisplaysOrFiles) {
   // Display: the work file is shown and removed.
-  vxw::DialogScript::push({5199, {{12032, "1"}}, true});
+  vxw::DialogScript::push({5198, {{12254, "1"}}, true});
   vxw::DialogScript::push({-1, {}, true});  // the text display
   EXPECT_EQ(prn_file_init_actions(12005), 1);
   EXPECT_NE(krn::last_ascii_text().find(u"bracket"), std::u16string::npos);
   // File: a plain name goes into the Listings folder with ".PRT".
-  vxw::DialogScript::push({5199, {{12034, "1"}, {12035, "LIST7"}, {12031, "select 1"}}, true});
+  vxw::DialogScript::push({5198, {{12255, "1"}, {12256, "LIST7"}, {12258, "select 1"}}, true});
   EXPECT_EQ(prn_file_init_actions(12005), 1);
   const std::u16string filed = listing(u"LIST7.PRT");
   const std::string text = read_all(filed);
   EXPECT_NE(text.find("bracket"), std::string::npos);
   EXPECT_EQ(text.find("flange"), std::string::npos);
   // Cancelled: nothing; without an order the command is not handled.
-  vxw::DialogScript::push({5199, {}, false});
+  vxw::DialogScript::push({5198, {}, false});
   EXPECT_EQ(prn_file_init_actions(12005), 1);
   order_free();
   EXPECT_EQ(prn_file_init_actions(12005), 0);
