@@ -327,6 +327,11 @@ class RetrieveRemnantDlg : public VexoDlg {
     s.thickness = controlText(2802);
     auto* list = static_cast<QListWidget*>(control(2808));
     const int row = list->selectedItems().isEmpty() ? -1 : list->currentRow();
+    if (row < 0) {
+      // Retrieve with no row chosen would close and load nothing without a word.
+      krn_cd_message(1, 9765);
+      return false;
+    }
     out_.index = row >= 0 && size_t(row) < rows_.size() ? rows_[size_t(row)] : -1;
     out_.name = row >= 0 ? w(list->item(row)->text()) : std::u16string();
     rows_.clear();
