@@ -70,7 +70,9 @@ std::u16string from_utf8(std::string_view s) {
       if ((t & 0xC0) != 0x80) ok = false;
       else c = (c << 6) | (t & 0x3F);
     }
-    if (!ok) {
+    // An encoded surrogate or a value past U+10FFFF is no character: such
+    // bytes are taken as Latin-1 too, so no lone surrogate enters a text.
+    if (!ok || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) {
       out += char16_t(b);
       ++i;
       continue;

@@ -431,3 +431,22 @@ TEST(Strings, NarrowAndWideFormsCutAtWholeCharacters) {
   EXPECT_EQ(utl_message_box(1, u"Plate done"), 1);
   EXPECT_TRUE(vxtest::host().saw(u"Plate done"));
 }
+
+// Bytes that are no UTF-8 character are read as Latin-1, each on its own, so
+// a text read from a damaged file writes back and reads again the same.
+TEST(Strings, BytesThatAreNoCharacterReadAsLatin1) {
+  struct Case {
+    const char* bytes;
+    std::u16string text;
+  } cases[] = {
+      {"a\xed\xa0\x80", u"a\u00ed\u00a0\u0080"},          // an encoded surrogate
+      {"\xf4\x90\x80\x80", u"\u00f4\u0090\u0080\u0080"},  // past U+10FFFF
+      {"\xbb\xed\xbb", u"\u00bb\u00ed\u00bb"},             // stray bytes
+      {"\xf0\x9f\x94\xa5", u"\U0001F525"},                 // a character beyond 16 bits stays whole
+  };
+  for (const Case& c : cases) {
+    const std::u16string t = bk::from_utf8(c.bytes);
+    EXPECT_EQ(t, c.text) << c.bytes;
+    EXPECT_EQ(bk::from_utf8(bk::to_utf8(t)), t) << c.bytes;
+  }
+}
