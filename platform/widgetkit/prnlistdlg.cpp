@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "basekit.h"
 #include "corekit.h"
 #include "plates.h"
@@ -29,7 +31,7 @@ class CPrnListDlg : public VexoDlg {
  public:
   CPrnListDlg(int* selected, int cap) : VexoDlg(5198), selected_(selected), cap_(cap) {
     setWindowTitle(QStringLiteral("Print"));
-    auto* g = new QGridLayout(this);
+    auto* g = grid_ = new QGridLayout(this);
     plates_ = new QRadioButton(QStringLiteral("Plate List"), this);
     remnants_ = new QRadioButton(QStringLiteral("Remnant List"), this);
     setControlId(plates_, 12251);
@@ -100,6 +102,14 @@ class CPrnListDlg : public VexoDlg {
       QFont mono(QStringLiteral("Monospace"));
       mono.setStyleHint(QFont::TypeWriter);
       list_->setFont(mono);
+      // The outputs take the place of the hidden list choice; the rows are
+      // wide.
+      for (int k = 0; k < 3; ++k) {
+        QRadioButton* b = k == 0 ? print_ : k == 1 ? display_ : file_;
+        grid_->removeWidget(b);
+        grid_->addWidget(b, k, 0);
+      }
+      resize(std::max(width(), 520), std::max(height(), 420));
     }
     if (!own_rows) (c.list ? remnants_ : plates_)->setChecked(true);
     (c.output == 11 ? print_ : c.output == 12 ? file_ : display_)->setChecked(true);
@@ -142,6 +152,7 @@ class CPrnListDlg : public VexoDlg {
   }
   int* selected_;
   int cap_;
+  QGridLayout* grid_ = nullptr;
   QRadioButton *plates_, *remnants_, *print_, *display_, *file_;
   QLineEdit* name_;
   QPushButton* browse_;
