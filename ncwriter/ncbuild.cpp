@@ -101,6 +101,7 @@ class Builder {
     p.v = feeds_[6] > 0 ? feeds_[6] : 0;
     push(p);
     torch_ = true;
+    rebase_head_ = true;
     if (o_.opt.sens) push(Move{Op::SensorOn});
     if (o_.opt.comp && (side == 1 || side == 2)) {
       Move k;
@@ -202,10 +203,16 @@ class Builder {
     }
     if (tilt_ != 0 || have_head_) h += 360.0 * std::round((head_ - h) / 360.0);
     if (tilt_ == 0) {
-      // A stretch starts within one turn either way, so that the heading
-      // axis needs no more range than a stretch's own turning.
-      while (h > 360.0) h -= 360.0;
-      while (h <= -360.0) h += 360.0;
+      // The first stretch of a cut starts within one turn either way, so
+      // that the heading axis needs no more range than a cut's own turning.
+      // A later stretch of the same cut (after a turn cut upright) goes on
+      // from the last heading: the torch burns while the head turns on the
+      // spot, so it must not turn a whole turn more there.
+      if (rebase_head_) {
+        while (h > 360.0) h -= 360.0;
+        while (h <= -360.0) h += 360.0;
+      }
+      rebase_head_ = false;
       Move m;
       m.op = Op::BevelOn;
       m.x = px_;
@@ -419,6 +426,7 @@ class Builder {
   int tilt_base_ = -1;
   double tilt_ = 0, head_ = 0;
   bool have_head_ = false, sensor_held_ = false;
+  bool rebase_head_ = true;  // the next bevel on starts a cut's first stretch
   int code_ = 0;
   static constexpr double kTurn = 0.5; // degrees of heading a turn point turns at least
 };

@@ -57,9 +57,14 @@
 //   heading at its end ([BEV] of the line and arc stations): the heading is
 //   the direction of the path in degrees, counted on without wrapping within
 //   a stretch, so an arc's heading changes linearly with its swept angle, as
-//   an interpreter moves a rotary axis along an arc. Each bevel on brings it
-//   back into (-360, 360] (the value nearest the last heading there), so a
-//   controller's heading axis needs no more range than one stretch turns.
+//   an interpreter moves a rotary axis along an arc. The first bevel on of a
+//   cut (after its pierce) brings it back into (-360, 360] (the value
+//   nearest the last heading there), so a controller's heading axis needs no
+//   more range than one cut turns. A later bevel on of the same cut (after a
+//   turn arc or a link cut upright between two stretches) goes on from the
+//   last heading: the torch burns there while the head turns on the spot, so
+//   it turns only as far as the path did, never a whole turn more. Across a
+//   turn point (below) the heading is counted on as within a stretch.
 // - Turn point (station 28): where the path's direction jumps by more than
 //   0.5 degrees while tilted (a corner without a turn arc) the head turns on
 //   the spot to the new heading before it goes on; where a section follows

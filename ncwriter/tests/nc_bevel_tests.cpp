@@ -314,3 +314,76 @@ TEST_F(NcBevel, EntryRefusesBevelsThroughEssi) {
   ASSERT_EQ(std::u16string(get_post_name()), u"GCODE");
   EXPECT_EQ(n_pospro(u"BEVELS", 1, &origin, 1), 0) << ifunc_err();
 }
+
+// One cut of two tilted stretches with an upright turn between them (as a
+// bevel list's turn arc is cut): a hexagon turning left from the heading
+// 170, so the heading passes 360 before the second stretch. The second bevel
+// on goes on from the last heading (the torch burns while the head turns
+// there), where bringing it back into one turn would spin the head a whole
+// turn on the spot; the interpreter runs the program.
+TEST_F(NcBevel, HeadingGoesOnAcrossAnUprightTurnWithinOneCut) {
+  place(part, 200, 100);
+  ini_cutlst(0, 0, 0);
+  feeds(2000, 1000, 1500, 800, 0.5f);
+  std::vector<RealPoint> pts{{300, 300}};
+  for (int k = 0; k < 6; ++k) {
+    const double a = (170 + 60 * k) * M_PI / 180;
+    pts.push_back({float(pts.back().x + 50 * std::cos(a)), float(pts.back().y + 50 * std::sin(a))});
+  }
+  cuttest::ctl(CC_ITEM);
+  cuttest::rec(1, 0);
+  cuttest::rec(2, 0);
+  cuttest::rec(2, 1);
+  cuttest::rec(float(part), 0);
+  cuttest::rec(9, 2);
+  for (const RealPoint& r : pts) cuttest::rec(r.x, r.y);
+  cuttest::ctl(CC_ITEM_END);
+  nc::BuildOptions o = opts();
+  // Moves to points 1-3 at 30 degrees, 4 upright (the turn), 5-6 at 20.
+  o.bevel_section = [](int, int k, int seq, int& start, int& end, double& angle, int& code) {
+    if (k != 9 || seq < 1 || seq > 2) return false;
+    start = seq == 1 ? 1 : 5;
+    end = seq == 1 ? 4 : 7;
+    angle = seq == 1 ? 30 : 20;
+    code = 0;
+    return true;
+  };
+  cutl::Reader r;
+  const nc::Program p = nc::build(r, o);
+  std::vector<double> ons;
+  double last = 0;
+  bool tilted = false;
+  for (const nc::Move& m : p.moves) {
+    if (m.op == nc::Op::BevelOn) {
+      if (!ons.empty()) EXPECT_LT(std::fabs(m.head - last), 180.0) << "from " << last << " to " << m.head;
+      ons.push_back(m.head);
+      tilted = true;
+    }
+    if (m.op == nc::Op::BevelOff) tilted = false;
+    if (tilted && m.op != nc::Op::BevelOff) last = m.head;
+  }
+  ASSERT_EQ(ons.size(), 2u);
+  EXPECT_NEAR(ons[0], 170, 1e-3) << "the cut's first stretch starts within one turn";
+  EXPECT_NEAR(ons[1], 410, 1e-3) << "170 turned left by 60 four times";
+
+  if (!have_rs274()) {
+    if (in_ci()) FAIL() << "rs274 (package linuxcnc-uspace) is missing";
+    GTEST_SKIP() << "rs274 not installed";
+  }
+  const std::string text = nc::emit(p, shipped("GCODE"), u"BEVEL");
+  const std::string path = vxtest::workspace() + "/turn.ngc";
+  vxtest::write_bytes(path, text);
+  Rs274 run = run_rs274(path);
+  ASSERT_TRUE(run.ok) << run.output << "\n" << text;
+  std::vector<FeedMove> moves;
+  for (const FeedMove& f : run.feeds)
+    if (f.length > 1e-6) moves.push_back(f);
+  ASSERT_EQ(moves.size(), 6u) << text;
+  const double tilts[6] = {30, 30, 30, 0, 20, 20};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(moves[i].x, pts[i + 1].x, 0.001) << i;
+    EXPECT_NEAR(moves[i].y, pts[i + 1].y, 0.001) << i;
+    EXPECT_NEAR(moves[i].tilt, tilts[i], 0.001) << i;
+    if (tilts[i] != 0) EXPECT_TRUE(same_heading(moves[i].head, 170 + 60 * double(i))) << i << " " << moves[i].head;
+  }
+}
