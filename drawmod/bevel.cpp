@@ -13,6 +13,7 @@
 #include "elements.h"
 #include "planekit.h"
 #include "prefkit.h"
+#include "shapestore.h"
 #include "viewkit.h"
 
 namespace drawmod {
@@ -22,11 +23,14 @@ namespace {
 constexpr double kDeg = 0.017453292;
 constexpr double kPi = 3.14159265358979323846;
 
-// An element as its entries: 2 (segment) or 5 (start, FLARC, (r, dir),
-// centre, end).
+// An element as its entries: a segment (kind 2, 2 entries), an arc (kind 3,
+// 5 entries: start, FLARC, (r, dir), centre, end) or a string (kind 4, its
+// points).
 struct El {
   std::vector<float> x, y;
-  bool arc() const { return x.size() == 5; }
+  int kind = 2;
+  bool arc() const { return kind == 3; }
+  bool string() const { return kind == 4; }
   float sx() const { return x.front(); }
   float sy() const { return y.front(); }
   float ex() const { return x.back(); }
@@ -43,6 +47,7 @@ std::vector<El> elements_of(const float* x, const float* y, int n) {
     if (e.arc) {
       el.x = {float(e.x0), FLARC, float(std::fabs(e.r)), float(e.cx), float(e.x1)};
       el.y = {float(e.y0), 0.0f, float(e.dir), float(e.cy), float(e.y1)};
+      el.kind = 3;
     } else {
       if (std::hypot(e.x1 - e.x0, e.y1 - e.y0) <= 1e-6) continue;
       el.x = {float(e.x0), float(e.x1)};
@@ -53,10 +58,23 @@ std::vector<El> elements_of(const float* x, const float* y, int n) {
   return out;
 }
 
+// An element from its entries: 5 with an arc marker an arc, 2 a segment,
+// more plain points a string.
+El element_of(const float* x, const float* y, int n) {
+  El e;
+  e.x.assign(x, x + n);
+  e.y.assign(y, y + n);
+  e.kind = n == 5 && vx_is_arc_marker(x[1]) ? 3 : (n > 2 ? 4 : 2);
+  return e;
+}
+
 // Unit direction of travel at the start (which 1) or the end (2).
 void direction(const El& e, int which, float* ux, float* uy) {
   if (e.arc()) {
     geo_tanarc(which, e.x[3], e.y[3], e.x[2], e.dir(), e.sx(), e.sy(), e.ex(), e.ey(), ux, uy);
+  } else if (e.string()) {
+    const size_t k = which == 1 ? 0 : e.x.size() - 2;
+    geo_vector(e.x[k], e.y[k], e.x[k + 1], e.y[k + 1], ux, uy);
   } else {
     geo_vector(e.sx(), e.sy(), e.ex(), e.ey(), ux, uy);
   }
@@ -77,6 +95,10 @@ void point_along(const El& e, double s, bool back, float* px, float* py) {
   double t = l > 0 ? s / l : 0;
   t = std::clamp(t, 0.0, 1.0);
   if (back) t = 1 - t;
+  if (e.string()) {
+    geo_divst_arc(e.x.data(), e.y.data(), e.n(), t * l, px, py);
+    return;
+  }
   if (e.arc())
     geo_xyarc(e.x[2], e.dir(), e.x[3], e.y[3], e.sx(), e.sy(), e.ex(), e.ey(), float(t), px, py);
   else
@@ -137,6 +159,16 @@ struct Pairs {
     }
     return false;
   }
+  // Index of the last plain point (-1 none).
+  int last_point_index() const {
+    for (size_t k = x.size(); k-- > 0;) {
+      if (vx_is_bevel_marker(x[k]) || vx_is_arc_marker(x[k])) continue;
+      if (k >= 1 && vx_is_arc_marker(x[k - 1])) continue;  // an arc's (radius, direction)
+      if (k >= 2 && vx_is_arc_marker(x[k - 2])) continue;  // an arc's centre
+      return int(k);
+    }
+    return -1;
+  }
   // A point, unless it lies within tol of the last point.
   void point(float px, float py, float tol = 0.01f) {
     float lx, ly;
@@ -152,10 +184,15 @@ struct Pairs {
 
 // The element's crossings with the next one (or their lines and circles):
 // the one nearest to (nx, ny). false when none.
+// A string meets the next element with its last segment, the element before
+// with its first.
 bool crossing(const El& a, const El& b, int extend, float nx, float ny, float* cx, float* cy) {
   float x[2], y[2], t1[2], t2[2];
-  const int k = geo_cross_segm(0.0001f, extend, a.x.data(), a.y.data(), a.n(), b.x.data(), b.y.data(), b.n(), x, y,
-                               t1, t2);
+  const size_t ka = a.string() ? a.x.size() - 2 : 0;
+  const int na = a.string() ? 2 : a.n();
+  const int nb = b.string() ? 2 : b.n();
+  const int k = geo_cross_segm(0.0001f, extend, a.x.data() + ka, a.y.data() + ka, na, b.x.data(), b.y.data(), nb, x,
+                               y, t1, t2);
   if (k <= 0) return false;
   int best = 0;
   if (k == 2 && std::hypot(x[1] - nx, y[1] - ny) < std::hypot(x[0] - nx, y[0] - ny)) best = 1;
@@ -214,6 +251,98 @@ bool fillet(const El& in, const El& out, float px, float py, double c, double R,
   return true;
 }
 
+// Length of a piece's entries (segments, FLARC arcs, string points).
+double entries_length(const std::vector<float>& x, const std::vector<float>& y) {
+  return x.size() < 2 ? 0 : geo_lenst(x.data(), y.data(), int(x.size()));
+}
+
+// A point put into a piece's entries at the length s along it (an arc split
+// in two arcs there); nothing within 0.01 of either end or of a vertex.
+void insert_at(std::vector<float>* x, std::vector<float>* y, double s) {
+  const double l = entries_length(*x, *y);
+  if (s <= 0.01 || s >= l - 0.01) return;
+  float px, py;
+  const int k = geo_divst_arc(x->data(), y->data(), int(x->size()), s, &px, &py);
+  if (k < 0 || size_t(k) + 1 >= x->size()) return;
+  const size_t i = size_t(k);
+  if (vx_is_arc_marker((*x)[i + 1])) {
+    if (i + 4 >= x->size()) return;
+    if (std::hypot(px - (*x)[i], py - (*y)[i]) <= 0.01 || std::hypot(px - (*x)[i + 4], py - (*y)[i + 4]) <= 0.01)
+      return;
+    // start, FLARC, (r, dir), centre, P, FLARC, (r, dir), centre, end
+    const float add_x[4] = {px, (*x)[i + 1], (*x)[i + 2], (*x)[i + 3]};
+    const float add_y[4] = {py, (*y)[i + 1], (*y)[i + 2], (*y)[i + 3]};
+    x->insert(x->begin() + long(i + 4), add_x, add_x + 4);
+    y->insert(y->begin() + long(i + 4), add_y, add_y + 4);
+    return;
+  }
+  if (std::hypot(px - (*x)[i], py - (*y)[i]) <= 0.01 || std::hypot(px - (*x)[i + 1], py - (*y)[i + 1]) <= 0.01)
+    return;
+  x->insert(x->begin() + long(i + 1), px);
+  y->insert(y->begin() + long(i + 1), py);
+}
+
+// Two rows that bevel alike.
+bool same_row(const BevelRow& a, const BevelRow& b) {
+  return a.turn == b.turn && a.angle == b.angle && a.land == b.land && a.code == b.code;
+}
+
+// The string rule: a run of segments lying on one string item, bevelled
+// alike, becomes one string element (its inner vertices are no corners: no
+// turn, no link, one joined offset). The string's own points take the run's
+// place, reversed when it was drawn the other way; a run that covers only a
+// part of the string (a closed string whose cut starts inside it) keeps its
+// segments' points, which are the string's. items[i] is the item under
+// element i, kinds[i] its kind. rows are regrouped with the elements.
+void group_strings(std::vector<El>* els, std::vector<BevelRow>* rows, const std::vector<int>& items,
+                   const std::vector<int>& kinds) {
+  std::vector<El> out;
+  std::vector<BevelRow> out_rows;
+  const size_t n = els->size();
+  for (size_t i = 0; i < n;) {
+    const El& e = (*els)[i];
+    size_t j = i + 1;
+    if (kinds[i] == GK_STRING && !e.arc()) {
+      while (j < n && items[j] == items[i] && !(*els)[j].arc() && same_row((*rows)[j], (*rows)[i])) ++j;
+    }
+    if (j - i < 2) {
+      out.push_back(e);
+      out_rows.push_back((*rows)[i]);
+      i = j;
+      continue;
+    }
+    El g;
+    g.kind = 4;
+    for (size_t k = i; k < j; ++k) {
+      const El& s = (*els)[k];
+      if (k == i) {
+        g.x.push_back(s.sx());
+        g.y.push_back(s.sy());
+      }
+      g.x.push_back(s.ex());
+      g.y.push_back(s.ey());
+    }
+    // The item's points, when they are the run's (either way round).
+    const int np = n_ret_len_st(items[i]);
+    if (np == int(g.x.size())) {
+      std::vector<float> sx(static_cast<size_t>(np)), sy(static_cast<size_t>(np));
+      n_retst(items[i], sx.data(), sy.data());
+      if (std::hypot(sx[0] - g.sx(), sy[0] - g.sy()) > 0.01) geo_flipo_2(sx.data(), sy.data(), np);
+      bool same = true;
+      for (size_t k = 0; k < sx.size() && same; ++k) same = std::hypot(sx[k] - g.x[k], sy[k] - g.y[k]) <= 0.01;
+      if (same) {
+        g.x = sx;
+        g.y = sy;
+      }
+    }
+    out.push_back(std::move(g));
+    out_rows.push_back((*rows)[i]);
+    i = j;
+  }
+  *els = std::move(out);
+  *rows = std::move(out_rows);
+}
+
 }  // namespace
 
 void bev_decode_start(float y, float* angle, int* code) {
@@ -224,11 +353,7 @@ void bev_decode_start(float y, float* angle, int* code) {
 
 int bev_corner_angle(const float* inx, const float* iny, int inn, const float* outx, const float* outy, int outn,
                      int contour, int orientation, float* c, float* ux1, float* uy1, float* ux2, float* uy2) {
-  El a, b;
-  a.x.assign(inx, inx + inn);
-  a.y.assign(iny, iny + inn);
-  b.x.assign(outx, outx + outn);
-  b.y.assign(outy, outy + outn);
+  const El a = element_of(inx, iny, inn), b = element_of(outx, outy, outn);
   float ax, ay, bx, by;
   direction(a, 2, &ax, &ay);
   direction(b, 1, &bx, &by);
@@ -261,11 +386,7 @@ int bev_corner_turn(int limit, float angle_limit, float R, int contour, int orie
     return 0;
   if (limit && !(c > 0 && c <= angle_limit)) return 0;
   if (c > 185) return 0;
-  El a, b;
-  a.x.assign(inx, inx + inn);
-  a.y.assign(iny, iny + inn);
-  b.x.assign(outx, outx + outn);
-  b.y.assign(outy, outy + outn);
+  const El a = element_of(inx, iny, inn), b = element_of(outx, outy, outn);
   Pairs out(size_t(std::max(0, cap - *n)));
   if (*n > 0) {
     // The list's last point decides whether the arc's start is repeated.
@@ -306,16 +427,24 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
   const int sign = direction_sign < 0 ? -1 : 1;
 
   std::vector<El> els = elements_of(x, y, *count);
-  const int n = int(els.size());
-  if (n == 0 || row_count < n) return -1;
+  if (els.empty() || row_count < int(els.size())) return -1;
+  std::vector<BevelRow> row_list(rows, rows + els.size());
 
-  // 3.1: every element lies on a drawing item.
+  // 3.1: every element lies on a drawing item; runs on one string become
+  // the string.
+  std::vector<int> items, kinds;
   for (const El& e : els) {
     float mx, my;
     midpoint(e, &mx, &my);
-    int item = -1;
-    if (pick_curve_pt(mx, my, tol_pick, &item, nullptr) != 0) return -1;
+    int item = -1, kind = 0;
+    if (pick_curve_pt(mx, my, tol_pick, &item, &kind) != 0) return -1;
+    items.push_back(item);
+    kinds.push_back(kind);
   }
+  group_strings(&els, &row_list, items, kinds);
+  rows = row_list.data();
+  const int n = int(els.size());
+  const float runoff = get_UserReal(83);
 
   // 3.2, 3.3: the offset pieces.
   std::vector<El> pieces(static_cast<size_t>(n));
@@ -327,18 +456,19 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
       p = els[size_t(i)];
       continue;
     }
-    float ox[8], oy[8];
-    int on = 0;
     const El& e = els[size_t(i)];
-    const int res = bev_offset_element(float(d), offset_side(r, sign, contour), e.arc() ? 3 : 2, e.x.data(),
-                                       e.y.data(), e.n(), ox, oy, &on);
+    std::vector<float> ox(size_t(2 * e.n() + 8)), oy(ox.size());
+    int on = 0;
+    const int res = bev_offset_element(float(d), offset_side(r, sign, contour), e.kind, e.x.data(), e.y.data(),
+                                       e.n(), ox.data(), oy.data(), &on);
     if (res < 0) return -1;
     if (res > 0 || on < 2) {
       p.x.clear();  // an arc that collapsed: skipped
       continue;
     }
-    p.x.assign(ox, ox + on);
-    p.y.assign(oy, oy + on);
+    p.x.assign(ox.begin(), ox.begin() + on);
+    p.y.assign(oy.begin(), oy.begin() + on);
+    p.kind = e.arc() ? 3 : (on > 2 ? 4 : 2);
   }
 
   // Corners: angle, open, turn; pieces cut back or joined.
@@ -388,6 +518,8 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
   out.add(float(sign), 1);
   bool open = std::fabs(rows[0].angle) > 0.01f && std::fabs(rows[0].turn) > 0.01f;
   bool pending_start = false;  // a BEVSTART after the next piece's first point
+  bool start_runoff = false;   // ... with a run-off point (a tilted stretch ended at the link)
+  bool runoff_pending = false; // the open stretch began with a run-off point
   float pending_value = 0;
   El turn_prev;  // the piece before a turn, cut back to the turn's first point
   bool have_turn = false;
@@ -401,6 +533,7 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
     }
     const Corner& k = corners[size_t(i)];
     const int j = (i + 1) % n;
+    const BevelRow& r0 = rows[i];
     const BevelRow& r1 = rows[j];
     float t1x = 0, t1y = 0, t2x = 0, t2y = 0;
     bool turn = false;
@@ -417,25 +550,42 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
       }
     }
     if (turn) set_end(p, t1x, t1y);
-    // The piece: at an open corner before it the link is cut as before.
-    out.point(p.sx(), p.sy());
-    if (pending_start) {
+    const bool last = i == n - 1;
+    const bool changes = !last && (std::fabs(r0.angle - r1.angle) > 0.01f ||
+                                   std::fabs(bevel_offset(r0, thickness) - bevel_offset(r1, thickness)) > 0.0001 ||
+                                   r0.code != r1.code);
+    // Run-offs (rule 5 of bevel.h): the point after the first point of a
+    // stretch that begins at a link after another tilted stretch, and the
+    // split before the end of such a stretch where it ends at a link or at
+    // the end of the list.
+    const bool starts = pending_start;
+    const bool runoff_in = starts && start_runoff && runoff > 0.01f;
+    if (runoff_in) runoff_pending = true;
+    const bool tilted_here = open || starts;
+    const bool split_end = runoff_pending && tilted_here && runoff > 0.01f && !turn &&
+                           (last || (changes && k.open));
+    std::vector<float> wx = p.x, wy = p.y;
+    const double plen = entries_length(wx, wy);
+    if (split_end && (!runoff_in || plen - runoff > runoff + 0.01)) insert_at(&wx, &wy, plen - runoff);
+    if (runoff_in) insert_at(&wx, &wy, runoff);
+    // The piece: at a link before it the link is cut as the stretch before
+    // (upright when that stretch ended there).
+    out.point(wx[0], wy[0]);
+    if (starts) {
+      if (runoff_in) out.add(BEVPOS, float(out.last_point_index()));
       out.add(BEVSTART, pending_value);
       pending_start = false;
       open = true;
     }
-    for (int m = 1; m < p.n(); ++m) out.add(p.x[size_t(m)], p.y[size_t(m)]);
-    if (i == n - 1) break;
-    const BevelRow& r0 = rows[i];
-    const bool changes = std::fabs(r0.angle - r1.angle) > 0.01f ||
-                         std::fabs(bevel_offset(r0, thickness) - bevel_offset(r1, thickness)) > 0.0001 ||
-                         r0.code != r1.code;
+    for (size_t m = 1; m < wx.size(); ++m) out.add(wx[m], wy[m]);
+    if (last) break;
     const float start_value = float(r1.code) * 1400 + r1.angle;
     if (turn) {
       out.add(BEVPOS, float(out.size() - 1));
       if (open) {
         out.add(BEVEND, r1.turn);
         open = false;
+        runoff_pending = false;
       }
       turn_arc(out, t1x, t1y, t2x, t2y, k.c <= 175 ? double(r1.turn) : std::max(double(r1.turn), 2.5), k.ux, k.uy);
       out.add(BEVPOS, float(out.size() - 1));
@@ -448,9 +598,12 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
       turn_y2 = t2y;
       continue;
     }
+    bool ended = false;
     if (open && changes) {
       out.add(BEVEND, r1.turn);
       open = false;
+      runoff_pending = false;
+      ended = true;
     }
     if (!open && std::fabs(r1.angle) > 0.01f) {
       if (k.joined || !k.open) {
@@ -458,6 +611,7 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
         open = true;
       } else {
         pending_start = true;
+        start_runoff = ended;
         pending_value = start_value;
       }
     }

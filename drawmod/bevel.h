@@ -89,12 +89,53 @@
 //    depth or the sensor code changes, or before a turn. Every tilted stretch
 //    begins with a BEVSTART of its own row: at a joined corner right after
 //    the corner point, at an open corner after the first point of the next
-//    piece (the link is cut as the stretch before). A stretch whose angle is
-//    below 0.01 gets no marker.
+//    piece (the link is cut as the stretch before it: tilted when that
+//    stretch goes on across the corner, upright when it ended there). A
+//    stretch whose angle is below 0.01 gets no marker.
 //
 // 4. Capacity. The list holds at most kBevCap pairs and the offset path at
 //    most kBevCap points; a contour that needs more is refused (-1) before
 //    anything is written beyond them.
+//
+// 5. Run-offs at open corners (R is UserReal 83, the minimum turn radius).
+//    Where a tilted stretch ends at an open corner and the next stretch is
+//    tilted too (the tilt changes across the link), the next stretch gets a
+//    run-off point R along its first piece from the piece's first point
+//    (along the line, along the arc: it stays on the bevel path), marked
+//    like the start of an offset piece (BEVPOS after the first point). From
+//    then a run-off is pending for that stretch: where it ends at an open
+//    corner, or at the end of the list, its last piece is split R before
+//    its end (a point on the piece; on an arc the arc is split in two).
+//    A stretch that ends at a turn, or at a corner that joins, gets no split
+//    and its pending run-off is dropped (the turn or joint is its end).
+//    The first stretch (opened before the lead-in) and a stretch that
+//    follows an upright one have no run-off. No point is made within 0.01
+//    of a piece's end, nor for R of 0.01 or less; on a piece too short for
+//    both, the run-off point wins.
+//
+//        stretch A (tilt a)     S    E         S: split R before E, only
+//        -----------------------+----+ BEVEND     when A had a run-off pending
+//                                     \  link, upright
+//                                      + F    BEVPOS, BEVSTART (b)
+//                                      |
+//                                      + P    run-off point, R along B;
+//                                      |      B's run-off is now pending
+//                                      v  stretch B (tilt b)
+//
+//    Two open corners in a row where the tilt does not change: nothing is
+//    split, the link is cut tilted with the stretch.
+//
+// 6. Strings. Each element's drawing item is found under its midpoint. A
+//    run of segments that lie on one string item and have equal rows is one
+//    element: the string's own points (reversed when it was drawn the other
+//    way round), offset as one piece whose bends are joined where their
+//    offset lines cross. Its inner vertices are no corners: no turn, no link,
+//    no stretch end. Where rows differ inside the string (a mark at one of
+//    its vertices) the runs of equal rows are elements of their own; a run
+//    of one segment stays a segment. A string meets the elements before and
+//    after it with its first and last segment. A run that covers only a part
+//    of the string (a closed string whose cut starts inside it) keeps its
+//    segments' points, which are the string's. Arcs of a string stay arcs.
 #pragma once
 #include <functional>
 #include <vector>

@@ -391,3 +391,164 @@ TEST_F(BevelList, AListBeyondTheCapacityIsRefused) {
   for (int k = 1; k < sides; k += 2) rows[size_t(k)].angle = 20;
   EXPECT_EQ(build_list(0, 10, 1, cx, cy, rows, &l), -1);
 }
+
+namespace {
+// The bottom side of a 100 x 50 plate drawn as one string bent down to
+// y -3 between x 30 and 70 (in contour order, or the other way round), the
+// other sides as lines; the contour counter-clockwise from (0, 0).
+void string_plate(bool reversed, std::vector<float>* cx, std::vector<float>* cy) {
+  std::vector<float> s{0, 0, 30, -3, 70, -3, 100, 0};
+  if (reversed) s = {100, 0, 70, -3, 30, -3, 0, 0};
+  n_datast1(s.data(), 4, 1);
+  line(100, 0, 100, 50);
+  line(100, 50, 0, 50);
+  line(0, 50, 0, 0);
+  *cx = {0, 30, 70, 100, 100, 0, 0};
+  *cy = {0, -3, -3, 0, 50, 50, 0};
+}
+// The list against golden pairs (markers exactly, points within 1e-3).
+void expect_pairs(const List& l, const std::vector<RealPoint>& want, const char* what) {
+  ASSERT_EQ(l.x.size(), want.size()) << what;
+  for (size_t k = 0; k < want.size(); ++k) {
+    if (vx_is_bevel_marker(want[k].x)) {
+      EXPECT_EQ(l.x[k], want[k].x) << what << " pair " << k;
+      EXPECT_EQ(l.y[k], want[k].y) << what << " pair " << k;
+    } else {
+      EXPECT_NEAR(l.x[k], want[k].x, 1e-3) << what << " pair " << k;
+      EXPECT_NEAR(l.y[k], want[k].y, 1e-3) << what << " pair " << k;
+    }
+  }
+}
+}  // namespace
+
+// A string under the contour takes the place of its segments: one offset
+// piece joined at its bends (a mitre point each), no link at a bend that is
+// an open corner, whichever way the string was drawn. Drawn as lines, the
+// same bends are open corners with a link each.
+TEST_F(BevelList, AStringItemTakesThePlaceOfItsSegments) {
+  const float d = float(std::tan(30 * 0.017453292) * 10);
+  // The string's offset in contour order, the right side, the top, the left
+  // side, back to the string's first point (the corners at the plate's
+  // corners are open), and the bevel's end.
+  const std::vector<RealPoint> golden = {
+      {0, 0},          {1, 1},          {-0.5745f, -5.7448f}, {29.7120f, -8.7735f}, {70.2880f, -8.7735f},
+      {100.5745f, -5.7448f}, {100 + d, 0}, {100 + d, 50},   {100, 50 + d},         {0, 50 + d},
+      {-d, 50},        {-d, 0},         {-0.5745f, -5.7448f}, {BEVEND, 5}};
+  for (bool reversed : {false, true}) {
+    n_geomet_free();
+    std::vector<float> cx, cy;
+    string_plate(reversed, &cx, &cy);
+    List l;
+    ASSERT_EQ(build_list(0, 10, 1, cx, cy, std::vector<BevelRow>(6, BevelRow{5, 30, 0, 0}), &l), 0) << reversed;
+    expect_pairs(l, golden, reversed ? "string drawn the other way" : "string in contour order");
+  }
+  // The same contour of lines: the bends at x 30 and 70 (5.7 degrees
+  // convex) are open corners, each with a link of two points.
+  n_geomet_free();
+  line(0, 0, 30, -3);
+  line(30, -3, 70, -3);
+  line(70, -3, 100, 0);
+  line(100, 0, 100, 50);
+  line(100, 50, 0, 50);
+  line(0, 50, 0, 0);
+  std::vector<float> cx{0, 30, 70, 100, 100, 0, 0}, cy{0, -3, -3, 0, 50, 50, 0};
+  List l;
+  ASSERT_EQ(build_list(0, 10, 1, cx, cy, std::vector<BevelRow>(6, BevelRow{5, 30, 0, 0}), &l), 0);
+  EXPECT_EQ(l.x.size(), golden.size() + 2);
+}
+
+// A mark at the string's first bend: the first segment keeps its own row,
+// the rest of the string is one piece with the next stretch's angle, which
+// begins after the link with a run-off point.
+TEST_F(BevelList, AStringSplitByAChangeOfRowsKeepsTheRestWhole) {
+  std::vector<float> cx, cy;
+  string_plate(true, &cx, &cy);
+  std::vector<BevelRow> rows(6, BevelRow{5, 30, 0, 0});
+  rows[0].angle = 20;
+  List l;
+  ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l), 0);
+  const auto starts = markers(l, BEVSTART);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0], 30);
+  // The rest of the string: from its first offset point, the run-off point,
+  // one mitre point at x 70, its end: no link inside it.
+  size_t k = 2;
+  while (l.x[k] != BEVSTART) ++k;
+  const float d = float(std::tan(30 * 0.017453292) * 10);
+  ASSERT_LT(k + 4, l.x.size());
+  EXPECT_EQ(l.x[k - 1], BEVPOS);
+  EXPECT_NEAR(std::hypot(l.x[k + 1] - l.x[k - 2], l.y[k + 1] - l.y[k - 2]), 2, 1e-3) << "the run-off point";
+  EXPECT_NEAR(l.x[k + 2], 70.2880f, 1e-3);
+  EXPECT_NEAR(l.y[k + 2], -3 - d, 1e-3);
+  EXPECT_NEAR(l.x[k + 3], 100.5745f, 1e-3);
+  EXPECT_NEAR(l.x[k + 4], 100 + d, 1e-3) << "the right side follows";
+}
+
+// Run-offs at open corners: a stretch that begins at a link after another
+// tilted stretch gets a run-off point UserReal 83 along its first piece; it
+// then splits its last piece UserReal 83 before the end where it ends at an
+// open corner or at the end of the list. The first stretch (opened before
+// the lead-in) has none pending. Corners that join or turn (a hole's) are
+// the same whatever UserReal 83 is.
+TEST_F(BevelList, RunOffsSplitTheStretchesAtOpenCorners) {
+  rectangle(0, 0, 100, 50);
+  std::vector<float> cx, cy;
+  rect_contour(0, 0, 100, 50, 1, &cx, &cy);
+  const std::vector<BevelRow> rows{{5, 30, 0, 0}, {5, 20, 0, 0}, {5, 20, 0, 0}, {5, 30, 0, 0}};
+  const float d30 = float(std::tan(30 * 0.017453292) * 10), d20 = float(std::tan(20 * 0.017453292) * 10);
+  List l;
+  ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l), 0);
+  expect_pairs(l,
+               {{0, 0},
+                {1, 1},
+                {0, -d30},
+                {100, -d30},          // the first stretch: no run-off pending
+                {BEVEND, 5},
+                {100 + d20, 0},       // after the link (upright)
+                {BEVPOS, 5},
+                {BEVSTART, 20},
+                {100 + d20, 2},       // run-off point
+                {100 + d20, 50},      // no change at this corner: the link is cut at 20
+                {100, 50 + d20},
+                {2, 50 + d20},        // split before the open corner where the stretch ends
+                {0, 50 + d20},
+                {BEVEND, 5},
+                {-d30, 50},
+                {BEVPOS, 14},
+                {BEVSTART, 30},
+                {-d30, 48},           // run-off point
+                {-d30, 2},            // split before the end of the list
+                {-d30, 0},
+                {0, -d30},
+                {BEVEND, 5}},
+               "outer contour");
+  set_UserReal(83, 7);
+  List l7;
+  ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l7), 0);
+  ASSERT_EQ(l7.x.size(), l.x.size());
+  EXPECT_NEAR(l7.y[8], 7, 1e-3);
+  EXPECT_NEAR(l7.x[11], 7, 1e-3);
+  // UserReal 83 of 0: no run-off points, the markers as before.
+  set_UserReal(83, 0);
+  ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l7), 0);
+  EXPECT_EQ(l7.x.size(), l.x.size() - 6);
+  EXPECT_EQ(markers(l7, BEVSTART).size(), 2u);
+  EXPECT_EQ(markers(l7, BEVEND).size(), 3u);
+
+  // The same rows on a hole: its corners join (with turns where the angle
+  // changes), no run-off anywhere.
+  for (float r83 : {2.0f, 7.0f}) {
+    set_UserReal(83, r83);
+    List hole;
+    ASSERT_EQ(build_list(1, 10, 1, cx, cy, rows, &hole), 0);
+    if (r83 == 2.0f) {
+      l = hole;
+      continue;
+    }
+    ASSERT_EQ(hole.x.size(), l.x.size());
+    for (size_t k = 0; k < l.x.size(); ++k) {
+      EXPECT_EQ(hole.x[k], l.x[k]) << k;
+      EXPECT_EQ(hole.y[k], l.y[k]) << k;
+    }
+  }
+}
