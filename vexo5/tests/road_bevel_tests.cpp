@@ -1,6 +1,7 @@
 // The road of a bevelled part, through the program's frame: a plate with a
 // square hole and bevel marks is drawn, its hole bevelled at 30 degrees
-// and its outline stretch by stretch (30 and 20 degrees), saved into a model,
+// and its outline stretch by stretch (30, 20 and 25 degrees, the tilt
+// changing at straight joins and at open corners), saved into a model,
 // ordered twice, nested (one copy mirrored), cut automatically and written
 // through the shipped G-code post. The interpreter runs the program: its
 // moves have the cutting list's lengths and torch starts, and each feed
@@ -202,7 +203,8 @@ TEST(RoadBevel, ABevelledPartIsCutWithItsTorchTilted) {
   ASSERT_TRUE(choose(10, QStringLiteral("BEVROAD")));
   n_geomet_free();
   // A plate 200 x 100 with a square hole of side 30, a bevel mark on the
-  // hole and two at x 150 on the outline's bottom and top edges.
+  // hole, two at x 150 on the outline's bottom and top edges and two on its
+  // right-hand corners.
   n_dataln1(0, 0, 200, 0, 1);
   n_dataln1(200, 0, 200, 100, 1);
   n_dataln1(200, 100, 0, 100, 1);
@@ -214,6 +216,8 @@ TEST(RoadBevel, ABevelledPartIsCutWithItsTorchTilted) {
   n_datapt1(60, 35, 1);
   n_datapt1(150, 0, 1);
   n_datapt1(150, 100, 1);
+  n_datapt1(200, 0, 1);
+  n_datapt1(200, 100, 1);
   {
     // The view fitted to the drawing, as Full Screen does.
     float l[4];
@@ -256,9 +260,14 @@ TEST(RoadBevel, ABevelledPartIsCutWithItsTorchTilted) {
   vxw::DialogScript::push({5109, {{311, "30"}}, true});
   click(61, 35);  // on the side that carries the hole's mark
   EXPECT_EQ(drawmod::bevel_run().done, 1) << boxes();
-  // The outline: from the pick to the first mark at the run's 30, then
-  // the stretches between and after the marks asked: 20 and 30.
+  // The outline: its stretches asked from the mark at (150, 100): 30 round
+  // the left to the mark at (150, 0), 20 to the corner, 25 up the
+  // right-hand side, 30 along the top back to the mark (the tilt changes
+  // at the straight joins with a turn and at the two open corners with
+  // run-offs).
+  vxw::DialogScript::push({5116, {{351, "30"}}, true});
   vxw::DialogScript::push({5116, {{351, "20"}}, true});
+  vxw::DialogScript::push({5116, {{351, "25"}}, true});
   vxw::DialogScript::push({5116, {{351, "30"}}, true});
   drawmod::set_save_part_runner([] {
     SavePartState& s = drawmod::save_state();
@@ -280,6 +289,38 @@ TEST(RoadBevel, ABevelledPartIsCutWithItsTorchTilted) {
   int kind19 = 0;
   for (int k = 0; k < mod_part(mp)->getItemCount(); ++k) kind19 += mod_part(mp)->getItem(k)->kind == GK_BEVELCUT;
   EXPECT_EQ(kind19, 2) << "the hole's and the outline's bevel paths";
+  {
+    // The outline's 25 degree stretch begins after the link at the corner
+    // with a run-off point 2 (UserReal 83) along its piece, and its piece is
+    // split 2 before the open corner where it ends.
+    int checked = 0;
+    for (int k = 0; k < mod_part(mp)->getItemCount(); ++k) {
+      const ModelItem* m = mod_part(mp)->getItem(k);
+      if (m->kind != GK_BEVELCUT || m->pairs.size() < 4 || m->pairs[1] != 0) continue;  // the outline's (contour 0)
+      const std::vector<float>& pts = m->pairs;
+      const int npts = int(pts.size() / 2);
+      std::vector<int> plain;
+      int start = -1, end = -1;
+      for (int j = 2; j < npts; ++j) {
+        const float px = pts[2 * size_t(j)];
+        if (px == BEVSTART && pts[2 * size_t(j) + 1] == 25) start = int(plain.size());
+        if (px == BEVEND && start >= 0 && end < 0) end = int(plain.size());
+        if (vx_is_arc_marker(px)) j += 2;  // (radius, direction) and centre
+        else if (!vx_is_bevel_marker(px)) plain.push_back(j);
+      }
+      ASSERT_GT(start, 0);
+      ASSERT_GE(end, start + 2);
+      auto dist = [&](int a, int b) {
+        const size_t i = 2 * size_t(plain[size_t(a)]), j = 2 * size_t(plain[size_t(b)]);
+        return std::hypot(pts[i] - pts[j], pts[i + 1] - pts[j + 1]);
+      };
+      EXPECT_EQ(pts[2 * size_t(plain[size_t(start - 1)] + 1)], BEVPOS) << "the piece's first point marked";
+      EXPECT_NEAR(dist(start - 1, start), 2, 1e-3) << "run-off point";
+      EXPECT_NEAR(dist(end - 2, end - 1), 2, 1e-3) << "split before the corner";
+      ++checked;
+    }
+    EXPECT_EQ(checked, 1);
+  }
   vxw::DialogScript::push({5138, {{10508, QStringLiteral("BEVROAD1")}}, true});
   vxw::DialogScript::push({5171, {{10540, QStringLiteral("P3000X1500")}}, true});
   ASSERT_TRUE(press(11523));
