@@ -98,11 +98,12 @@
 //    anything is written beyond them.
 //
 // 5. Run-offs at open corners (R is UserReal 83, the minimum turn radius).
-//    Where a tilted stretch ends at an open corner and the next stretch is
-//    tilted too (the tilt changes across the link), the next stretch gets a
-//    run-off point R along its first piece from the piece's first point
-//    (along the line, along the arc: it stays on the bevel path), marked
-//    like the start of an offset piece (BEVPOS after the first point). From
+//    Where a tilted stretch ends at an open corner (its angle, depth or
+//    sensor code changes there) and the next stretch is tilted too, the
+//    next stretch gets a run-off point R along its first piece from the
+//    piece's first point (along the line, along the arc: it stays on the
+//    bevel path), marked like the start of an offset piece (BEVPOS after
+//    the first point). From
 //    then a run-off is pending for that stretch: where it ends at an open
 //    corner, or at the end of the list, its last piece is split R before
 //    its end (a point on the piece; on an arc the arc is split in two).
