@@ -1,6 +1,7 @@
 // The one current order of the process.
 #include "ordflat.h"
 #include "ordlife.h"
+#include "outlines.h"
 #include "pending_calls.h"
 
 namespace {
@@ -39,6 +40,7 @@ int order_free(void) {
   g_order = nullptr;
   delete o;
   cut_freect();
+  ord_forget_plate_util_db();
   return 1;
 }
 
