@@ -1,4 +1,5 @@
 // The one current order of the process.
+#include "orddraw.h"
 #include "ordflat.h"
 #include "ordlife.h"
 #include "outlines.h"
@@ -41,6 +42,7 @@ int order_free(void) {
   delete o;
   cut_freect();
   ord_forget_plate_util_db();
+  ord_forget_shown_part();
   return 1;
 }
 

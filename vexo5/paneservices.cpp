@@ -190,6 +190,9 @@ int SvcDisplayTreeItem(int* models_tree) {
     float x0 = 1, y0 = 1, x1 = 0, y1 = 0;
     if (u >= 0) ord_lim(APP_ORDER, u, &x0, &y0, &x1, &y1, 0, 0);
     if (u >= 0 && x1 >= x0) {
+      // The view shows the part whole.
+      const float box[4] = {x0, y0, x1, y1};
+      cg_align(box, 0.08f);
       const QString size = pane_units_mm() ? QString::asprintf("%.0f x %.0f", x1 - x0, y1 - y0)
                                            : QString::asprintf("%.1f x %.1f", (x1 - x0) * kInchPerMm + 0.000001,
                                                                (y1 - y0) * kInchPerMm + 0.000001);

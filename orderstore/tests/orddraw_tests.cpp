@@ -153,7 +153,12 @@ TEST_F(OrderPartDrawing, UniquePartDrawnFromTheOrder) {
     }
   EXPECT_NEAR(xmin, 0, 1e-3) << "drawn where the part lies, not placed";
   EXPECT_NEAR(xmax, 40, 1e-3);
+  EXPECT_EQ(ord_shown_part(), 1) << "kept for the module's redraw";
+  EXPECT_EQ(draw_ord_part(7), -1);
+  EXPECT_EQ(ord_shown_part(), -1) << "a failed draw shows nothing";
+  ASSERT_EQ(draw_ord_part(2), 0);
   order_free();
+  EXPECT_EQ(ord_shown_part(), -1) << "forgotten with its order";
   vk::reset();
   EXPECT_EQ(draw_ord_part(0), -1);
   EXPECT_TRUE(vk::items().empty());

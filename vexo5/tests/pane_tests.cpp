@@ -490,6 +490,13 @@ TEST_F(Panes, AnOrderPartRowDrawsThePartWithoutItsModel) {
   for (const vk::Item& it : vk::items()) paths += it.kind == vk::Kind::Path && it.color == 7;
   EXPECT_EQ(paths, 2) << "the outline and the hole";
   EXPECT_EQ(is_display_order(), -1);
+  float wx = 0, wy = 0, ww = 0, wh = 0;
+  cg_inq_window(&wx, &wy, &ww, &wh);
+  EXPECT_LE(wx, 0);
+  EXPECT_LE(wy, 0);
+  EXPECT_GE(wx + ww, 40) << "the view shows the part whole";
+  EXPECT_GE(wy + wh, 30);
+  EXPECT_LT(ww, 200) << "and fills the view with it";
   guiSession* session = sessionMgr::GetCurrSession();
   ASSERT_NE(session, nullptr);
   EXPECT_EQ(std::u16string(session->GetCurrentSysMessage()), u"40 x 30");
