@@ -124,6 +124,7 @@ void GetOrder(int, int, const wchar16* text) {
 
 void GetModelPart(int, int, const wchar16* text) {
   if (!text || mod_part_number(text) < 0) return;
+  ord_forget_shown_part();
   set_display_order(-1);
   redraw();
 }
@@ -246,6 +247,7 @@ void on_dblclick(float x, float y, int b) {
   wchar16 name[80];
   if (mp < 0 || !mod_prtnam(mp, name, 65)) return;
   gui_bar_ex_set_combo_sel(name, kBarPart);
+  ord_forget_shown_part();
   set_display_order(-1);
   redraw();
   FULL_Func();
@@ -486,6 +488,11 @@ void OrderArrangeScreen(void) {
 void order_rfs(void) {
   cg_erase_wind(13);
   g_view.clear();
+  // An order part the tree showed from the order itself.
+  if (is_display_order() == -1 && ord_shown_part() >= 0) {
+    draw_ord_part(ord_shown_part());
+    return;
+  }
   if (is_display_order() == -1 && mod_is_model()) {
     const int sel = gui_bar_ex_get_combo_sel1(kBarPart);
     GuiToolBar* b = sessionMgr::GetToolBarById(kBarPart);

@@ -1,6 +1,8 @@
 // The one current order of the process.
+#include "orddraw.h"
 #include "ordflat.h"
 #include "ordlife.h"
+#include "outlines.h"
 #include "pending_calls.h"
 
 namespace {
@@ -39,6 +41,8 @@ int order_free(void) {
   g_order = nullptr;
   delete o;
   cut_freect();
+  ord_forget_plate_util_db();
+  ord_forget_shown_part();
   return 1;
 }
 

@@ -86,6 +86,35 @@ void ord_dropin(int n, int, int, int, int draw) {
   set_color_ind(col);
 }
 
+namespace {
+int g_shown_part = -1;
+}
+
+int ord_shown_part(void) { return g_shown_part < ord_inq_npart() ? g_shown_part : -1; }
+void ord_forget_shown_part(void) { g_shown_part = -1; }
+
+int draw_ord_part(int i) {
+  VexoOrder* o = getCurOrder();
+  UPart* u = o ? o->getUPart(i) : nullptr;
+  g_shown_part = -1;
+  if (!u || i < 0) return -1;
+  int col = inq_color_indx();
+  set_color_ind(kPartColor);
+  int drawn = 0;
+  for (int k = 0; k < u->getUPartNinterns(); ++k) {
+    // The stored contour keeps its arcs; the nesting one stands in for it.
+    const PartInternal* c = u->getUPartIcr(k);
+    if (!c || c->points().size() < 2) c = u->getUPartIor(k);
+    if (!c || c->points().size() < 2) continue;
+    const auto& pts = c->points();
+    cg_polygon_P(pts.data(), int(pts.size()), 0);
+    ++drawn;
+  }
+  set_color_ind(col);
+  if (drawn > 0) g_shown_part = i;
+  return drawn > 0 ? 0 : -1;
+}
+
 void ord_draw_order(void) {
   groups().clear();
   if (!ord_is_order()) return;

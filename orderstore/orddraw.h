@@ -11,6 +11,15 @@ VX_BEGIN_C
 // for the nesting module's drawing modes, mode 0 normal. Nothing for a
 // placement that does not exist.
 void ord_dropin(int n, int a, int b, int mode, int draw);
+// Unique part i (from 0) of the current order from its own stored contours
+// (arcs kept), unplaced, in colour 7: the part's shape without its model.
+// 0 drawn, -1 no such part or a part without contours.
+int draw_ord_part(int i);
+// The unique part draw_ord_part drew last (a redraw of the module draws it
+// again), -1 none; forgotten when a model part is shown instead or the order
+// is freed.
+int ord_shown_part(void);
+void ord_forget_shown_part(void);
 // The whole order: plate outline in colour 3, placed parts in colour 7,
 // then the cutting path.
 void ord_draw_order(void);

@@ -216,6 +216,10 @@ BoxDb& boxdb() {
 
 struct PlateSizeHolder {
   float x = 0, y = 0;
+  // The plate utilisation stored with the sizes (percent); kept for the
+  // order it was stored for until that order is freed.
+  bool has_util = false;
+  float util = 0;
 };
 
 PlateSizeHolder& plate_size() {
@@ -747,7 +751,10 @@ float n_get_boxdb_sq(void) {
 
 // ---------------------------------------------------------------- plate-size holder
 
-void ord_set_plate_size(float x, float y) { plate_size() = PlateSizeHolder{x, y}; }
+void ord_set_plate_size(float x, float y) {
+  plate_size().x = x;
+  plate_size().y = y;
+}
 
 void n_frm(void) {
   VexoOrder* o = cur();
@@ -760,7 +767,23 @@ void n_frm(void) {
 float ord_get_xplate(void) { return plate_size().x; }
 float ord_get_yplate(void) { return plate_size().y; }
 
-void ord_set_plate_util_db(float) { n_frm(); }
+void ord_set_plate_util_db(float u) {
+  n_frm();
+  PlateSizeHolder& h = plate_size();
+  h.has_util = std::isfinite(u);
+  h.util = h.has_util ? u : 0.0f;
+}
+
+int ord_get_plate_util_db(float* u) {
+  const PlateSizeHolder& h = plate_size();
+  if (u) *u = h.has_util ? h.util : 0.0f;
+  return h.has_util ? 1 : 0;
+}
+
+void ord_forget_plate_util_db(void) {
+  plate_size().has_util = false;
+  plate_size().util = 0;
+}
 
 // ---------------------------------------------------------------- by-reference entries
 

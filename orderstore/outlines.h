@@ -127,7 +127,14 @@ void ord_set_plate_size(float x, float y);
 void n_frm(void);
 float ord_get_xplate(void);
 float ord_get_yplate(void);
+// Sizes from the plate outline (as n_frm) and the plate utilisation u
+// (percent) kept with them; a value that is not a number keeps none.
 void ord_set_plate_util_db(float u);
+// The utilisation kept by ord_set_plate_util_db into *u: 1 when one is kept
+// (for the order in memory), else 0 and *u = 0.
+int ord_get_plate_util_db(float* u);
+// Forgets the kept utilisation (the order it belongs to is freed).
+void ord_forget_plate_util_db(void);
 
 // ---------------------------------------------------------------- by-reference entries
 // A counting call (…_NUM) computes the outline into a one-outline cache and

@@ -13,6 +13,7 @@
 #include "ordlife.h"
 #include "outlines.h"
 #include "planekit.h"
+#include "plates.h"
 #include "prefkit.h"
 #include "partnames.h"
 #include "printinfo.h"
@@ -243,6 +244,24 @@ bool colour_print() { return st().colour; }
 int mark_text_flag() { return st().mark_text; }
 }  // namespace prn
 
+namespace {
+
+// The information record asks for its texts on entering the module: after
+// a short pause under the busy cursor (the screen settles first), the
+// information input dialog over the kept screen.
+void ask_information() {
+  const KrnInfoStruct* info = getInfoStruct();
+  if (!info || !info->input_request) return;
+  BeginWait();
+  utl_pause(1000);
+  EndWait();
+  save_screen(0);
+  GetInfoInputDlg();
+  save_screen(2);
+}
+
+}  // namespace
+
 extern "C" {
 
 void Print(void) { (void)g_registered; }
@@ -288,6 +307,7 @@ int app_print(void) {
     PrintExit(&next);
   }
   if (shown) krn_update_screen();
+  if (!batch) ask_information();
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "corekit.h"
 #include "filedata.h"
 #include "krngeo.h"
+#include "orddraw.h"
 #include "ordfigures.h"
 #include "ordmodule.h"
 #include "paneformat.h"
@@ -129,6 +130,10 @@ int SvcSelectTreeItem(int* models_tree) {
     n_wmodel_full(0);  // the changed model is written before another is read
     cg_erase_wind(13);
     krn_rmodel(file.toStdU16String().c_str(), models ? APP_MODEL : APP_ORDER);
+    if (models && t->modelsMode()) {
+      FillModThickness();
+      FillModMaterial();
+    }
     // The model and part boxes of the module show the choice.
     gui_bar_ex_set_combo_sel(name_without_extension(file).toStdU16String().c_str(), 10);
     if (!part.empty())
@@ -176,16 +181,18 @@ int SvcDisplayTreeItem(int* models_tree) {
       jobmod::display_model_in_Order(2, &out, 1, 0);
     }
   } else if (!*models_tree) {
-    // An order part: drawn from its model when that is loaded, its size
-    // from the order.
+    // An order part: drawn from the order's own contours, so that it shows
+    // whether or not its model is loaded; its size from the order.
     set_display_order(-1);
     const std::u16string name = it->text(0).toStdU16String();
     const int u = ord_UPart_number(name.c_str());
-    const int i = mod_is_model() ? mod_part_number(name.c_str()) : -1;
-    if (i >= 0) mod_dropal(APP_ORDER, i, nullptr, nullptr, nullptr, nullptr, 0, 1);
+    if (u >= 0) draw_ord_part(u);
     float x0 = 1, y0 = 1, x1 = 0, y1 = 0;
     if (u >= 0) ord_lim(APP_ORDER, u, &x0, &y0, &x1, &y1, 0, 0);
     if (u >= 0 && x1 >= x0) {
+      // The view shows the part whole.
+      const float box[4] = {x0, y0, x1, y1};
+      cg_align(box, 0.08f);
       const QString size = pane_units_mm() ? QString::asprintf("%.0f x %.0f", x1 - x0, y1 - y0)
                                            : QString::asprintf("%.1f x %.1f", (x1 - x0) * kInchPerMm + 0.000001,
                                                                (y1 - y0) * kInchPerMm + 0.000001);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "inforecord.h"
 #include "batchlists.h"
 #include "batchrun_journal.h"
 #include "batchrun_report.h"
@@ -342,6 +343,14 @@ void batch_run_seeds() {
   seed("batch_journal", "journal", aojournal::to_text(j));
 }
 
+// The Info folder's information file, with a request and three fields.
+void info_seeds() {
+  KrnInfoRecord r;
+  r.input_request = 1;
+  r.fields = {{"INF1", u"Customer", u"ACME"}, {"INF2", u"Job", u""}, {"OP", u"Operator", u"K\u00fcbler"}};
+  seed("info_record", "info.VXO", inforec::format(r));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fuzz_write_seeds <corpus folder>\n";
@@ -362,5 +371,6 @@ int main(int argc, char** argv) {
   geocut_seeds();
   autord_seeds();
   batch_run_seeds();
+  info_seeds();
   return 0;
 }

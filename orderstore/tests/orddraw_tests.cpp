@@ -1,5 +1,6 @@
 // The current order drawn into the display list, placements erased and
 // redrawn alone, and the placement under a point.
+#include <algorithm>
 #include <cmath>
 
 #include "corekit.h"
@@ -106,6 +107,61 @@ TEST_F(OrderDrawing, CutsAndRapidMovesOfTheCuttingList) {
   EXPECT_EQ(rapids.back()->segs.back().x1, 300) << "the via point";
   EXPECT_EQ(rapids.back()->segs.back().x0, 140) << "from where the cut ended";
   cut_freect();
+}
+
+}  // namespace
+
+namespace {
+
+using OrderPartDrawing = ordtest::OrderTest;
+
+// A tree row of an order part whose model is not loaded draws the part from
+// the order itself: every contour, arcs kept, unplaced.
+TEST_F(OrderPartDrawing, UniquePartDrawnFromTheOrder) {
+  vk::reset();
+  VexoOrder* o = new_order();
+  o->addUPart(part(u"SQ", 10));
+  UPart* two = new UPart;
+  two->setUPartName(u"FRAME");
+  two->addInternal(ordtest::square(0, 0, 40), ordtest::square(0, 0, 40));
+  two->addInternal(ordtest::square(10, 10, 5), ordtest::square(10, 10, 5));
+  o->addUPart(two);
+  o->addUPart(half_disc());
+
+  struct Case {
+    int part;
+    int result;
+    size_t items;
+  };
+  for (const Case& c : {Case{1, 0, 2}, Case{2, 0, 1}, Case{0, 0, 1}, Case{3, -1, 0}, Case{-1, -1, 0}}) {
+    vk::reset();
+    EXPECT_EQ(draw_ord_part(c.part), c.result) << "part " << c.part;
+    ASSERT_EQ(vk::items().size(), c.items) << "part " << c.part;
+    for (const auto& it : vk::items()) EXPECT_EQ(it.color, 7);
+  }
+  vk::reset();
+  ASSERT_EQ(draw_ord_part(2), 0);
+  ASSERT_EQ(vk::items()[0].segs.size(), 2u);
+  EXPECT_TRUE(vk::items()[0].segs[1].arc) << "the stored contour keeps its arc";
+  vk::reset();
+  ASSERT_EQ(draw_ord_part(1), 0);
+  float xmin = 1e9f, xmax = -1e9f;
+  for (const auto& it : vk::items())
+    for (const auto& sg : it.segs) {
+      xmin = std::min({xmin, sg.x0, sg.x1});
+      xmax = std::max({xmax, sg.x0, sg.x1});
+    }
+  EXPECT_NEAR(xmin, 0, 1e-3) << "drawn where the part lies, not placed";
+  EXPECT_NEAR(xmax, 40, 1e-3);
+  EXPECT_EQ(ord_shown_part(), 1) << "kept for the module's redraw";
+  EXPECT_EQ(draw_ord_part(7), -1);
+  EXPECT_EQ(ord_shown_part(), -1) << "a failed draw shows nothing";
+  ASSERT_EQ(draw_ord_part(2), 0);
+  order_free();
+  EXPECT_EQ(ord_shown_part(), -1) << "forgotten with its order";
+  vk::reset();
+  EXPECT_EQ(draw_ord_part(0), -1);
+  EXPECT_TRUE(vk::items().empty());
 }
 
 }  // namespace

@@ -326,6 +326,30 @@ TEST_F(Outlines, PlateOutlineFrameAndSizes) {
   EXPECT_FLOAT_EQ(b[3], 5);
 }
 
+// The utilisation stored with the plate sizes belongs to the order in memory:
+// it is read back while that order lives and forgotten when it is freed, so
+// a later order never shows an earlier order's figure.
+TEST_F(Outlines, PlateUtilisationKeptWithTheSizesOfItsOrder) {
+  float u = -1;
+  new_order();
+  EXPECT_EQ(ord_get_plate_util_db(&u), 0);
+  EXPECT_EQ(u, 0);
+  RealPoint r[5];
+  n_boxplt(1200, 800, r, 1);
+  ord_set_plate_util_db(42.5f);
+  EXPECT_EQ(ord_get_plate_util_db(&u), 1);
+  EXPECT_FLOAT_EQ(u, 42.5f);
+  EXPECT_FLOAT_EQ(ord_get_xplate(), 1200) << "the sizes come from the plate outline";
+  EXPECT_FLOAT_EQ(ord_get_yplate(), 800);
+  ord_set_plate_size(100, 50);
+  EXPECT_EQ(ord_get_plate_util_db(&u), 1) << "setting the sizes keeps the figure";
+  ord_set_plate_util_db(std::nanf(""));
+  EXPECT_EQ(ord_get_plate_util_db(&u), 0) << "not a number is not kept";
+  ord_set_plate_util_db(61.0f);
+  new_order(u"ORD2");
+  EXPECT_EQ(ord_get_plate_util_db(&u), 0) << "a new order starts without the old figure";
+}
+
 TEST_F(Outlines, HeadStripsAndSharedFrame) {
   VexoOrder* o = new_order();
   n_boxplt(1000, 500, nullptr, 1);

@@ -496,6 +496,9 @@ const KrnInfoStruct* getInfoStruct(void) {
     }
     for (const PlateEntry& e : list) names.push_back(e.name);
   }
+  const KrnInfoRecord& record = krn_info_record();
+  next.input_request = record.input_request;
+  next.fields = record.fields;
   info = std::move(next);
   return &info;
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "inforecord.h"
 #include "vexo_types.h"
 
 constexpr int PLATE_FILE_VERSION = 2;
@@ -131,8 +132,12 @@ int get_plate_readonly(wchar16* path, int cap);
 // The library's summary: the names of the plates and of the remnants. The
 // list in memory gives its own names; the other list is read from its file
 // (the list in memory stays as it is; a missing file is an empty list).
+// With them the information record of the Info folder (inforecord.h): its
+// input-request word and its fields.
 struct KrnInfoStruct {
   std::vector<std::u16string> plates, remnants;
+  int input_request = 0;
+  std::vector<KrnInfoField> fields;
 };
 // Null when the other list's file is damaged (a message says so).
 const KrnInfoStruct* getInfoStruct(void);

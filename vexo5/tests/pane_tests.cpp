@@ -15,6 +15,8 @@
 #include "order.h"
 #include "ordflat.h"
 #include "paneformat.h"
+#include "partlibmod.h"
+#include "viewkit.h"
 #include "paneservices.h"
 #include "partkit.h"
 #include "plates.h"
@@ -22,6 +24,7 @@
 #include "stockmod.h"
 #include "testapp.h"
 #include "tlviewview.h"
+#include "viewwords.h"
 
 namespace {
 
@@ -454,6 +457,102 @@ TEST_F(Panes, AnOrderPartOfAModelOutsideTheConfigurationIsRefusedWithItsReason) 
   const std::string said = vxtest::u8(vxtest::host().shown.back().text);
   EXPECT_NE(said.find(vxtest::u8(GetVexoMessage(99632))), std::string::npos) << said;
   EXPECT_EQ(mod_is_model(), 0);
+}
+
+
+// An order part's row draws the part from the order's own contours, also
+// when its model is not loaded (or not here at all), and tells its size.
+TEST_F(Panes, AnOrderPartRowDrawsThePartWithoutItsModel) {
+  std::u16string name = u"J2";
+  order_init(name.data());
+  auto* p = new UPart;
+  p->setUPartName(u"PLATE40");
+  p->setUPartModel(u"ELSEWHERE");
+  auto contour = [](std::initializer_list<RealPoint> pts) {
+    auto* c = new PartInternal;
+    for (const RealPoint& q : pts) c->AddXY(q.x, q.y);
+    return c;
+  };
+  const std::initializer_list<RealPoint> outer = {{0, 0}, {40, 0}, {40, 30}, {0, 30}, {0, 0}};
+  const std::initializer_list<RealPoint> hole = {{10, 10}, {15, 10}, {15, 15}, {10, 15}, {10, 10}};
+  p->addInternal(contour(outer), contour(outer));
+  p->addInternal(contour(hole), contour(hole));
+  getCurOrder()->addUPart(p);
+  tree.FillOrders(1);
+  ASSERT_EQ(tree.tree()->topLevelItemCount(), 1);
+  ASSERT_EQ(tree.tree()->topLevelItem(0)->childCount(), 1);
+  ASSERT_EQ(mod_is_model(), 0);
+  tree.tree()->setCurrentItem(tree.tree()->topLevelItem(0)->child(0));
+  vk::reset();
+  int order_tree = 0;
+  EXPECT_EQ(call_pane_service(6, &order_tree), 1);
+  int paths = 0;
+  for (const vk::Item& it : vk::items()) paths += it.kind == vk::Kind::Path && it.color == 7;
+  EXPECT_EQ(paths, 2) << "the outline and the hole";
+  EXPECT_EQ(is_display_order(), -1);
+  float wx = 0, wy = 0, ww = 0, wh = 0;
+  cg_inq_window(&wx, &wy, &ww, &wh);
+  EXPECT_LE(wx, 0);
+  EXPECT_LE(wy, 0);
+  EXPECT_GE(wx + ww, 40) << "the view shows the part whole";
+  EXPECT_GE(wy + wh, 30);
+  EXPECT_LT(ww, 200) << "and fills the view with it";
+  guiSession* session = sessionMgr::GetCurrSession();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(std::u16string(session->GetCurrentSysMessage()), u"40 x 30");
+}
+
+// Choosing a part of another model in the models tree (models mode word set)
+// fills the material and thickness boxes from that model.
+TEST_F(Panes, ChoosingAModelFillsTheMaterialAndThicknessBoxes) {
+  std::filesystem::create_directories(bk::path8(get_global_path(VXF_MODELS)));
+  VexoModel m;
+  for (auto [n, mat, t] : {std::tuple{u"A", u"ST37", 10.0f}, {u"B", u"AL", 2.5f}, {u"C", u"st37", 10.0f}}) {
+    auto q = std::make_unique<ModelPart>();
+    q->setPartName(n);
+    q->setPartMaterial(mat);
+    q->setPartThickness(t);
+    q->setPartQuantity(1);
+    m.parts.push_back(std::move(q));
+  }
+  ASSERT_TRUE(partkit::write_file(bk::global_name(u"MIX.mod", VXF_MODELS), m));
+  write_model(u"ONE.mod", {u"X"});
+  ASSERT_EQ(gui_bar_selector(5101, kModelBarMaterial, 101013, 2, 1, -1), kModelBarMaterial);
+  ASSERT_EQ(gui_bar_add_box(kModelBarMaterial, 101013, -1, 150, 101013, -1, u"", nullptr), 1);
+  ASSERT_EQ(gui_bar_selector(5101, kModelBarThickness, 101014, 2, kModelBarMaterial, -1), kModelBarThickness);
+  ASSERT_EQ(gui_bar_add_box(kModelBarThickness, 101014, -1, 70, 101014, -1, u"", nullptr), 1);
+  auto box = [](int bar) {
+    GuiToolBar* b = sessionMgr::GetDialogBarById(bar);
+    if (!b) b = sessionMgr::GetToolBarById(bar);
+    return b ? b->comboStrings() : std::vector<std::u16string>{};
+  };
+  Units mm(1);
+  int models_tree = 1;
+  for (const QString model : {QStringLiteral("MIX"), QStringLiteral("ONE"), QStringLiteral("MIX")}) {
+    // All models listed, then the mode word set as the module has it.
+    tree.setModelsMode(0);
+    tree.FillModels(1);
+    ASSERT_EQ(tree.tree()->topLevelItemCount(), 2);
+    tree.setModelsMode(1);
+    QTreeWidgetItem* top = tree.tree()->topLevelItem(0);
+    if (top->text(0) != model) top = tree.tree()->topLevelItem(1);
+    ASSERT_EQ(top->text(0), model);
+    tree.tree()->setCurrentItem(top->child(0));
+    ASSERT_EQ(call_pane_service(5, &models_tree), 1);
+    if (model == QStringLiteral("MIX")) {
+      EXPECT_EQ(box(kModelBarMaterial), (std::vector<std::u16string>{u"*", u"AL", u"ST37"}));
+      EXPECT_EQ(box(kModelBarThickness), (std::vector<std::u16string>{u"*", u"2.5", u"10"}));
+      EXPECT_EQ(gui_bar_ex_get_combo_sel1(kModelBarMaterial), 0) << "two materials: any";
+    } else {
+      EXPECT_EQ(box(kModelBarMaterial), (std::vector<std::u16string>{u"*", u"ST37"}));
+      EXPECT_EQ(box(kModelBarThickness), (std::vector<std::u16string>{u"*", u"12.5"}));
+      EXPECT_EQ(gui_bar_ex_get_combo_sel1(kModelBarMaterial), 1) << "the one material is chosen";
+      EXPECT_EQ(gui_bar_ex_get_combo_sel1(kModelBarThickness), 1);
+    }
+  }
+  model_free();
+  EXPECT_EQ(FillModMaterial(), 0);
+  EXPECT_EQ(box(kModelBarMaterial), (std::vector<std::u16string>{u"*"}));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "partlibmod.h"
 
+#include <string>
+#include <vector>
+
 #include "corekit.h"
+#include "partattrs.h"
 #include "partkit.h"
 #include "viewkit.h"
 
@@ -18,7 +22,30 @@ const bool g_registered = [] {
   return true;
 }();
 
+// "*" then the entries; the single entry chosen, else "*".
+int fill_box(int bar, const std::vector<std::u16string>& entries) {
+  gui_bar_ex_clear_combo(bar);
+  gui_bar_ex_add_combo_string(bar, u"*");
+  for (const std::u16string& e : entries) gui_bar_ex_add_combo_string(bar, e.c_str());
+  gui_bar_ex_set_combo_sel1(entries.size() == 1 ? 1 : 0, bar);
+  return int(entries.size());
+}
+
 }  // namespace
+
+extern "C" int FillModMaterial(void) {
+  return fill_box(kModelBarMaterial, mod_is_model() ? partkit::model_materials() : std::vector<std::u16string>{});
+}
+
+extern "C" int FillModThickness(void) {
+  std::vector<std::u16string> texts;
+  if (mod_is_model())
+    for (float t : partkit::model_thicknesses()) {
+      const std::u16string s = krn::thickness_text(t);
+      if (s != u"*" && (texts.empty() || texts.back() != s)) texts.push_back(s);
+    }
+  return fill_box(kModelBarThickness, texts);
+}
 
 extern "C" void Model(void) { (void)g_registered; }
 

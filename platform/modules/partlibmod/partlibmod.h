@@ -10,4 +10,14 @@ void Model(void);
 // Draws the parts of the current model that pass the part filter, side by
 // side; 0 drawn, -1 without a model.
 int disp_filtered_mod_parts(int mode);
+// The Model module's material box (bar 29) and thickness box (bar 30) from
+// the loaded model: "*" (any), then every material (thickness) its parts
+// use, once each; a model of one material (thickness) has it chosen, else
+// "*". Without a model the boxes hold "*" only. Answers the number of
+// materials (thicknesses) of the model.
+int FillModMaterial(void);
+int FillModThickness(void);
 VX_END_C
+
+// The bars the two boxes stand in.
+constexpr int kModelBarMaterial = 29, kModelBarThickness = 30;
