@@ -11,11 +11,18 @@
 
 namespace {
 
-struct CommandState {
-  // The button of the running command (bar 0: none) and the task it started.
+struct Held {
+  // The button of a running command (bar 0: none) and the task it started.
   int bar = 0, id = 0;
   const guiTask* task = nullptr;
   bool task_runs = false;
+};
+
+struct CommandState : Held {
+  // The command before, while another one is dispatched: when that one is
+  // over at once (a dialog cancelled) and left its picks alone, they go on
+  // and their button shows pressed again.
+  Held before;
   // Bar commands being dispatched; a command that runs another rides on the
   // first one's button.
   int depth = 0;
@@ -34,12 +41,7 @@ void notify() {
   if (krn::ScreenHost* h = krn::screen_host()) h->barPressesChanged();
 }
 
-void release() {
-  CommandState& s = cs();
-  s.bar = s.id = 0;
-  s.task = nullptr;
-  s.task_runs = false;
-}
+void release() { static_cast<Held&>(cs()) = Held{}; }
 
 }  // namespace
 
@@ -48,15 +50,21 @@ namespace krn {
 void bar_command_begin(int bar, int id) {
   CommandState& s = cs();
   if (s.depth++ > 0) return;
+  s.before = s.task_runs ? static_cast<Held&>(s) : Held{};
   release();
   s.bar = bar;
   s.id = id;
+  // The command before shows released at once, this one pressed while it
+  // runs (its dialog, say).
+  notify();
 }
 
 void bar_command_dispatched() {
   CommandState& s = cs();
   if (s.depth == 0 || --s.depth > 0) return;
   if (!s.task_runs) release();
+  if (!s.task_runs && s.before.task_runs) static_cast<Held&>(s) = s.before;
+  s.before = Held{};
   // Always: the screen pressed the clicked button itself and learns here
   // whether it stays so.
   notify();
@@ -83,6 +91,7 @@ void task_stopped(const guiTask* task) {
     s.prompt_of = nullptr;
     krn_set_curr_msg(s.idle.c_str());
   }
+  if (task && task == s.before.task) s.before.task_runs = false;
   if (s.bar == 0 || task != s.task) return;
   s.task_runs = false;
   if (s.depth > 0) return;  // decided when the dispatch returns
@@ -117,6 +126,7 @@ void command_state_reset() {
   CommandState& s = cs();
   const bool had = s.bar != 0;
   release();
+  s.before = Held{};
   s.prompt_of = nullptr;
   s.idle.clear();
   if (had && s.depth == 0) notify();

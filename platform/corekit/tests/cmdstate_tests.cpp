@@ -132,12 +132,36 @@ TEST_F(CommandState, TheButtonIsReleasedAndThePromptGoesHoweverTheCommandEnds) {
     EXPECT_TRUE(krn::bar_command_held(kBar, c.command)) << "pressed while its pick waits";
     EXPECT_FALSE(krn::bar_command_held(kBar, kRefused));
     EXPECT_EQ(line(), prompt);
-    EXPECT_EQ(host.press_changes, before + 1) << "the screen learns the button stays pressed";
+    EXPECT_EQ(host.press_changes, before + 2) << "the screen learns at the start and after the dispatch";
     c.end();
     EXPECT_FALSE(krn::bar_command_held(kBar, c.command)) << "released when the command ended";
-    EXPECT_EQ(host.press_changes, before + 2) << "and the screen is told";
+    EXPECT_EQ(host.press_changes, before + 3) << "and the screen is told";
     EXPECT_EQ(line(), c.line_after);
   }
+}
+
+// While a command's dispatch runs (its dialog is open), its button shows
+// pressed and the one of the command before released; a command over at once
+// that left the picks before alone gives their button back.
+int g_held_inside = -1, g_before_held_inside = -1;
+int look_inside(int) {
+  g_held_inside = krn::bar_command_held(kBar, kRefused + 10) ? 1 : 0;
+  g_before_held_inside = krn::bar_command_held(kBar, kPick) ? 1 : 0;
+  return 1;
+}
+
+TEST_F(CommandState, WhileItsDialogIsOpenTheButtonClickedIsTheOnePressed) {
+  mbm_add_item_to_table(kRefused + 10, look_inside);
+  click(kPick);
+  const int before = host.press_changes;
+  click(kRefused + 10);
+  EXPECT_EQ(g_held_inside, 1);
+  EXPECT_EQ(g_before_held_inside, 0);
+  EXPECT_GE(host.press_changes, before + 1);
+  EXPECT_FALSE(krn::bar_command_held(kBar, kRefused + 10)) << "over when its dispatch returned";
+  EXPECT_TRUE(krn::bar_command_held(kBar, kPick)) << "the picks before it go on, and show so again";
+  krn_input_key(0, 0, 27);
+  EXPECT_FALSE(krn::bar_command_held(kBar, kPick));
 }
 
 TEST_F(CommandState, ARefusedCommandIsReleasedAtOnceAndKeepsItsReason) {
