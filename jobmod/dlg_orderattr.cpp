@@ -129,12 +129,22 @@ bool COrderAttrDlg::OnInitDialog() {
   m->addItem(q(v_.material));
   for (const auto& s : mats)
     if (s != v_.material) m->addItem(q(s));
+  // Then the user's materials, so that a material is offered before any
+  // model is loaded.
+  for (int k = 0; k < get_UserMaterial_Num(); ++k) {
+    const QString s = q(get_UserMaterial(k));
+    if (!s.isEmpty() && m->findText(s, Qt::MatchFixedString) < 0) m->addItem(s);
+  }
   auto th_text = [this](double th) {
     return th == 0 || th == 9999 ? QStringLiteral("*") : q(units_.shown(th));
   };
   t->addItem(th_text(v_.thickness));
   for (float th : ths)
     if (th != float(v_.thickness)) t->addItem(th_text(th));
+  for (int k = 0; k < get_UserThick_Num(); ++k) {
+    const QString s = th_text(get_UserThick(k));
+    if (t->findText(s) < 0) t->addItem(s);
+  }
   auto* mac = static_cast<QComboBox*>(control(10506));
   for (int k = 0; k < get_UserMachu(); ++k) mac->addItem(q(get_UserMacName(k)));
   if (!v_.machine.empty() && mac->findText(q(v_.machine)) < 0) mac->addItem(q(v_.machine));

@@ -109,6 +109,7 @@ void show_checks() {
 }
 
 void show_title_bars(int width = 0);
+void hide_title_bars();
 
 class PrintModule : public AppModule {
  public:
@@ -132,7 +133,7 @@ class PrintModule : public AppModule {
   void appRefresh() override { print_rfs(); }
   // The title bars follow the view's width.
   void appSize(int cx, int) override {
-    if (st().display_order && cx > 0) show_title_bars(cx);
+    if (st().display_order && ord_is_order() && cx > 0) show_title_bars(cx);
   }
   void setRC() override { set_RC("hardcopymod"); }
   void getAppBars(int ids[], int* count) override {
@@ -199,6 +200,12 @@ std::u16string upper(std::u16string s) {
   for (char16_t& c : s)
     if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
   return s;
+}
+
+// The title bars of an earlier visit (the module's own only).
+void hide_title_bars() {
+  for (int bar : {38, 9, 15, 39})
+    if (GuiToolBar* b = sessionMgr::GetDialogBarById(bar); b && b->owner() == APP_PRINT) gui_remove_bar(bar);
 }
 
 // The four title bars: the title texts of the printout (no range mark),
@@ -297,7 +304,16 @@ int app_print(void) {
   if (krn_get_last_application_id() != APP_PRINTORD && s.block.data) free_block();
   PrintFunctionInit();
   PrintArrangeScreen(s.new_block);
-  if (shown) show_title_bars();
+  if (shown) {
+    if (ord_is_order()) {
+      show_title_bars();
+    } else {
+      // Without an order the title block has nothing to show: its bars go
+      // and the status line says what is missing.
+      hide_title_bars();
+      krn_set_curr_msg(GetVexoMessage(20021));
+    }
+  }
   if (batch) {
     wchar16 text[80] = {};
     int w[6] = {};
@@ -420,6 +436,10 @@ int prn_file_init_actions(int id) {
       show_checks();
       break;
     case 12004: {
+      if (!ord_is_order()) {
+        krn_cd_message(1, 20021);
+        break;
+      }
       wchar16 text[96] = {};
       if (ord_is_order()) ord_getComment(text);
       // The key-in holds at most what the order keeps (80 characters).
@@ -440,6 +460,10 @@ int prn_file_init_actions(int id) {
     case 12006:
       if (ifTutorRecordPlay()) {
         krn_cd_message(1, 103110);
+        break;
+      }
+      if (!ord_is_order()) {
+        krn_cd_message(1, 20021);
         break;
       }
       print_screen();

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolTip>
 
+#include "dialogstatus.h"
 #include "lessonkit.h"
 #include "lessons.h"
 #include "lessonui.h"
@@ -106,6 +107,7 @@ bool CMainFrame::OnCreate() {
     return false;
   }
   setStatusBar(status_);
+  dialog_status_ = new DialogStatus(this);
   // 4.
   RegisterInGuiDll(this, status_);
   // 5. The message language file must be usable.
@@ -306,7 +308,10 @@ void CMainFrame::menuCheckChanged(int id, bool on) {
 void CMainFrame::InitStatusBarInd() {
   if (!status_) return;
   guiSession* s = sessionMgr::GetCurrSession();
-  status_->setSBStrings({s->GetCurrentMessage(), s->GetCurrentSysMessage(), s->GetCurrentButton(0),
+  // Under a modal dialog the first pane keeps what the dialog put there.
+  std::u16string first = s->GetCurrentMessage();
+  if (dialog_status_ && dialog_status_->anyOpen()) first = dialog_status_->line().toStdU16String();
+  status_->setSBStrings({first, s->GetCurrentSysMessage(), s->GetCurrentButton(0),
                          s->GetCurrentButton(1), s->GetCurrentButton(2), u"    ", u"    "});
   status_->initIndicators(7);
 }
@@ -427,6 +432,22 @@ void CMainFrame::barsChanged() {
   });
 }
 
+void CMainFrame::barPressesChanged() {
+  // A button shows pressed while its bar marks it so or its command runs.
+  for (const auto& [bid, tb] : bars_) {
+    GuiToolBar* gb = sessionMgr::GetToolBarById(bid) ? sessionMgr::GetToolBarById(bid)
+                                                     : sessionMgr::GetDialogBarById(bid);
+    if (!gb || !tb) continue;
+    for (QAction* a : tb->actions()) {
+      if (!a->isCheckable()) continue;
+      const int id = a->data().toInt();
+      const GuiBarItem* f = gb->button(id);
+      const bool on = (f && f->pressed) || krn::bar_command_held(bid, id);
+      if (a->isChecked() != on) a->setChecked(on);
+    }
+  }
+}
+
 void CMainFrame::rebuild_bars() {
   std::vector<GuiToolBar*> shown = krn::shown_bars();
   // Bars no longer shown go.
@@ -486,7 +507,7 @@ void CMainFrame::rebuild_bars() {
           QAction* a = tb->addAction(ButtonLabel(name));
           a->setData(item.id);
           a->setCheckable(true);
-          a->setChecked(item.pressed);
+          a->setChecked(item.pressed || krn::bar_command_held(bid, item.id));
           const int id = item.id;
           QString tip;
           if (OnToolTipText(id, tip) && !tip.isEmpty()) a->setToolTip(tip);
@@ -497,19 +518,12 @@ void CMainFrame::rebuild_bars() {
           // the click would go on in freed memory when the command returns.
           connect(
               a, &QAction::triggered, this,
-              [this, bid, id, bar = QPointer<QToolBar>(tb)] {
+              [this, bid, id] {
                 GuiToolBar* gb = sessionMgr::GetToolBarById(bid) ? sessionMgr::GetToolBarById(bid)
                                                                  : sessionMgr::GetDialogBarById(bid);
                 if (!gb) return;
-                // Qt checks every button clicked: the command clicked before
-                // in this bar shows pressed no longer, unless the bar says so.
-                if (bar)
-                  for (QAction* o : bar->actions()) {
-                    const int other = o->data().toInt();
-                    if (!o->isCheckable() || other == id) continue;
-                    const GuiBarItem* f = gb->button(other);
-                    o->setChecked(f && f->pressed);
-                  }
+                // Qt checks every button clicked: the command tells, once
+                // dispatched, which buttons stay pressed (barPressesChanged).
                 doCommand(unsigned(id), gb, 0);
               },
               Qt::QueuedConnection);

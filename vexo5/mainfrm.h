@@ -9,6 +9,7 @@
 #include "corekit.h"
 
 class CColoredStatusBar;
+class DialogStatus;
 class CSplitterWndEx;
 class CVexoDoc;
 class CVexoView;
@@ -78,6 +79,7 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
   void replaceMenu(int index, int keep_layout) override;
   void closeFrame() override;
   void barsChanged() override;
+  void barPressesChanged() override;
   bool runCommand(int id) override;
   void repaintView() override;
   int showPopup(const std::vector<KrnPopupItem>& items, int sx, int sy) override;
@@ -105,6 +107,7 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
 
   CVexoDoc* doc_;
   CColoredStatusBar* status_ = nullptr;
+  DialogStatus* dialog_status_ = nullptr;
   CSplitterWndEx* splitter_ = nullptr;
   CVexoView* view_ = nullptr;
   CListListView* left_list_ = nullptr;

@@ -246,6 +246,17 @@ std::u16string CommandText(int id) {
 
 int RunCommand(CommandEvent ev) {
   if (JournApiGetMode() == 1 && mbm_play_menu(ev.id, ev.position)) return 1;
+  // A bar button's command: its button shows pressed while the command's
+  // picks run and is released when it ends.
+  struct BarCommand {
+    bool on;
+    BarCommand(const CommandEvent& e) : on(e.type == "Toolbar" && e.bar_id != 0) {
+      if (on) krn::bar_command_begin(e.bar_id, e.id);
+    }
+    ~BarCommand() {
+      if (on) krn::bar_command_dispatched();
+    }
+  } bar_command(ev);
   mbm_delete_last_menu();
   CMainFrame* f = GetMainFrame();
   if (f) {

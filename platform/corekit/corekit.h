@@ -1382,6 +1382,10 @@ class ScreenHost {
   virtual void closeFrame() {}
   // The bars or their items changed: the screen rebuilds what it shows.
   virtual void barsChanged() {}
+  // Which buttons show pressed changed (a command ended or goes on): the
+  // screen shows a button pressed when its bar marks it so or
+  // krn::bar_command_held answers true.
+  virtual void barPressesChanged() {}
   // Runs a command as the menus do (gui_exec_msg); false when the screen
   // leaves it to the core's dispatcher.
   virtual bool runCommand(int id) {
@@ -1410,6 +1414,16 @@ class ScreenHost {
 };
 
 ScreenHost* screen_host();
+
+// The command of a bar button runs (cmdstate.cpp): begin before its dispatch,
+// dispatched after it. Its button stays pressed while a task the command
+// started runs, and is released when that task ends.
+void bar_command_begin(int bar, int id);
+void bar_command_dispatched();
+bool bar_command_held(int bar, int id);
+// The text the status line shows when no command prompts (the module's own,
+// given at gui_start_dialog; empty before).
+const std::u16string& idle_message();
 
 // A menu language file ("MENU_EN.VXO"): "$$" lines open sections, records are
 // "date<tab> key<tab> text". Texts keep "\n" and "\t" as escapes in the file.
@@ -1587,7 +1601,7 @@ class guiTask {
   bool running() const { return running_; }
   // Starts the picks from the first action; false without actions.
   bool start();
-  void stop() { running_ = false; }
+  void stop();
   // Drops every action of a stopped task.
   void clear() {
     if (!running_) {

@@ -44,3 +44,17 @@ void task_left(guiTask* task);
 void task_cleared(guiTask* task);
 int task_undo(guiTask* task);
 }  // namespace krn
+
+namespace krn {
+// The running command's state (cmdstate.cpp): a task started or stopped
+// running, its prompt went to the status line, someone else wrote the status
+// line, the module's idle text, a module was entered.
+void task_started(const guiTask* task);
+void task_stopped(const guiTask* task);
+void prompt_shown(const guiTask* task);
+void message_written();
+void set_idle_message(std::u16string_view text, int module);
+void command_state_reset();
+// Forgets all of it, the screen not told (tests).
+void reset_command_state();
+}  // namespace krn

@@ -230,11 +230,18 @@ guiAction* guiTask::addAction(std::unique_ptr<guiAction> action) {
   return actions_.back().get();
 }
 
+void guiTask::stop() {
+  if (!running_) return;
+  running_ = false;
+  krn::task_stopped(this);
+}
+
 bool guiTask::start() {
   if (actions_.empty()) return false;
   for (auto& a : actions_) a->restart();
   current_ = 0;
   running_ = true;
+  krn::task_started(this);
   prompt();
   // Actions complete from the start are passed at once.
   while (running_ && current() && current()->state() == 2) advance();
@@ -262,7 +269,10 @@ int guiTask::undoLast() {
 void guiTask::prompt() const {
   if (guiAction* a = current(); a && a->prompt() > 0) {
     const wchar16* t = GetVexoMessage(a->prompt());
-    if (*t) krn_set_curr_msg(t);
+    if (*t) {
+      krn_set_curr_msg(t);
+      krn::prompt_shown(this);
+    }
   }
 }
 
@@ -278,7 +288,12 @@ void guiTask::advance() {
   running_ = false;
   int again = processor_ ? processor_(this) : 0;
   // The processor may have started another task or left the module.
-  if (again && (in().task.get() == this || in().view_task.get() == this)) start();
+  const Input& i = in();
+  const bool alive = i.task.get() == this || i.view_task.get() == this || i.sys_task.get() == this;
+  if (!alive) return;
+  if (again && (i.task.get() == this || i.view_task.get() == this)) start();
+  // Completed without starting again: the command ended.
+  if (!running_) krn::task_stopped(this);
 }
 
 bool guiTask::onButton(float x, float y, int button) {
@@ -362,6 +377,7 @@ void on_module_entered() {
   i.sys_task.reset();
   i.panning = false;
   sessionMgr::GetCurrSession()->setHandlers({});
+  command_state_reset();
   forget_arrangement();
   // The drawing of the module left goes; the new module draws at the first
   // refresh.
@@ -404,10 +420,11 @@ bool task_key(float, float, int key) {
 
 extern "C" {
 
-int gui_start_dialog(const wchar16* title, int, KrnMoveHandler move, KrnButtonHandler down, KrnButtonHandler up,
+int gui_start_dialog(const wchar16* title, int module, KrnMoveHandler move, KrnButtonHandler down, KrnButtonHandler up,
                      KrnButtonHandler dblclick, KrnKeyHandler key, KrnWheelHandler wheel) {
   guiSession* s = sessionMgr::GetCurrSession();
   s->setHandlers({move, down, up, dblclick, key, wheel});
+  krn::set_idle_message(title ? title : u"", module);
   if (title && *title) krn_set_curr_msg(title);
   return 1;
 }
@@ -594,6 +611,8 @@ int pan_done(guiTask* t) {
 
 // A view task runs in place of the application task.
 guiTask* fresh_view_task(KrnProcessor p) {
+  // The view command before ends first (its button, if a bar's, is released).
+  if (in().view_task) in().view_task->stop();
   in().view_task = std::make_unique<guiTask>();
   in().view_task->setProcessor(p);
   return in().view_task.get();

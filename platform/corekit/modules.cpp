@@ -117,6 +117,7 @@ namespace krn {
 ScreenHost* screen_host() { return core().host; }
 
 void reset_for_tests() {
+  reset_command_state();
   core() = Core{};
   session().reset();
   reload_menu_texts();
@@ -336,6 +337,7 @@ void krn_update_screen(void) {
 }
 
 void krn_set_curr_msg(const wchar16* text) {
+  krn::message_written();
   session().SetCurrentMessage(text ? text : u"");
   sessionMgr::SetPaneText(0, session().GetCurrentMessage());
 }

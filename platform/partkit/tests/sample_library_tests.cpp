@@ -114,6 +114,13 @@ TEST(SampleLibrary, NewWorkspaceHoldsSampleModelPlateAndMachine) {
   ASSERT_GE(get_UserMachu(), 1);
   EXPECT_NE(std::u16string(get_UserMacName(0)), u"");
   EXPECT_EQ(get_UserMilim(), -1);
+  // The lists a material or thickness is chosen from offer the samples' own.
+  bool has_material = false, has_thickness = false;
+  for (int k = 0; k < get_UserMaterial_Num(); ++k)
+    has_material |= bk::upper(get_UserMaterial(k)) == bk::upper(material);
+  for (int k = 0; k < get_UserThick_Num(); ++k) has_thickness |= get_UserThick(k) == thickness;
+  EXPECT_TRUE(has_material) << bk::to_utf8(material);
+  EXPECT_TRUE(has_thickness) << thickness;
   model_free();
 }
 
