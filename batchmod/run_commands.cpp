@@ -87,9 +87,16 @@ int show_finished_report() {
 }
 
 int batch_module_entered() {
+  // The core's services of the run: the run data freed on request, and the
+  // resumption of a stopped run when the Nest or Cut module is left.
+  krn_init_table();
+  krn_add_cb_item(10, fre_oto);
+  ao_init_table();
+  ao_add_cb_item(1, run_au_order);
   finish_leftover_commit();
   RunRecord& r = record();
-  if (r.semi && r.step == Step::Stopped) {
+  if (std::u16string done; take_resumed_run_done(&done)) g_finished_list = done;
+  if (get_semi() == 1 && r.semi && r.step == Step::Stopped) {
     int out = 2115;
     run_au_order(r.list.c_str(), &out);
     if (out == 2107 || out == 2108) return out;

@@ -10,6 +10,9 @@ int batch_run_command(int id, const std::u16string& list);
 // resumed (answers 2107 or 2108 when it stops again: the module to go to),
 // else 0.
 int batch_module_entered();
+// A stopped run that the core resumed when the Nest or Cut module was left
+// and that then ended: true once, with its list.
+bool take_resumed_run_done(std::u16string* list);
 // Shows the report of a run that ended (once); 1 shown.
 int show_finished_report();
 }  // namespace batchrun

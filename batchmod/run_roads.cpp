@@ -13,6 +13,7 @@
 #include "hardcopymod.h"
 #include "lessonkit.h"
 #include "leads.h"
+#include "nestmod.h"
 #include "ncmod.h"
 #include "ncpost.h"
 #include "order.h"
@@ -25,21 +26,17 @@
 #include "partkit.h"
 #include "pathmod.h"
 #include "pathmod_edit.h"
+#include "autocut_run.h"
 #include "pathmod_internal.h"
 #include "platesel.h"
 #include "prefkit.h"
 #include "run_dialogs.h"
 #include "run_engine.h"
 
-extern "C" void n_autonest(int mode);
 
 namespace batchrun {
 
 namespace {
-
-// Offsets grow by this much per enlargement, at most so many times.
-constexpr float kEnlargeStep = 1.0f;
-constexpr int kEnlargeMax = 4;
 
 bool load_model(const std::u16string& model) {
   wchar16 cur[70] = {0};
@@ -79,6 +76,10 @@ class ModuleRoads : public Roads {
       out.part_counts.push_back(np);
       out.plate_counts.push_back(nq);
     }
+    // The core keeps the run's list, heads and modes for the modules.
+    krn_set_au_run(list.c_str(), out.settings.heads, out.settings.run_mode, out.settings.view);
+    kind_ = out.settings.heads[1];
+    base_ = out.base;
     return true;
   }
   bool order_exists(const std::u16string& name) override { return jobmod::order_file_exists(name); }
@@ -162,7 +163,7 @@ class ModuleRoads : public Roads {
     remnant_ = e.library == 1;
     return remnant_ ? 2 : 1;
   }
-  void nest(int) override {
+  void nest(int heads) override {
     set_current_module(2107);
     // A plate nested again (after its cut left parts or for another number
     // of heads) starts empty: placements, cutting list and the counts still
@@ -173,13 +174,17 @@ class ModuleRoads : public Roads {
       cut_freect();
       set_order_changed(1);
     }
-    n_autonest(0);
+    // The nest takes the run's heads (the first pass with them, the rest
+    // with one head) and leaves its rows of equal placements to the core.
+    set_au_hed(heads);
+    nestmod::NestAutoNest();
     printc_f_dbg("autord> nest placed %d\n", getCurOrder() ? getCurOrder()->getNParts() : -1);
   }
   std::vector<aorun::CopyRow> nest_rows() override {
-    int ints[32] = {0};
-    float floats[32] = {0};
-    const int n = std::clamp(krn_get_nest_summary(ints, floats), 0, 32);
+    int ints[KRN_OTO_ENTRIES] = {0};
+    float floats[KRN_OTO_ENTRIES] = {0};
+    int n = 0;
+    get_after_nest(&n, ints, floats);
     std::vector<aorun::CopyRow> rows;
     for (int i = 0; i < n; ++i)
       if (ints[i] > 0) rows.push_back({ints[i], floats[i]});
@@ -206,25 +211,30 @@ class ModuleRoads : public Roads {
     return u;
   }
   int enlarge_offsets() override {
-    if (enlargements_ >= kEnlargeMax) return 0;
-    ++enlargements_;
-    ord_set_offdrv(first_offset_ + kEnlargeStep * float(enlargements_));
-    return 1;
+    float offset = first_offset_;
+    const int done = inc_offs(&enlargements_, &first_offset_, nullptr, &offset);
+    if (done > 0) ord_set_offdrv(offset);
+    return done;
   }
   void reset_offsets() override {
     if (enlargements_ == 0) ord_set_offdrv(first_offset_);
   }
-  int cut(const std::vector<aorun::HeadEntry>&, int* not_cut) override {
+  int cut(const std::vector<aorun::HeadEntry>& entries, int* not_cut) override {
     set_current_module(2108);
+    hand_head_entries(entries);
     // The cut starts from an empty cutting list (the nest leaves its own
     // records there); the Cut module's own entry prepares the contours
     // (tolerance, cut values) and, in a batch run, cuts automatically.
     cut_freect();
+    // One remnant cut-off per plate, the run's own (make_auto_remnant): the
+    // Cut module's switch stays off.
+    cut_set_auto_remnant(0);
+    set_otocut_er(0);
     const int r = app_cut();
-    *not_cut = count_not_cut();
+    iscut(0, not_cut);
     printc_f_dbg("autord> cut %d placed %d not cut %d\n", r, getCurOrder() ? getCurOrder()->getNParts() : -1,
                  *not_cut);
-    return ord_is_order() ? 0 : -1;
+    return ord_is_order() && get_otocut_er() >= 0 ? 0 : -1;
   }
   void restart_cut() override { cut_freect(); }
   int remnant() override {
@@ -292,11 +302,7 @@ class ModuleRoads : public Roads {
     std::filesystem::remove(bk::path8(path), ec);
   }
   void free_order() override { order_free(); }
-  int ask(int after) override {
-    // Yes: stop here to change the nest or cut; No: go on; Cancel: end.
-    const int a = cdf_question(after ? 17492 : 17490, 3, 0);
-    return a < 0 ? -1 : (a == 1 ? 1 : 0);
-  }
+  int ask(int after) override { return GetModifyNestCut(after); }
   int choose_heads(const std::vector<aorun::HeadTrial>& rows, int preset) override {
     std::vector<std::u16string> texts;
     for (const aorun::HeadTrial& t : rows) texts.push_back(aorun::head_trial_text(t, get_UserMilim() == 0));
@@ -310,13 +316,25 @@ class ModuleRoads : public Roads {
   std::u16string report_path(const std::u16string& base) override { return bk::global_name(base + u".RPP", 4); }
 
  private:
-  static int count_not_cut() {
-    VexoOrder* o = getCurOrder();
-    int n = 0;
-    for (int i = 0; o && i < o->getNParts(); ++i)
-      if (NPart* p = o->getNPart(i); p && p->getKutnum() == 0) ++n;
-    return n;
+  // The head entries of the next cut to the core, where the automatic cut
+  // takes them: a distance not given (kinds 0 and 1) is the plate's division
+  // for that number of heads.
+  void hand_head_entries(const std::vector<aorun::HeadEntry>& entries) {
+    std::vector<int> heads;
+    std::vector<float> distances;
+    for (const aorun::HeadEntry& e : entries) {
+      int h = std::max(1, e.heads);
+      float d = e.distance;
+      if (h > 1 && !(d > 0)) DIVHED(&h, &d);
+      heads.push_back(std::max(1, h));
+      distances.push_back(h > 1 ? d : 0.f);
+    }
+    wchar16 order[70] = {0};
+    if (ord_is_order()) get_order_name(order, 65);
+    set_for_otoord(kind_, int(heads.size()), heads.data(), distances.data(), base_.c_str(), order);
   }
+  int kind_ = 0;
+  std::u16string base_;
   float first_offset_ = 0;
   int enlargements_ = 0;
   bool remnant_ = false;
@@ -324,6 +342,7 @@ class ModuleRoads : public Roads {
 
 Roads* g_test_roads = nullptr;
 int g_groups_short = 0, g_succeeded = 0;
+std::u16string g_resumed_done;  // a resumed run that ended: its list
 
 }  // namespace
 
@@ -337,6 +356,13 @@ Roads& module_roads() {
 }
 void set_roads_for_tests(Roads* roads) { g_test_roads = roads; }
 
+bool take_resumed_run_done(std::u16string* list) {
+  if (g_resumed_done.empty()) return false;
+  if (list) *list = g_resumed_done;
+  g_resumed_done.clear();
+  return true;
+}
+
 }  // namespace batchrun
 
 extern "C" {
@@ -347,13 +373,25 @@ void run_au_order(const wchar16* list, int* out_module) {
   krn_set_auto_run(1);
   JrnFreezePlay();
   RunRecord& r = record();
+  const bool resuming = r.semi && r.step == Step::Stopped && r.list == name;
+  // A resumption clears the stop flag in the run and in the core.
+  set_semi(0);
   const int out = run(r, module_roads(), name);
   if (r.step == Step::Done) {
     g_groups_short = r.groups_short;
     g_succeeded = r.succeeded ? 1 : 0;
+    if (resuming) g_resumed_done = name;
   }
-  // While the user edits after a stop the modules work as they do by hand.
-  krn_set_auto_run(0);
+  if (r.step == Step::Stopped) {
+    // While the user edits after a stop the modules work as they do by
+    // hand; leaving the Nest or Cut module resumes the run.
+    set_semi(1);
+    fre_oto();
+    krn_set_auto_run(0);
+  } else {
+    set_semi(0);
+    reset_oto();
+  }
   JrnApiUnfreezePlay();
   if (out_module) *out_module = out;
 }

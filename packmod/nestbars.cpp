@@ -20,8 +20,6 @@
 namespace nestmod {
 namespace {
 
-int g_semi = 0;
-
 std::u16string order_name() {
   wchar16 name[80] = {0};
   krn_get_current_order_name(name);
@@ -34,8 +32,6 @@ const wchar16* w(const std::u16string& s) { return reinterpret_cast<const wchar1
 
 }  // namespace
 
-void set_semi_stop(int on) { g_semi = on ? 1 : 0; }
-int semi_stop() { return g_semi; }
 
 int make_bars() {
   struct Group {

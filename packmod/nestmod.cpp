@@ -615,7 +615,7 @@ int app_nest() {
     for (int pos = 0; pos < 4; ++pos) gui_bar_ex_add_static(kDriveBar, pos, 60, 0);
   }
   NestFunctionInit();
-  if (semi_stop()) say(17491);  // a semi-automatic batch stop
+  if (get_semi() == 1) say(17491);  // a semi-automatic batch stop
   set_disp_changed(1);
   return 0;
 }
@@ -637,7 +637,7 @@ int NestExit(int* next) {
   krnJournApiSetMouseMoveClickMode(1);
   *next = -1;
   unbind_file_commands();
-  if (semi_stop()) {
+  if (get_semi() == 1) {
     *next = APP_CUT;
     return 1;
   }

@@ -11,6 +11,7 @@
 #include "batchmod.h"
 #include "batchrun_report.h"
 #include "corekit.h"
+#include "cutlist.h"
 #include "lessonkit.h"
 #include "ncpost.h"
 #include "order.h"
@@ -111,6 +112,51 @@ TEST_F(RunRoads, SmallListRunsFullyAutomatic) {
   int succeeded = 0;
   EXPECT_EQ(get_notnest(&succeeded), 0);
   EXPECT_EQ(succeeded, 1);
+}
+
+TEST_F(RunRoads, TwoHeadsNestAndCutTheirCopiesTogether) {
+  // Kinds 0 (fixed) and 1 (head search over 2 and 1 heads): the nest places
+  // copies for the second head at the plate's head distance and the
+  // automatic cut gets the run's head entries, so the written cutting list
+  // holds a two-head block whose contours are cut by both heads.
+  for (int kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    clear_ao_lists();
+    const BatchEntry a = part(0, 4);
+    ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+    ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
+    const std::u16string list = kind == 0 ? u"HEADS" : u"HSEARCH";
+    settings_for(list);
+    batchmod::settings().heads[0] = 2;
+    batchmod::settings().heads[1] = kind;
+    batchmod::settings().heads[2] = 0;  // any utilisation will do
+    int out = 0;
+    run_au_order(list.c_str(), &out);
+    EXPECT_EQ(out, 2115);
+    EXPECT_EQ(otordf(nullptr, nullptr), 0) << "the run's end leaves no automatic run";
+    EXPECT_EQ(get_au_hed(), 1);
+    rpp::Report rep;
+    ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / (bk::to_utf8(list) + ".RPP")).string()), rep), 0);
+    ASSERT_GE(rep.orders.size(), 1u);
+    wchar16 name[70] = {0};
+    u16ncpy0(name, rep.orders[0].name.c_str(), 65);
+    ASSERT_EQ(reorder(name, 1, 2108), 0);
+    int head_blocks = 0, two_head_contours = 0;
+    float distance = 0;
+    for (const cutl::Element& e : cutl::Reader().elements()) {
+      if (e.code == CC_HEAD && int(cut_xct(e.begin + 1)) == 2) ++head_blocks, distance = cut_yct(e.begin + 1);
+      if (e.code == CC_CONTOUR && e.heads.size() == 2) ++two_head_contours;
+    }
+    EXPECT_GE(head_blocks, 1) << "a head change to two heads";
+    EXPECT_GT(distance, 100.f) << "at the plate's head distance";
+    EXPECT_GT(two_head_contours, 0) << "contours cut by both heads";
+    // Both heads' copies are cut: none of the placed copies is left.
+    int not_cut = 0;
+    for (int i = 0; i < ord_inq_nparts(); ++i) not_cut += ord_inq_kutnum(i) == 0;
+    EXPECT_EQ(not_cut, 0);
+    EXPECT_EQ(ord_inq_nparts(), 4);
+    order_free();
+  }
 }
 
 TEST_F(RunRoads, ContinuationOrdersOnSmallPlatesKeepEarlierOrders) {
