@@ -43,7 +43,7 @@ namespace krn {
 int batch_autoinf(wchar16* text, int* w1, int* w2, int* w3, int* w4, int* w5, int* w6) {
   const BatchCore& b = bc();
   int a = 0, v = 0;
-  if (!otordf(&a, &v)) return 0;
+  if (!b.run_set || !otordf(&a, &v)) return 0;
   if (text) u16ncpy0(text, b.list.c_str(), 64);
   if (w1) *w1 = b.au_hed;
   if (w2) *w2 = b.settings[1];
@@ -178,6 +178,7 @@ void reset_oto(void) {
   b.otocut_er = 0;
   b.not_cut = 0;
   b.base.clear(), b.order.clear();
+  b.run_set = false;
 }
 
 // The table is basekit's, filled by the shell and the modules as they are
