@@ -3,6 +3,7 @@
 // stopped run resumed, the report of a finished run shown).
 #include <string>
 
+#include "batchcalls.h"
 #include "basekit.h"
 #include "batchmod.h"
 #include "corekit.h"
@@ -117,15 +118,14 @@ int prepare_run_auto_order(int kind, const wchar16* list_in, wchar16* name_out, 
   if (parts == 0 || plates == 0) return -1;
   std::u16string list = list_in ? list_in : u"";
   if (list.empty() && ifTutorPlay()) list = u"AL";
-  if (list.empty() || !ao_list_name_ok(list.c_str())) {
+  wchar16 checked[70] = {0};
+  if (!chk_filename(list.c_str(), checked, 0, 0)) {
     krn_cd_message(1, 17521);
     return -1;
   }
-  if (name_out) u16ncpy0(name_out, list.c_str(), 65);
-  AutordSettings& s = batchmod::settings();
-  s.run_mode = mode, s.remnants = remnants, s.printouts = printouts, s.view = view;
-  s.run_or_single = kind;
-  if (ao_verify() <= 0) {
+  if (name_out) u16ncpy0(name_out, checked, 65);
+  if (form_lists(list.c_str(), checked, &batchmod::settings(), mode, remnants, printouts, view, kind, nullptr,
+                 nullptr) <= 0) {
     krn_cd_message(1, 17410);
     return -1;
   }
@@ -156,6 +156,7 @@ int prepare_run_auto_order(int kind, const wchar16* list_in, wchar16* name_out, 
   }
   if (out_module) *out_module = 2107;
   if (show) *show = 0;
+  reset_oto();
   return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "basekit.h"
 #include "batchmod.h"
+#include "batchcalls.h"
 #include "batchrun.h"
 #include "corekit.h"
 #include "hardcopymod.h"
@@ -58,24 +59,14 @@ class ModuleRoads : public Roads {
  public:
   bool read_list(const std::u16string& list, RunList& out) override {
     out = RunList{};
-    out.settings = batchmod::settings();
-    out.base = out.settings.base.empty() ? list : out.settings.base;
-    const int groups = ao_verify();
-    const std::vector<BatchEntry>* parts = nullptr;
-    const std::vector<BatchEntry>* plates = nullptr;
-    get_arrs(&parts, &plates);
-    if (!parts || !plates) return false;
-    for (int g = 0; g < groups; ++g) {
-      std::vector<int> pl, pa;
-      getVerifyInds(g, &pl, &pa);
-      int np = 0, nq = 0;
-      for (int i : pa)
-        if (i >= 0 && i < int(parts->size())) out.parts.push_back((*parts)[size_t(i)]), ++np;
-      for (int i : pl)
-        if (i >= 0 && i < int(plates->size())) out.plates.push_back((*plates)[size_t(i)]), ++nq;
-      out.part_counts.push_back(np);
-      out.plate_counts.push_back(nq);
-    }
+    AoRunLists read;
+    if (read_lists(list.c_str(), batchmod::settings(), &read) != 0 || read.status != 1) return false;
+    out.settings = read.settings;
+    out.base = read.base;
+    out.parts = std::move(read.parts);
+    out.plates = std::move(read.plates);
+    out.part_counts = std::move(read.part_counts);
+    out.plate_counts = std::move(read.plate_counts);
     // The core keeps the run's list, heads and modes for the modules.
     krn_set_au_run(list.c_str(), out.settings.heads, out.settings.run_mode, out.settings.view);
     kind_ = out.settings.heads[1];
@@ -128,10 +119,8 @@ class ModuleRoads : public Roads {
   int add_part(const BatchEntry& e) override {
     ModelPart* p = entry_part(e);
     if (!p) return 0;
-    const int i = jobmod::add_model_part(*p, e.model, e.quantity);
-    if (i < 0) return 0;
-    if (VexoOrder* o = getCurOrder()) o->setUPartPriority(i, e.priority & 0xFF);
-    return 1;
+    const int index = mod_part(e.index) == p ? e.index : mod_part_name(e.name.c_str());
+    return ord_putdet(2115, index, e.quantity, e.priority);
   }
   bool part_facts(const BatchEntry& e, OrderFacts::Waiting& w) override {
     ModelPart* p = entry_part(e);
@@ -339,6 +328,22 @@ class ModuleRoads : public Roads {
   int enlargements_ = 0;
   bool remnant_ = false;
 };
+
+// The core's ord_putdet: a part of the loaded model into the current order.
+int put_model_part(int, int index, int quantity, int priority) {
+  ModelPart* p = mod_is_model() ? mod_part(index) : nullptr;
+  if (!p || !ord_is_order()) return 0;
+  wchar16 model[70] = {0};
+  get_model_name(model, 65);
+  const int i = jobmod::add_model_part(*p, model, quantity);
+  if (i < 0) return 0;
+  if (VexoOrder* o = getCurOrder()) o->setUPartPriority(i, priority & 0xFF);
+  return 1;
+}
+const bool g_putdet_set = [] {
+  krn_set_putdet(put_model_part);
+  return true;
+}();
 
 Roads* g_test_roads = nullptr;
 int g_groups_short = 0, g_succeeded = 0;

@@ -234,3 +234,96 @@ TEST_F(BatchCore, CallbacksResumeAStoppedRunOnlyFromNestOrCutToTheBatchModule) {
   EXPECT_EQ(krn_resume_batch_run(2107, 2115), 0) << "no callback registered";
   EXPECT_TRUE(g_calls.empty());
 }
+
+// ---------------------------------------------------------------- the list as a run reads it
+#include "batchcalls.h"
+
+namespace {
+
+BatchEntry run_part(const char16_t* name, const char16_t* mat, float th, int q) {
+  BatchEntry e;
+  e.name = name, e.model = u"M", e.material = mat, e.thickness = th, e.quantity = q, e.index = 0;
+  return e;
+}
+
+class BatchRunLists : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_ao_lists(); }
+  void TearDown() override {
+    clear_ao_lists();
+    krn_set_putdet(nullptr);
+  }
+};
+
+}  // namespace
+
+TEST_F(BatchRunLists, ReadListsGroupsTheSelectionAndNamesTheOrders) {
+  AoRunLists out;
+  AutordSettings s;
+  EXPECT_EQ(read_lists(u"NIGHT", s, &out), -1) << "nothing selected";
+  EXPECT_EQ(out.status, 0);
+  const BatchEntry a = run_part(u"A", u"ST37", 10, 3), b = run_part(u"B", u"AL", 5, 2),
+                   c = run_part(u"C", u"st37", 10.0005f, 1);
+  for (const BatchEntry* e : {&a, &b, &c}) ASSERT_GT(add_ao_info(e, AO_RIGHT_PARTS), 0);
+  ASSERT_GT(add_def_plate(u"P10", u"ST37", 10, 2, 2000, 1000), 0);
+  ASSERT_GT(add_def_plate(u"ANY", u"*", 0, 1, 1000, 500), 0);
+  EXPECT_EQ(read_lists(u"../x", s, &out), -1) << "a list name that is no file name";
+  s.heads[0] = 3;
+  ASSERT_EQ(read_lists(u"NIGHT", s, &out), 0);
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.base, u"NIGHT");
+  EXPECT_EQ(out.settings.heads[0], 3) << "the run settings come along";
+  EXPECT_EQ(out.part_counts, (std::vector<int>{2, 1})) << "A and C (case, 0.0005) in one group, B alone";
+  EXPECT_EQ(out.plate_counts, (std::vector<int>{2, 1})) << "the \"*\" plate serves every group";
+  ASSERT_EQ(out.parts.size(), 3u);
+  EXPECT_EQ(out.parts[2].name, u"B");
+  // A base name of the settings wins; its ".ORD" is no part of it.
+  s.base = u"JOB07.ord";
+  read_lists(u"NIGHT", s, &out);
+  EXPECT_EQ(out.base, u"JOB07");
+  EXPECT_EQ(read_lists(u"NIGHT", s, nullptr), -1);
+}
+
+TEST_F(BatchRunLists, ChkFilenameAndFormLists) {
+  struct Case {
+    const char16_t* list;
+    int want;
+  };
+  for (const Case& c : std::vector<Case>{{u"NIGHT", 1}, {u"", 0}, {u"../up", 0}, {u"a/b", 0}, {u"x.vxo", 0}}) {
+    wchar16 name[70] = {u'X', 0};
+    EXPECT_EQ(chk_filename(c.list, name, 1, 0), c.want) << vxtest::u8(c.list);
+    EXPECT_EQ(std::u16string(name), c.want ? std::u16string(c.list) : u"") << vxtest::u8(c.list);
+  }
+  AutordSettings s;
+  wchar16 name[70] = {0};
+  int count = -1, verify = 5;
+  EXPECT_EQ(form_lists(u"NIGHT", name, &s, 2, 1, 1, 0, 1, &verify, &count), 0) << "nothing selected";
+  EXPECT_EQ(count, 0);
+  const BatchEntry a = run_part(u"A", u"ST37", 10, 3);
+  ASSERT_GT(add_ao_info(&a, AO_RIGHT_PARTS), 0);
+  ASSERT_GT(add_def_plate(u"P10", u"ST37", 10, 2, 2000, 1000), 0);
+  EXPECT_EQ(form_lists(u"../x", name, &s, 2, 1, 1, 0, 1, &verify, &count), 0) << "refused name";
+  EXPECT_EQ(form_lists(u"NIGHT", name, &s, 7, 1, 1, 0, 1, &verify, &count), 1);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(verify, 0);
+  EXPECT_EQ(s.run_mode, 2) << "run modes are 0 to 2";
+  EXPECT_EQ(s.remnants, 1);
+  EXPECT_EQ(s.view, 0);
+  EXPECT_EQ(std::u16string(name), u"NIGHT");
+}
+
+TEST_F(BatchRunLists, OrdPutdetGoesThroughTheRegisteredAdding) {
+  EXPECT_EQ(ord_putdet(2115, 0, 3, 1), 0) << "no one registered";
+  static std::vector<std::vector<int>> calls;
+  calls.clear();
+  krn_set_putdet([](int module, int index, int quantity, int priority) {
+    calls.push_back({module, index, quantity, priority});
+    return index == 4 ? 0 : 1;
+  });
+  EXPECT_EQ(ord_putdet(2115, 2, 3, 0x1FF), 1);
+  EXPECT_EQ(ord_putdet(2115, 4, 1, 0), 0) << "the adding refused";
+  EXPECT_EQ(ord_putdet(2115, -1, 1, 0), 0) << "no index";
+  EXPECT_EQ(ord_putdet(2115, 1, 0, 0), 0) << "no quantity";
+  EXPECT_EQ(calls, (std::vector<std::vector<int>>{{2115, 2, 3, 0xFF}, {2115, 4, 1, 0}}))
+      << "priority in its low byte; refusals before the adding";
+}
