@@ -159,6 +159,37 @@ TEST_F(RunRoads, TwoHeadsNestAndCutTheirCopiesTogether) {
   }
 }
 
+TEST_F(RunRoads, ASemiAutomaticStopResumesWhenTheNestModuleIsLeftForTheBatchModule) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"SEMI");
+  batchmod::settings().run_mode = 0;
+  batchrun::batch_module_entered();  // registers the core's callbacks
+  vxtest::host().answers = {1};      // after the nest: stop to edit
+  int out = 0;
+  run_au_order(u"SEMI", &out);
+  EXPECT_EQ(out, 2107);
+  EXPECT_EQ(get_semi(), 1) << "the stop is the core's";
+  EXPECT_EQ(otordf(nullptr, nullptr), 0) << "the user edits by hand";
+  // Another module left, or another entered: the run waits.
+  EXPECT_EQ(krn_resume_batch_run(2109, 2115), 0);
+  EXPECT_EQ(krn_resume_batch_run(2107, 2101), 0);
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Stopped);
+  // The Nest module left for the batch module: cut, then "go on" after the cut.
+  vxtest::host().answers = {0};
+  EXPECT_EQ(krn_resume_batch_run(2107, 2115), 0) << "the run ended: the batch module is entered";
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Done);
+  EXPECT_EQ(get_semi(), 0);
+  std::u16string done;
+  EXPECT_TRUE(batchrun::take_resumed_run_done(&done));
+  EXPECT_EQ(done, u"SEMI") << "its report is shown on entry";
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "SEMI.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut, 4) << "cut after the resumption";
+}
+
 TEST_F(RunRoads, ContinuationOrdersOnSmallPlatesKeepEarlierOrders) {
   const BatchEntry a = part(0, 10);
   ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
