@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "autocut_run.h"
 #include "basekit.h"
 #include "batchmod.h"
 #include "batchcalls.h"
@@ -27,13 +28,11 @@
 #include "partkit.h"
 #include "pathmod.h"
 #include "pathmod_edit.h"
-#include "autocut_run.h"
 #include "pathmod_internal.h"
 #include "platesel.h"
 #include "prefkit.h"
 #include "run_dialogs.h"
 #include "run_engine.h"
-
 
 namespace batchrun {
 
