@@ -10,6 +10,7 @@
 #include "run_commands.h"
 #include "run_dialogs.h"
 #include "run_engine.h"
+#include "run_state.h"
 
 namespace batchrun {
 
@@ -89,6 +90,8 @@ int show_finished_report() {
 int batch_module_entered() {
   finish_leftover_commit();
   RunRecord& r = record();
+  // A run stopped before the program was closed goes on from its record.
+  if (!(r.semi && r.step == Step::Stopped)) restore_run_state(batchmod::current_list(), r, module_roads());
   if (r.semi && r.step == Step::Stopped) {
     int out = 2115;
     run_au_order(r.list.c_str(), &out);

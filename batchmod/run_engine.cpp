@@ -1,5 +1,6 @@
 // The batch run's state machine (see run_engine.h).
 #include "run_engine.h"
+#include "run_heads.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -136,6 +137,7 @@ Step finish(RunRecord& r, Roads& roads, bool failed) {
   r.order_loaded = false;
   r.semi = false;
   r.out_module = 2115;
+  roads.forget_state(r.list);
   return Step::Done;
 }
 
@@ -148,6 +150,8 @@ Step stop(RunRecord& r, Roads& roads, int at) {
   roads.write_order();
   save_report(r);
   r.out_module = r.order_loaded ? at : 99;
+  r.stopped_order = r.order_loaded ? roads.facts().name : std::u16string();
+  roads.keep_state(r);
   return Step::Stopped;
 }
 
@@ -323,18 +327,18 @@ Step do_trial_cut(RunRecord& r, Roads& roads) {
   if (r.heads > 1) v.push_back({r.heads, 0});
   v.push_back({1, 0});
   const int res = roads.trial_cut(v, &not_cut);
-  if (res < 0) {
-    note(r, u"The trial cut failed");
-    return finish(r, roads, true);
-  }
-  if (not_cut > 0) {
-    if (roads.enlarge_offsets() > 0) {
+  switch (ao_trial_cut_answer(res, 0, 0, not_cut, [&] { return roads.enlarge_offsets(); })) {
+    case -3:
+      note(r, u"The trial cut failed");
+      return finish(r, roads, true);
+    case -2:
       roads.restart_cut();
       r.enlarged = true;
       return Step::Nest;
-    }
-    roads.message(17115);
-    return finish(r, roads, true);
+    case -1:
+      roads.message(17115);
+      return finish(r, roads, true);
+    default: break;
   }
   return Step::HeadSearch;
 }
@@ -369,7 +373,8 @@ Step do_cut(RunRecord& r, Roads& roads) {
     note(r, u"The cut of " + roads.facts().name + u" failed");
     return finish(r, roads, true);
   }
-  if (not_cut > 0 && r.fallback_mode < 0 && !r.stop_after_cut) {
+  // A cut the user stopped keeps what it cut: no new nest.
+  if (not_cut > 0 && r.fallback_mode < 0 && !r.stop_after_cut && !roads.stop_requested()) {
     if (roads.enlarge_offsets() > 0) {
       r.enlarged = true;
     } else {
@@ -494,6 +499,7 @@ int run(RunRecord& r, Roads& roads, const std::u16string& list) {
   if (r.semi && r.step == Step::Stopped && r.list == list) {
     // Resumption after a semi-automatic stop.
     r.semi = false;
+    roads.forget_state(r.list);
     if (r.resume == 2107) {
       r.heads = std::max(1, r.saved_heads);
       r.step = roads.facts().placed > 0 ? Step::Cut : Step::Plate;

@@ -30,6 +30,9 @@
 #include "prefkit.h"
 #include "run_dialogs.h"
 #include "run_engine.h"
+#include "run_heads.h"
+#include "run_state.h"
+#include "run_stop.h"
 
 extern "C" void n_autonest(int mode);
 
@@ -164,6 +167,7 @@ class ModuleRoads : public Roads {
   }
   void nest(int) override {
     set_current_module(2107);
+    take_keys();
     // A plate nested again (after its cut left parts or for another number
     // of heads) starts empty: placements, cutting list and the counts still
     // to nest go back to the order's quantities.
@@ -186,25 +190,12 @@ class ModuleRoads : public Roads {
     return rows;
   }
   int trial_cut(const std::vector<aorun::HeadEntry>& e, int* not_cut) override { return cut(e, not_cut); }
-  float heads_length(int) override {
-    VexoOrder* o = getCurOrder();
-    if (!o) return 0;
-    float len = 0;
-    for (int i = 0; i < o->getNParts(); ++i) {
-      NPart* p = o->getNPart(i);
-      const int u = p ? p->getLocin() - 1 : -1;
-      if (u < 0 || u >= o->getUParts()) continue;
-      float x0, y0, x1, y1;
-      o->getUPartSizeName(u, &x0, &y0, &x1, &y1);
-      len += 2 * (std::fabs(x1 - x0) + std::fabs(y1 - y0));
-    }
-    return len;
+  float heads_length(int heads) override {
+    if (!getCurOrder()) return 0;
+    return ao_heads_length(order_placements(), std::max(1, heads), head_distance,
+                           [](int u) { return ::ao_outer_perimeter(u); });
   }
-  float nest_util() override {
-    float u = 0;
-    n_utilit(2107, &u);
-    return u;
-  }
+  float nest_util() override { return ::ao_nest_util(); }
   int enlarge_offsets() override {
     if (enlargements_ >= kEnlargeMax) return 0;
     ++enlargements_;
@@ -220,7 +211,11 @@ class ModuleRoads : public Roads {
     // records there); the Cut module's own entry prepares the contours
     // (tolerance, cut values) and, in a batch run, cuts automatically.
     cut_freect();
+    take_keys();
     const int r = app_cut();
+    // The Cut module's entry installed its own handlers: keys go to the run
+    // again.
+    take_keys();
     *not_cut = count_not_cut();
     printc_f_dbg("autord> cut %d placed %d not cut %d\n", r, getCurOrder() ? getCurOrder()->getNParts() : -1,
                  *not_cut);
@@ -304,10 +299,20 @@ class ModuleRoads : public Roads {
     for (const std::u16string& t : texts) ptrs.push_back(t.c_str());
     return GetHeadsSel(ptrs.data(), int(ptrs.size()), preset);
   }
-  bool stop_requested() override { return false; }
+  bool stop_requested() override { return stop_asked(); }
   void status(const std::u16string& text) override { gui_message(text.c_str()); }
   void message(int number) override { krn_cd_message(1, number); }
   std::u16string report_path(const std::u16string& base) override { return bk::global_name(base + u".RPP", 4); }
+  bool load_order(const std::u16string& name) override {
+    return krn_reorder(name.c_str(), 1, 2115) == 0 && ord_is_order();
+  }
+  void keep_state(const RunRecord& r) override {
+    // When the record cannot be written the run resumes only while the
+    // program runs; the user is told which file.
+    if (!write_run_state(r, r.stopped_order))
+      bk::ui_host().message(1, std::u16string(GetVexoMessage(9645)) + u" " + run_state_path(r.list));
+  }
+  void forget_state(const std::u16string& list) override { erase_run_state(list); }
 
  private:
   static int count_not_cut() {
@@ -346,8 +351,10 @@ void run_au_order(const wchar16* list, int* out_module) {
   const std::u16string name = list ? list : u"";
   krn_set_auto_run(1);
   JrnFreezePlay();
+  arm_stop_key(true);
   RunRecord& r = record();
   const int out = run(r, module_roads(), name);
+  arm_stop_key(false);
   if (r.step == Step::Done) {
     g_groups_short = r.groups_short;
     g_succeeded = r.succeeded ? 1 : 0;
