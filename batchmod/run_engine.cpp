@@ -500,6 +500,16 @@ int run(RunRecord& r, Roads& roads, const std::u16string& list) {
     // Resumption after a semi-automatic stop.
     r.semi = false;
     roads.forget_state(r.list);
+    // Entering the batch module frees the order the user adjusted (the
+    // module it was adjusted in saved it): the run reads it again.
+    if (!r.stopped_order.empty() && bk::upper(roads.facts().name) != bk::upper(r.stopped_order)) {
+      r.order_loaded = roads.load_order(r.stopped_order);
+      if (!r.order_loaded) {
+        note(r, u"The order " + r.stopped_order + u" could not be read to go on with the run");
+        r.step = finish(r, roads, true);
+        return r.out_module;
+      }
+    }
     if (r.resume == 2107) {
       r.heads = std::max(1, r.saved_heads);
       r.step = roads.facts().placed > 0 ? Step::Cut : Step::Plate;

@@ -19,6 +19,7 @@
 #include "ordervalues.h"
 #include "orddefaults.h"
 #include "ordfigures.h"
+#include "orddraw.h"
 #include "ordflat.h"
 #include "ordlife.h"
 #include "cutlist.h"
@@ -33,6 +34,7 @@
 #include "run_heads.h"
 #include "run_state.h"
 #include "run_stop.h"
+#include "viewkit.h"
 
 extern "C" void n_autonest(int mode);
 
@@ -288,6 +290,9 @@ class ModuleRoads : public Roads {
   }
   void free_order() override { order_free(); }
   int ask(int after) override {
+    // The user judges what is on the screen: the plate with its nest (and
+    // its cutting path after the cut).
+    show_order();
     // Yes: stop here to change the nest or cut; No: go on; Cancel: end.
     const int a = cdf_question(after ? 17492 : 17490, 3, 0);
     return a < 0 ? -1 : (a == 1 ? 1 : 0);
@@ -315,6 +320,17 @@ class ModuleRoads : public Roads {
   void forget_state(const std::u16string& list) override { erase_run_state(list); }
 
  private:
+  static void show_order() {
+    wchar16 name[70] = {0};
+    float w = 0, h = 0;
+    ord_inq_forma(name, &w, &h);
+    if (!ord_is_order() || !(w > 0) || !(h > 0)) return;
+    cg_erase_wind(13);
+    const float box[4] = {0, 0, w, h};
+    cg_align(box, 0.05f);
+    ord_draw_order();
+    krn_update_screen();
+  }
   static int count_not_cut() {
     VexoOrder* o = getCurOrder();
     int n = 0;

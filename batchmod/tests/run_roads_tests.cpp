@@ -15,6 +15,7 @@
 #include "ncpost.h"
 #include "order.h"
 #include "ordflat.h"
+#include "ordervalues.h"
 #include "ordlife.h"
 #include "partkit.h"
 #include "prefkit.h"
@@ -275,6 +276,32 @@ TEST_F(RunRoads, ASemiAutomaticStopResumesAfterARestart) {
   ASSERT_TRUE(batchrun::write_run_state(gone, u""));
   EXPECT_FALSE(batchrun::restore_run_state(u"SEMI", batchrun::record(), batchrun::module_roads()));
   EXPECT_EQ(batchrun::read_run_state(u"SEMI", st), -1);
+}
+
+TEST_F(RunRoads, ANestStopResumesWhenTheModuleFreedTheOrder) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
+  settings_for(u"SEMI2");
+  batchmod::settings().run_mode = 0;
+  vxtest::host().answers = {1};
+  int out = 0;
+  run_au_order(u"SEMI2", &out);
+  ASSERT_EQ(out, 2107);
+  // The user moves a copy in the Nest module, which saves the order; the
+  // batch module's entry frees it before the run goes on.
+  ASSERT_TRUE(ord_is_order());
+  const float x = ord_xin(0), y = ord_yin(0);
+  ord_set_xin(0, x + 0.5f, y);
+  ASSERT_TRUE(jobmod::write_current_order());
+  order_free();
+  vxtest::host().answers = {0};
+  run_au_order(u"SEMI2", &out);
+  EXPECT_EQ(out, 2115);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "SEMI2.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u) << "the stopped order was read again and finished";
+  EXPECT_EQ(rep.orders[0].cut, 4);
 }
 
 }  // namespace
