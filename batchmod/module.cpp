@@ -421,7 +421,8 @@ int app_autord(void) {
   bind_commands();
   build_bars();
   model_free();
-  krn_free_order();
+  // A run stopped for adjusting goes on with the order as the user left it.
+  if (!batchrun::run_waiting()) krn_free_order();
   if (get_number_of_posts("NAME") == 0) {
     n_xerror(41);
     return APP_START;

@@ -97,8 +97,16 @@ int batch_module_entered() {
     run_au_order(r.list.c_str(), &out);
     if (out == 2107 || out == 2108) return out;
     g_finished_list = r.list;
+    // The modules of the run built their own screens: the batch module's
+    // screen is built again, and that entry shows the report.
+    krn_app_start(2115);
   }
   return 0;
+}
+
+bool run_waiting() {
+  const RunRecord& r = record();
+  return r.semi && r.step == Step::Stopped;
 }
 
 }  // namespace batchrun

@@ -10,6 +10,8 @@ int batch_run_command(int id, const std::u16string& list);
 // resumed (answers 2107 or 2108 when it stops again: the module to go to),
 // else 0.
 int batch_module_entered();
+// A run stopped for adjusting waits for the module's entry to go on.
+bool run_waiting();
 // Shows the report of a run that ended (once); 1 shown.
 int show_finished_report();
 }  // namespace batchrun
