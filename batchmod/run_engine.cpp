@@ -113,7 +113,9 @@ std::u16string take_name(RunRecord& r, Roads& roads) {
     note(r, u"No free order name after " + aorun::order_name(r.naming, r.counter));
     return {};
   }
-  if (c != r.counter)
+  if (c == r.counter + 1)
+    note(r, u"Order " + aorun::order_name(r.naming, r.counter) + u" exists and was kept");
+  else if (c != r.counter)
     note(r, u"Order names " + aorun::order_name(r.naming, r.counter) + u" to " + aorun::order_name(r.naming, c - 1) +
                 u" exist and were kept");
   r.counter = c + 1;
