@@ -11,6 +11,7 @@
 #include "run_commands.h"
 #include "run_dialogs.h"
 #include "run_engine.h"
+#include "run_state.h"
 
 namespace batchrun {
 
@@ -97,13 +98,27 @@ int batch_module_entered() {
   finish_leftover_commit();
   RunRecord& r = record();
   if (std::u16string done; take_resumed_run_done(&done)) g_finished_list = done;
-  if (get_semi() == 1 && r.semi && r.step == Step::Stopped) {
+  // A run stopped before the program was closed: its record comes back from
+  // the list's state file, and the core's stop flag with it, so the run goes
+  // on by the same road as a stop made in this session.
+  if (!run_waiting() && restore_run_state(batchmod::current_list(), r, module_roads())) set_semi(1);
+  // Leaving Nest or Cut resumes through the core's callback; another way
+  // into the module resumes here.
+  if (get_semi() == 1 && run_waiting()) {
     int out = 2115;
     run_au_order(r.list.c_str(), &out);
     if (out == 2107 || out == 2108) return out;
     g_finished_list = r.list;
+    // The modules of the run built their own screens: the batch module's
+    // screen is built again, and that entry shows the report.
+    krn_app_start(2115);
   }
   return 0;
+}
+
+bool run_waiting() {
+  const RunRecord& r = record();
+  return r.semi && r.step == Step::Stopped;
 }
 
 }  // namespace batchrun

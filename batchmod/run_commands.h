@@ -13,6 +13,8 @@ int batch_module_entered();
 // A stopped run that the core resumed when the Nest or Cut module was left
 // and that then ended: true once, with its list.
 bool take_resumed_run_done(std::u16string* list);
+// A run stopped for adjusting waits for the module's entry to go on.
+bool run_waiting();
 // Shows the report of a run that ended (once); 1 shown.
 int show_finished_report();
 }  // namespace batchrun

@@ -1,5 +1,6 @@
 // The batch run's state machine (see run_engine.h).
 #include "run_engine.h"
+#include "run_heads.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -112,7 +113,9 @@ std::u16string take_name(RunRecord& r, Roads& roads) {
     note(r, u"No free order name after " + aorun::order_name(r.naming, r.counter));
     return {};
   }
-  if (c != r.counter)
+  if (c == r.counter + 1)
+    note(r, u"Order " + aorun::order_name(r.naming, r.counter) + u" exists and was kept");
+  else if (c != r.counter)
     note(r, u"Order names " + aorun::order_name(r.naming, r.counter) + u" to " + aorun::order_name(r.naming, c - 1) +
                 u" exist and were kept");
   r.counter = c + 1;
@@ -136,6 +139,7 @@ Step finish(RunRecord& r, Roads& roads, bool failed) {
   r.order_loaded = false;
   r.semi = false;
   r.out_module = 2115;
+  roads.forget_state(r.list);
   return Step::Done;
 }
 
@@ -148,6 +152,8 @@ Step stop(RunRecord& r, Roads& roads, int at) {
   roads.write_order();
   save_report(r);
   r.out_module = r.order_loaded ? at : 99;
+  r.stopped_order = r.order_loaded ? roads.facts().name : std::u16string();
+  roads.keep_state(r);
   return Step::Stopped;
 }
 
@@ -323,18 +329,18 @@ Step do_trial_cut(RunRecord& r, Roads& roads) {
   if (r.heads > 1) v.push_back({r.heads, 0});
   v.push_back({1, 0});
   const int res = roads.trial_cut(v, &not_cut);
-  if (res < 0) {
-    note(r, u"The trial cut failed");
-    return finish(r, roads, true);
-  }
-  if (not_cut > 0) {
-    if (roads.enlarge_offsets() > 0) {
+  switch (ao_trial_cut_answer(res, 0, 0, not_cut, [&] { return roads.enlarge_offsets(); })) {
+    case -3:
+      note(r, u"The trial cut failed");
+      return finish(r, roads, true);
+    case -2:
       roads.restart_cut();
       r.enlarged = true;
       return Step::Nest;
-    }
-    roads.message(17115);
-    return finish(r, roads, true);
+    case -1:
+      roads.message(17115);
+      return finish(r, roads, true);
+    default: break;
   }
   return Step::HeadSearch;
 }
@@ -369,7 +375,8 @@ Step do_cut(RunRecord& r, Roads& roads) {
     note(r, u"The cut of " + roads.facts().name + u" failed");
     return finish(r, roads, true);
   }
-  if (not_cut > 0 && r.fallback_mode < 0 && !r.stop_after_cut) {
+  // A cut the user stopped keeps what it cut: no new nest.
+  if (not_cut > 0 && r.fallback_mode < 0 && !r.stop_after_cut && !roads.stop_requested()) {
     if (roads.enlarge_offsets() > 0) {
       r.enlarged = true;
     } else {
@@ -494,6 +501,17 @@ int run(RunRecord& r, Roads& roads, const std::u16string& list) {
   if (r.semi && r.step == Step::Stopped && r.list == list) {
     // Resumption after a semi-automatic stop.
     r.semi = false;
+    roads.forget_state(r.list);
+    // Entering the batch module frees the order the user adjusted (the
+    // module it was adjusted in saved it): the run reads it again.
+    if (!r.stopped_order.empty() && bk::upper(roads.facts().name) != bk::upper(r.stopped_order)) {
+      r.order_loaded = roads.load_order(r.stopped_order);
+      if (!r.order_loaded) {
+        note(r, u"The order " + r.stopped_order + u" could not be read to go on with the run");
+        r.step = finish(r, roads, true);
+        return r.out_module;
+      }
+    }
     if (r.resume == 2107) {
       r.heads = std::max(1, r.saved_heads);
       r.step = roads.facts().placed > 0 ? Step::Cut : Step::Plate;

@@ -60,6 +60,8 @@ struct OrderFacts {
   std::vector<Waiting> waiting_parts;
 };
 
+struct RunRecord;
+
 // The outside of the run. Every call answers at once (no screen waits but
 // ask and choose_heads).
 class Roads {
@@ -118,6 +120,15 @@ class Roads {
   virtual void message(int number) = 0;
   // The report data file of a base name (full path).
   virtual std::u16string report_path(const std::u16string& base) = 0;
+  // Reads the order a stopped run was on (a resumption after a restart).
+  virtual bool load_order(const std::u16string& name) {
+    (void)name;
+    return false;
+  }
+  // Keeps the record of a run stopped for adjusting in the list's state
+  // file, so that it resumes after a restart; forget drops it.
+  virtual void keep_state(const RunRecord& r) { (void)r; }
+  virtual void forget_state(const std::u16string& list) { (void)list; }
 };
 
 // The run record.
@@ -133,6 +144,7 @@ struct RunRecord {
   int heads = 1;              // heads of the next nest
   int saved_heads = 0;        // at a nest stop
   int resume = 0;             // 2107 after the nest, 2108 after the cut
+  std::u16string stopped_order;  // the order a semi-automatic stop left
   bool semi = false;          // stopped, waiting for the resumption
   bool succeeded = false;
   bool cancelled = false;

@@ -22,6 +22,7 @@
 #include "ordervalues.h"
 #include "orddefaults.h"
 #include "ordfigures.h"
+#include "orddraw.h"
 #include "ordflat.h"
 #include "ordlife.h"
 #include "cutlist.h"
@@ -33,6 +34,10 @@
 #include "prefkit.h"
 #include "run_dialogs.h"
 #include "run_engine.h"
+#include "run_heads.h"
+#include "run_state.h"
+#include "run_stop.h"
+#include "viewkit.h"
 
 namespace batchrun {
 
@@ -153,6 +158,7 @@ class ModuleRoads : public Roads {
   }
   void nest(int heads) override {
     set_current_module(2107);
+    take_keys();
     // A plate nested again (after its cut left parts or for another number
     // of heads) starts empty: placements, cutting list and the counts still
     // to nest go back to the order's quantities.
@@ -179,25 +185,12 @@ class ModuleRoads : public Roads {
     return rows;
   }
   int trial_cut(const std::vector<aorun::HeadEntry>& e, int* not_cut) override { return cut(e, not_cut); }
-  float heads_length(int) override {
-    VexoOrder* o = getCurOrder();
-    if (!o) return 0;
-    float len = 0;
-    for (int i = 0; i < o->getNParts(); ++i) {
-      NPart* p = o->getNPart(i);
-      const int u = p ? p->getLocin() - 1 : -1;
-      if (u < 0 || u >= o->getUParts()) continue;
-      float x0, y0, x1, y1;
-      o->getUPartSizeName(u, &x0, &y0, &x1, &y1);
-      len += 2 * (std::fabs(x1 - x0) + std::fabs(y1 - y0));
-    }
-    return len;
+  float heads_length(int heads) override {
+    if (!getCurOrder()) return 0;
+    return ao_heads_length(order_placements(), std::max(1, heads), head_distance,
+                           [](int u) { return ::ao_outer_perimeter(u); });
   }
-  float nest_util() override {
-    float u = 0;
-    n_utilit(2107, &u);
-    return u;
-  }
+  float nest_util() override { return ::ao_nest_util(); }
   int enlarge_offsets() override {
     float offset = first_offset_;
     const int done = inc_offs(&enlargements_, &first_offset_, nullptr, &offset);
@@ -218,11 +211,18 @@ class ModuleRoads : public Roads {
     // Cut module's switch stays off.
     cut_set_auto_remnant(0);
     set_otocut_er(0);
+    take_keys();
     const int r = app_cut();
-    iscut(0, not_cut);
+    // The Cut module's entry installed its own handlers: keys go to the run
+    // again.
+    take_keys();
+    // Counted again here: a cut the user stopped may not have counted.
+    iscut(1, not_cut);
     printc_f_dbg("autord> cut %d placed %d not cut %d\n", r, getCurOrder() ? getCurOrder()->getNParts() : -1,
                  *not_cut);
-    return ord_is_order() && get_otocut_er() >= 0 ? 0 : -1;
+    // A cut the user stopped counts as stopped, not failed: what it cut is
+    // kept and the run ends after this step.
+    return ord_is_order() && (get_otocut_er() >= 0 || stop_asked()) ? 0 : -1;
   }
   void restart_cut() override { cut_freect(); }
   int remnant() override {
@@ -290,7 +290,12 @@ class ModuleRoads : public Roads {
     std::filesystem::remove(bk::path8(path), ec);
   }
   void free_order() override { order_free(); }
-  int ask(int after) override { return GetModifyNestCut(after); }
+  int ask(int after) override {
+    // The user judges what is on the screen: the plate with its nest (and
+    // its cutting path after the cut).
+    show_order();
+    return GetModifyNestCut(after);
+  }
   int choose_heads(const std::vector<aorun::HeadTrial>& rows, int preset) override {
     std::vector<std::u16string> texts;
     for (const aorun::HeadTrial& t : rows) texts.push_back(aorun::head_trial_text(t, get_UserMilim() == 0));
@@ -298,10 +303,20 @@ class ModuleRoads : public Roads {
     for (const std::u16string& t : texts) ptrs.push_back(t.c_str());
     return GetHeadsSel(ptrs.data(), int(ptrs.size()), preset);
   }
-  bool stop_requested() override { return false; }
+  bool stop_requested() override { return stop_asked(); }
   void status(const std::u16string& text) override { gui_message(text.c_str()); }
   void message(int number) override { krn_cd_message(1, number); }
   std::u16string report_path(const std::u16string& base) override { return bk::global_name(base + u".RPP", 4); }
+  bool load_order(const std::u16string& name) override {
+    return krn_reorder(name.c_str(), 1, 2115) == 0 && ord_is_order();
+  }
+  void keep_state(const RunRecord& r) override {
+    // When the record cannot be written the run resumes only while the
+    // program runs; the user is told which file.
+    if (!write_run_state(r, r.stopped_order))
+      bk::ui_host().message(1, std::u16string(GetVexoMessage(9645)) + u" " + run_state_path(r.list));
+  }
+  void forget_state(const std::u16string& list) override { erase_run_state(list); }
 
  private:
   // The head entries of the next cut to the core, where the automatic cut
@@ -320,6 +335,17 @@ class ModuleRoads : public Roads {
     wchar16 order[70] = {0};
     if (ord_is_order()) get_order_name(order, 65);
     set_for_otoord(kind_, int(heads.size()), heads.data(), distances.data(), base_.c_str(), order);
+  }
+  static void show_order() {
+    wchar16 name[70] = {0};
+    float w = 0, h = 0;
+    ord_inq_forma(name, &w, &h);
+    if (!ord_is_order() || !(w > 0) || !(h > 0)) return;
+    cg_erase_wind(13);
+    const float box[4] = {0, 0, w, h};
+    cg_align(box, 0.05f);
+    ord_draw_order();
+    krn_update_screen();
   }
   int kind_ = 0;
   std::u16string base_;
@@ -376,11 +402,13 @@ void run_au_order(const wchar16* list, int* out_module) {
   const std::u16string name = list ? list : u"";
   krn_set_auto_run(1);
   JrnFreezePlay();
+  arm_stop_key(true);
   RunRecord& r = record();
   const bool resuming = r.semi && r.step == Step::Stopped && r.list == name;
   // A resumption clears the stop flag in the run and in the core.
   set_semi(0);
   const int out = run(r, module_roads(), name);
+  arm_stop_key(false);
   if (r.step == Step::Done) {
     g_groups_short = r.groups_short;
     g_succeeded = r.succeeded ? 1 : 0;

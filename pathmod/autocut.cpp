@@ -1121,6 +1121,13 @@ struct PlanEntry {
 // ---------------------------------------------------------------- run state and channel
 std::atomic<bool> g_busy{false};
 std::atomic<bool> g_stop{false};
+std::atomic<bool (*)()> g_poll{nullptr};
+
+// The stop asked for, by stop_automatic_cutting or the poll.
+bool stop_asked() {
+  if (bool (*p)() = g_poll.load(); p && p()) g_stop = true;
+  return g_stop.load();
+}
 std::mutex g_mutex;
 std::deque<std::string> g_messages;
 int g_draws = 0;
@@ -1318,7 +1325,7 @@ AutoCutStats run(const AutoCutOptions& o) {
       post("automatic cutting stopped: 4 contours failed");
       break;
     }
-    if (g_stop.load()) {
+    if (stop_asked()) {
       st.stopped = true;
       break;
     }
@@ -1714,7 +1721,7 @@ AutoCutStats run(const AutoCutOptions& o) {
       queue_draw();
     };
     for (const PlanEntry& pe : plan) {
-      if (g_stop.load()) {
+      if (stop_asked()) {
         st.stopped = true;
         break;
       }
@@ -1824,6 +1831,7 @@ AutoCutStats wait_automatic_cutting() {
 }
 
 void stop_automatic_cutting() { g_stop = true; }
+void set_automatic_cutting_poll(bool (*poll)()) { g_poll = poll; }
 void refuse_worker_start(bool on) { g_refuse_worker = on; }
 void hold_automatic_cutting(bool on) { g_hold_worker = on; }
 bool automatic_cutting_busy() { return g_busy.load(); }

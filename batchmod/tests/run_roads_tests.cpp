@@ -16,12 +16,16 @@
 #include "ncpost.h"
 #include "order.h"
 #include "ordflat.h"
+#include "ordervalues.h"
 #include "ordlife.h"
 #include "partkit.h"
 #include "prefkit.h"
 #include "qtapp.h"
 #include "run_commands.h"
 #include "run_engine.h"
+#include "run_state.h"
+#include "run_stop.h"
+#include "oto_nest.h"
 #include "testsupport.h"
 
 namespace fs = std::filesystem;
@@ -244,6 +248,137 @@ TEST_F(RunRoads, PrepareRefusesOrRunsOrMakesASingleOrder) {
   EXPECT_TRUE(fs::exists(orders / "PREP01.ORD"));
   EXPECT_FALSE(fs::exists(orders / "PREP.RPP"));
   EXPECT_GT(getCurOrder() ? getCurOrder()->getNParts() : 0, 0);
+}
+
+TEST_F(RunRoads, AKeyDuringTheNestStopsTheRunKeepingWhatIsDone) {
+  const BatchEntry a = part(0, 40);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 3, 3000, 1500), 1);
+  settings_for(u"KEYRUN");
+  // The key comes through the session as the screen delivers it, while
+  // the nest is placing copies.
+  int keyed = 0;
+  packmod::oto_callbacks().progress = [&](int placed, int) {
+    if (placed == 3 && !keyed++) krn_input_key(0, 0, 27);
+  };
+  int out = 0;
+  run_au_order(u"KEYRUN", &out);
+  packmod::oto_callbacks().progress = nullptr;
+  EXPECT_EQ(keyed, 1);
+  EXPECT_EQ(out, 2115);
+  const batchrun::RunRecord& r = batchrun::record();
+  EXPECT_EQ(r.step, batchrun::Step::Done);
+  EXPECT_TRUE(r.user_stop);
+  EXPECT_FALSE(batchrun::stop_key_armed()) << "the keys are given back after the run";
+  EXPECT_FALSE(packmod::oto_callbacks().stop);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "KEYRUN.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u) << "the order the run was on is kept and reported";
+  const int placed = rep.orders[0].cut + rep.orders[0].not_cut;
+  EXPECT_GT(placed, 0);
+  EXPECT_LT(placed, 40) << "the nest stopped at its next check";
+  EXPECT_EQ(rep.orders[0].cut, 0) << "no cut after the stop";
+  bool noted = false;
+  for (const auto& n : rep.notes) noted |= n.find(u"stopped by the user") != std::u16string::npos;
+  EXPECT_TRUE(noted);
+  EXPECT_TRUE(fs::exists(orders / "KEYRUN01.ORD"));
+  // A key pressed before a run does not stop the next one.
+  batchrun::post_key_autord('x');
+  run_au_order(u"KEYRUN", &out);
+  EXPECT_FALSE(batchrun::record().user_stop);
+}
+
+TEST_F(RunRoads, AKeyDuringTheAutomaticCutStopsIt) {
+  const BatchEntry a = part(0, 6);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"KEYCUT");
+  // The key arrives once the nest is done, while the cut goes on.
+  int calls = 0;
+  bool keyed = false;
+  batchrun::set_cut_poll_probe([&] {
+    if (++calls == 2 && !keyed) keyed = true, krn_input_key(0, 0, 'q');
+  });
+  int out = 0;
+  run_au_order(u"KEYCUT", &out);
+  batchrun::set_cut_poll_probe(nullptr);
+  EXPECT_TRUE(keyed);
+  EXPECT_TRUE(batchrun::record().user_stop);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "KEYCUT.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut + rep.orders[0].not_cut, 6) << "the nest was whole";
+  EXPECT_GT(rep.orders[0].not_cut, 0) << "the cut stopped before its end";
+  EXPECT_GT(rep.orders[0].cut, 0) << "what was cut is kept (no new nest after a stop)";
+}
+
+TEST_F(RunRoads, ASemiAutomaticStopResumesAfterARestart) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
+  settings_for(u"SEMI");
+  batchmod::settings().run_mode = 0;
+  ASSERT_EQ(batchmod::save_settings(u"SEMI"), 0);
+  // Yes after the nest: stop to adjust it.
+  vxtest::host().answers = {1};
+  int out = 0;
+  run_au_order(u"SEMI", &out);
+  ASSERT_EQ(out, 2107);
+  runstate::RunState st;
+  ASSERT_EQ(batchrun::read_run_state(u"SEMI", st), 0);
+  EXPECT_EQ(st.resume, 2107);
+  EXPECT_EQ(st.order, u"SEMI01");
+  // Saving the list's settings keeps the record.
+  ASSERT_EQ(batchmod::save_settings(u"SEMI"), 0);
+  ASSERT_EQ(batchrun::read_run_state(u"SEMI", st), 0);
+  // The program is closed and started again: nothing of the run in memory.
+  batchrun::record() = batchrun::RunRecord{};
+  order_free();
+  ASSERT_TRUE(batchrun::restore_run_state(u"SEMI", batchrun::record(), batchrun::module_roads()));
+  EXPECT_TRUE(ord_is_order());
+  // No after the cut: go on to the end.
+  vxtest::host().answers = {0};
+  run_au_order(u"SEMI", &out);
+  EXPECT_EQ(out, 2115);
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Done);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "SEMI.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].name, u"SEMI01");
+  EXPECT_EQ(rep.orders[0].cut, 4);
+  EXPECT_EQ(batchrun::read_run_state(u"SEMI", st), -1) << "the record goes with the run's end";
+  // A record the list no longer fits is dropped, not resumed.
+  batchrun::RunRecord gone;
+  gone.list = u"SEMI", gone.group = 5, gone.resume = 2107, gone.naming.stem = u"SEMI", gone.semi = true;
+  ASSERT_TRUE(batchrun::write_run_state(gone, u""));
+  EXPECT_FALSE(batchrun::restore_run_state(u"SEMI", batchrun::record(), batchrun::module_roads()));
+  EXPECT_EQ(batchrun::read_run_state(u"SEMI", st), -1);
+}
+
+TEST_F(RunRoads, ANestStopResumesWhenTheModuleFreedTheOrder) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
+  settings_for(u"SEMI2");
+  batchmod::settings().run_mode = 0;
+  vxtest::host().answers = {1};
+  int out = 0;
+  run_au_order(u"SEMI2", &out);
+  ASSERT_EQ(out, 2107);
+  // The user moves a copy in the Nest module, which saves the order; the
+  // batch module's entry frees it before the run goes on.
+  ASSERT_TRUE(ord_is_order());
+  const float x = ord_xin(0), y = ord_yin(0);
+  ord_set_xin(0, x + 0.5f, y);
+  ASSERT_TRUE(jobmod::write_current_order());
+  order_free();
+  vxtest::host().answers = {0};
+  run_au_order(u"SEMI2", &out);
+  EXPECT_EQ(out, 2115);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "SEMI2.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u) << "the stopped order was read again and finished";
+  EXPECT_EQ(rep.orders[0].cut, 4);
 }
 
 }  // namespace
