@@ -17,7 +17,26 @@ namespace batchrun {
 
 namespace {
 std::u16string g_finished_list;  // a run that ended and waits for its report
+
+// The batch service 2: the order of the group in *io, nested; *io gets the
+// module to go to (2107) or 0.
+void single_order_service(const wchar16* list, int* io) {
+  if (!io) return;
+  const int g = *io;
+  *io = run_single_group(record(), module_roads(), list ? list : u"", g);
 }
+
+// The core's services of the run: the run data freed on request, the
+// resumption of a stopped run when the Nest or Cut module is left, and the
+// single order of one group.
+void register_run_services() {
+  krn_init_table();
+  krn_add_cb_item(10, fre_oto);
+  ao_init_table();
+  ao_add_cb_item(1, run_au_order);
+  ao_add_cb_item(2, single_order_service);
+}
+}  // namespace
 
 int batch_run_command(int id, const std::u16string& list) {
   AutordSettings& s = batchmod::settings();
@@ -68,8 +87,8 @@ int batch_run_command(int id, const std::u16string& list) {
       }
       const int g = SingleOrderDlg(groups);
       if (g < 0) return 0;
-      RunRecord& r = record();
-      const int out = run_single_group(r, module_roads(), list, g);
+      register_run_services();
+      const int out = single_order(list.c_str(), g);
       if (out == 2107) GoToModule(2107);
       else krn_cd_message(1, 17058);
       return 1;
@@ -89,12 +108,7 @@ int show_finished_report() {
 }
 
 int batch_module_entered() {
-  // The core's services of the run: the run data freed on request, and the
-  // resumption of a stopped run when the Nest or Cut module is left.
-  krn_init_table();
-  krn_add_cb_item(10, fre_oto);
-  ao_init_table();
-  ao_add_cb_item(1, run_au_order);
+  register_run_services();
   finish_leftover_commit();
   RunRecord& r = record();
   if (std::u16string done; take_resumed_run_done(&done)) g_finished_list = done;
@@ -164,7 +178,8 @@ int prepare_run_auto_order(int kind, const wchar16* list_in, wchar16* name_out, 
       return -1;
     }
   }
-  const int out = run_single_group(record(), module_roads(), list, groups - 1);
+  register_run_services();
+  const int out = single_order(list.c_str(), groups - 1);
   if (out != 2107) {
     krn_cd_message(1, 17058);
     return -1;

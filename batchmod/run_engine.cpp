@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "aureport.h"
 #include "basekit.h"
 
 namespace batchrun {
@@ -172,11 +173,13 @@ Step do_start(RunRecord& r, Roads& roads) {
     return finish(r, roads, true);
   }
   r.counter = r.naming.first;
-  r.report = rpp::Report{};
-  r.report.groups = group_count(r);
   // The report file is named by the list, as the report reader looks for it.
   r.report_file = roads.report_path(r.list);
-  if (group_count(r) > 0) save_report(r);
+  if (group_count(r) > 0) {
+    au_open_new(r.report_file, group_count(r), &r.report);
+  } else {
+    r.report = rpp::Report{};
+  }
   if (!roads.load_post(r.post, s.post_number)) {
     roads.message(41);
     return finish(r, roads, true);

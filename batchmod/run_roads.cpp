@@ -32,6 +32,8 @@
 #include "pathmod_internal.h"
 #include "platesel.h"
 #include "prefkit.h"
+#include "ordplate.h"
+#include "remnorient.h"
 #include "run_dialogs.h"
 #include "run_engine.h"
 #include "run_heads.h"
@@ -154,6 +156,15 @@ class ModuleRoads : public Roads {
     sel.format = e.name;
     if (!jobmod::apply_plate_selection(sel)) return 0;
     remnant_ = e.library == 1;
+    if (remnant_) {
+      // A remnant lies as its list entry shows it (the turn kept when it was
+      // added): its contour turned for use becomes the order's plate.
+      const std::vector<RealPoint>& out = sel.options[size_t(sel.chosen)].outline;
+      std::vector<float> buf{float(out.size()), 0};
+      for (const RealPoint& p : out) buf.push_back(p.x), buf.push_back(p.y);
+      int kind = 0;
+      if (check_turn(&e, buf.data(), &kind, 1) < 0 || !order_plt(buf.data(), int(buf.size()))) return 0;
+    }
     return remnant_ ? 2 : 1;
   }
   void nest(int heads) override {

@@ -1,5 +1,6 @@
 #include "run_state.h"
 
+#include "aureport.h"
 #include "basekit.h"
 #include "batchmod.h"
 #include "corekit.h"
@@ -120,10 +121,7 @@ bool restore_run_state(const std::u16string& list, RunRecord& r, Roads& roads) {
   x.first_plate = s.first_plate, x.plate_no = s.plate_no;
   x.stopped_order = s.order;
   x.report_file = roads.report_path(x.list);
-  if (rpp::read_file(x.report_file, x.report) != 0) {
-    x.report = rpp::Report{};
-    x.report.groups = groups;
-  }
+  au_open_add(x.report_file, groups, &x.report);
   x.semi = true;
   x.step = Step::Stopped;
   x.out_module = x.order_loaded ? x.resume : 99;

@@ -75,3 +75,12 @@ int ord_putdet(int module, int index, int quantity, int priority) {
 }
 void krn_set_putdet(KrnPutdet putdet) { g_putdet = putdet; }
 }
+
+int single_order(const wchar16* list, int group) {
+  if (group < 0) return -1;
+  AoCbItem order = ao_get_cb_item(2);
+  if (!order) return -1;
+  int io = group;
+  order(list, &io);
+  return io == 2107 ? io : -1;
+}

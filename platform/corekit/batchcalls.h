@@ -41,4 +41,9 @@ VX_BEGIN_C
 int ord_putdet(int module, int index, int quantity, int priority);
 typedef int (*KrnPutdet)(int module, int index, int quantity, int priority);
 void krn_set_putdet(KrnPutdet putdet);
+// The order of one group of the list, nested: through the batch module's
+// service 2 (ao_add_cb_item; it takes the group in *out_module and answers
+// the module to go to there). Answers that module (2107, the Nest module),
+// or -1 for a group below 0, no service registered, or no order made.
+int single_order(const wchar16* list, int group);
 VX_END_C
