@@ -19,6 +19,7 @@
 #include "ordervalues.h"
 #include "ordlife.h"
 #include "partkit.h"
+#include "plates.h"
 #include "prefkit.h"
 #include "qtapp.h"
 #include "run_commands.h"
@@ -381,4 +382,48 @@ TEST_F(RunRoads, ANestStopResumesWhenTheModuleFreedTheOrder) {
   EXPECT_EQ(rep.orders[0].cut, 4);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(RunRoads, ARemnantIsLaidAsItsListEntryShowsIt) {
+  // A standing remnant (600 wide, 1400 tall) added to the list turned a
+  // quarter: the run's order takes it lying, 1400 x 600.
+  const BatchEntry a = part(0, 2);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  int err = 0;
+  repltrem(2115, 1, &err);
+  ASSERT_EQ(err, 0);
+  if (int n = get_plt_number_by_name(u"STANDING"); n >= 0) delete_plate(n);
+  const float outline[10] = {0, 0, 600, 0, 600, 1400, 0, 1400, 0, 0};
+  ASSERT_NE(add_plata(2115, 1, u"STANDING", a.material.c_str(), a.thickness, 1, outline, 5, u""), 0);
+  ASSERT_EQ(wrpltrem(1, 0), 0);
+  BatchEntry rem;
+  rem.name = u"STANDING";
+  rem.model = u"REMNANT";
+  rem.material = a.material;
+  rem.thickness = a.thickness;
+  rem.library = 1;
+  rem.quantity = 1;
+  rem.index = get_plt_number_by_name(u"STANDING");
+  rem.width = 1400, rem.height = 600;
+  const float turn[4] = {0, -1, 1, 0};
+  std::copy(turn, turn + 4, rem.matrix);
+  ASSERT_GE(rem.index, 0);
+  ASSERT_EQ(add_ao_info(&rem, AO_RIGHT_PLATES), 1);
+  settings_for(u"REMN");
+  int out = 0;
+  run_au_order(u"REMN", &out);
+  EXPECT_EQ(out, 2115);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "REMN.RPP").string()), rep), 0);
+  ASSERT_GE(rep.orders.size(), 1u);
+  wchar16 name[70] = {0};
+  u16ncpy0(name, rep.orders[0].name.c_str(), 65);
+  ASSERT_EQ(reorder(name, 1, 2108), 0);
+  float x = 0, y = 0;
+  getCurOrder()->getFrm(&x, &y);
+  EXPECT_FLOAT_EQ(x, 1400);
+  EXPECT_FLOAT_EQ(y, 600);
+  EXPECT_EQ(ord_inq_nparts(), 2) << "both copies nested on the laid remnant";
+}
 }  // namespace
