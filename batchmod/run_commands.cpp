@@ -35,6 +35,7 @@ void register_run_services() {
   ao_init_table();
   ao_add_cb_item(1, run_au_order);
   ao_add_cb_item(2, single_order_service);
+  ao_add_cb_item(3, cancel_stopped_run_service);
 }
 }  // namespace
 

@@ -373,6 +373,12 @@ Step do_head_search(RunRecord& r, Roads& roads) {
 Step do_cut(RunRecord& r, Roads& roads) {
   if (r.fallback_mode >= 0) r.mode = 0, r.view = 1;
   int not_cut = 0;
+  const bool hand_cuts = r.hand_cuts;
+  r.hand_cuts = false;
+  if (hand_cuts) {
+    roads.keep_hand_cuts();
+    note(r, u"The cuts made by hand on " + roads.facts().name + u" were kept; the automatic cut took the parts left");
+  }
   const int res = roads.cut(head_entries(r, roads), &not_cut);
   if (res < 0) {
     note(r, u"The cut of " + roads.facts().name + u" failed");
@@ -380,6 +386,9 @@ Step do_cut(RunRecord& r, Roads& roads) {
   }
   // A cut the user stopped keeps what it cut: no new nest.
   if (not_cut > 0 && r.fallback_mode < 0 && !r.stop_after_cut && !roads.stop_requested()) {
+    if (hand_cuts)
+      note(r, u"The cuts made by hand on " + roads.facts().name +
+                  u" were replaced: parts were left uncut and the plate was nested again");
     if (roads.enlarge_offsets() > 0) {
       r.enlarged = true;
     } else {
@@ -517,7 +526,10 @@ int run(RunRecord& r, Roads& roads, const std::u16string& list) {
     }
     if (r.resume == 2107) {
       r.heads = std::max(1, r.saved_heads);
-      r.step = roads.facts().placed > 0 ? Step::Cut : Step::Plate;
+      const OrderFacts f = roads.facts();
+      r.step = f.placed > 0 ? Step::Cut : Step::Plate;
+      // Cuts made by hand in the Cut module before leaving it are kept.
+      r.hand_cuts = f.placed > 0 && f.cut > 0;
     } else {
       r.step = Step::Nc;
     }
@@ -531,6 +543,23 @@ int run(RunRecord& r, Roads& roads, const std::u16string& list) {
     step(r, roads);
   }
   return r.out_module;
+}
+
+bool cancel_stopped_run(RunRecord& r, Roads& roads, const std::u16string& where) {
+  if (!(r.semi && r.step == Step::Stopped)) return false;
+  r.semi = false;
+  r.cancelled = true;
+  const OrderFacts f = roads.facts();
+  const bool on_order = !r.stopped_order.empty() && bk::upper(f.name) == bk::upper(r.stopped_order);
+  note(r, u"The run was cancelled in the " + where + u" module" +
+              (r.stopped_order.empty() ? std::u16string() : u"; order " + r.stopped_order + u" is kept as its file holds it"));
+  if (on_order && f.placed > 0) write_record(r, roads, 1 + 100 * r.missing);
+  // The order stays with the module the user is in: the run neither writes
+  // nor frees it.
+  r.order_loaded = false;
+  r.order_written = true;
+  r.step = finish(r, roads, false);
+  return true;
 }
 
 int run_single_group(RunRecord& r, Roads& roads, const std::u16string& list, int g) {

@@ -129,6 +129,9 @@ class Roads {
   // file, so that it resumes after a restart; forget drops it.
   virtual void keep_state(const RunRecord& r) { (void)r; }
   virtual void forget_state(const std::u16string& list) { (void)list; }
+  // The next cut keeps the plate's cutting list (cuts made by hand) and
+  // cuts only what is left uncut.
+  virtual void keep_hand_cuts() {}
 };
 
 // The run record.
@@ -155,6 +158,7 @@ struct RunRecord {
   int fallback_mode = -1, fallback_view = 0;
   bool stop_after_cut = false;
   bool enlarged = false;
+  bool hand_cuts = false;     // resumed after the nest with cuts made by hand
   int missing = 0;            // part entries that could not be added
   std::vector<aorun::HeadTrial> trials;
   bool search_done = false;
@@ -176,6 +180,24 @@ Step step(RunRecord& r, Roads& roads);
 // Starts a new run (record reset) or resumes a stopped one, and runs steps
 // until Done or Stopped. Answers the out module.
 int run(RunRecord& r, Roads& roads, const std::u16string& list);
+// The resumption and the user's work in the modules:
+// - A run stopped after the nest resumes at its cut step. When the user went
+//   on to the Cut module and cut by hand before leaving it, the plate's
+//   cutting list is not empty: the cuts made by hand are kept and the
+//   automatic cut takes only the placements still uncut (it passes over
+//   placements already cut), and the report says so. When parts are still
+//   left uncut and the plate must be nested again (offsets enlarged), the
+//   hand cuts cannot stay; the report says they were replaced.
+// - The Cut module's Cancel work during a stop drops the edits (the order as
+//   its file holds it, which is the order as the run wrote it at the stop)
+//   and ends the run's stop as cancelled: the order's record and a line
+//   saying where the run was cancelled go into the report, the record in the
+//   list's state file goes, the core's stop flag is cleared, and the batch
+//   module shows the report when it is entered. The order stays in the Cut
+//   module for the user.
+// Ends a stopped run as cancelled (see above); where names the module.
+// Answers true when a stopped run was ended.
+bool cancel_stopped_run(RunRecord& r, Roads& roads, const std::u16string& where);
 
 // A single order: group g (from 0) of the list made into an order and
 // nested, the run ending after the nest. Answers 2107 when the order has

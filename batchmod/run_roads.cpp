@@ -217,7 +217,10 @@ class ModuleRoads : public Roads {
     // The cut starts from an empty cutting list (the nest leaves its own
     // records there); the Cut module's own entry prepares the contours
     // (tolerance, cut values) and, in a batch run, cuts automatically.
-    cut_freect();
+    // Cuts made by hand during a stop stay: the automatic cut passes over
+    // placements already cut and goes on after them.
+    if (!keep_cuts_) cut_freect();
+    keep_cuts_ = false;
     // One remnant cut-off per plate, the run's own (make_auto_remnant): the
     // Cut module's switch stays off.
     cut_set_auto_remnant(0);
@@ -236,6 +239,7 @@ class ModuleRoads : public Roads {
     return ord_is_order() && (get_otocut_er() >= 0 || stop_asked()) ? 0 : -1;
   }
   void restart_cut() override { cut_freect(); }
+  void keep_hand_cuts() override { keep_cuts_ = true; }
   int remnant() override {
     const int n = cut_inq_npct();
     float x = 0, y = 0;
@@ -360,6 +364,7 @@ class ModuleRoads : public Roads {
   }
   int kind_ = 0;
   std::u16string base_;
+  bool keep_cuts_ = false;
   float first_offset_ = 0;
   int enlargements_ = 0;
   bool remnant_ = false;
@@ -396,6 +401,15 @@ Roads& module_roads() {
   return g_test_roads ? *g_test_roads : roads;
 }
 void set_roads_for_tests(Roads* roads) { g_test_roads = roads; }
+
+void cancel_stopped_run_service(const wchar16* where, int* done) {
+  RunRecord& r = record();
+  const bool ended = cancel_stopped_run(r, module_roads(), where && where[0] ? where : u"Cut");
+  if (ended) g_resumed_done = r.list;
+  set_semi(0);
+  reset_oto();
+  if (done) *done = ended ? 1 : 0;
+}
 
 bool take_resumed_run_done(std::u16string* list) {
   if (g_resumed_done.empty()) return false;

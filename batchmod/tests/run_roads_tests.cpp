@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +20,11 @@
 #include "ordervalues.h"
 #include "ordlife.h"
 #include "partkit.h"
+#include "pathmod_internal.h"
+#include "pathmod.h"
+#include "pathmod_dispatch.h"
+#include "pathmod_ui.h"
+#include "autocut_run.h"
 #include "plates.h"
 #include "prefkit.h"
 #include "qtapp.h"
@@ -425,5 +431,88 @@ TEST_F(RunRoads, ARemnantIsLaidAsItsListEntryShowsIt) {
   EXPECT_FLOAT_EQ(x, 1400);
   EXPECT_FLOAT_EQ(y, 600);
   EXPECT_EQ(ord_inq_nparts(), 2) << "both copies nested on the laid remnant";
+}
+}  // namespace
+
+namespace {
+int g_hand_polls = 0;
+bool hand_cut_poll() { return ++g_hand_polls > 2; }
+
+TEST_F(RunRoads, CutsMadeByHandDuringANestStopAreKept) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"HAND");
+  batchmod::settings().run_mode = 0;
+  batchrun::batch_module_entered();
+  vxtest::host().answers = {1};  // after the nest: stop to edit
+  int out = 0;
+  run_au_order(u"HAND", &out);
+  ASSERT_EQ(out, 2107);
+  // In the Cut module the user cuts some of the copies (an automatic cut
+  // of the Cut module, stopped after a few contours).
+  ASSERT_EQ(app_cut(), 0);
+  g_hand_polls = 0;
+  pathmod::set_automatic_cutting_poll(hand_cut_poll);
+  int failed = 0, errors = 0, bits = 0, close = 0;
+  automatic_cutting(1, &failed, &errors, &bits, &close);
+  pathmod::set_automatic_cutting_poll(nullptr);
+  std::vector<int> by_hand;
+  for (int i = 0; i < ord_inq_nparts(); ++i) by_hand.push_back(int(ord_inq_kutnum(i)));
+  const int hand = int(std::count_if(by_hand.begin(), by_hand.end(), [](int k) { return k != 0; }));
+  ASSERT_GT(hand, 0);
+  ASSERT_LT(hand, 4);
+  const int list_before = cut_inq_npct();
+  // Leaving the Cut module resumes the run at its cut step; No after the cut.
+  vxtest::host().answers = {0};
+  krn_resume_batch_run(2108, 2115);
+  ASSERT_EQ(batchrun::record().step, batchrun::Step::Done);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "HAND.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut, 4) << "the automatic cut took the copies left";
+  bool noted = false;
+  for (const std::u16string& n : rep.notes) noted |= n.find(u"made by hand") != std::u16string::npos;
+  EXPECT_TRUE(noted) << "the report says the hand cuts were kept";
+  wchar16 name[70] = {0};
+  u16ncpy0(name, rep.orders[0].name.c_str(), 65);
+  ASSERT_EQ(reorder(name, 1, 2108), 0);
+  EXPECT_GT(cut_inq_npct(), list_before) << "cut on after the hand cuts";
+  for (size_t i = 0; i < by_hand.size(); ++i)
+    if (by_hand[i] != 0) {
+      EXPECT_EQ(int(ord_inq_kutnum(int(i))), by_hand[i]) << "hand cut " << i << " kept";
+    }
+}
+
+TEST_F(RunRoads, CancelWorkInTheCutModuleEndsAStoppedRun) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"CANC");
+  batchmod::settings().run_mode = 0;
+  batchrun::batch_module_entered();
+  vxtest::host().answers = {0, 1};  // go on after the nest, stop after the cut
+  int out = 0;
+  run_au_order(u"CANC", &out);
+  ASSERT_EQ(out, 2108);
+  runstate::RunState st;
+  ASSERT_EQ(batchrun::read_run_state(u"CANC", st), 0);
+  // In the Cut module: Cancel work.
+  ASSERT_EQ(app_cut(), 0);
+  set_end_cut_dro(1);
+  cut_file_init_actions(9112);
+  EXPECT_EQ(get_semi(), 0);
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Done);
+  EXPECT_TRUE(ord_is_order()) << "the order stays with the Cut module";
+  EXPECT_NE(batchrun::read_run_state(u"CANC", st), 0) << "the state record is gone";
+  std::u16string done;
+  EXPECT_TRUE(batchrun::take_resumed_run_done(&done)) << "the report is shown on entering the batch module";
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "CANC.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut, 4);
+  bool noted = false;
+  for (const std::u16string& n : rep.notes) noted |= n.find(u"cancelled in the Cut module") != std::u16string::npos;
+  EXPECT_TRUE(noted);
 }
 }  // namespace
