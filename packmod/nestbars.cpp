@@ -22,7 +22,10 @@ namespace {
 
 std::u16string order_name() {
   wchar16 name[80] = {0};
-  krn_get_current_order_name(name);
+  // The current order by its own name (a batch run's order was never read
+  // through the core), else the one the core last read.
+  if (ord_is_order()) get_order_name(name, 65);
+  if (!name[0]) krn_get_current_order_name(name);
   std::u16string s;
   for (int i = 0; i < 80 && name[i]; ++i) s.push_back(char16_t(name[i]));
   return s;
