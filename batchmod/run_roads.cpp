@@ -97,6 +97,7 @@ class ModuleRoads : public Roads {
     first_offset_ = ord_get_offdrv();
     enlargements_ = 0;
     remnant_ = false;
+    name_current();
     return true;
   }
   int lead_check() override {
@@ -265,6 +266,7 @@ class ModuleRoads : public Roads {
     if (continuation_order(buf, 65) != 0) return false;
     first_offset_ = ord_get_offdrv();
     enlargements_ = 0;
+    name_current();
     return true;
   }
   OrderFacts facts() override {
@@ -350,6 +352,13 @@ class ModuleRoads : public Roads {
     wchar16 order[70] = {0};
     if (ord_is_order()) get_order_name(order, 65);
     set_for_otoord(kind_, int(heads.size()), heads.data(), distances.data(), base_.c_str(), order);
+  }
+  // The run's order is the core's current order: the modules the user
+  // meets at a stop (their order boxes, Cancel work) know it by name.
+  static void name_current() {
+    wchar16 name[70] = {0};
+    if (ord_is_order()) get_order_name(name, 65);
+    if (name[0]) krn_set_current_order_name(name);
   }
   static void show_order() {
     wchar16 name[70] = {0};

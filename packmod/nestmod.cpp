@@ -618,7 +618,7 @@ int app_nest() {
     const int buttons[4] = {kCmdOffset, kCmdMargin, kCmdPlates, kCmdHeads};
     for (int pos = 0; pos < 4; ++pos) {
       gui_bar_add_button(kDriveBar, buttons[pos]);
-      gui_bar_ex_add_static(kDriveBar, pos, 60, 0);
+      gui_bar_ex_add_static(kDriveBar, pos, 8, 0);  // 8 characters: a value like "1500.00"
     }
   }
   NestFunctionInit();
