@@ -516,3 +516,37 @@ TEST_F(RunRoads, CancelWorkInTheCutModuleEndsAStoppedRun) {
   EXPECT_TRUE(noted);
 }
 }  // namespace
+
+namespace {
+TEST_F(RunRoads, AfterARestartEnteringTheBatchModuleResumesTheStoppedRun) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
+  settings_for(u"SEMI");
+  batchmod::settings().run_mode = 0;
+  ASSERT_EQ(batchmod::save_settings(u"SEMI"), 0);
+  batchrun::batch_module_entered();
+  vxtest::host().answers = {1};  // stop after the nest
+  int out = 0;
+  run_au_order(u"SEMI", &out);
+  ASSERT_EQ(out, 2107);
+  // The program is closed and started again: no run in memory, the core's
+  // stop flag gone, no order.
+  batchrun::record() = batchrun::RunRecord{};
+  n_reset_semi(0);
+  order_free();
+  ASSERT_EQ(batchmod::current_list(), u"SEMI");
+  // Entering the batch module: the record comes back with the core's flag and
+  // the run goes on by the same road; No after the cut.
+  vxtest::host().answers = {0};
+  EXPECT_EQ(batchrun::batch_module_entered(), 0);
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Done);
+  EXPECT_EQ(get_semi(), 0);
+  runstate::RunState st;
+  EXPECT_NE(batchrun::read_run_state(u"SEMI", st), 0) << "the record is gone";
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "SEMI.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut, 4);
+}
+}  // namespace
