@@ -8,6 +8,7 @@
 
 #include "basekit.h"
 #include "batchmod.h"
+#include "run_state.h"
 #include "corekit.h"
 #include "filters.h"
 #include "lessonkit.h"
@@ -433,6 +434,7 @@ int save_settings(const std::u16string& list) {
   if (gui_bar_ex_get_combo_sel(t, kBarMachine) >= 0 && *t) s.machine = t;
   s.list_mode = getAUTOMode();
   const int r = save_AUTORD(list.c_str(), &s);
+  if (r == 0) batchrun::keep_run_state(list);
   if (r == 0) {
     g_list = list;
     if (!list.empty()) {

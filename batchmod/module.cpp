@@ -8,6 +8,7 @@
 #include "basekit.h"
 #include "batchmod.h"
 #include "run_commands.h"
+#include "run_stop.h"
 #include "corekit.h"
 #include "filters.h"
 #include "lessonkit.h"
@@ -300,6 +301,7 @@ class AutordModule : public AppModule {
     }
   }
   const char* getRC() override { return get_RC(); }
+  int checkKey() override { return batchrun::check_key_autord(); }
   void getAppBars(int ids[], int* count) override {
     const int bars[] = {kBarFile, kBarParts, kBarRun, kBarPlates, kBarModel, kBarHeads, kBarExtra};
     if (ids) std::copy(bars, bars + 7, ids);
@@ -343,6 +345,10 @@ const bool g_registered = [] {
 }();
 
 }  // namespace
+
+namespace batchrun {
+int module_check_key() { return module().checkKey(); }
+}  // namespace batchrun
 
 extern "C" {
 
@@ -415,7 +421,8 @@ int app_autord(void) {
   bind_commands();
   build_bars();
   model_free();
-  krn_free_order();
+  // A run stopped for adjusting goes on with the order as the user left it.
+  if (!batchrun::run_waiting()) krn_free_order();
   if (get_number_of_posts("NAME") == 0) {
     n_xerror(41);
     return APP_START;

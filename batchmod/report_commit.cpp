@@ -291,6 +291,11 @@ extern "C" int get_report(const wchar16* list_in, int* out) {
     if (r != 0) krn_cd_message(1, 17418);
     committed = r == 0 ? int(rep.orders.size()) : 0;
     FillSelected();
+    // The committed models changed on disk (quantities, dates): the part
+    // list of the current model shows them again.
+    wchar16 model[80] = {0};
+    krn_get_current_model_name(model);
+    if (model[0] && inf_rmodel(model, 2115) == MOD_READ) FillAOLists(12, 0);
   } else if (out) {
     *out = 1;
   }

@@ -3,6 +3,7 @@
 // stopped run resumed, the report of a finished run shown).
 #include <string>
 
+#include "batchcalls.h"
 #include "basekit.h"
 #include "batchmod.h"
 #include "corekit.h"
@@ -10,12 +11,33 @@
 #include "run_commands.h"
 #include "run_dialogs.h"
 #include "run_engine.h"
+#include "run_state.h"
 
 namespace batchrun {
 
 namespace {
 std::u16string g_finished_list;  // a run that ended and waits for its report
+
+// The batch service 2: the order of the group in *io, nested; *io gets the
+// module to go to (2107) or 0.
+void single_order_service(const wchar16* list, int* io) {
+  if (!io) return;
+  const int g = *io;
+  *io = run_single_group(record(), module_roads(), list ? list : u"", g);
 }
+
+// The core's services of the run: the run data freed on request, the
+// resumption of a stopped run when the Nest or Cut module is left, and the
+// single order of one group.
+void register_run_services() {
+  krn_init_table();
+  krn_add_cb_item(10, fre_oto);
+  ao_init_table();
+  ao_add_cb_item(1, run_au_order);
+  ao_add_cb_item(2, single_order_service);
+  ao_add_cb_item(3, cancel_stopped_run_service);
+}
+}  // namespace
 
 int batch_run_command(int id, const std::u16string& list) {
   AutordSettings& s = batchmod::settings();
@@ -66,8 +88,8 @@ int batch_run_command(int id, const std::u16string& list) {
       }
       const int g = SingleOrderDlg(groups);
       if (g < 0) return 0;
-      RunRecord& r = record();
-      const int out = run_single_group(r, module_roads(), list, g);
+      register_run_services();
+      const int out = single_order(list.c_str(), g);
       if (out == 2107) GoToModule(2107);
       else krn_cd_message(1, 17058);
       return 1;
@@ -87,15 +109,31 @@ int show_finished_report() {
 }
 
 int batch_module_entered() {
+  register_run_services();
   finish_leftover_commit();
   RunRecord& r = record();
-  if (r.semi && r.step == Step::Stopped) {
+  if (std::u16string done; take_resumed_run_done(&done)) g_finished_list = done;
+  // A run stopped before the program was closed: its record comes back from
+  // the list's state file, and the core's stop flag with it, so the run goes
+  // on by the same road as a stop made in this session.
+  if (!run_waiting() && restore_run_state(batchmod::current_list(), r, module_roads())) set_semi(1);
+  // Leaving Nest or Cut resumes through the core's callback; another way
+  // into the module resumes here.
+  if (get_semi() == 1 && run_waiting()) {
     int out = 2115;
     run_au_order(r.list.c_str(), &out);
     if (out == 2107 || out == 2108) return out;
     g_finished_list = r.list;
+    // The modules of the run built their own screens: the batch module's
+    // screen is built again, and that entry shows the report.
+    krn_app_start(2115);
   }
   return 0;
+}
+
+bool run_waiting() {
+  const RunRecord& r = record();
+  return r.semi && r.step == Step::Stopped;
 }
 
 }  // namespace batchrun
@@ -110,15 +148,14 @@ int prepare_run_auto_order(int kind, const wchar16* list_in, wchar16* name_out, 
   if (parts == 0 || plates == 0) return -1;
   std::u16string list = list_in ? list_in : u"";
   if (list.empty() && ifTutorPlay()) list = u"AL";
-  if (list.empty() || !ao_list_name_ok(list.c_str())) {
+  wchar16 checked[70] = {0};
+  if (!chk_filename(list.c_str(), checked, 0, 0)) {
     krn_cd_message(1, 17521);
     return -1;
   }
-  if (name_out) u16ncpy0(name_out, list.c_str(), 65);
-  AutordSettings& s = batchmod::settings();
-  s.run_mode = mode, s.remnants = remnants, s.printouts = printouts, s.view = view;
-  s.run_or_single = kind;
-  if (ao_verify() <= 0) {
+  if (name_out) u16ncpy0(name_out, checked, 65);
+  if (form_lists(list.c_str(), checked, &batchmod::settings(), mode, remnants, printouts, view, kind, nullptr,
+                 nullptr) <= 0) {
     krn_cd_message(1, 17410);
     return -1;
   }
@@ -142,13 +179,15 @@ int prepare_run_auto_order(int kind, const wchar16* list_in, wchar16* name_out, 
       return -1;
     }
   }
-  const int out = run_single_group(record(), module_roads(), list, groups - 1);
+  register_run_services();
+  const int out = single_order(list.c_str(), groups - 1);
   if (out != 2107) {
     krn_cd_message(1, 17058);
     return -1;
   }
   if (out_module) *out_module = 2107;
   if (show) *show = 0;
+  reset_oto();
   return 0;
 }
 

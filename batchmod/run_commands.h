@@ -10,6 +10,14 @@ int batch_run_command(int id, const std::u16string& list);
 // resumed (answers 2107 or 2108 when it stops again: the module to go to),
 // else 0.
 int batch_module_entered();
+// A stopped run that the core resumed when the Nest or Cut module was left
+// and that then ended: true once, with its list.
+bool take_resumed_run_done(std::u16string* list);
+// A run stopped for adjusting waits for the module's entry to go on.
+bool run_waiting();
+// The batch service 3: a stopped run ended as cancelled in the module named
+// by where (the Cut module's Cancel work); *done 1 when a run was ended.
+void cancel_stopped_run_service(const wchar16* where, int* done);
 // Shows the report of a run that ended (once); 1 shown.
 int show_finished_report();
 }  // namespace batchrun

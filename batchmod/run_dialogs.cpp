@@ -326,7 +326,12 @@ class CVerifyDlg : public VexoDlg {
     v->addLayout(ok_cancel(this, false));
     QObject::connect(del, &QPushButton::clicked, this, [this] {
       const int r = selected_row(list_);
-      if (r < 0 || cdf_question(9295, 4, 0) == 0) return;
+      if (r < 0) {
+        // Nothing picked: say so rather than do nothing.
+        krn_cd_message(1, 17619);
+        return;
+      }
+      if (cdf_question(9295, 4, 0) != 1) return;
       del_ao_group(r);
       fill_groups(list_);
       FillSelected();

@@ -1,9 +1,11 @@
 // The batch run's state machine (see run_engine.h).
 #include "run_engine.h"
+#include "run_heads.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "aureport.h"
 #include "basekit.h"
 
 namespace batchrun {
@@ -112,7 +114,9 @@ std::u16string take_name(RunRecord& r, Roads& roads) {
     note(r, u"No free order name after " + aorun::order_name(r.naming, r.counter));
     return {};
   }
-  if (c != r.counter)
+  if (c == r.counter + 1)
+    note(r, u"Order " + aorun::order_name(r.naming, r.counter) + u" exists and was kept");
+  else if (c != r.counter)
     note(r, u"Order names " + aorun::order_name(r.naming, r.counter) + u" to " + aorun::order_name(r.naming, c - 1) +
                 u" exist and were kept");
   r.counter = c + 1;
@@ -136,6 +140,7 @@ Step finish(RunRecord& r, Roads& roads, bool failed) {
   r.order_loaded = false;
   r.semi = false;
   r.out_module = 2115;
+  roads.forget_state(r.list);
   return Step::Done;
 }
 
@@ -148,6 +153,8 @@ Step stop(RunRecord& r, Roads& roads, int at) {
   roads.write_order();
   save_report(r);
   r.out_module = r.order_loaded ? at : 99;
+  r.stopped_order = r.order_loaded ? roads.facts().name : std::u16string();
+  roads.keep_state(r);
   return Step::Stopped;
 }
 
@@ -166,11 +173,13 @@ Step do_start(RunRecord& r, Roads& roads) {
     return finish(r, roads, true);
   }
   r.counter = r.naming.first;
-  r.report = rpp::Report{};
-  r.report.groups = group_count(r);
   // The report file is named by the list, as the report reader looks for it.
   r.report_file = roads.report_path(r.list);
-  if (group_count(r) > 0) save_report(r);
+  if (group_count(r) > 0) {
+    au_open_new(r.report_file, group_count(r), &r.report);
+  } else {
+    r.report = rpp::Report{};
+  }
   if (!roads.load_post(r.post, s.post_number)) {
     roads.message(41);
     return finish(r, roads, true);
@@ -323,18 +332,18 @@ Step do_trial_cut(RunRecord& r, Roads& roads) {
   if (r.heads > 1) v.push_back({r.heads, 0});
   v.push_back({1, 0});
   const int res = roads.trial_cut(v, &not_cut);
-  if (res < 0) {
-    note(r, u"The trial cut failed");
-    return finish(r, roads, true);
-  }
-  if (not_cut > 0) {
-    if (roads.enlarge_offsets() > 0) {
+  switch (ao_trial_cut_answer(res, 0, 0, not_cut, [&] { return roads.enlarge_offsets(); })) {
+    case -3:
+      note(r, u"The trial cut failed");
+      return finish(r, roads, true);
+    case -2:
       roads.restart_cut();
       r.enlarged = true;
       return Step::Nest;
-    }
-    roads.message(17115);
-    return finish(r, roads, true);
+    case -1:
+      roads.message(17115);
+      return finish(r, roads, true);
+    default: break;
   }
   return Step::HeadSearch;
 }
@@ -364,12 +373,22 @@ Step do_head_search(RunRecord& r, Roads& roads) {
 Step do_cut(RunRecord& r, Roads& roads) {
   if (r.fallback_mode >= 0) r.mode = 0, r.view = 1;
   int not_cut = 0;
+  const bool hand_cuts = r.hand_cuts;
+  r.hand_cuts = false;
+  if (hand_cuts) {
+    roads.keep_hand_cuts();
+    note(r, u"The cuts made by hand on " + roads.facts().name + u" were kept; the automatic cut took the parts left");
+  }
   const int res = roads.cut(head_entries(r, roads), &not_cut);
   if (res < 0) {
     note(r, u"The cut of " + roads.facts().name + u" failed");
     return finish(r, roads, true);
   }
-  if (not_cut > 0 && r.fallback_mode < 0 && !r.stop_after_cut) {
+  // A cut the user stopped keeps what it cut: no new nest.
+  if (not_cut > 0 && r.fallback_mode < 0 && !r.stop_after_cut && !roads.stop_requested()) {
+    if (hand_cuts)
+      note(r, u"The cuts made by hand on " + roads.facts().name +
+                  u" were replaced: parts were left uncut and the plate was nested again");
     if (roads.enlarge_offsets() > 0) {
       r.enlarged = true;
     } else {
@@ -494,9 +513,23 @@ int run(RunRecord& r, Roads& roads, const std::u16string& list) {
   if (r.semi && r.step == Step::Stopped && r.list == list) {
     // Resumption after a semi-automatic stop.
     r.semi = false;
+    roads.forget_state(r.list);
+    // Entering the batch module frees the order the user adjusted (the
+    // module it was adjusted in saved it): the run reads it again.
+    if (!r.stopped_order.empty() && bk::upper(roads.facts().name) != bk::upper(r.stopped_order)) {
+      r.order_loaded = roads.load_order(r.stopped_order);
+      if (!r.order_loaded) {
+        note(r, u"The order " + r.stopped_order + u" could not be read to go on with the run");
+        r.step = finish(r, roads, true);
+        return r.out_module;
+      }
+    }
     if (r.resume == 2107) {
       r.heads = std::max(1, r.saved_heads);
-      r.step = roads.facts().placed > 0 ? Step::Cut : Step::Plate;
+      const OrderFacts f = roads.facts();
+      r.step = f.placed > 0 ? Step::Cut : Step::Plate;
+      // Cuts made by hand in the Cut module before leaving it are kept.
+      r.hand_cuts = f.placed > 0 && f.cut > 0;
     } else {
       r.step = Step::Nc;
     }
@@ -510,6 +543,23 @@ int run(RunRecord& r, Roads& roads, const std::u16string& list) {
     step(r, roads);
   }
   return r.out_module;
+}
+
+bool cancel_stopped_run(RunRecord& r, Roads& roads, const std::u16string& where) {
+  if (!(r.semi && r.step == Step::Stopped)) return false;
+  r.semi = false;
+  r.cancelled = true;
+  const OrderFacts f = roads.facts();
+  const bool on_order = !r.stopped_order.empty() && bk::upper(f.name) == bk::upper(r.stopped_order);
+  note(r, u"The run was cancelled in the " + where + u" module" +
+              (r.stopped_order.empty() ? std::u16string() : u"; order " + r.stopped_order + u" is kept as its file holds it"));
+  if (on_order && f.placed > 0) write_record(r, roads, 1 + 100 * r.missing);
+  // The order stays with the module the user is in: the run neither writes
+  // nor frees it.
+  r.order_loaded = false;
+  r.order_written = true;
+  r.step = finish(r, roads, false);
+  return true;
 }
 
 int run_single_group(RunRecord& r, Roads& roads, const std::u16string& list, int g) {

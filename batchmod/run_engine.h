@@ -60,6 +60,8 @@ struct OrderFacts {
   std::vector<Waiting> waiting_parts;
 };
 
+struct RunRecord;
+
 // The outside of the run. Every call answers at once (no screen waits but
 // ask and choose_heads).
 class Roads {
@@ -118,6 +120,18 @@ class Roads {
   virtual void message(int number) = 0;
   // The report data file of a base name (full path).
   virtual std::u16string report_path(const std::u16string& base) = 0;
+  // Reads the order a stopped run was on (a resumption after a restart).
+  virtual bool load_order(const std::u16string& name) {
+    (void)name;
+    return false;
+  }
+  // Keeps the record of a run stopped for adjusting in the list's state
+  // file, so that it resumes after a restart; forget drops it.
+  virtual void keep_state(const RunRecord& r) { (void)r; }
+  virtual void forget_state(const std::u16string& list) { (void)list; }
+  // The next cut keeps the plate's cutting list (cuts made by hand) and
+  // cuts only what is left uncut.
+  virtual void keep_hand_cuts() {}
 };
 
 // The run record.
@@ -133,6 +147,7 @@ struct RunRecord {
   int heads = 1;              // heads of the next nest
   int saved_heads = 0;        // at a nest stop
   int resume = 0;             // 2107 after the nest, 2108 after the cut
+  std::u16string stopped_order;  // the order a semi-automatic stop left
   bool semi = false;          // stopped, waiting for the resumption
   bool succeeded = false;
   bool cancelled = false;
@@ -143,6 +158,7 @@ struct RunRecord {
   int fallback_mode = -1, fallback_view = 0;
   bool stop_after_cut = false;
   bool enlarged = false;
+  bool hand_cuts = false;     // resumed after the nest with cuts made by hand
   int missing = 0;            // part entries that could not be added
   std::vector<aorun::HeadTrial> trials;
   bool search_done = false;
@@ -164,6 +180,24 @@ Step step(RunRecord& r, Roads& roads);
 // Starts a new run (record reset) or resumes a stopped one, and runs steps
 // until Done or Stopped. Answers the out module.
 int run(RunRecord& r, Roads& roads, const std::u16string& list);
+// The resumption and the user's work in the modules:
+// - A run stopped after the nest resumes at its cut step. When the user went
+//   on to the Cut module and cut by hand before leaving it, the plate's
+//   cutting list is not empty: the cuts made by hand are kept and the
+//   automatic cut takes only the placements still uncut (it passes over
+//   placements already cut), and the report says so. When parts are still
+//   left uncut and the plate must be nested again (offsets enlarged), the
+//   hand cuts cannot stay; the report says they were replaced.
+// - The Cut module's Cancel work during a stop drops the edits (the order as
+//   its file holds it, which is the order as the run wrote it at the stop)
+//   and ends the run's stop as cancelled: the order's record and a line
+//   saying where the run was cancelled go into the report, the record in the
+//   list's state file goes, the core's stop flag is cleared, and the batch
+//   module shows the report when it is entered. The order stays in the Cut
+//   module for the user.
+// Ends a stopped run as cancelled (see above); where names the module.
+// Answers true when a stopped run was ended.
+bool cancel_stopped_run(RunRecord& r, Roads& roads, const std::u16string& where);
 
 // A single order: group g (from 0) of the list made into an order and
 // nested, the run ending after the nest. Answers 2107 when the order has

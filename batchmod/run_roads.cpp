@@ -6,19 +6,23 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "autocut_run.h"
 #include "basekit.h"
 #include "batchmod.h"
+#include "batchcalls.h"
 #include "batchrun.h"
 #include "corekit.h"
 #include "hardcopymod.h"
 #include "lessonkit.h"
 #include "leads.h"
+#include "nestmod.h"
 #include "ncmod.h"
 #include "ncpost.h"
 #include "order.h"
 #include "ordervalues.h"
 #include "orddefaults.h"
 #include "ordfigures.h"
+#include "orddraw.h"
 #include "ordflat.h"
 #include "ordlife.h"
 #include "cutlist.h"
@@ -28,18 +32,18 @@
 #include "pathmod_internal.h"
 #include "platesel.h"
 #include "prefkit.h"
+#include "ordplate.h"
+#include "remnorient.h"
 #include "run_dialogs.h"
 #include "run_engine.h"
-
-extern "C" void n_autonest(int mode);
+#include "run_heads.h"
+#include "run_state.h"
+#include "run_stop.h"
+#include "viewkit.h"
 
 namespace batchrun {
 
 namespace {
-
-// Offsets grow by this much per enlargement, at most so many times.
-constexpr float kEnlargeStep = 1.0f;
-constexpr int kEnlargeMax = 4;
 
 bool load_model(const std::u16string& model) {
   wchar16 cur[70] = {0};
@@ -61,24 +65,18 @@ class ModuleRoads : public Roads {
  public:
   bool read_list(const std::u16string& list, RunList& out) override {
     out = RunList{};
-    out.settings = batchmod::settings();
-    out.base = out.settings.base.empty() ? list : out.settings.base;
-    const int groups = ao_verify();
-    const std::vector<BatchEntry>* parts = nullptr;
-    const std::vector<BatchEntry>* plates = nullptr;
-    get_arrs(&parts, &plates);
-    if (!parts || !plates) return false;
-    for (int g = 0; g < groups; ++g) {
-      std::vector<int> pl, pa;
-      getVerifyInds(g, &pl, &pa);
-      int np = 0, nq = 0;
-      for (int i : pa)
-        if (i >= 0 && i < int(parts->size())) out.parts.push_back((*parts)[size_t(i)]), ++np;
-      for (int i : pl)
-        if (i >= 0 && i < int(plates->size())) out.plates.push_back((*plates)[size_t(i)]), ++nq;
-      out.part_counts.push_back(np);
-      out.plate_counts.push_back(nq);
-    }
+    AoRunLists read;
+    if (read_lists(list.c_str(), batchmod::settings(), &read) != 0 || read.status != 1) return false;
+    out.settings = read.settings;
+    out.base = read.base;
+    out.parts = std::move(read.parts);
+    out.plates = std::move(read.plates);
+    out.part_counts = std::move(read.part_counts);
+    out.plate_counts = std::move(read.plate_counts);
+    // The core keeps the run's list, heads and modes for the modules.
+    krn_set_au_run(list.c_str(), out.settings.heads, out.settings.run_mode, out.settings.view);
+    kind_ = out.settings.heads[1];
+    base_ = out.base;
     return true;
   }
   bool order_exists(const std::u16string& name) override { return jobmod::order_file_exists(name); }
@@ -99,6 +97,7 @@ class ModuleRoads : public Roads {
     first_offset_ = ord_get_offdrv();
     enlargements_ = 0;
     remnant_ = false;
+    name_current();
     return true;
   }
   int lead_check() override {
@@ -127,10 +126,8 @@ class ModuleRoads : public Roads {
   int add_part(const BatchEntry& e) override {
     ModelPart* p = entry_part(e);
     if (!p) return 0;
-    const int i = jobmod::add_model_part(*p, e.model, e.quantity);
-    if (i < 0) return 0;
-    if (VexoOrder* o = getCurOrder()) o->setUPartPriority(i, e.priority & 0xFF);
-    return 1;
+    const int index = mod_part(e.index) == p ? e.index : mod_part_name(e.name.c_str());
+    return ord_putdet(2115, index, e.quantity, e.priority);
   }
   bool part_facts(const BatchEntry& e, OrderFacts::Waiting& w) override {
     ModelPart* p = entry_part(e);
@@ -160,10 +157,20 @@ class ModuleRoads : public Roads {
     sel.format = e.name;
     if (!jobmod::apply_plate_selection(sel)) return 0;
     remnant_ = e.library == 1;
+    if (remnant_) {
+      // A remnant lies as its list entry shows it (the turn kept when it was
+      // added): its contour turned for use becomes the order's plate.
+      const std::vector<RealPoint>& out = sel.options[size_t(sel.chosen)].outline;
+      std::vector<float> buf{float(out.size()), 0};
+      for (const RealPoint& p : out) buf.push_back(p.x), buf.push_back(p.y);
+      int kind = 0;
+      if (check_turn(&e, buf.data(), &kind, 1) < 0 || !order_plt(buf.data(), int(buf.size()))) return 0;
+    }
     return remnant_ ? 2 : 1;
   }
-  void nest(int) override {
+  void nest(int heads) override {
     set_current_module(2107);
+    take_keys();
     // A plate nested again (after its cut left parts or for another number
     // of heads) starts empty: placements, cutting list and the counts still
     // to nest go back to the order's quantities.
@@ -173,60 +180,67 @@ class ModuleRoads : public Roads {
       cut_freect();
       set_order_changed(1);
     }
-    n_autonest(0);
+    // The nest takes the run's heads (the first pass with them, the rest
+    // with one head) and leaves its rows of equal placements to the core.
+    set_au_hed(heads);
+    nestmod::NestAutoNest();
     printc_f_dbg("autord> nest placed %d\n", getCurOrder() ? getCurOrder()->getNParts() : -1);
   }
   std::vector<aorun::CopyRow> nest_rows() override {
-    int ints[32] = {0};
-    float floats[32] = {0};
-    const int n = std::clamp(krn_get_nest_summary(ints, floats), 0, 32);
+    int ints[KRN_OTO_ENTRIES] = {0};
+    float floats[KRN_OTO_ENTRIES] = {0};
+    int n = 0;
+    get_after_nest(&n, ints, floats);
     std::vector<aorun::CopyRow> rows;
     for (int i = 0; i < n; ++i)
       if (ints[i] > 0) rows.push_back({ints[i], floats[i]});
     return rows;
   }
   int trial_cut(const std::vector<aorun::HeadEntry>& e, int* not_cut) override { return cut(e, not_cut); }
-  float heads_length(int) override {
-    VexoOrder* o = getCurOrder();
-    if (!o) return 0;
-    float len = 0;
-    for (int i = 0; i < o->getNParts(); ++i) {
-      NPart* p = o->getNPart(i);
-      const int u = p ? p->getLocin() - 1 : -1;
-      if (u < 0 || u >= o->getUParts()) continue;
-      float x0, y0, x1, y1;
-      o->getUPartSizeName(u, &x0, &y0, &x1, &y1);
-      len += 2 * (std::fabs(x1 - x0) + std::fabs(y1 - y0));
-    }
-    return len;
+  float heads_length(int heads) override {
+    if (!getCurOrder()) return 0;
+    return ao_heads_length(order_placements(), std::max(1, heads), head_distance,
+                           [](int u) { return ::ao_outer_perimeter(u); });
   }
-  float nest_util() override {
-    float u = 0;
-    n_utilit(2107, &u);
-    return u;
-  }
+  float nest_util() override { return ::ao_nest_util(); }
   int enlarge_offsets() override {
-    if (enlargements_ >= kEnlargeMax) return 0;
-    ++enlargements_;
-    ord_set_offdrv(first_offset_ + kEnlargeStep * float(enlargements_));
-    return 1;
+    float offset = first_offset_;
+    const int done = inc_offs(&enlargements_, &first_offset_, nullptr, &offset);
+    if (done > 0) ord_set_offdrv(offset);
+    return done;
   }
   void reset_offsets() override {
     if (enlargements_ == 0) ord_set_offdrv(first_offset_);
   }
-  int cut(const std::vector<aorun::HeadEntry>&, int* not_cut) override {
+  int cut(const std::vector<aorun::HeadEntry>& entries, int* not_cut) override {
     set_current_module(2108);
+    hand_head_entries(entries);
     // The cut starts from an empty cutting list (the nest leaves its own
     // records there); the Cut module's own entry prepares the contours
     // (tolerance, cut values) and, in a batch run, cuts automatically.
-    cut_freect();
+    // Cuts made by hand during a stop stay: the automatic cut passes over
+    // placements already cut and goes on after them.
+    if (!keep_cuts_) cut_freect();
+    keep_cuts_ = false;
+    // One remnant cut-off per plate, the run's own (make_auto_remnant): the
+    // Cut module's switch stays off.
+    cut_set_auto_remnant(0);
+    set_otocut_er(0);
+    take_keys();
     const int r = app_cut();
-    *not_cut = count_not_cut();
+    // The Cut module's entry installed its own handlers: keys go to the run
+    // again.
+    take_keys();
+    // Counted again here: a cut the user stopped may not have counted.
+    iscut(1, not_cut);
     printc_f_dbg("autord> cut %d placed %d not cut %d\n", r, getCurOrder() ? getCurOrder()->getNParts() : -1,
                  *not_cut);
-    return ord_is_order() ? 0 : -1;
+    // A cut the user stopped counts as stopped, not failed: what it cut is
+    // kept and the run ends after this step.
+    return ord_is_order() && (get_otocut_er() >= 0 || stop_asked()) ? 0 : -1;
   }
   void restart_cut() override { cut_freect(); }
+  void keep_hand_cuts() override { keep_cuts_ = true; }
   int remnant() override {
     const int n = cut_inq_npct();
     float x = 0, y = 0;
@@ -252,6 +266,7 @@ class ModuleRoads : public Roads {
     if (continuation_order(buf, 65) != 0) return false;
     first_offset_ = ord_get_offdrv();
     enlargements_ = 0;
+    name_current();
     return true;
   }
   OrderFacts facts() override {
@@ -293,9 +308,10 @@ class ModuleRoads : public Roads {
   }
   void free_order() override { order_free(); }
   int ask(int after) override {
-    // Yes: stop here to change the nest or cut; No: go on; Cancel: end.
-    const int a = cdf_question(after ? 17492 : 17490, 3, 0);
-    return a < 0 ? -1 : (a == 1 ? 1 : 0);
+    // The user judges what is on the screen: the plate with its nest (and
+    // its cutting path after the cut).
+    show_order();
+    return GetModifyNestCut(after);
   }
   int choose_heads(const std::vector<aorun::HeadTrial>& rows, int preset) override {
     std::vector<std::u16string> texts;
@@ -304,26 +320,84 @@ class ModuleRoads : public Roads {
     for (const std::u16string& t : texts) ptrs.push_back(t.c_str());
     return GetHeadsSel(ptrs.data(), int(ptrs.size()), preset);
   }
-  bool stop_requested() override { return false; }
+  bool stop_requested() override { return stop_asked(); }
   void status(const std::u16string& text) override { gui_message(text.c_str()); }
   void message(int number) override { krn_cd_message(1, number); }
   std::u16string report_path(const std::u16string& base) override { return bk::global_name(base + u".RPP", 4); }
+  bool load_order(const std::u16string& name) override {
+    return krn_reorder(name.c_str(), 1, 2115) == 0 && ord_is_order();
+  }
+  void keep_state(const RunRecord& r) override {
+    // When the record cannot be written the run resumes only while the
+    // program runs; the user is told which file.
+    if (!write_run_state(r, r.stopped_order))
+      bk::ui_host().message(1, std::u16string(GetVexoMessage(9645)) + u" " + run_state_path(r.list));
+  }
+  void forget_state(const std::u16string& list) override { erase_run_state(list); }
 
  private:
-  static int count_not_cut() {
-    VexoOrder* o = getCurOrder();
-    int n = 0;
-    for (int i = 0; o && i < o->getNParts(); ++i)
-      if (NPart* p = o->getNPart(i); p && p->getKutnum() == 0) ++n;
-    return n;
+  // The head entries of the next cut to the core, where the automatic cut
+  // takes them: a distance not given (kinds 0 and 1) is the plate's division
+  // for that number of heads.
+  void hand_head_entries(const std::vector<aorun::HeadEntry>& entries) {
+    std::vector<int> heads;
+    std::vector<float> distances;
+    for (const aorun::HeadEntry& e : entries) {
+      int h = std::max(1, e.heads);
+      float d = e.distance;
+      if (h > 1 && !(d > 0)) DIVHED(&h, &d);
+      heads.push_back(std::max(1, h));
+      distances.push_back(h > 1 ? d : 0.f);
+    }
+    wchar16 order[70] = {0};
+    if (ord_is_order()) get_order_name(order, 65);
+    set_for_otoord(kind_, int(heads.size()), heads.data(), distances.data(), base_.c_str(), order);
   }
+  // The run's order is the core's current order: the modules the user
+  // meets at a stop (their order boxes, Cancel work) know it by name.
+  static void name_current() {
+    wchar16 name[70] = {0};
+    if (ord_is_order()) get_order_name(name, 65);
+    if (name[0]) krn_set_current_order_name(name);
+  }
+  static void show_order() {
+    wchar16 name[70] = {0};
+    float w = 0, h = 0;
+    ord_inq_forma(name, &w, &h);
+    if (!ord_is_order() || !(w > 0) || !(h > 0)) return;
+    cg_erase_wind(13);
+    const float box[4] = {0, 0, w, h};
+    cg_align(box, 0.05f);
+    ord_draw_order();
+    krn_update_screen();
+  }
+  int kind_ = 0;
+  std::u16string base_;
+  bool keep_cuts_ = false;
   float first_offset_ = 0;
   int enlargements_ = 0;
   bool remnant_ = false;
 };
 
+// The core's ord_putdet: a part of the loaded model into the current order.
+int put_model_part(int, int index, int quantity, int priority) {
+  ModelPart* p = mod_is_model() ? mod_part(index) : nullptr;
+  if (!p || !ord_is_order()) return 0;
+  wchar16 model[70] = {0};
+  get_model_name(model, 65);
+  const int i = jobmod::add_model_part(*p, model, quantity);
+  if (i < 0) return 0;
+  if (VexoOrder* o = getCurOrder()) o->setUPartPriority(i, priority & 0xFF);
+  return 1;
+}
+const bool g_putdet_set = [] {
+  krn_set_putdet(put_model_part);
+  return true;
+}();
+
 Roads* g_test_roads = nullptr;
 int g_groups_short = 0, g_succeeded = 0;
+std::u16string g_resumed_done;  // a resumed run that ended: its list
 
 }  // namespace
 
@@ -337,6 +411,22 @@ Roads& module_roads() {
 }
 void set_roads_for_tests(Roads* roads) { g_test_roads = roads; }
 
+void cancel_stopped_run_service(const wchar16* where, int* done) {
+  RunRecord& r = record();
+  const bool ended = cancel_stopped_run(r, module_roads(), where && where[0] ? where : u"Cut");
+  if (ended) g_resumed_done = r.list;
+  set_semi(0);
+  reset_oto();
+  if (done) *done = ended ? 1 : 0;
+}
+
+bool take_resumed_run_done(std::u16string* list) {
+  if (g_resumed_done.empty()) return false;
+  if (list) *list = g_resumed_done;
+  g_resumed_done.clear();
+  return true;
+}
+
 }  // namespace batchrun
 
 extern "C" {
@@ -346,14 +436,28 @@ void run_au_order(const wchar16* list, int* out_module) {
   const std::u16string name = list ? list : u"";
   krn_set_auto_run(1);
   JrnFreezePlay();
+  arm_stop_key(true);
   RunRecord& r = record();
+  const bool resuming = r.semi && r.step == Step::Stopped && r.list == name;
+  // A resumption clears the stop flag in the run and in the core.
+  set_semi(0);
   const int out = run(r, module_roads(), name);
+  arm_stop_key(false);
   if (r.step == Step::Done) {
     g_groups_short = r.groups_short;
     g_succeeded = r.succeeded ? 1 : 0;
+    if (resuming) g_resumed_done = name;
   }
-  // While the user edits after a stop the modules work as they do by hand.
-  krn_set_auto_run(0);
+  if (r.step == Step::Stopped) {
+    // While the user edits after a stop the modules work as they do by
+    // hand; leaving the Nest or Cut module resumes the run.
+    set_semi(1);
+    fre_oto();
+    krn_set_auto_run(0);
+  } else {
+    set_semi(0);
+    reset_oto();
+  }
   JrnApiUnfreezePlay();
   if (out_module) *out_module = out;
 }

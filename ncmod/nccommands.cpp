@@ -246,6 +246,12 @@ void nc_check_origin(int* origin) {
   float fx = 0, fy = 0;
   ord_inq_forma(buf, &fx, &fy);
   if (cut_inq_npct() < 1) return;
+  // A batch run asks nothing: its programs stay where the path puts them,
+  // as the batch's own NC generation does.
+  if (*origin == 0 && in_batch()) {
+    *origin = -1;
+    return;
+  }
   if (origin_differs(corner, fx, fy, cut_xct(0), cut_yct(0)) && *origin == 0) {
     save_screen(0);
     int yes = cdf_question(4126, 4, 0);

@@ -20,11 +20,12 @@
 namespace nestmod {
 namespace {
 
-int g_semi = 0;
-
 std::u16string order_name() {
   wchar16 name[80] = {0};
-  krn_get_current_order_name(name);
+  // The current order by its own name (a batch run's order was never read
+  // through the core), else the one the core last read.
+  if (ord_is_order()) get_order_name(name, 65);
+  if (!name[0]) krn_get_current_order_name(name);
   std::u16string s;
   for (int i = 0; i < 80 && name[i]; ++i) s.push_back(char16_t(name[i]));
   return s;
@@ -34,8 +35,6 @@ const wchar16* w(const std::u16string& s) { return reinterpret_cast<const wchar1
 
 }  // namespace
 
-void set_semi_stop(int on) { g_semi = on ? 1 : 0; }
-int semi_stop() { return g_semi; }
 
 int make_bars() {
   struct Group {

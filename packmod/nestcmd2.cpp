@@ -7,6 +7,7 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "frame_steel.h"
 #include "module_ids.h"
 #include "nest_drive.h"
 #include "nest_groups.h"
@@ -91,7 +92,9 @@ void NestAutoNest() {
   int count = 0;
   int ints[32] = {};
   float floats[32] = {};
-  const bool outline_plate = ord_inq_kodfrm() != 0;
+  // Every plate comes with its outline; one that is a plain rectangle is
+  // shared among the heads like a plate given by its size.
+  const bool outline_plate = ord_inq_kodfrm() != 0 && !packmod::frame_steel().plain();
   if (batch != 0) {
     const int draw = (batch == 1 && show == 0) ? 1 : 2;
     int kind = 1, heads = 1, d = draw;

@@ -536,18 +536,20 @@ void NestFunctionInit() {
     std::u16string t(s, s + std::strlen(s));
     gui_bar_ex_set_static_text(kDriveBar, pos, reinterpret_cast<const wchar16*>(t.c_str()));
   };
+  // Each field follows its button (Offset, Margin, Plates, Heads): the part
+  // distance and the plate margin (marked when below their references),
+  // the plates to nest and the heads.
+  auto distance = [&](int pos, float d, float reference) {
+    if (d <= 0.02f) std::snprintf(buf, sizeof buf, "0.0");
+    else std::snprintf(buf, sizeof buf, "%.2f", double(d));
+    put(pos, buf);
+    gui_bar_ex_change_static_bk(kDriveBar, pos, distance_background(d, reference));
+  };
+  distance(0, ord_get_offdrv(), ord_get_offplm());
+  distance(1, ord_get_offplt(), ord_get_ploff());
   std::snprintf(buf, sizeof buf, "%4d", std::max(1, ord_inq_nesplt()));
-  put(0, buf);
-  std::snprintf(buf, sizeof buf, "%4d", std::max(1, ord_inq_nesheds()));
-  put(1, buf);
-  const float dist = ord_get_offdrv();
-  if (dist <= 0.02f) std::snprintf(buf, sizeof buf, "0.0");
-  else std::snprintf(buf, sizeof buf, "%.2f", double(dist));
   put(2, buf);
-  gui_bar_ex_change_static_bk(kDriveBar, 2, distance_background(dist, ord_get_offplm()));
-  int left = 0;
-  for (int u = 0; u < ord_inq_npart(); ++u) left += std::max(0, ord_numups(u));
-  std::snprintf(buf, sizeof buf, "%4d", left);
+  std::snprintf(buf, sizeof buf, "%4d", std::max(1, ord_inq_nesheds()));
   put(3, buf);
 }
 
@@ -612,10 +614,15 @@ int app_nest() {
   if (!sessionMgr::GetDialogBarById(kDriveBar)) {
     if (gui_exec_group(u"Drive values", 1, kDriveBar, "5077", 0, 0, 0, 0) == 0)
       std::fprintf(stderr, "Nest: the drive-values bar could not be made\n");
-    for (int pos = 0; pos < 4; ++pos) gui_bar_ex_add_static(kDriveBar, pos, 60, 0);
+    // Each value's button names its field.
+    const int buttons[4] = {kCmdOffset, kCmdMargin, kCmdPlates, kCmdHeads};
+    for (int pos = 0; pos < 4; ++pos) {
+      gui_bar_add_button(kDriveBar, buttons[pos]);
+      gui_bar_ex_add_static(kDriveBar, pos, 8, 0);  // 8 characters: a value like "1500.00"
+    }
   }
   NestFunctionInit();
-  if (semi_stop()) say(17491);  // a semi-automatic batch stop
+  if (get_semi() == 1) say(17491);  // a semi-automatic batch stop
   set_disp_changed(1);
   return 0;
 }
@@ -637,7 +644,7 @@ int NestExit(int* next) {
   krnJournApiSetMouseMoveClickMode(1);
   *next = -1;
   unbind_file_commands();
-  if (semi_stop()) {
+  if (get_semi() == 1) {
     *next = APP_CUT;
     return 1;
   }

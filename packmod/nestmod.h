@@ -141,9 +141,8 @@ void NestOrderComboChanged(int bar, int index, const wchar16* name);
 // Fills the order combo with the orders of the Orders folder and selects the
 // current order.
 void fill_order_combo();
-// A semi-automatic batch stop: leaving goes on to the Cut module.
-void set_semi_stop(int on);
-int semi_stop();
+// A semi-automatic batch stop (the core's get_semi): leaving goes on to the
+// Cut module.
 
 // ---------------------------------------------------------------- pave preview
 constexpr int kPaveOverlay = 12;

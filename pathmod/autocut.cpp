@@ -1121,6 +1121,13 @@ struct PlanEntry {
 // ---------------------------------------------------------------- run state and channel
 std::atomic<bool> g_busy{false};
 std::atomic<bool> g_stop{false};
+std::atomic<bool (*)()> g_poll{nullptr};
+
+// The stop asked for, by stop_automatic_cutting or the poll.
+bool stop_asked() {
+  if (bool (*p)() = g_poll.load(); p && p()) g_stop = true;
+  return g_stop.load();
+}
 std::mutex g_mutex;
 std::deque<std::string> g_messages;
 int g_draws = 0;
@@ -1318,7 +1325,7 @@ AutoCutStats run(const AutoCutOptions& o) {
       post("automatic cutting stopped: 4 contours failed");
       break;
     }
-    if (g_stop.load()) {
+    if (stop_asked()) {
       st.stopped = true;
       break;
     }
@@ -1714,7 +1721,7 @@ AutoCutStats run(const AutoCutOptions& o) {
       queue_draw();
     };
     for (const PlanEntry& pe : plan) {
-      if (g_stop.load()) {
+      if (stop_asked()) {
         st.stopped = true;
         break;
       }
@@ -1824,6 +1831,7 @@ AutoCutStats wait_automatic_cutting() {
 }
 
 void stop_automatic_cutting() { g_stop = true; }
+void set_automatic_cutting_poll(bool (*poll)()) { g_poll = poll; }
 void refuse_worker_start(bool on) { g_refuse_worker = on; }
 void hold_automatic_cutting(bool on) { g_hold_worker = on; }
 bool automatic_cutting_busy() { return g_busy.load(); }
@@ -2013,7 +2021,21 @@ namespace {
 int (*g_auto_runner)(int*, int*) = nullptr;
 int g_auto_remnant = 0;
 int g_auto_remnant_result = 1;
+
+// The placed parts the cut has not reached yet (dummies aside): what the
+// core's iscut answers to the batch run.
+int count_not_cut() {
+  if (!ord_is_order()) return 0;
+  int n = 0;
+  for (int i = 0; i < ord_inq_nparts(); ++i)
+    if (ord_inq_kutnum(i) == 0 && ord_if_npart_dummy(i) <= 0) ++n;
+  return n;
 }
+const bool g_not_cut_counter_set = [] {
+  krn_set_not_cut_counter(count_not_cut);
+  return true;
+}();
+}  // namespace
 
 extern "C" {
 
@@ -2042,7 +2064,31 @@ int automatic_cutting(int mode, int* failed, int* errors, int* bits, int* close)
   o.straight_moves = false;
   o.inner_only = false;
   o.visual_search = false;
-  pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+  // In a batch run the head entries the batch handed over are cut one after
+  // the other (a head change where the number of heads changes); without
+  // entries the plate is cut with the heads in force.
+  const bool batch = otordf(&batch_a, &batch_b) != 0;
+  int heads[KRN_OTO_ENTRIES] = {};
+  float distances[KRN_OTO_ENTRIES] = {};
+  const int entries = batch ? get_for_otoord(nullptr, KRN_OTO_ENTRIES, heads, distances) : 0;
+  pathmod::AutoCutStats s;
+  if (entries > 0) {
+    std::vector<std::pair<int, float>> groups;
+    for (int i = 0; i < entries; ++i) groups.push_back({heads[i], distances[i]});
+    s = pathmod::run_head_groups(groups, o);
+  } else {
+    s = pathmod::run_automatic_cutting(o);
+  }
+  if (batch) {
+    set_otocut_er(0);
+    const int bits_seen = s.error_bits | (s.stopped ? 1 : 0);
+    if (s.failed == 0 && bits_seen == 0) {
+      iscut(1, close);
+    } else {
+      iscut(1, nullptr);
+      if (list_of_ers(mode, 0, 0, s.failed, bits_seen) != 0) set_otocut_er(-1);
+    }
+  }
   // With auto remnants on, a plate whose every part was cut has its
   // remnant cut off; a plate with parts left keeps its rest for them.
   g_auto_remnant_result = 1;

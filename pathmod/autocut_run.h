@@ -93,6 +93,9 @@ bool poll_automatic_cutting(std::vector<std::string>* messages, int* draws);
 // Waits for the worker and answers its figures.
 AutoCutStats wait_automatic_cutting();
 void stop_automatic_cutting();
+// A poll asked between contours (null: none); a true answer stops the run as
+// stop_automatic_cutting does. The batch run's stop key comes this way.
+void set_automatic_cutting_poll(bool (*poll)());
 bool automatic_cutting_busy();
 // Makes the next worker starts fail as when the system has no thread to give
 // (for checking that a failed start leaves the module free).

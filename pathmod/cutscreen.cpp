@@ -441,10 +441,22 @@ int cut_file_init_actions(int id) {
       // The order as its file holds it: the work in the module is dropped.
       wchar16 name[260] = {0};
       krn_get_current_order_name(name);
+      // An order a batch run made was never read through the core: its own
+      // name names its file.
+      if (!name[0] && ord_is_order()) get_order_name(name, 65);
       if (!name[0]) return 1;
       order_free();
       krn_reorder(name, 1, APP_CUT);
       set_order_changed(0);
+      // During a batch run's stop the cancelled work ends the stop: the run
+      // ends as cancelled (the batch service 3) and the flag is cleared.
+      if (get_semi() == 1) {
+        if (AoCbItem cancel = ao_get_cb_item(3)) {
+          int done = 0;
+          cancel(u"Cut", &done);
+        }
+        n_reset_semi(0);
+      }
       CutFunctionInit();
       CutArrangeScreen();
       return 1;

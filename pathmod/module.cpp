@@ -195,6 +195,7 @@ int app_cut(void) {
   krn_update_screen();
   CutArrangeScreen();
   save_screen(0);
+  if (get_semi() == 1) krn_cd_message(0, 17491);  // a semi-automatic batch stop
   if (batch) {
     int parts = 0, a = 0, b = 0, c = 0;
     automatic_cutting(1, &parts, &a, &b, &c);
@@ -259,6 +260,7 @@ int app_cut_au(int* parts, int* second, int* third, int* flag) {
 }
 
 int CutExit(int* next) {
+  const int leaving_for = next ? *next : 0;  // 0: the program ends
   save_screen(-1);
   // Insert Section ends before the parts are recounted and the order written,
   // so that the written list holds the re-inserted records.
@@ -275,6 +277,11 @@ int CutExit(int* next) {
   if (get_order_changed()) wrorder(0, APP_CUT);
   if (next) *next = -1;
   cut_free_little_holes();
+  // After a semi-automatic stop the batch run goes on when the Cut module is left.
+  if (get_semi() > 0 && leaving_for != 0) {
+    if (next) *next = APP_AUTORD;
+    return 1;
+  }
   return refresh_batch() ? 1 : 0;
 }
 

@@ -146,6 +146,54 @@ TEST_F(RunDialogs, HeadsSelectionPicksARowOrKeepsThePreset) {
   EXPECT_EQ(GetHeadsSel(rows, 2, 0), 0);
 }
 
+TEST_F(RunDialogs, GroupListsArePickedByScript) {
+  clear_ao_lists();
+  BatchEntry a;
+  a.name = u"A", a.model = u"M", a.material = u"ST37", a.thickness = 10, a.quantity = 2, a.index = 0;
+  BatchEntry b = a;
+  b.name = u"B", b.material = u"AL", b.thickness = 3, b.quantity = 5;
+  ASSERT_GT(add_ao_info(&a, AO_RIGHT_PARTS), 0);
+  ASSERT_GT(add_ao_info(&b, AO_RIGHT_PARTS), 0);
+  ASSERT_GT(add_def_plate(u"P1", u"ST37", 10, 1, 1000, 1000), 0);
+  ASSERT_GT(add_def_plate(u"P2", u"AL", 3, 1, 1000, 1000), 0);
+  ASSERT_EQ(ao_verify(), 2);
+  auto ran_as_written = [] {
+    const auto& o = vxw::DialogScript::outcomes();
+    return !o.empty() && o.back().problem.empty();
+  };
+  // Run Autord lists the groups, a row can be picked.
+  AutordSettings s;
+  script(5201, {{12380, "select 1"}, {12371, "1"}});
+  ASSERT_EQ(RunAutordDlg(s), 1);
+  EXPECT_TRUE(ran_as_written());
+  script(5201, {{12380, "select 2"}}, false);
+  EXPECT_EQ(RunAutordDlg(s), 0);
+  EXPECT_FALSE(ran_as_written()) << "no third row to pick";
+  // Verify: View Group on the second row shows that group.
+  int verify = 0;
+  script(5205, {{12459, "select 1"}, {12461, "click"}});
+  EXPECT_EQ(VerifyAutordDlg(&verify), 2);
+  EXPECT_EQ(verify, 1);
+  // View Group and Delete Group without a row say so and change nothing.
+  for (int button : {12461, 12460}) {
+    vxtest::host().shown.clear();
+    script(5205, {{12459, "select"}, {button, "click"}});
+    EXPECT_EQ(VerifyAutordDlg(&verify), 0) << button;
+    EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(17619))) << button;
+    EXPECT_EQ(ao_verify(), 2);
+  }
+  // Delete Group on the first row, answered No, then Yes.
+  vxtest::host().answers = {0};
+  script(5205, {{12459, "select 0"}, {12460, "click"}});
+  VerifyAutordDlg(&verify);
+  EXPECT_EQ(ao_verify(), 2);
+  vxtest::host().answers = {1};
+  script(5205, {{12459, "select 0"}, {12460, "click"}});
+  VerifyAutordDlg(&verify);
+  EXPECT_EQ(ao_verify(), 1);
+  clear_ao_lists();
+}
+
 TEST_F(RunDialogs, GrainAndViewGroupRules) {
   EXPECT_EQ(grain_shown(8), 7);
   EXPECT_EQ(grain_shown(-1), 0);

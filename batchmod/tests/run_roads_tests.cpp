@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,16 +12,27 @@
 #include "batchmod.h"
 #include "batchrun_report.h"
 #include "corekit.h"
+#include "cutlist.h"
 #include "lessonkit.h"
 #include "ncpost.h"
 #include "order.h"
 #include "ordflat.h"
+#include "ordervalues.h"
 #include "ordlife.h"
 #include "partkit.h"
+#include "pathmod_internal.h"
+#include "pathmod.h"
+#include "pathmod_dispatch.h"
+#include "pathmod_ui.h"
+#include "autocut_run.h"
+#include "plates.h"
 #include "prefkit.h"
 #include "qtapp.h"
 #include "run_commands.h"
 #include "run_engine.h"
+#include "run_state.h"
+#include "run_stop.h"
+#include "oto_nest.h"
 #include "testsupport.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +125,82 @@ TEST_F(RunRoads, SmallListRunsFullyAutomatic) {
   EXPECT_EQ(succeeded, 1);
 }
 
+TEST_F(RunRoads, TwoHeadsNestAndCutTheirCopiesTogether) {
+  // Kinds 0 (fixed) and 1 (head search over 2 and 1 heads): the nest places
+  // copies for the second head at the plate's head distance and the
+  // automatic cut gets the run's head entries, so the written cutting list
+  // holds a two-head block whose contours are cut by both heads.
+  for (int kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    clear_ao_lists();
+    const BatchEntry a = part(0, 4);
+    ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+    ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
+    const std::u16string list = kind == 0 ? u"HEADS" : u"HSEARCH";
+    settings_for(list);
+    batchmod::settings().heads[0] = 2;
+    batchmod::settings().heads[1] = kind;
+    batchmod::settings().heads[2] = 0;  // any utilisation will do
+    int out = 0;
+    run_au_order(list.c_str(), &out);
+    EXPECT_EQ(out, 2115);
+    EXPECT_EQ(otordf(nullptr, nullptr), 0) << "the run's end leaves no automatic run";
+    EXPECT_EQ(get_au_hed(), 1);
+    rpp::Report rep;
+    ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / (bk::to_utf8(list) + ".RPP")).string()), rep), 0);
+    ASSERT_GE(rep.orders.size(), 1u);
+    wchar16 name[70] = {0};
+    u16ncpy0(name, rep.orders[0].name.c_str(), 65);
+    ASSERT_EQ(reorder(name, 1, 2108), 0);
+    int head_blocks = 0, two_head_contours = 0;
+    float distance = 0;
+    for (const cutl::Element& e : cutl::Reader().elements()) {
+      if (e.code == CC_HEAD && int(cut_xct(e.begin + 1)) == 2) ++head_blocks, distance = cut_yct(e.begin + 1);
+      if (e.code == CC_CONTOUR && e.heads.size() == 2) ++two_head_contours;
+    }
+    EXPECT_GE(head_blocks, 1) << "a head change to two heads";
+    EXPECT_GT(distance, 100.f) << "at the plate's head distance";
+    EXPECT_GT(two_head_contours, 0) << "contours cut by both heads";
+    // Both heads' copies are cut: none of the placed copies is left.
+    int not_cut = 0;
+    for (int i = 0; i < ord_inq_nparts(); ++i) not_cut += ord_inq_kutnum(i) == 0;
+    EXPECT_EQ(not_cut, 0);
+    EXPECT_EQ(ord_inq_nparts(), 4);
+    order_free();
+  }
+}
+
+TEST_F(RunRoads, ASemiAutomaticStopResumesWhenTheNestModuleIsLeftForTheBatchModule) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"SEMI");
+  batchmod::settings().run_mode = 0;
+  batchrun::batch_module_entered();  // registers the core's callbacks
+  vxtest::host().answers = {1};      // after the nest: stop to edit
+  int out = 0;
+  run_au_order(u"SEMI", &out);
+  EXPECT_EQ(out, 2107);
+  EXPECT_EQ(get_semi(), 1) << "the stop is the core's";
+  EXPECT_EQ(otordf(nullptr, nullptr), 0) << "the user edits by hand";
+  // Another module left, or another entered: the run waits.
+  EXPECT_EQ(krn_resume_batch_run(2109, 2115), 0);
+  EXPECT_EQ(krn_resume_batch_run(2107, 2101), 0);
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Stopped);
+  // The Nest module left for the batch module: cut, then "go on" after the cut.
+  vxtest::host().answers = {0};
+  EXPECT_EQ(krn_resume_batch_run(2107, 2115), 0) << "the run ended: the batch module is entered";
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Done);
+  EXPECT_EQ(get_semi(), 0);
+  std::u16string done;
+  EXPECT_TRUE(batchrun::take_resumed_run_done(&done));
+  EXPECT_EQ(done, u"SEMI") << "its report is shown on entry";
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "SEMI.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut, 4) << "cut after the resumption";
+}
+
 TEST_F(RunRoads, ContinuationOrdersOnSmallPlatesKeepEarlierOrders) {
   const BatchEntry a = part(0, 10);
   ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
@@ -169,4 +257,296 @@ TEST_F(RunRoads, PrepareRefusesOrRunsOrMakesASingleOrder) {
   EXPECT_GT(getCurOrder() ? getCurOrder()->getNParts() : 0, 0);
 }
 
+TEST_F(RunRoads, AKeyDuringTheNestStopsTheRunKeepingWhatIsDone) {
+  const BatchEntry a = part(0, 40);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 3, 3000, 1500), 1);
+  settings_for(u"KEYRUN");
+  // The key comes through the session as the screen delivers it, while
+  // the nest is placing copies.
+  int keyed = 0;
+  packmod::oto_callbacks().progress = [&](int placed, int) {
+    if (placed == 3 && !keyed++) krn_input_key(0, 0, 27);
+  };
+  int out = 0;
+  run_au_order(u"KEYRUN", &out);
+  packmod::oto_callbacks().progress = nullptr;
+  EXPECT_EQ(keyed, 1);
+  EXPECT_EQ(out, 2115);
+  const batchrun::RunRecord& r = batchrun::record();
+  EXPECT_EQ(r.step, batchrun::Step::Done);
+  EXPECT_TRUE(r.user_stop);
+  EXPECT_FALSE(batchrun::stop_key_armed()) << "the keys are given back after the run";
+  EXPECT_FALSE(packmod::oto_callbacks().stop);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "KEYRUN.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u) << "the order the run was on is kept and reported";
+  const int placed = rep.orders[0].cut + rep.orders[0].not_cut;
+  EXPECT_GT(placed, 0);
+  EXPECT_LT(placed, 40) << "the nest stopped at its next check";
+  EXPECT_EQ(rep.orders[0].cut, 0) << "no cut after the stop";
+  bool noted = false;
+  for (const auto& n : rep.notes) noted |= n.find(u"stopped by the user") != std::u16string::npos;
+  EXPECT_TRUE(noted);
+  EXPECT_TRUE(fs::exists(orders / "KEYRUN01.ORD"));
+  // A key pressed before a run does not stop the next one.
+  batchrun::post_key_autord('x');
+  run_au_order(u"KEYRUN", &out);
+  EXPECT_FALSE(batchrun::record().user_stop);
+}
+
+TEST_F(RunRoads, AKeyDuringTheAutomaticCutStopsIt) {
+  const BatchEntry a = part(0, 6);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"KEYCUT");
+  // The key arrives once the nest is done, while the cut goes on.
+  int calls = 0;
+  bool keyed = false;
+  batchrun::set_cut_poll_probe([&] {
+    if (++calls == 2 && !keyed) keyed = true, krn_input_key(0, 0, 'q');
+  });
+  int out = 0;
+  run_au_order(u"KEYCUT", &out);
+  batchrun::set_cut_poll_probe(nullptr);
+  EXPECT_TRUE(keyed);
+  EXPECT_TRUE(batchrun::record().user_stop);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "KEYCUT.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut + rep.orders[0].not_cut, 6) << "the nest was whole";
+  EXPECT_GT(rep.orders[0].not_cut, 0) << "the cut stopped before its end";
+  EXPECT_GT(rep.orders[0].cut, 0) << "what was cut is kept (no new nest after a stop)";
+}
+
+TEST_F(RunRoads, ASemiAutomaticStopResumesAfterARestart) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
+  settings_for(u"SEMI");
+  batchmod::settings().run_mode = 0;
+  ASSERT_EQ(batchmod::save_settings(u"SEMI"), 0);
+  // Yes after the nest: stop to adjust it.
+  vxtest::host().answers = {1};
+  int out = 0;
+  run_au_order(u"SEMI", &out);
+  ASSERT_EQ(out, 2107);
+  runstate::RunState st;
+  ASSERT_EQ(batchrun::read_run_state(u"SEMI", st), 0);
+  EXPECT_EQ(st.resume, 2107);
+  EXPECT_EQ(st.order, u"SEMI01");
+  // Saving the list's settings keeps the record.
+  ASSERT_EQ(batchmod::save_settings(u"SEMI"), 0);
+  ASSERT_EQ(batchrun::read_run_state(u"SEMI", st), 0);
+  // The program is closed and started again: nothing of the run in memory.
+  batchrun::record() = batchrun::RunRecord{};
+  order_free();
+  ASSERT_TRUE(batchrun::restore_run_state(u"SEMI", batchrun::record(), batchrun::module_roads()));
+  EXPECT_TRUE(ord_is_order());
+  // No after the cut: go on to the end.
+  vxtest::host().answers = {0};
+  run_au_order(u"SEMI", &out);
+  EXPECT_EQ(out, 2115);
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Done);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "SEMI.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].name, u"SEMI01");
+  EXPECT_EQ(rep.orders[0].cut, 4);
+  EXPECT_EQ(batchrun::read_run_state(u"SEMI", st), -1) << "the record goes with the run's end";
+  // A record the list no longer fits is dropped, not resumed.
+  batchrun::RunRecord gone;
+  gone.list = u"SEMI", gone.group = 5, gone.resume = 2107, gone.naming.stem = u"SEMI", gone.semi = true;
+  ASSERT_TRUE(batchrun::write_run_state(gone, u""));
+  EXPECT_FALSE(batchrun::restore_run_state(u"SEMI", batchrun::record(), batchrun::module_roads()));
+  EXPECT_EQ(batchrun::read_run_state(u"SEMI", st), -1);
+}
+
+TEST_F(RunRoads, ANestStopResumesWhenTheModuleFreedTheOrder) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
+  settings_for(u"SEMI2");
+  batchmod::settings().run_mode = 0;
+  vxtest::host().answers = {1};
+  int out = 0;
+  run_au_order(u"SEMI2", &out);
+  ASSERT_EQ(out, 2107);
+  // The user moves a copy in the Nest module, which saves the order; the
+  // batch module's entry frees it before the run goes on.
+  ASSERT_TRUE(ord_is_order());
+  const float x = ord_xin(0), y = ord_yin(0);
+  ord_set_xin(0, x + 0.5f, y);
+  ASSERT_TRUE(jobmod::write_current_order());
+  order_free();
+  vxtest::host().answers = {0};
+  run_au_order(u"SEMI2", &out);
+  EXPECT_EQ(out, 2115);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "SEMI2.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u) << "the stopped order was read again and finished";
+  EXPECT_EQ(rep.orders[0].cut, 4);
+}
+
+}  // namespace
+
+namespace {
+TEST_F(RunRoads, ARemnantIsLaidAsItsListEntryShowsIt) {
+  // A standing remnant (600 wide, 1400 tall) added to the list turned a
+  // quarter: the run's order takes it lying, 1400 x 600.
+  const BatchEntry a = part(0, 2);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  int err = 0;
+  repltrem(2115, 1, &err);
+  ASSERT_EQ(err, 0);
+  if (int n = get_plt_number_by_name(u"STANDING"); n >= 0) delete_plate(n);
+  const float outline[10] = {0, 0, 600, 0, 600, 1400, 0, 1400, 0, 0};
+  ASSERT_NE(add_plata(2115, 1, u"STANDING", a.material.c_str(), a.thickness, 1, outline, 5, u""), 0);
+  ASSERT_EQ(wrpltrem(1, 0), 0);
+  BatchEntry rem;
+  rem.name = u"STANDING";
+  rem.model = u"REMNANT";
+  rem.material = a.material;
+  rem.thickness = a.thickness;
+  rem.library = 1;
+  rem.quantity = 1;
+  rem.index = get_plt_number_by_name(u"STANDING");
+  rem.width = 1400, rem.height = 600;
+  const float turn[4] = {0, -1, 1, 0};
+  std::copy(turn, turn + 4, rem.matrix);
+  ASSERT_GE(rem.index, 0);
+  ASSERT_EQ(add_ao_info(&rem, AO_RIGHT_PLATES), 1);
+  settings_for(u"REMN");
+  int out = 0;
+  run_au_order(u"REMN", &out);
+  EXPECT_EQ(out, 2115);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "REMN.RPP").string()), rep), 0);
+  ASSERT_GE(rep.orders.size(), 1u);
+  wchar16 name[70] = {0};
+  u16ncpy0(name, rep.orders[0].name.c_str(), 65);
+  ASSERT_EQ(reorder(name, 1, 2108), 0);
+  float x = 0, y = 0;
+  getCurOrder()->getFrm(&x, &y);
+  EXPECT_FLOAT_EQ(x, 1400);
+  EXPECT_FLOAT_EQ(y, 600);
+  EXPECT_EQ(ord_inq_nparts(), 2) << "both copies nested on the laid remnant";
+}
+}  // namespace
+
+namespace {
+int g_hand_polls = 0;
+bool hand_cut_poll() { return ++g_hand_polls > 2; }
+
+TEST_F(RunRoads, CutsMadeByHandDuringANestStopAreKept) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"HAND");
+  batchmod::settings().run_mode = 0;
+  batchrun::batch_module_entered();
+  vxtest::host().answers = {1};  // after the nest: stop to edit
+  int out = 0;
+  run_au_order(u"HAND", &out);
+  ASSERT_EQ(out, 2107);
+  // In the Cut module the user cuts some of the copies (an automatic cut
+  // of the Cut module, stopped after a few contours).
+  ASSERT_EQ(app_cut(), 0);
+  g_hand_polls = 0;
+  pathmod::set_automatic_cutting_poll(hand_cut_poll);
+  int failed = 0, errors = 0, bits = 0, close = 0;
+  automatic_cutting(1, &failed, &errors, &bits, &close);
+  pathmod::set_automatic_cutting_poll(nullptr);
+  std::vector<int> by_hand;
+  for (int i = 0; i < ord_inq_nparts(); ++i) by_hand.push_back(int(ord_inq_kutnum(i)));
+  const int hand = int(std::count_if(by_hand.begin(), by_hand.end(), [](int k) { return k != 0; }));
+  ASSERT_GT(hand, 0);
+  ASSERT_LT(hand, 4);
+  const int list_before = cut_inq_npct();
+  // Leaving the Cut module resumes the run at its cut step; No after the cut.
+  vxtest::host().answers = {0};
+  krn_resume_batch_run(2108, 2115);
+  ASSERT_EQ(batchrun::record().step, batchrun::Step::Done);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "HAND.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut, 4) << "the automatic cut took the copies left";
+  bool noted = false;
+  for (const std::u16string& n : rep.notes) noted |= n.find(u"made by hand") != std::u16string::npos;
+  EXPECT_TRUE(noted) << "the report says the hand cuts were kept";
+  wchar16 name[70] = {0};
+  u16ncpy0(name, rep.orders[0].name.c_str(), 65);
+  ASSERT_EQ(reorder(name, 1, 2108), 0);
+  EXPECT_GT(cut_inq_npct(), list_before) << "cut on after the hand cuts";
+  for (size_t i = 0; i < by_hand.size(); ++i)
+    if (by_hand[i] != 0) {
+      EXPECT_EQ(int(ord_inq_kutnum(int(i))), by_hand[i]) << "hand cut " << i << " kept";
+    }
+}
+
+TEST_F(RunRoads, CancelWorkInTheCutModuleEndsAStoppedRun) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"CANC");
+  batchmod::settings().run_mode = 0;
+  batchrun::batch_module_entered();
+  vxtest::host().answers = {0, 1};  // go on after the nest, stop after the cut
+  int out = 0;
+  run_au_order(u"CANC", &out);
+  ASSERT_EQ(out, 2108);
+  runstate::RunState st;
+  ASSERT_EQ(batchrun::read_run_state(u"CANC", st), 0);
+  // In the Cut module: Cancel work.
+  ASSERT_EQ(app_cut(), 0);
+  set_end_cut_dro(1);
+  cut_file_init_actions(9112);
+  EXPECT_EQ(get_semi(), 0);
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Done);
+  EXPECT_TRUE(ord_is_order()) << "the order stays with the Cut module";
+  EXPECT_NE(batchrun::read_run_state(u"CANC", st), 0) << "the state record is gone";
+  std::u16string done;
+  EXPECT_TRUE(batchrun::take_resumed_run_done(&done)) << "the report is shown on entering the batch module";
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "CANC.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut, 4);
+  bool noted = false;
+  for (const std::u16string& n : rep.notes) noted |= n.find(u"cancelled in the Cut module") != std::u16string::npos;
+  EXPECT_TRUE(noted);
+}
+}  // namespace
+
+namespace {
+TEST_F(RunRoads, AfterARestartEnteringTheBatchModuleResumesTheStoppedRun) {
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
+  settings_for(u"SEMI");
+  batchmod::settings().run_mode = 0;
+  ASSERT_EQ(batchmod::save_settings(u"SEMI"), 0);
+  batchrun::batch_module_entered();
+  vxtest::host().answers = {1};  // stop after the nest
+  int out = 0;
+  run_au_order(u"SEMI", &out);
+  ASSERT_EQ(out, 2107);
+  // The program is closed and started again: no run in memory, the core's
+  // stop flag gone, no order.
+  batchrun::record() = batchrun::RunRecord{};
+  n_reset_semi(0);
+  order_free();
+  ASSERT_EQ(batchmod::current_list(), u"SEMI");
+  // Entering the batch module: the record comes back with the core's flag and
+  // the run goes on by the same road; No after the cut.
+  vxtest::host().answers = {0};
+  EXPECT_EQ(batchrun::batch_module_entered(), 0);
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Done);
+  EXPECT_EQ(get_semi(), 0);
+  runstate::RunState st;
+  EXPECT_NE(batchrun::read_run_state(u"SEMI", st), 0) << "the record is gone";
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "SEMI.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut, 4);
+}
 }  // namespace

@@ -10,6 +10,7 @@
 #include "inforecord.h"
 #include "batchlists.h"
 #include "batchrun_journal.h"
+#include "run_state_text.h"
 #include "batchrun_report.h"
 #include "bevelbase.h"
 #include "corekit.h"
@@ -341,6 +342,14 @@ void batch_run_seeds() {
              {aojournal::kLibrary, u"PLATE", false, {{u"P3000", 2, u""}}},
              {aojournal::kModel, u"PUMP", false, {{u"A", 5, u"2026-12-17"}}}};
   seed("batch_journal", "journal", aojournal::to_text(j));
+  runstate::RunState st;
+  st.list = u"NIGHT", st.order = u"NIGHT03", st.stem = u"NIGHT", st.post = u"ESSI", st.machine = u"PLASMA";
+  st.material = u"ST37", st.thickness = 10, st.counter = 4, st.group = 1, st.part_cursor = 3, st.plate_base = 2;
+  st.plate_cursor = 3, st.heads = 2, st.saved_heads = 2, st.resume = 2108, st.mode = 0;
+  st.trials = {{78.5f, 12000, 0, 3}, {70, 11000, 1, 2}};
+  std::u16string text = u"VEXO5 AUTORD\t1\r\nNIGHT\r\nEND\r\n";
+  for (const std::u16string& l : runstate::to_lines(st)) text += l + u"\r\n";
+  seed("batch_run_state", "record", bk::to_utf8(text));
 }
 
 // The Info folder's information file, with a request and three fields.

@@ -298,6 +298,16 @@ TEST_F(NcModule, OriginQuestionAnswers) {
     EXPECT_EQ(origin, answer == 1 ? 1 : -1);
     EXPECT_FALSE(vxtest::host().saw(GetVexoMessage(4126))) << "asked twice";
   }
+  // In a batch run nobody is asked: the program stays where the path is.
+  {
+    vxtest::host().shown.clear();
+    krn_set_auto_run(1);
+    int origin = 0;
+    nc_check_origin(&origin);
+    krn_set_auto_run(0);
+    EXPECT_EQ(origin, -1);
+    EXPECT_FALSE(vxtest::host().saw(GetVexoMessage(4126))) << "asked in a batch run";
+  }
   // At the corner: nothing asked. In tube mode: -1.
   cut_cxyct(0, 0, 0.005f);
   int origin = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "basekit.h"
+#include "corekit.h"
 #include "nest_drive.h"
 #include "ordflat.h"
 #include "ordpick.h"
@@ -34,6 +35,25 @@ bool first_point(int i, float* x, float* y) {
 }
 
 float margin() { return ord_get_offplt() - ord_get_offdrv(); }
+
+// The plate's height within its margins (less the drive offset, which the
+// first strip adds) shared among the heads: the distance between the heads.
+// One head, or no plate to share, gives 0.
+void divide_plate(int* heads, float* distance) {
+  if (!heads || !distance) return;
+  *heads = std::max(1, *heads);
+  *distance = 0;
+  if (*heads == 1 || !ord_is_order() || ord_inq_nplt() == 0) return;
+  float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  ord_getopl_lim(&xmin, &ymin, &xmax, &ymax);
+  const float usable = (ymax - ymin) - 2 * margin() - ord_get_offdrv();
+  if (std::isfinite(usable) && usable > 0) *distance = usable / float(*heads);
+}
+
+const bool g_divhed_set = [] {
+  krn_set_divhed(divide_plate);
+  return true;
+}();
 
 // Placements (from 0) whose outer contour's first point lies inside the
 // polygon (moved up by dy).

@@ -252,13 +252,13 @@ TEST_F(NestBarsTest, LeavingDropsGroupsOnlyWhenNoPlacementIsGrouped) {
 
 TEST_F(NestBarsTest, ExitsOfTheSemiAutomaticStopAndOfTheProgramEnd) {
   pick(ub, 400, 350);
-  nestmod::set_semi_stop(1);
+  set_semi(1);
   int next = APP_ORDER;
   EXPECT_EQ(nestmod::NestExit(&next), 1);
   EXPECT_EQ(next, APP_CUT) << "a semi-automatic stop goes on to Cut";
   EXPECT_EQ(ord_inq_ndrive(), 0);
   counts_hold();
-  nestmod::set_semi_stop(0);
+  set_semi(0);
   next = 0;
   EXPECT_EQ(nestmod::NestExit(&next), 0);
   EXPECT_EQ(next, 0) << "the program end keeps its 0";

@@ -1,6 +1,7 @@
 // The Nest module driven as the screen drives it: entry with an order,
 // a waiting part picked, moved, turned, mirrored, run to contact and
 // located, the module left, and the order file read back.
+#include <algorithm>
 #include <cstring>
 
 #include "corekit.h"
@@ -91,14 +92,23 @@ TEST_F(NestModuleTest, PickMoveTurnMirrorRunLocateAndLeaveWritesTheOrder) {
   EXPECT_NEAR(ord_yin(ord_inq_ndrive() - 1), 275, 1e-3);
   GuiDllOnRefresh();
   EXPECT_TRUE(has_text(u"PB  2"));
-  // The drive values: plates, heads, part distance, copies still waiting.
+  // The drive values, each field after the button that names it: part
+  // distance (Offset), plate margin (Margin), plates, heads.
   GuiToolBar* bar = sessionMgr::GetDialogBarById(15);
   ASSERT_NE(bar, nullptr);
-  const char16_t* want[4] = {u"   1", u"   1", u"2.00", u"   2"};
+  const char16_t* want[4] = {u"2.00", u"0.0", u"   1", u"   1"};
+  const int buttons[4] = {451, 453, 455, 457};
   for (int pos = 0; pos < 4; ++pos) {
     GuiBarItem* f = bar->field(GuiBarItem::Static, pos);
     ASSERT_NE(f, nullptr) << pos;
     EXPECT_EQ(f->text, want[pos]) << pos;
+    const auto& items = bar->items();
+    const auto at = std::find_if(items.begin(), items.end(), [&](const GuiBarItem& i) {
+      return i.type == GuiBarItem::Static && i.id == pos;
+    });
+    ASSERT_NE(at, items.begin()) << pos;
+    EXPECT_EQ(std::prev(at)->type, GuiBarItem::Button) << pos;
+    EXPECT_EQ(std::prev(at)->id, buttons[pos]) << pos;
   }
 
   krn_input_key(600, 300, 't');

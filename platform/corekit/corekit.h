@@ -516,8 +516,10 @@ typedef struct KrnBatchHooks {
 void krn_set_batch_hooks(const KrnBatchHooks* hooks);
 // Marks an automatic run on or off (otordf answers it).
 void krn_set_auto_run(int on);
-// The settings of the automatic run: a text (64 units) and six words; zeros
-// and an empty text without the batch module. Answers its hook's answer.
+// The settings of the automatic run: a text (64 units) and six words. Without
+// a hook, while a run is on: the list name, the heads of the next nest, the
+// division kind, minimum utilisation, minimum distance, run mode and view
+// (batchcore.h), answer 1; outside a run zeros, an empty text and 0.
 int autoinf(wchar16* text, int* w1, int* w2, int* w3, int* w4, int* w5, int* w6);
 // The nesting summary handed to the batch (ints and floats of 32 each).
 void after_nest(int count, const int* ints, const float* floats);
@@ -532,6 +534,9 @@ void krn_set_nest_unplaced(int n, const int* parts, const int* counts, const int
 int krn_get_nest_unplaced(int cap, int* parts, int* counts, int* reasons);
 // Divides the plate among the heads: the number of heads and the distance.
 void DIVHED(int* heads, float* distance);
+// The module that knows the plate registers how DIVHED divides it (null: one
+// head, the distance left as it is).
+void krn_set_divhed(void (*divhed)(int* heads, float* distance));
 
 // ------------------------------------------------------- automatic nesting aids
 // Automatic nesting running (1) or not (0).
@@ -1835,3 +1840,6 @@ VX_BEGIN_C
 int tutor_mode(void);
 void krn_set_tutor_mode(int on);
 VX_END_C
+
+// The batch run's share of the core.
+#include "batchcore.h"

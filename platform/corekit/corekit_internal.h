@@ -3,6 +3,8 @@
 #include "corekit.h"
 
 namespace krn {
+// autoinf's answer without a hook: the batch run in force (batchcore.cpp).
+int batch_autoinf(wchar16* text, int* w1, int* w2, int* w3, int* w4, int* w5, int* w6);
 // The order module's filter of the order list (null: every order).
 KrnOrderListFilter order_list_filter();
 // The placement under a world point through the order hooks (-1 none).

@@ -67,9 +67,11 @@ void reset_hooks() {
   // The data hooks stay: the libraries that set them are loaded once.
   Hooks& h = hooks();
   KrnDataHooks keep[2] = {h.data[0], h.data[1]};
+  auto divhed = h.batch.divhed;  // set once by the nesting library, like the data hooks
   h = Hooks{};
   h.data[0] = keep[0];
   h.data[1] = keep[1];
+  h.batch.divhed = divhed;
 }
 
 }  // namespace krn
@@ -114,13 +116,14 @@ void krn_free_model(void) {
 // ---------------------------------------------------------------- batch
 
 void krn_set_batch_hooks(const KrnBatchHooks* h) { hooks().batch = h ? *h : KrnBatchHooks{}; }
+void krn_set_divhed(void (*divhed)(int* heads, float* distance)) { hooks().batch.divhed = divhed; }
 
 int autoinf(wchar16* text, int* w1, int* w2, int* w3, int* w4, int* w5, int* w6) {
   if (text) text[0] = 0;
   for (int* w : {w1, w2, w3, w4, w5, w6})
     if (w) *w = 0;
   auto f = hooks().batch.autoinf;
-  return f ? f(text, w1, w2, w3, w4, w5, w6) : 0;
+  return f ? f(text, w1, w2, w3, w4, w5, w6) : krn::batch_autoinf(text, w1, w2, w3, w4, w5, w6);
 }
 
 void after_nest(int count, const int* ints, const float* floats) {

@@ -169,7 +169,12 @@ int krn_do_app_cb(int id) {
   Core& c = core();
   auto it = c.callbacks.find(id);
   if (it == c.callbacks.end()) return 0;
-  if (int go = krn_leave_app(id)) {
+  const int from = c.module;
+  int go = krn_leave_app(id);
+  // Nest or Cut left for the batch module after a semi-automatic stop: the
+  // run goes on first and may stop again in another module.
+  if (!go) go = krn_resume_batch_run(from, id);
+  if (go) {
     // The module being left sends the user elsewhere: id is not entered.
     c.redirect_from = id;
     c.redirect_to = go;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "batchlists.h"
 #include "plates.h"
 
 namespace {
@@ -64,3 +65,54 @@ void getRemnMatr(float m[4]) {
 }
 
 void ResetQuConf(void) { setPlateFilter(u"", 0); }
+
+int check_turn(const BatchEntry* entry, float* buf, int* kind, int mode) {
+  if (!buf || !std::isfinite(buf[0]) || buf[0] < 2 || buf[0] > 1e7f) return -1;
+  const int n = int(buf[0]);
+  float* xy = buf + 2;
+  const std::vector<char> pt = points_of(xy, n);
+  if (std::count(pt.begin(), pt.end(), 1) < 2) return -1;
+  // The entry's orientation: a quarter turn either way or none; anything
+  // else (an old or damaged entry) leaves the laying to RemnOrient.
+  float m[4] = {1, 0, 0, 1};
+  bool known = false;
+  if (entry) {
+    const float* e = entry->matrix;
+    const bool whole = std::all_of(e, e + 4, [](float v) { return v == 0.f || v == 1.f || v == -1.f; });
+    known = whole && e[0] == e[3] && e[1] == -e[2] && std::fabs(e[0]) + std::fabs(e[1]) == 1.f &&
+            (e[0] == 1.f || e[1] != 0.f);
+    if (known) std::copy(e, e + 4, m);
+  }
+  int turned = 0;
+  if (mode == 1) {
+    if (!known) {
+      turned = RemnOrient(buf);
+      if (turned < 0) return -1;
+    } else {
+      float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+      for (int i = 0; i < n; ++i) {
+        if (!pt[size_t(i)]) continue;
+        float& x = xy[2 * i];
+        float& y = xy[2 * i + 1];
+        const float tx = m[0] * x + m[1] * y, ty = m[2] * x + m[3] * y;
+        x = tx, y = ty;
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+      }
+      for (int i = 0; i < n; ++i)
+        if (pt[size_t(i)]) xy[2 * i] -= box[0], xy[2 * i + 1] -= box[1];
+      std::copy(m, m + 4, g_matrix);
+      turned = m[0] == 1.f ? 0 : 1;
+    }
+  }
+  if (kind) {
+    // A plain rectangle: 5 points, the last the first, every side parallel
+    // to an axis.
+    bool rect = n == 5 && std::all_of(pt.begin(), pt.end(), [](char c) { return c == 1; }) && xy[0] == xy[8] &&
+                xy[1] == xy[9];
+    for (int i = 0; rect && i < 4; ++i)
+      rect = xy[2 * i] == xy[2 * i + 2] || xy[2 * i + 1] == xy[2 * i + 3];
+    *kind = rect ? 1 : 0;
+  }
+  return turned;
+}

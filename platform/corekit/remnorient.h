@@ -20,3 +20,16 @@ void getRemnMatr(float m[4]);
 // library.
 void ResetQuConf(void);
 VX_END_C
+
+#ifdef __cplusplus
+struct BatchEntry;
+// A remnant's contour (plate contour buffer) turned for use in a run: turned
+// by the orientation its list entry kept when it was added (what the user
+// saw), or laid as RemnOrient lays it when the entry has no usable one, and
+// moved so that its box starts at (0, 0). mode 1 turns; any other mode leaves
+// the contour and only answers. *kind becomes 1 when the turned contour is a
+// plain axis-parallel rectangle of 5 points, else 0. Answers 1 turned, 0 left
+// as it lies, -1 no usable contour (the buffer is left alone).
+int check_turn(const BatchEntry* entry, float* buf, int* kind, int mode);
+#endif
+

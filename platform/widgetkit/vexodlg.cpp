@@ -1,6 +1,7 @@
 #include "vexodlg.h"
 
 #include <QListWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <QAbstractButton>
@@ -105,6 +106,24 @@ static bool scriptList(QListWidget* l, const QString& value) {
   return true;
 }
 
+// A table of whole rows: "select r" selects row r ("select" alone: none),
+// "double r" double-clicks it.
+static bool scriptTable(QTableWidget* t, const QString& value) {
+  const bool dbl = value.startsWith(QLatin1String("double "));
+  if (!dbl && value != QLatin1String("select") && !value.startsWith(QLatin1String("select "))) return false;
+  const QString arg = value.mid(dbl ? 7 : 6).trimmed();
+  t->clearSelection();
+  t->setCurrentCell(-1, -1);
+  if (arg.isEmpty()) return !dbl;
+  bool ok = false;
+  const int r = arg.toInt(&ok);
+  if (!ok || r < 0 || r >= t->rowCount()) return false;
+  t->setCurrentCell(r, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  t->selectRow(r);
+  if (dbl) emit t->cellDoubleClicked(r, 0);
+  return true;
+}
+
 bool VexoDlg::setControlText(int id, const QString& value) {
   QWidget* w = control(id);
   if (!w) return false;
@@ -133,6 +152,7 @@ bool VexoDlg::setControlText(int id, const QString& value) {
   }
   if (auto* g = qobject_cast<CGridCtrl*>(w)) return g->ScriptCell(value);
   if (auto* l = qobject_cast<QListWidget*>(w)) return scriptList(l, value);
+  if (auto* t = qobject_cast<QTableWidget*>(w)) return scriptTable(t, value);
   if (auto* t = qobject_cast<QTreeWidget*>(w)) {
     // A report list: "double r" double-clicks row r.
     bool ok = false;
@@ -188,6 +208,15 @@ QString VexoDlg::controlText(int id) const {
     for (int r = 0; r < t->topLevelItemCount(); ++r) {
       QStringList cells;
       for (int c = 0; c < t->columnCount(); ++c) cells << t->topLevelItem(r)->text(c);
+      rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(QLatin1Char('\n'));
+  }
+  if (auto* t = qobject_cast<QTableWidget*>(w); t && !qobject_cast<CGridCtrl*>(w)) {
+    QStringList rows;
+    for (int r = 0; r < t->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < t->columnCount(); ++c) cells << (t->item(r, c) ? t->item(r, c)->text() : QString());
       rows << cells.join(QLatin1Char('\t'));
     }
     return rows.join(QLatin1Char('\n'));

@@ -296,3 +296,45 @@ TEST_F(Core, PrinterDialogAnswersThroughThePrintLibrary) {
   EXPECT_EQ(asked, 2);
   krn_set_print_dialog(nullptr);
 }
+
+namespace {
+TestModule g_batch("batch");
+void batch_cb() { changeCurApp(&g_batch); }
+std::vector<int> g_resumes;
+int g_resume_out = 2115;
+void resume_cb(const wchar16*, int* out) {
+  g_resumes.push_back(get_semi());
+  set_semi(0);
+  *out = g_resume_out;
+}
+}  // namespace
+
+TEST_F(Core, LeavingNestOrCutAfterAStopResumesTheBatchRun) {
+  krn_add_app_cb(APP_AUTORD, batch_cb);
+  mbm_add_item_to_table(APP_AUTORD, switch_module);
+  ao_init_table();
+  ao_add_cb_item(1, resume_cb);
+  struct Case {
+    const char* what;
+    int from, semi, out, want_module;
+    size_t resumes;
+  };
+  const std::vector<Case> cases = {
+      {"nest left after a stop, the run ends", APP_NEST, 1, 2115, APP_AUTORD, 1},
+      {"cut left after a stop, the run stops again after the nest", APP_CUT, 1, APP_NEST, APP_NEST, 1},
+      {"no stop: the batch module is entered", APP_NEST, 0, APP_NEST, APP_AUTORD, 0},
+      {"the start module left: no resumption", APP_START, 1, APP_NEST, APP_AUTORD, 0},
+  };
+  for (const Case& c : cases) {
+    switch_module(c.from);
+    g_resumes.clear();
+    set_semi(c.semi);
+    g_resume_out = c.out;
+    switch_module(APP_AUTORD);
+    EXPECT_EQ(get_module(), c.want_module) << c.what;
+    EXPECT_EQ(g_resumes.size(), c.resumes) << c.what;
+    if (!g_resumes.empty()) EXPECT_EQ(g_resumes[0], 1) << c.what << ": the run resumes with the flag set";
+  }
+  set_semi(0);
+  ao_init_table();
+}
