@@ -762,6 +762,19 @@ int ord_list_init_actions(int id) {
     }
     return ord_order_init_actions(11524);
   }
+  if (id == 9056 || id == 9059) {
+    // Display draws the tree's chosen row (shell service 6); 9059 makes it
+    // current: its model read, the model and part boxes set (service 5).
+    if (id == 9056 && !mod_is_model()) {
+      krn_cd_message(1, 99605);
+      return 0;
+    }
+    if (UtlCbItem f = utl_get_cb_item(id == 9056 ? 6 : 5)) {
+      int order_tree = 0;
+      reinterpret_cast<int (*)(int*)>(f)(&order_tree);
+    }
+    return 1;
+  }
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "basekit.h"
@@ -113,6 +114,31 @@ CTLViewView::CTLViewView(QWidget* parent) : QWidget(parent), tree_(new QTreeWidg
     const std::u16string t1 = to16(top->text(0)), t2 = it->parent() ? to16(it->text(0)) : u"-";
     const int row = it->parent() ? top->indexOfChild(it) : -1;
     JournApiRecordWidgetEvent("TreeView", 0, u"-", 0, u"-", row, 0, 0, 0, t1.c_str(), t2.c_str(), 0, 0, 0.f, 0.f);
+  });
+  // In the Order module a click on a part row makes it current (its model
+  // read, the boxes set), a double click draws it, and the row's menu offers
+  // Display, Attributes and Delete.
+  connect(tree_, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* it, int) {
+    if (it && it->parent() && get_module() == APP_ORDER) gui_exec_msg(9059);
+  });
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* it, int) {
+    if (it && get_module() == APP_ORDER) gui_exec_msg(9056);
+  });
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    if (get_module() != APP_ORDER) return;
+    QTreeWidgetItem* it = tree_->itemAt(pos);
+    if (!it) return;
+    tree_->setCurrentItem(it);
+    QMenu menu(tree_);
+    static const std::pair<int, const char16_t*> items[] = {{9056, u"Display"}, {9057, u"Attributes"}, {9054, u"Delete"}};
+    for (const auto& [id, fallback] : items) {
+      std::u16string text;
+      if (!krn::menu_texts().text(u"STRINGS", QString::number(id).toStdU16String(), text) || text.empty())
+        text = fallback;
+      menu.addAction(QString::fromStdU16String(text))->setData(id);
+    }
+    if (QAction* chosen = menu.exec(tree_->viewport()->mapToGlobal(pos))) gui_exec_msg(chosen->data().toInt());
   });
 }
 

@@ -356,6 +356,38 @@ TEST_F(OrderModule, PaneDeleteTakesTheSelectedTreeRow) {
   utl_add_cb_item(8, nullptr);
 }
 
+namespace {
+std::vector<std::pair<int, int>> g_tree_calls;  // (service, its argument)
+int fake_select(int* order_tree) { g_tree_calls.push_back({5, order_tree ? *order_tree : -9}); return 1; }
+int fake_display(int* order_tree) { g_tree_calls.push_back({6, order_tree ? *order_tree : -9}); return 1; }
+}  // namespace
+
+// The tree's row menu: Display draws the chosen row of the order tree, but
+// only with a model (else the user is told); a click makes the row current.
+TEST_F(OrderModule, TreeRowDisplayAndSelectGoToTheOrderTreesServices) {
+  make_two_model_order(u"ROWS");
+  utl_add_cb_item(5, reinterpret_cast<UtlCbItem>(fake_select));
+  utl_add_cb_item(6, reinterpret_cast<UtlCbItem>(fake_display));
+  g_tree_calls.clear();
+  model_free();
+  vxtest::host().shown.clear();
+  EXPECT_EQ(run(9056), 0);
+  EXPECT_TRUE(g_tree_calls.empty()) << "nothing drawn without a model";
+  EXPECT_FALSE(vxtest::host().shown.empty()) << "the user is told there is no model";
+  EXPECT_EQ(run(9059), 1);
+  ASSERT_EQ(g_tree_calls.size(), 1u);
+  EXPECT_EQ(g_tree_calls[0], std::make_pair(5, 0)) << "the order tree's row made current";
+  auto m = std::make_unique<VexoModel>();
+  m->name = u"ROWMODEL";
+  partkit::set_current(std::move(m));
+  ASSERT_EQ(mod_is_model(), 1);
+  EXPECT_EQ(run(9056), 1);
+  ASSERT_EQ(g_tree_calls.size(), 2u);
+  EXPECT_EQ(g_tree_calls[1], std::make_pair(6, 0));
+  utl_add_cb_item(5, nullptr);
+  utl_add_cb_item(6, nullptr);
+}
+
 TEST_F(OrderModule, ClicksInTheOrderViewGoIntoARecordedLesson) {
   make_two_model_order(u"LESSON");
   choose(10, u"BRACKETS");
