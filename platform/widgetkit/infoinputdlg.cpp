@@ -17,6 +17,8 @@
 
 namespace {
 
+bool g_capturing = false;
+
 void (*g_observer)(VexoDlg*) = nullptr;
 
 QString msg(long n, const char* fallback) {
@@ -77,7 +79,7 @@ class CInfoInputDlg : public VexoDlg {
       }
       values.push_back(std::move(v));
     }
-    krn_info_set_values(values);
+    if (!g_capturing) krn_info_set_values(values);
     return true;
   }
 
@@ -90,8 +92,18 @@ int run_dialog() {
   return d.DoModal() == IDOK ? 1 : 2;
 }
 
+// The capture of dialog texts opens the dialog once and stores nothing.
+int capture_dialog() {
+  g_capturing = true;
+  CInfoInputDlg d;
+  d.DoModal();
+  g_capturing = false;
+  return 1;
+}
+
 const bool g_registered = [] {
   krn_set_info_input_dialog(run_dialog);
+  krn_add_core_dialog(5191, capture_dialog);
   return true;
 }();
 
@@ -103,4 +115,5 @@ int info_input_dialog() {
   return run_dialog();
 }
 void set_info_input_observer(void (*observer)(VexoDlg* dialog)) { g_observer = observer; }
+int info_input_dialog_registered() { return g_registered ? 1 : 0; }
 }  // namespace vxw

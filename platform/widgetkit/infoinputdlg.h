@@ -14,4 +14,6 @@ constexpr int kInfoFirstField = 12400;
 int info_input_dialog();
 // Tests: a function that sees the dialog once it is filled (null none).
 void set_info_input_observer(void (*observer)(VexoDlg* dialog));
+// 1 once the dialog is registered with the core (its runner and its capture).
+int info_input_dialog_registered();
 }  // namespace vxw

@@ -7,6 +7,7 @@
 
 #include "corekit.h"
 #include "qtapp.h"
+#include "infoinputdlg.h"
 #include "vexodlg.h"
 
 int vxw_gec_dialogs_registered();
@@ -20,10 +21,10 @@ int fake_runner() { return ++g_fake_runs; }
 
 TEST(CoreDialogs, CaptureRunsEveryRegisteredDialogOnceInIdOrder) {
   vxtest::qt_app();
-  ASSERT_EQ(vxw_gec_dialogs_registered() + vxw_start_point_dialog_registered() + vxw_import_dialog_registered(), 3);
+  ASSERT_EQ(vxw_gec_dialogs_registered() + vxw_start_point_dialog_registered() + vxw_import_dialog_registered() + vxw::info_input_dialog_registered(), 4);
   int ids[16] = {};
   const int n = krn_core_dialog_ids(ids, 16);
-  EXPECT_EQ(std::vector<int>(ids, ids + std::min(n, 16)), (std::vector<int>{5182, 5183, 5189, 5190}));
+  EXPECT_EQ(std::vector<int>(ids, ids + std::min(n, 16)), (std::vector<int>{5182, 5183, 5189, 5190, 5191}));
 
   vxw::DialogScript::clear();
   vxw::DialogScript::setAutomatic(true);
@@ -33,14 +34,14 @@ TEST(CoreDialogs, CaptureRunsEveryRegisteredDialogOnceInIdOrder) {
   std::vector<int> ran;
   for (size_t i = before; i < vxw::DialogScript::outcomes().size(); ++i)
     ran.push_back(vxw::DialogScript::outcomes()[i].dialog_id);
-  EXPECT_EQ(ran, (std::vector<int>{5182, 5183, 5189, 5190})) << "each dialog opened once, none left out";
+  EXPECT_EQ(ran, (std::vector<int>{5182, 5183, 5189, 5190, 5191})) << "each dialog opened once, none left out";
   vxw::DialogScript::clear();
 
   // A runner added later takes its place; removing it leaves the others.
   krn_add_core_dialog(5185, fake_runner);
-  EXPECT_EQ(krn_core_dialog_ids(nullptr, 0), 5);
+  EXPECT_EQ(krn_core_dialog_ids(nullptr, 0), 6);
   krn_add_core_dialog(5185, nullptr);
-  EXPECT_EQ(krn_core_dialog_ids(ids, 2), 4) << "the count is whole even when the room is not";
+  EXPECT_EQ(krn_core_dialog_ids(ids, 2), 5) << "the count is whole even when the room is not";
   EXPECT_EQ(ids[0], 5182);
   EXPECT_EQ(g_fake_runs, 0);
 }

@@ -75,4 +75,23 @@ TEST_F(InfoInput, AWrongValueIsSaidAndCancelChangesNothing) {
   EXPECT_EQ(file_bytes(), before);
 }
 
+// The capture of dialog texts opens the dialog with OK and stores nothing.
+TEST_F(InfoInput, TextCaptureOpensTheDialogAndKeepsTheRecord) {
+  const std::string before = file_bytes();
+  // Every core dialog answers by itself; the information dialog with a value
+  // typed and OK.
+  vxw::DialogScript::setAutomatic(true);
+  static bool typed = false;
+  typed = false;
+  vxw::set_info_input_observer([](VexoDlg* d) {
+    if (auto* e = d->findChild<QLineEdit*>()) e->setText(QStringLiteral("Captured"));
+    typed = true;
+  });
+  krn_krn_dlgs();
+  vxw::DialogScript::setAutomatic(false);
+  EXPECT_TRUE(typed) << "the dialog was opened";
+  EXPECT_EQ(krn_info_record().fields[0].value, u"Old Co");
+  EXPECT_EQ(file_bytes(), before);
+}
+
 }  // namespace
