@@ -167,7 +167,7 @@ int prepare_run_auto_order(int kind, const wchar16* list_in, wchar16* name_out, 
   }
   // A single order of the last group; an order file of that name is kept
   // unless the user lets it go.
-  const int groups = ao_verify();
+  const int groups = get_nlists();
   const std::u16string order = aorun::order_name(aorun::order_naming(list, false), aorun::order_naming(list, false).first);
   if (!order.empty() && module_roads().order_exists(order)) {
     const std::u16string q = std::u16string(GetVexoMessage(100701)) + u" " + bk::upper(order) + u" " +

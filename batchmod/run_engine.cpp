@@ -72,7 +72,7 @@ void write_record(RunRecord& r, Roads& roads, int status) {
 }
 
 void add_not_nested(RunRecord& r, const OrderFacts::Waiting& w, const std::u16string& material, float thickness) {
-  rpp::NotNested n;
+  rpp::NotNestedRecord n;
   n.name = w.name, n.model = w.model, n.material = material;
   n.thickness = thickness, n.width = w.width, n.height = w.height;
   n.quantity = w.quantity, n.group = r.group + 1;

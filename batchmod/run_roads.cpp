@@ -38,6 +38,7 @@
 #include "run_engine.h"
 #include "run_heads.h"
 #include "run_state.h"
+#include "run_steps.h"
 #include "run_stop.h"
 #include "viewkit.h"
 
@@ -60,6 +61,37 @@ ModelPart* entry_part(const BatchEntry& e) {
   const int i = mod_part_name(e.name.c_str());
   return i >= 0 ? mod_part(i) : nullptr;
 }
+
+}  // namespace
+
+void ao_reset_nest(void) {
+  VexoOrder* o = getCurOrder();
+  if (!o || o->getNParts() <= 0) return;
+  o->deleteAllNest();
+  for (int u = 0; u < o->getUParts(); ++u) o->setUPartNumUps(u, o->getUPartNumInOrder(u));
+  cut_freect();
+  set_order_changed(1);
+}
+
+void ao_restart_cut(void) { cut_freect(); }
+
+int ao_parts_left(void) {
+  VexoOrder* o = getCurOrder();
+  if (!o || !ord_is_order()) return 0;
+  int left = 0;
+  for (int u = 0; u < o->getUParts(); ++u) left += std::max(0, o->getUPartNumUps(u));
+  return left;
+}
+
+bool ao_part_box(ModelPart* p, float* width, float* height) {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const bool has = p && p->limits(&x0, &y0, &x1, &y1);
+  if (width) *width = has ? std::fabs(x1 - x0) : 0;
+  if (height) *height = has ? std::fabs(y1 - y0) : 0;
+  return has;
+}
+
+namespace {
 
 class ModuleRoads : public Roads {
  public:
@@ -133,8 +165,7 @@ class ModuleRoads : public Roads {
     ModelPart* p = entry_part(e);
     if (!p) return false;
     w.name = p->getPartName(), w.model = e.model, w.quantity = p->getPartQuantity();
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (p->limits(&x0, &y0, &x1, &y1)) w.width = std::fabs(x1 - x0), w.height = std::fabs(y1 - y0);
+    ao_part_box(p, &w.width, &w.height);
     return true;
   }
   int set_plate(const BatchEntry& e) override {
@@ -172,14 +203,8 @@ class ModuleRoads : public Roads {
     set_current_module(2107);
     take_keys();
     // A plate nested again (after its cut left parts or for another number
-    // of heads) starts empty: placements, cutting list and the counts still
-    // to nest go back to the order's quantities.
-    if (VexoOrder* o = getCurOrder(); o && o->getNParts() > 0) {
-      o->deleteAllNest();
-      for (int u = 0; u < o->getUParts(); ++u) o->setUPartNumUps(u, o->getUPartNumInOrder(u));
-      cut_freect();
-      set_order_changed(1);
-    }
+    // of heads) starts empty.
+    ao_reset_nest();
     // The nest takes the run's heads (the first pass with them, the rest
     // with one head) and leaves its rows of equal placements to the core.
     set_au_hed(heads);
@@ -239,7 +264,7 @@ class ModuleRoads : public Roads {
     // kept and the run ends after this step.
     return ord_is_order() && (get_otocut_er() >= 0 || stop_asked()) ? 0 : -1;
   }
-  void restart_cut() override { cut_freect(); }
+  void restart_cut() override { ao_restart_cut(); }
   void keep_hand_cuts() override { keep_cuts_ = true; }
   int remnant() override {
     const int n = cut_inq_npct();
@@ -283,9 +308,9 @@ class ModuleRoads : public Roads {
     f.placed = o->getNParts();
     for (int i = 0; i < o->getNParts(); ++i)
       if (NPart* p = o->getNPart(i)) (p->getKutnum() != 0 ? f.cut : f.not_cut) += 1;
+    f.waiting = ao_parts_left();
     for (int u = 0; u < o->getUParts(); ++u) {
       const int w = std::max(0, o->getUPartNumUps(u));
-      f.waiting += w;
       if (w > 0) {
         OrderFacts::Waiting x;
         x.name = o->getUPartName(u), x.model = o->getUPartModel(u), x.quantity = w;

@@ -222,7 +222,7 @@ TEST_F(RunRoads, ContinuationOrdersOnSmallPlatesKeepEarlierOrders) {
     EXPECT_EQ(rep.orders[i].status % 100, i + 1 == rep.orders.size() ? 1 : 0);
   }
   int waiting = 0;
-  for (const rpp::NotNested& n : rep.not_nested) waiting += n.quantity;
+  for (const rpp::NotNestedRecord& n : rep.not_nested) waiting += n.quantity;
   EXPECT_EQ(cut + waiting, 10) << "every copy placed once or listed";
   std::ifstream f(orders / "CONT02.ORD");
   std::string kept;

@@ -512,6 +512,10 @@ class ScriptedUiHost : public UiHost {
 };
 
 }  // namespace bk
+
+// A text centred in a line of width columns (cut to width when longer; the
+// odd blank goes after it, and none is added there).
+std::u16string n_talign(int width, std::u16string_view text);
 #endif
 
 // ---------------------------------------------------------------- fonts and text language

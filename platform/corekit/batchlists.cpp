@@ -405,6 +405,8 @@ int lst_plates(int kind) {
   return n;
 }
 
+int get_nlists(void) { return int(L().groups.size()); }
+
 int ao_verify(void) {
   std::vector<Group>& g = L().groups;
   g.clear();

@@ -140,6 +140,8 @@ int lst_plates(int kind);
 // material "*" or thickness 0 goes with every group of the other value);
 // answers the number of groups.
 int ao_verify(void);
+// The number of groups the last ao_verify found.
+int get_nlists(void);
 // The left list of the list mode (12 parts through the part source, 13
 // plates of the last library kind listed) and the side pane (service 106).
 void FillAOLists(int pane, int mode);

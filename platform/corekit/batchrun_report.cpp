@@ -129,7 +129,7 @@ std::u16string to_text(const Report& r) {
   }
   line(u"@@@@@");
   line(fmt("%d", int(r.not_nested.size())));
-  for (const NotNested& n : r.not_nested) {
+  for (const NotNestedRecord& n : r.not_nested) {
     line(field(n.name, kNameWidth));
     line(field(n.material, kMaterialWidth));
     line(field(n.model, kNameWidth));
@@ -183,7 +183,7 @@ int parse(std::u16string_view text, Report& out) {
   int n = 0;
   if (!in.next(l) || !to_int(l, n) || n < 0 || n > kMaxRecords) return 1;
   for (int i = 0; i < n; ++i) {
-    NotNested x;
+    NotNestedRecord x;
     std::u16string f[6];
     for (std::u16string& s : f)
       if (!in.next(s)) return 1;
@@ -255,11 +255,6 @@ std::vector<std::u16string> words(std::u16string_view s) {
   return w;
 }
 std::string w8(const std::vector<std::u16string>& w, size_t i) { return i < w.size() ? bk::to_utf8(w[i]) : ""; }
-std::u16string underline(const std::u16string& s) {
-  std::u16string u;
-  for (char16_t c : s) u.push_back(c == u'\t' || c == u' ' ? c : u'-');
-  return u;
-}
 std::u16string thickness_text(float mm, bool inch) {
   if (mm <= 0) return fmt("%7.7s\t", "*");
   return inch ? fmt("%7.3f\t", mm * 0.039369926) : fmt("%7.2f\t", mm);
@@ -277,15 +272,11 @@ std::vector<std::u16string> text_report(const Report& r, const TextReportWords& 
   const std::vector<OrderRecord> orders = shown_orders(r, &missing);
   if (orders.empty()) return out;
   line(u"  "), line(u"  ");
-  for (const std::u16string& t : w.titles) {
-    // Centred in 121 columns.
-    std::u16string s = t.size() > 121 ? t.substr(0, 121) : t;
-    line(std::u16string((121 - s.size()) / 2, u' ') + s);
-  }
+  for (const std::u16string& t : w.titles) line(n_talign(121, t));
   line(u"  "), line(u"  ");
   std::u16string head = w.heading;
   head.erase(0, head.find_first_not_of(u' ') == std::u16string::npos ? head.size() : head.find_first_not_of(u' '));
-  line(u" " + head), line(u" " + underline(head)), line(u"  ");
+  line(u" " + head), line(under_p(head)), line(u"  ");
   const std::vector<std::u16string> h1 = words(w.heads1), h2 = words(w.heads2);
   auto heads = [&](const std::vector<std::u16string>& h) {
     return fmt(" %-12.12s\t %-4.4s\t %12.12s\t %8.8s\t %-4.4s", w8(h, 0).c_str(), w8(h, 1).c_str(), w8(h, 2).c_str(),
@@ -299,10 +290,10 @@ std::vector<std::u16string> text_report(const Report& r, const TextReportWords& 
       line(u"  "), line(u"  "), line(u"  ");
       const std::u16string b = fmt(" %-6.6s\t %02d\t %-16.16s\t %9.9s", bk::to_utf8(w.block_label).c_str(), block,
                                    bk::to_utf8(o.material).c_str(), bk::to_utf8(thickness_text(o.thickness, inch)).c_str());
-      line(b), line(underline(b)), line(u"  ");
+      line(b), line(under_t(b)), line(u"  ");
       line(heads(h1));
       const std::u16string second = heads(h2);
-      line(second), line(underline(second)), line(u"  ");
+      line(second), line(under_t(second)), line(u"  ");
     }
     std::u16string row = fmt(" %-12.12s\t %-4.4s\t %12.12s\t %8.1f\t", bk::to_utf8(o.name).c_str(),
                              o.remnant ? "R" : "P", bk::to_utf8(fmt("%5dx%5d", o.width, o.height)).c_str(), o.util);
@@ -312,21 +303,21 @@ std::vector<std::u16string> text_report(const Report& r, const TextReportWords& 
   if (missing) line(u" " + w.missing);
   if (!r.not_nested.empty()) {
     int total = 0;
-    for (const NotNested& n : r.not_nested) total += n.quantity;
+    for (const NotNestedRecord& n : r.not_nested) total += n.quantity;
     line(u"  "), line(u"  "), line(u"  ");
     // The total's format comes from a message: only its first %d is used.
     std::u16string f = w.nn_total;
     std::u16string t;
     const size_t at = f.find(u"%d");
     t = at == std::u16string::npos ? f + u" " + fmt("%d", total) : f.substr(0, at) + fmt("%d", total) + f.substr(at + 2);
-    line(u" " + t), line(u" " + underline(t)), line(u"  ");
+    line(u" " + t), line(under_p(t)), line(u"  ");
     const std::vector<std::u16string> nh = words(w.nn_heads);
     const std::u16string hl = fmt(" %-12.12s\t %4.4s\t %-16.16s\t %7.7s\t %-12.12s\t %-15.15s\t %2.2s", w8(nh, 0).c_str(),
                                   w8(nh, 1).c_str(), w8(nh, 2).c_str(), w8(nh, 3).c_str(), w8(nh, 4).c_str(),
                                   w8(nh, 5).c_str(), w8(nh, 6).c_str());
-    line(hl), line(underline(hl));
+    line(hl), line(under_t(hl));
     int group = -1;
-    for (const NotNested& n : r.not_nested) {
+    for (const NotNestedRecord& n : r.not_nested) {
       if (group >= 0 && n.group != group) line(u"  ");
       group = n.group;
       const float k = inch ? 0.039369926f : 1.0f, e = inch ? 0.00001f : 0.0f;
@@ -343,3 +334,10 @@ std::vector<std::u16string> text_report(const Report& r, const TextReportWords& 
 }
 
 }  // namespace rpp
+
+std::u16string under_t(std::u16string_view text) {
+  std::u16string u;
+  for (char16_t c : text) u.push_back(c == u'\t' || c == u' ' ? c : u'-');
+  return u;
+}
+std::u16string under_p(std::u16string_view text) { return u" " + under_t(text); }

@@ -39,17 +39,18 @@ struct OrderRecord {
   bool operator==(const OrderRecord& o) const = default;
 };
 
-struct NotNested {
+// A part that ended the run without a place (group counted from 1).
+struct NotNestedRecord {
   std::u16string name, material, model;
   float thickness = 0, width = 0, height = 0;
   int quantity = 0, group = 1;
-  bool operator==(const NotNested& o) const = default;
+  bool operator==(const NotNestedRecord& o) const = default;
 };
 
 struct Report {
   int groups = 0;
   std::vector<OrderRecord> orders;
-  std::vector<NotNested> not_nested;
+  std::vector<NotNestedRecord> not_nested;
   std::vector<std::u16string> notes;
   bool operator==(const Report& o) const = default;
 };
@@ -88,3 +89,9 @@ struct TextReportWords {
 std::vector<std::u16string> text_report(const Report& r, const TextReportWords& w, bool inch);
 
 }  // namespace rpp
+
+// The underline of a listing line: a dash under every character, blanks and
+// tabs kept (under_t); under_p for a text the listing writes after one
+// leading blank (the underline gets the same blank).
+std::u16string under_t(std::u16string_view text);
+std::u16string under_p(std::u16string_view text);

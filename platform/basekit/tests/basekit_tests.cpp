@@ -450,3 +450,21 @@ TEST(Strings, BytesThatAreNoCharacterReadAsLatin1) {
     EXPECT_EQ(bk::from_utf8(bk::to_utf8(t)), t) << c.bytes;
   }
 }
+
+// Listing titles are centred; a title longer than the line is cut, never
+// shifted left or wrapped.
+TEST(BasekitText, TalignCentresAndCutsToTheWidth) {
+  struct Case {
+    int width;
+    std::u16string text, want;
+  } cases[] = {
+      {9, u"abc", u"   abc"},
+      {10, u"abc", u"   abc"},
+      {3, u"abc", u"abc"},
+      {2, u"abcd", u"ab"},
+      {5, u"", u"  "},
+      {0, u"abc", u""},
+      {-4, u"abc", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(n_talign(c.width, c.text), c.want) << c.width << " " << bk::to_utf8(c.text);
+}

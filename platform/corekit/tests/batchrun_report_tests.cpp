@@ -310,3 +310,20 @@ TEST(BatchJournal, FailedStepKeepsTheJournalAndDamagedOnesAreSetAside) {
 }
 
 }  // namespace
+
+// The underline of a listing line keeps its blanks and tabs so that the
+// dashes stand under the words of the line they underline.
+TEST(BatchReportText, UnderlinesKeepTheLineLayout) {
+  struct Case {
+    std::u16string text, under_t, under_p;
+  } cases[] = {
+      {u"Report", u"------", u" ------"},
+      {u" %d\tab  c", u" --\t--  -", u"  --\t--  -"},
+      {u"", u"", u" "},
+      {u"\x00C4rger", u"-----", u" -----"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(under_t(c.text), c.under_t) << bk::to_utf8(c.text);
+    EXPECT_EQ(under_p(c.text), c.under_p) << bk::to_utf8(c.text);
+  }
+}
