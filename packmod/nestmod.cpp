@@ -622,7 +622,12 @@ int app_nest() {
     }
   }
   NestFunctionInit();
-  if (get_semi() == 1) say(17491);  // a semi-automatic batch stop
+  // A semi-automatic batch stop: its message stays on the line until the
+  // user acts.
+  if (get_semi() == 1) {
+    say(17491);
+    krn_hold_message(GetVexoMessage(17491));
+  }
   set_disp_changed(1);
   return 0;
 }

@@ -195,7 +195,6 @@ int app_cut(void) {
   krn_update_screen();
   CutArrangeScreen();
   save_screen(0);
-  if (get_semi() == 1) krn_cd_message(0, 17491);  // a semi-automatic batch stop
   if (batch) {
     int parts = 0, a = 0, b = 0, c = 0;
     automatic_cutting(1, &parts, &a, &b, &c);
@@ -206,6 +205,9 @@ int app_cut(void) {
     return next > 0 ? next : 0;
   }
   cut_set_click_mode(100);
+  // A semi-automatic batch stop: its message stays on the line (over the
+  // pick's prompt) until the user acts.
+  if (get_semi() == 1) krn_hold_message(GetVexoMessage(17491));
   return 0;
 }
 

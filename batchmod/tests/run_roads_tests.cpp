@@ -33,6 +33,7 @@
 #include "run_state.h"
 #include "run_stop.h"
 #include "oto_nest.h"
+#include "nestmod.h"
 #include "testsupport.h"
 
 namespace fs = std::filesystem;
@@ -482,6 +483,36 @@ TEST_F(RunRoads, CutsMadeByHandDuringANestStopAreKept) {
     if (by_hand[i] != 0) {
       EXPECT_EQ(int(ord_inq_kutnum(int(i))), by_hand[i]) << "hand cut " << i << " kept";
     }
+}
+
+TEST_F(RunRoads, TheStopMessageStaysOnTheLineUntilTheUserActs) {
+  // Stopped after the nest, then after the cut: the Nest and the Cut
+  // module each show the stop's message, and a prompt set after it (the
+  // pick the module arms) does not cover it until a key is pressed.
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"LINE");
+  batchmod::settings().run_mode = 0;
+  batchrun::batch_module_entered();
+  vxtest::host().answers = {1};
+  int out = 0;
+  run_au_order(u"LINE", &out);
+  ASSERT_EQ(out, 2107);
+  const std::u16string stop = GetVexoMessage(17491);
+  ASSERT_FALSE(stop.empty());
+  auto line = [] { return std::u16string(sessionMgr::GetCurrSession()->GetCurrentMessage()); };
+  for (int module : {2107, 2108}) {
+    SCOPED_TRACE(module);
+    if (module == 2107) ASSERT_EQ(nestmod::app_nest(), 0);
+    else ASSERT_EQ(app_cut(), 0);
+    EXPECT_EQ(line(), stop);
+    krn_set_curr_msg(u"Indicate a part");
+    EXPECT_EQ(line(), stop) << "the prompt waits behind the stop's message";
+    krn_input_key(0, 0, 'x');
+    EXPECT_EQ(line(), u"Indicate a part") << "the user acted: the prompt shows";
+  }
+  krn_release_message();
 }
 
 TEST_F(RunRoads, CancelWorkInTheCutModuleEndsAStoppedRun) {

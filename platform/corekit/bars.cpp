@@ -283,6 +283,7 @@ void gui_appl_selector(int, int, int id) {
 }
 
 int gui_exec_msg(int id) {
+  krn_release_message();
   if (krn::ScreenHost* h = krn::screen_host(); h && h->runCommand(id)) return 1;
   int cmd = id, menu = -1;
   return GuiDllOnCommand(&cmd, &menu);

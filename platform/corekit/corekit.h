@@ -106,6 +106,11 @@ void EndWait(void);
 void krn_update_screen(void);
 // Status texts of the session: pane 0 current message, 1 system message.
 void krn_set_curr_msg(const wchar16* text);
+// Holds text on pane 0 until the user acts (a button press, a key, a command)
+// or another module is entered; prompts set meanwhile show when it goes.
+void krn_hold_message(const wchar16* text);
+void krn_release_message(void);
+int krn_message_held(void);
 void gui_sys_message(const wchar16* text);
 // The three mouse-button texts of the status bar.
 void gui_buttons(const wchar16* left, const wchar16* middle, const wchar16* right);

@@ -371,6 +371,7 @@ void guiSession::ChangeMenuW(int index) {
 namespace krn {
 
 void on_module_entered() {
+  krn_release_message();
   Input& i = in();
   i.task = std::make_unique<guiTask>();
   i.view_task.reset();
@@ -447,6 +448,7 @@ int krn_input_move(float x, float y) {
 }
 
 int krn_input_button(int kind, int button, float x, float y) {
+  if (kind == 1) krn_release_message();
   const guiSession::Handlers& h = sessionMgr::GetCurrSession()->handlers();
   guiTask* t = running_task();
   if (t && kind == 1 && t->onButton(x, y, button)) return 1;
@@ -465,6 +467,7 @@ int krn_input_button(int kind, int button, float x, float y) {
 }
 
 int krn_input_key(float x, float y, int key) {
+  krn_release_message();
   if (guiTask* t = running_task(); t && t->onKey(key)) return 1;
   if (auto f = sessionMgr::GetCurrSession()->handlers().key) {
     f(x, y, key);

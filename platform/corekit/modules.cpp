@@ -289,6 +289,7 @@ int GuiDllOnCommand(int* id, int* menu_index) {
   if (!menu_index) menu_index = &dummy;
   *menu_index = -1;
   if (!id) return 0;
+  krn_release_message();  // a command is the user acting
   Core& c = core();
   int handled = 0;
   if (auto it = c.commands.find(*id); it != c.commands.end() && it->second) handled = it->second(*id) != 0;
@@ -341,11 +342,51 @@ void krn_update_screen(void) {
   if (krn::ScreenHost* h = core().host) h->updateScreen();
 }
 
+// A held line (a batch stop's message) stays on pane 0 until the user does
+// something; the prompts set meanwhile wait and show when it is let go.
+namespace {
+struct HeldLine {
+  bool on = false;
+  bool waiting = false;
+  std::u16string pending;
+};
+HeldLine& held_line() {
+  static HeldLine h;
+  return h;
+}
+}  // namespace
+
 void krn_set_curr_msg(const wchar16* text) {
   krn::message_written();
+  HeldLine& h = held_line();
+  if (h.on) {
+    h.pending = text ? text : u"";
+    h.waiting = true;
+    return;
+  }
   session().SetCurrentMessage(text ? text : u"");
   sessionMgr::SetPaneText(0, session().GetCurrentMessage());
 }
+
+void krn_hold_message(const wchar16* text) {
+  HeldLine& h = held_line();
+  h.on = false;
+  krn_set_curr_msg(text);
+  h.on = true;
+  h.waiting = false;
+  h.pending.clear();
+}
+
+void krn_release_message(void) {
+  HeldLine& h = held_line();
+  if (!h.on) return;
+  h.on = false;
+  if (h.waiting) krn_set_curr_msg(h.pending.c_str());
+  h.waiting = false;
+  h.pending.clear();
+}
+
+int krn_message_held(void) { return held_line().on ? 1 : 0; }
 
 void gui_sys_message(const wchar16* text) {
   session().SetCurrentSysMessage(text ? text : u"");
