@@ -118,6 +118,7 @@ ScreenHost* screen_host() { return core().host; }
 
 void reset_for_tests() {
   reset_command_state();
+  krn_release_message();  // a line held by an earlier test does not outlive it
   core() = Core{};
   session().reset();
   reload_menu_texts();
