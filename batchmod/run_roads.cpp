@@ -30,6 +30,7 @@
 #include "pathmod.h"
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
+#include "planekit.h"
 #include "platesel.h"
 #include "prefkit.h"
 #include "ordplate.h"
@@ -78,14 +79,29 @@ void ao_restart_cut(void) { cut_freect(); }
 int ao_parts_left(void) {
   VexoOrder* o = getCurOrder();
   if (!o || !ord_is_order()) return 0;
+  // Copies asked for less copies placed, placeholder parts on neither side.
   int left = 0;
-  for (int u = 0; u < o->getUParts(); ++u) left += std::max(0, o->getUPartNumUps(u));
-  return left;
+  for (int u = 0; u < o->getUParts(); ++u)
+    if (ord_if_part_dummy(u) <= 0) left += std::max(0, o->getUPartNumInOrder(u));
+  for (int i = 0; i < o->getNParts(); ++i)
+    if (ord_if_npart_dummy(i) <= 0) --left;
+  return std::max(0, left);
 }
 
 bool ao_part_box(ModelPart* p, float* width, float* height) {
+  // The outer contour with its arcs broken into points at the arc tolerance.
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  const bool has = p && p->limits(&x0, &y0, &x1, &y1);
+  bool has = false;
+  if (const PartInternal* outer = p && p->getContourCount() > 0 ? p->getContour(0) : nullptr) {
+    const auto& pts = outer->points();
+    RealPoint* flat = nullptr;
+    const int n = geo_ucrtoor_tol(get_UserReal(40), 2103, pts.data(), int(pts.size()), &flat);
+    if (n > 0 && flat) {
+      geo_partbox(flat, n, &x0, &y0, &x1, &y1);
+      has = x0 <= x1 && y0 <= y1;
+    }
+    utl_free(flat);
+  }
   if (width) *width = has ? std::fabs(x1 - x0) : 0;
   if (height) *height = has ? std::fabs(y1 - y0) : 0;
   return has;

@@ -31,6 +31,7 @@
 #include "run_commands.h"
 #include "run_engine.h"
 #include "run_state.h"
+#include "run_steps.h"
 #include "run_stop.h"
 #include "oto_nest.h"
 #include "nestmod.h"
@@ -200,6 +201,49 @@ TEST_F(RunRoads, ASemiAutomaticStopResumesWhenTheNestModuleIsLeftForTheBatchModu
   ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "SEMI.RPP").string()), rep), 0);
   ASSERT_EQ(rep.orders.size(), 1u);
   EXPECT_EQ(rep.orders[0].cut, 4) << "cut after the resumption";
+}
+
+// What is still to nest counts the copies asked for less the copies placed,
+// so a copy the user takes off the plate by hand during a stop counts again.
+TEST_F(RunRoads, PartsLeftCountsCopiesAskedForLessCopiesPlaced) {
+  EXPECT_EQ(batchrun::ao_parts_left(), 0) << "no order";
+  const BatchEntry a = part(0, 40);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SMALL", a.material.c_str(), a.thickness, 1, 400, 400), 1);
+  settings_for(u"LEFT");
+  batchmod::settings().run_mode = 0;
+  batchrun::batch_module_entered();
+  vxtest::host().answers = {1};  // stop after the nest
+  int out = 0;
+  run_au_order(u"LEFT", &out);
+  ASSERT_EQ(out, 2107);
+  VexoOrder* o = getCurOrder();
+  ASSERT_NE(o, nullptr);
+  const int placed = o->getNParts();
+  ASSERT_GT(placed, 1);
+  ASSERT_LT(placed, 40);
+  EXPECT_EQ(batchrun::ao_parts_left(), 40 - placed);
+  o->deleteNPart(0);
+  ASSERT_EQ(o->getNParts(), placed - 1);
+  EXPECT_EQ(batchrun::ao_parts_left(), 41 - placed);
+}
+
+// The box of a part is its outer contour's, arcs within the arc tolerance.
+TEST_F(RunRoads, PartBoxIsTheOuterContoursBox) {
+  float w = -1, h = -1;
+  EXPECT_FALSE(batchrun::ao_part_box(nullptr, &w, &h));
+  EXPECT_EQ(w, 0);
+  ModelPart empty;
+  EXPECT_FALSE(batchrun::ao_part_box(&empty, &w, &h));
+  for (int i = 0; i < model_ndets(); ++i) {
+    ModelPart* p = mod_part(i);
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(p->limits(&x0, &y0, &x1, &y1));
+    ASSERT_TRUE(batchrun::ao_part_box(p, &w, &h)) << i;
+    const float tol = std::max(0.01f, get_UserReal(40)) + 1e-3f;
+    EXPECT_NEAR(w, x1 - x0, 2 * tol) << i;
+    EXPECT_NEAR(h, y1 - y0, 2 * tol) << i;
+  }
 }
 
 TEST_F(RunRoads, ContinuationOrdersOnSmallPlatesKeepEarlierOrders) {
