@@ -433,7 +433,10 @@ void BatchRun(benchmark::State& state) {
   }
   g_figures[n] = f;
 }
-BENCHMARK(BatchRun)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The short run three times (its mean), so that a busy machine moves the
+// ratio less.
+BENCHMARK(BatchRun)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BatchRun)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -465,7 +468,7 @@ int main(int argc, char** argv) {
     bad |= f.questions != 0 || !f.same || !f.stock_ok || !f.models_ok || f.orders <= 0 || f.library_plates <= 0 ||
            f.size_plates <= 0;
   }
-  const double a = times["BatchRun/10/iterations:1"], c = times["BatchRun/100/iterations:1"];
+  const double a = times["BatchRun/10/iterations:3"], c = times["BatchRun/100/iterations:1"];
   const Figures& f10 = g_figures[10];
   const Figures& f100 = g_figures[100];
   double ratio = 0, scaled = 0;
