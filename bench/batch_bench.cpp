@@ -16,7 +16,8 @@
 // written order files hold, whether the commit took each library plate's
 // stock down by its uses (and left other plates alone) and set the model
 // quantities to the copies placed, and the time of 100 orders over 10
-// (at most 11 times, scaled by the orders each made). Last a markdown table.
+// (at most 11 times, scaled by the orders each made; each list runs three
+// times and the fastest run counts). Last a markdown table.
 // Exits non-zero when any of these fails.
 #include <QApplication>
 #include <chrono>
@@ -379,6 +380,9 @@ void check_commit(const Held& held, int take, int seed_stock, Figures& f) {
 void BatchRun(benchmark::State& state) {
   const int n = int(state.range(0));
   Figures f;
+  double best = 0;  // the fastest run of the list
+  Figures failed;   // a run whose checks failed, kept for the summary
+  bool any_failed = false;
   for (auto _ : state) {
     state.PauseTiming();
     clean_orders();
@@ -397,6 +401,7 @@ void BatchRun(benchmark::State& state) {
     run_au_order(u"BENCH", &out);
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.PauseTiming();
+    if (best == 0 || f.seconds < best) best = f.seconds;
     f.questions = g_host.questions;
     for (const auto& q : g_host.shown)
       if (q.level < 0) f.asked += (f.asked.empty() ? "" : " | ") + bk::to_utf8(q.text);
@@ -429,14 +434,16 @@ void BatchRun(benchmark::State& state) {
     } else {
       check_commit(held, std::max(1, n / 10), seed_stock, f);
     }
+    if (!any_failed && (f.questions != 0 || !f.same || !f.stock_ok || !f.models_ok)) failed = f, any_failed = true;
     state.ResumeTiming();
   }
+  if (any_failed) f = failed;
+  f.seconds = best;
   g_figures[n] = f;
 }
-// The short run three times (its mean), so that a busy machine moves the
-// ratio less.
-BENCHMARK(BatchRun)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BatchRun)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Each list runs three times; the figures take the fastest run, so that a
+// busy machine moves the ratio less.
+BENCHMARK(BatchRun)->Arg(10)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -451,7 +458,7 @@ int main(int argc, char** argv) {
   batchmod::reset_for_tests();
   bk::set_ui_host(&g_host);
   if (get_number_of_posts("NAME") <= 0) return 2;
-  std::map<std::string, double> times = run_benchmarks_keeping_times(&argc, argv);
+  run_benchmarks_keeping_times(&argc, argv);
   bk::set_ui_host(nullptr);
   bool bad = false;
   std::printf("\n%6s %6s %6s %6s %6s %6s %6s %6s %10s %8s %5s %6s %6s %6s %8s\n", "asked", "groups", "copies", "orders",
@@ -465,12 +472,12 @@ int main(int argc, char** argv) {
     if (!f.stock_ok) std::printf("       stock: %s\n", f.stock_why.c_str());
     if (!f.models_ok) std::printf("       models: %s\n", f.models_why.c_str());
     if (!f.asked.empty()) std::printf("       asked: %s\n", f.asked.c_str());
-    bad |= f.questions != 0 || !f.same || !f.stock_ok || !f.models_ok || f.orders <= 0 || f.library_plates <= 0 ||
-           f.size_plates <= 0;
+    bad |= f.questions != 0 || !f.same || !f.stock_ok || !f.models_ok || f.orders <= 0;
+    bad |= f.library_plates <= 0 || f.remnant_plates <= 0 || f.size_plates <= 0;
   }
-  const double a = times["BatchRun/10/iterations:3"], c = times["BatchRun/100/iterations:1"];
   const Figures& f10 = g_figures[10];
   const Figures& f100 = g_figures[100];
+  const double a = f10.seconds, c = f100.seconds;
   double ratio = 0, scaled = 0;
   if (a > 0 && c > 0 && f10.orders > 0 && f100.orders > 0) {
     ratio = c / a;
