@@ -318,7 +318,7 @@ bool report_matches_orders(const rpp::Report& rep, Held& held, Figures& f, std::
     const std::u16string pname = plate;
     order_free();
     if (cut != o.cut || not_cut != o.not_cut) {
-      *why = bk::to_utf8(o.name) + bk::to_utf8(bk::format(": report %d/%d, file %d/%d", o.cut, o.not_cut, cut, not_cut));
+      *why = bk::to_utf8(o.name + bk::format(": report %d/%d, file %d/%d", o.cut, o.not_cut, cut, not_cut));
       return false;
     }
     if (o.width != int(x) || o.height != int(y)) {
@@ -355,7 +355,7 @@ void check_commit(const Held& held, int take, int seed_stock, Figures& f) {
       const int used = it == held.plate_uses.end() ? 0 : it->second;
       const int now = stock_of(kind, name);
       if (now != std::max(0, before - used))
-        fail(f.stock_ok, f.stock_why, bk::to_utf8(name) + bk::to_utf8(bk::format(": %d - %d used, now %d", before, used, now)));
+        fail(f.stock_ok, f.stock_why, bk::to_utf8(name + bk::format(": %d - %d used, now %d", before, used, now)));
     }
   }
   if (const int now = stock_of(0, u"P3000X1500"); now != seed_stock)
@@ -371,7 +371,7 @@ void check_commit(const Held& held, int take, int seed_stock, Figures& f) {
       const int want = it == held.placed.end() ? 0 : it->second;
       const int now = i >= 0 ? mod_part(i)->getPartQuantity() : -1;
       if (now != want)
-        fail(f.models_ok, f.models_why, bk::to_utf8(s.name) + bk::to_utf8(bk::format(": placed %d, model %d", want, now)));
+        fail(f.models_ok, f.models_why, bk::to_utf8(s.name + bk::format(": placed %d, model %d", want, now)));
     }
   }
   model_free();
