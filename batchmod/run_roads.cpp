@@ -424,8 +424,11 @@ class ModuleRoads : public Roads {
 int put_model_part(int, int index, int quantity, int priority) {
   ModelPart* p = mod_is_model() ? mod_part(index) : nullptr;
   if (!p || !ord_is_order()) return 0;
-  wchar16 model[70] = {0};
-  get_model_name(model, 65);
+  wchar16 buf[70] = {0};
+  get_model_name(buf, 65);
+  // Orders name a model without its file's extension.
+  std::u16string model = buf;
+  if (model.size() > 4 && bk::upper(model.substr(model.size() - 4)) == u".MOD") model.resize(model.size() - 4);
   const int i = jobmod::add_model_part(*p, model, quantity);
   if (i < 0) return 0;
   if (VexoOrder* o = getCurOrder()) o->setUPartPriority(i, priority & 0xFF);

@@ -115,6 +115,13 @@ TEST_F(RunRoads, SmallListRunsFullyAutomatic) {
   // Fully automatic: the round holes of the sample part get leads that keep
   // the pierce offset, so every copy is cut without falling back.
   EXPECT_EQ(cut, 4);
+  // The order names the model as orders made by hand do: without ".mod",
+  // so that the commit and model look-ups find its parts.
+  ASSERT_EQ(krn_reorder(u"ITRUN01", 1, 2115), 0);
+  ASSERT_NE(getCurOrder(), nullptr);
+  ASSERT_GE(getCurOrder()->getUParts(), 1);
+  EXPECT_EQ(getCurOrder()->getUPartModel(0), u"SAMPLES");
+  order_free();
   if (getenv("RUNROADS_DUMP")) {
     std::printf("%s\n", bk::to_utf8(rpp::to_text(rep)).c_str());
     for (const auto& e : fs::recursive_directory_iterator(orders.parent_path()))
