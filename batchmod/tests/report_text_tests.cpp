@@ -16,6 +16,7 @@
 #include "qtapp.h"
 #include "report_commit.h"
 #include "testsupport.h"
+#include "textout.h"
 
 namespace fs = std::filesystem;
 using namespace batchrun;
@@ -159,6 +160,68 @@ TEST_F(ReportText, SendToFileKeepsTheListingBytes) {
   for (const std::u16string& l : g_lines) shown += bk::to_utf8(l) + "\r\n";
   EXPECT_EQ(shown, got) << "the dialog shows what the file holds";
   EXPECT_FALSE(fs::exists(orders / "L.RPP"));
+}
+
+std::string trace_text() {
+  return read_bytes(fs::path(bk::path8(get_global_path(VXF_USER))) / "vexo5.log");
+}
+
+// The report file cannot be created (the Listings folder is a file): the
+// trace and message 3408 say so, the report is still shown from the memory
+// file, nothing is kept or printed later, and an accepted report is still
+// committed and its run files removed.
+TEST_F(ReportText, NoReportFileStillShowsTheReport) {
+  write_rpp();
+  fs::remove_all(listings);
+  vxtest::write_bytes(listings.string(), "not a folder");
+  g_choice.accept = 1, g_choice.output = 1;
+  int out = -1;
+  get_report(u"L", &out);
+  const std::string listing_kind = fs::is_regular_file(listings) ? "file" : "other";
+  fs::remove(listings);
+  fs::create_directories(listings);
+  EXPECT_EQ(listing_kind, "file") << "nothing was written where the folder should be";
+  EXPECT_NE(trace_text().find("autord2>Cannot create report  file"), std::string::npos);
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(3408)));
+  ASSERT_EQ(g_shown, 1);
+  EXPECT_GT(g_lines.size(), 40u);
+  EXPECT_EQ(bk::to_utf8(g_lines[13]), " Block \t 01\t ST37            \t    10.00\t");
+  EXPECT_EQ(out, 0);
+  EXPECT_FALSE(fs::exists(orders / "L.RPP")) << "the run's files are removed at the end";
+  EXPECT_EQ(mem_find(u"temp2"), nullptr) << "the memory file is closed";
+}
+
+// The memory file cannot be opened (its name is held): message 11205 names
+// it and the report ends: no dialog, no commit, no report file, the run's
+// files kept for the next entry.
+TEST_F(ReportText, NoMemoryFileEndsTheReport) {
+  write_rpp();
+  BkMemText* held = mem_open(u"temp2", 10);
+  ASSERT_NE(held, nullptr);
+  g_choice.accept = 1, g_choice.output = 1;
+  int out = -1;
+  EXPECT_EQ(get_report(u"L", &out), -1);
+  mem_close(held);
+  EXPECT_EQ(g_shown, 0);
+  EXPECT_EQ(out, 0);
+  std::u16string said = GetVexoMessage(11205);
+  ASSERT_NE(said.find(u"%s"), std::u16string::npos) << "the message takes the name";
+  said.replace(said.find(u"%s"), 2, u"temp2");
+  EXPECT_TRUE(vxtest::host().saw(said));
+  EXPECT_TRUE(fs::exists(orders / "L.RPP"));
+  EXPECT_FALSE(fs::exists(listings / "L.REP"));
+  for (const auto& e : fs::directory_iterator(listings))
+    EXPECT_EQ(e.path().filename().string().find("_TEMP"), std::string::npos) << e.path();
+  // Once the name is free the same report is shown.
+  get_report(u"L", &out);
+  EXPECT_EQ(g_shown, 1);
+}
+
+TEST(ReportBaseName, UpToTheFirstFullStop) {
+  struct Case {
+    std::u16string list, base;
+  } cases[] = {{u"NIGHT", u"NIGHT"}, {u"NIGHT.LST", u"NIGHT"}, {u"A.B.C", u"A"}, {u"\u591c\u3002X", u"\u591c"}, {u"", u""}};
+  for (const Case& c : cases) EXPECT_EQ(report_base_name(c.list), c.base) << vxtest::u8(c.list);
 }
 
 }  // namespace
