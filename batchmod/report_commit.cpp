@@ -17,6 +17,7 @@
 #include "partkit.h"
 #include "plates.h"
 #include "prefkit.h"
+#include "textout.h"
 
 namespace batchrun {
 
@@ -206,6 +207,11 @@ int commit_report(const rpp::Report& report, const std::vector<BatchEntry>& plat
 
 int finish_leftover_commit() { return aojournal::finish_leftover(commit_journal_path(), apply_commit_step); }
 
+std::u16string report_base_name(std::u16string_view list) {
+  const size_t end = list.find_first_of(u".\u3002");
+  return std::u16string(list.substr(0, end));
+}
+
 DisplayChoice& display_choice() {
   static DisplayChoice c;
   return c;
@@ -261,14 +267,32 @@ extern "C" int get_report(const wchar16* list_in, int* out) {
   w.missing = GetVexoMessage(17415);
   w.nn_total = GetVexoMessage(17427);
   w.nn_heads = GetVexoMessage(17449);
-  const std::vector<std::u16string> lines = rpp::text_report(rep, w, get_UserMilim() == 0);
-  // The text report in Listings, written through a temporary file.
-  const std::u16string rep_path = bk::global_name(list + u".REP", VXF_LISTINGS);
-  const bool rep_written = bk::write_whole_file(rep_path, 1, [&](BkFile* f) {
-    for (const std::u16string& l : lines) FileWriteString(f, (l + u"\r\n").c_str());
-  });
-  if (!rep_written) krn_cd_message(1, 3408);
+  // The text report in Listings and, line by line with it, the memory file
+  // "temp2" the dialog shows.
+  const std::u16string rep_name = report_base_name(list) + u".REP";
+  BkNewFile* rep_file = open_new(rep_name.c_str(), VXF_LISTINGS, 1);
+  if (!rep_file) {
+    printc_f_dbg("autord2>Cannot create report  file");
+    cd_message_t(1, GetVexoMessage(3408));
+  }
+  BkMemText* mem = mem_open(u"temp2", rpp::kReportWidth);
+  if (!mem) {
+    // Nothing to show: the report ends here and the run's files stay for
+    // the next entry.
+    drop_new(rep_file);
+    cd_message_t(1, fill(11205, u"temp2", u"").c_str());
+    return -1;
+  }
+  rpp::write_text_report(rep, w, get_UserMilim() == 0, rep_file, mem);
+  const std::u16string rep_path = rep_file ? new_path(rep_file) : u"";
+  bool rep_written = false;
+  if (rep_file) {
+    rep_written = close_new(rep_file) == 0;
+    if (!rep_written) krn_cd_message(1, 3408);
+  }
+  const std::vector<std::u16string> lines = bk::mem_lines(mem);
   const DisplayChoice c = g_runner ? g_runner(GetVexoMessage(17416), lines) : run_display(GetVexoMessage(17416), lines);
+  mem_close(mem);
   display_choice() = c;
   const bool keep_rep = rep_written && c.accept && !missing && c.output != 0;
   if (keep_rep && c.output == 2) G_PRFILE(rep_path.c_str(), int(rep_path.size()));

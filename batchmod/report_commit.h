@@ -5,6 +5,7 @@
 // (batchrun_journal.h) so that it is all or nothing.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batchlists.h"
@@ -42,6 +43,9 @@ int commit_report(const rpp::Report& report, const std::vector<BatchEntry>& plat
 // Entering the module: a commit cut short is finished first (see
 // aojournal::finish_leftover).
 int finish_leftover_commit();
+// The text report's base name: the list's name up to its first "." or
+// ideographic full stop.
+std::u16string report_base_name(std::u16string_view list);
 // Today in the user's date format.
 std::u16string today_text();
 

@@ -259,27 +259,25 @@ std::u16string thickness_text(float mm, bool inch) {
   if (mm <= 0) return fmt("%7.7s\t", "*");
   return inch ? fmt("%7.3f\t", mm * 0.039369926) : fmt("%7.2f\t", mm);
 }
-std::u16string cut122(std::u16string s) {
-  if (s.size() > 122) s.resize(122);
-  return s;
-}
 }  // namespace
 
-std::vector<std::u16string> text_report(const Report& r, const TextReportWords& w, bool inch) {
-  std::vector<std::u16string> out;
-  auto line = [&](const std::u16string& s) { out.push_back(cut122(s)); };
+void write_text_report(const Report& r, const TextReportWords& w, bool inch, BkNewFile* file, BkMemText* mem) {
+  auto line = [&](const char* format, const std::u16string& text) { w_txtf(file, mem, format, text); };
+  auto empty = [&](int n) {
+    for (int i = 0; i < n; ++i) w_txtf(file, mem, w_empty, u"");
+  };
   bool missing = false;
   const std::vector<OrderRecord> orders = shown_orders(r, &missing);
-  if (orders.empty()) return out;
-  line(u"  "), line(u"  ");
-  for (const std::u16string& t : w.titles) line(n_talign(121, t));
-  line(u"  "), line(u"  ");
+  if (orders.empty()) return;
+  empty(2);
+  for (const std::u16string& t : w.titles) line(w_title, n_talign(121, t));
+  empty(2);
   std::u16string head = w.heading;
   head.erase(0, head.find_first_not_of(u' ') == std::u16string::npos ? head.size() : head.find_first_not_of(u' '));
-  line(u" " + head), line(under_p(head)), line(u"  ");
+  line(w_text, head), under_p(file, mem, head), empty(1);
   const std::vector<std::u16string> h1 = words(w.heads1), h2 = words(w.heads2);
   auto heads = [&](const std::vector<std::u16string>& h) {
-    return fmt(" %-12.12s\t %-4.4s\t %12.12s\t %8.8s\t %-4.4s", w8(h, 0).c_str(), w8(h, 1).c_str(), w8(h, 2).c_str(),
+    return fmt("%-12.12s\t %-4.4s\t %12.12s\t %8.8s\t %-4.4s", w8(h, 0).c_str(), w8(h, 1).c_str(), w8(h, 2).c_str(),
                w8(h, 3).c_str(), w8(h, 4).c_str());
   };
   int block = 0;
@@ -287,57 +285,57 @@ std::vector<std::u16string> text_report(const Report& r, const TextReportWords& 
     const OrderRecord& o = orders[i];
     if (i == 0 || new_block(orders[i - 1], o)) {
       ++block;
-      line(u"  "), line(u"  "), line(u"  ");
-      const std::u16string b = fmt(" %-6.6s\t %02d\t %-16.16s\t %9.9s", bk::to_utf8(w.block_label).c_str(), block,
+      empty(3);
+      const std::u16string b = fmt("%-6.6s\t %02d\t %-16.16s\t %9.9s", bk::to_utf8(w.block_label).c_str(), block,
                                    bk::to_utf8(o.material).c_str(), bk::to_utf8(thickness_text(o.thickness, inch)).c_str());
-      line(b), line(under_t(b)), line(u"  ");
-      line(heads(h1));
+      line(w_text, b), under_p(file, mem, b), empty(1);
+      line(w_text, heads(h1));
       const std::u16string second = heads(h2);
-      line(second), line(under_t(second)), line(u"  ");
+      line(w_text, second), under_p(file, mem, second), empty(1);
     }
-    std::u16string row = fmt(" %-12.12s\t %-4.4s\t %12.12s\t %8.1f\t", bk::to_utf8(o.name).c_str(),
+    std::u16string row = fmt("%-12.12s\t %-4.4s\t %12.12s\t %8.1f\t", bk::to_utf8(o.name).c_str(),
                              o.remnant ? "R" : "P", bk::to_utf8(fmt("%5dx%5d", o.width, o.height)).c_str(), o.util);
     if (o.cut > 0) row += fmt(" %4d", o.cut);
-    line(row);
+    line(w_text, row);
   }
-  if (missing) line(u" " + w.missing);
+  if (missing) line(w_text, w.missing);
   if (!r.not_nested.empty()) {
     int total = 0;
     for (const NotNestedRecord& n : r.not_nested) total += n.quantity;
-    line(u"  "), line(u"  "), line(u"  ");
+    empty(3);
     // The total's format comes from a message: only its first %d is used.
     std::u16string f = w.nn_total;
     std::u16string t;
     const size_t at = f.find(u"%d");
     t = at == std::u16string::npos ? f + u" " + fmt("%d", total) : f.substr(0, at) + fmt("%d", total) + f.substr(at + 2);
-    line(u" " + t), line(under_p(t)), line(u"  ");
+    line(w_text, t), under_p(file, mem, t), empty(1);
     const std::vector<std::u16string> nh = words(w.nn_heads);
-    const std::u16string hl = fmt(" %-12.12s\t %4.4s\t %-16.16s\t %7.7s\t %-12.12s\t %-15.15s\t %2.2s", w8(nh, 0).c_str(),
+    const std::u16string hl = fmt("%-12.12s\t %4.4s\t %-16.16s\t %7.7s\t %-12.12s\t %-15.15s\t %2.2s", w8(nh, 0).c_str(),
                                   w8(nh, 1).c_str(), w8(nh, 2).c_str(), w8(nh, 3).c_str(), w8(nh, 4).c_str(),
                                   w8(nh, 5).c_str(), w8(nh, 6).c_str());
-    line(hl), line(under_t(hl));
+    line(w_text, hl), under_p(file, mem, hl);
     int group = -1;
     for (const NotNestedRecord& n : r.not_nested) {
-      if (group >= 0 && n.group != group) line(u"  ");
+      if (group >= 0 && n.group != group) empty(1);
       group = n.group;
       const float k = inch ? 0.039369926f : 1.0f, e = inch ? 0.00001f : 0.0f;
-      line(fmt(" %-12.12s\t %4d\t %-16.16s\t %7.7s\t %-12.12s\t %7.1fx%7.1f\t %02d", bk::to_utf8(n.name).c_str(),
-               n.quantity, bk::to_utf8(n.material).c_str(), bk::to_utf8(thickness_text(n.thickness, inch)).c_str(),
-               bk::to_utf8(n.model).c_str(), n.width * k + e, n.height * k + e, n.group));
+      line(w_text, fmt("%-12.12s\t %4d\t %-16.16s\t %7.7s\t %-12.12s\t %7.1fx%7.1f\t %02d", bk::to_utf8(n.name).c_str(),
+                       n.quantity, bk::to_utf8(n.material).c_str(), bk::to_utf8(thickness_text(n.thickness, inch)).c_str(),
+                       bk::to_utf8(n.model).c_str(), n.width * k + e, n.height * k + e, n.group));
     }
   }
   if (!r.notes.empty()) {
-    line(u"  "), line(u"  ");
-    for (const std::u16string& n : r.notes) line(u" " + n);
+    empty(2);
+    for (const std::u16string& n : r.notes) line(w_text, n);
   }
-  return out;
+}
+
+std::vector<std::u16string> text_report(const Report& r, const TextReportWords& w, bool inch) {
+  BkMemText* mem = mem_open(nullptr, kReportWidth);
+  write_text_report(r, w, inch, nullptr, mem);
+  std::vector<std::u16string> lines = bk::mem_lines(mem);
+  mem_close(mem);
+  return lines;
 }
 
 }  // namespace rpp
-
-std::u16string under_t(std::u16string_view text) {
-  std::u16string u;
-  for (char16_t c : text) u.push_back(c == u'\t' || c == u' ' ? c : u'-');
-  return u;
-}
-std::u16string under_p(std::u16string_view text) { return u" " + under_t(text); }

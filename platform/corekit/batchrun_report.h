@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "listing.h"
+
 namespace rpp {
 
 // Widths the writer keeps (longer texts are cut); the reader's line limit
@@ -75,8 +77,9 @@ std::vector<OrderRecord> shown_orders(const Report& r, bool* missing_parts);
 // (case ignored) or the thickness differs by more than 0.001.
 bool new_block(const OrderRecord& prev, const OrderRecord& cur);
 
-// The text report (".REP"): lines of at most 122 columns. titles: the three
-// user titles; mess(n, fallback): a message's text; inch: sizes in inches.
+// The text report (".REP"): lines of at most kReportWidth columns. titles:
+// the three user titles; the words below: messages' texts; inch: sizes in
+// inches.
 struct TextReportWords {
   std::vector<std::u16string> titles;
   std::u16string heading;      // message 17416
@@ -86,12 +89,12 @@ struct TextReportWords {
   std::u16string nn_total;     // 17427: a format with one %d
   std::u16string nn_heads;     // 17449: seven words
 };
+constexpr int kReportWidth = 122;
+// Writes the text report line by line through w_txtf into the report file
+// and the memory file the dialog shows (either may be null). Nothing for a
+// report without an order to show.
+void write_text_report(const Report& r, const TextReportWords& w, bool inch, BkNewFile* file, BkMemText* mem);
+// The same lines, as a memory file of kReportWidth keeps them.
 std::vector<std::u16string> text_report(const Report& r, const TextReportWords& w, bool inch);
 
 }  // namespace rpp
-
-// The underline of a listing line: a dash under every character, blanks and
-// tabs kept (under_t); under_p for a text the listing writes after one
-// leading blank (the underline gets the same blank).
-std::u16string under_t(std::u16string_view text);
-std::u16string under_p(std::u16string_view text);
