@@ -377,7 +377,7 @@ Step do_cut(RunRecord& r, Roads& roads) {
   r.hand_cuts = false;
   if (hand_cuts) {
     roads.keep_hand_cuts();
-    note(r, u"The cuts made by hand on " + roads.facts().name + u" were kept; the automatic cut took the parts left");
+    note(r, u"The cuts made by hand on " + roads.facts().name + u" were kept; the automatic cut took what was left uncut");
   }
   const int res = roads.cut(head_entries(r, roads), &not_cut);
   if (res < 0) {

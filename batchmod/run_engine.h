@@ -183,11 +183,13 @@ int run(RunRecord& r, Roads& roads, const std::u16string& list);
 // The resumption and the user's work in the modules:
 // - A run stopped after the nest resumes at its cut step. When the user went
 //   on to the Cut module and cut by hand before leaving it, the plate's
-//   cutting list is not empty: the cuts made by hand are kept and the
-//   automatic cut takes only the placements still uncut (it passes over
-//   placements already cut), and the report says so. When parts are still
-//   left uncut and the plate must be nested again (offsets enlarged), the
-//   hand cuts cannot stay; the report says they were replaced.
+//   cutting list is not empty: the cuts made by hand are kept where they
+//   are in the list and the automatic cut takes every contour still uncut,
+//   of a placement cut in part too (its holes before its outer contour, as
+//   the automatic cut orders a part's contours), and the report says so.
+//   When parts are still left uncut and the plate must be nested again
+//   (offsets enlarged), the hand cuts cannot stay; the report says they
+//   were replaced.
 // - The Cut module's Cancel work during a stop drops the edits (the order as
 //   its file holds it, which is the order as the run wrote it at the stop)
 //   and ends the run's stop as cancelled: the order's record and a line

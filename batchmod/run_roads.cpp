@@ -259,8 +259,8 @@ class ModuleRoads : public Roads {
     // The cut starts from an empty cutting list (the nest leaves its own
     // records there); the Cut module's own entry prepares the contours
     // (tolerance, cut values) and, in a batch run, cuts automatically.
-    // Cuts made by hand during a stop stay: the automatic cut passes over
-    // placements already cut and goes on after them.
+    // Cuts made by hand during a stop stay: the automatic cut goes on after
+    // them with every contour left uncut.
     if (!keep_cuts_) cut_freect();
     keep_cuts_ = false;
     // One remnant cut-off per plate, the run's own (make_auto_remnant): the

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "autocut.h"
 #include "autocut_run.h"
@@ -121,15 +122,55 @@ struct Plate {
   bool plate_frame = false;  // the frame is the plate outline's box
 };
 
-// The placements' contours and what waits for what.
-void collect(Plate& pl) {
+// The contours the cutting list cuts already, by hand or by an earlier run:
+// (placement from 0, contour) of every head entry of its contour sections (a
+// little hole's contour is -1 - item); a common cut cuts the outer contours
+// of both its parts.
+long long contour_key(int part, int contour) { return (static_cast<long long>(part) << 32) ^ static_cast<unsigned>(contour); }
+std::unordered_set<long long> contours_in_list() {
+  std::unordered_set<long long> cut;
+  if (cut_inq_npct() <= 8) return cut;
+  const cutl::Reader rd;
+  for (const cutl::Element& e : rd.elements()) {
+    if (e.begin < 8) continue;
+    if (e.code == CC_CONTOUR)
+      for (const cutl::HeadEntry& h : e.heads) cut.insert(contour_key(h.part - 1, h.second));
+    else if (e.code == CC_COMMON)
+      for (const cutl::HeadEntry& h : e.heads) cut.insert(contour_key(h.part - 1, 0)), cut.insert(contour_key(h.second - 1, 0));
+  }
+  return cut;
+}
+
+// The placements' contours and what waits for what. A placement cut in part
+// (by hand, or by a run that was stopped) brings its contours too: those
+// already cut are done from the start (they keep their place in the list)
+// and the rest are cut in the usual order, holes before the outer contour;
+// a placement cut whole stays out. With `partly_cut` false every placement
+// with a cut stays out (the duplicate cut counts such a placement as cut).
+void collect(Plate& pl, bool partly_cut = true) {
   const int np = ord_inq_nparts();
   pl.of_part.assign(size_t(std::max(0, np)), {});
   Box world;
+  // Little holes: their table first, so that a placement cut in part whose
+  // contours are all cut still comes for its little holes.
+  cut_build_little_holes();
+  int nholes = 0;
+  LITTLEHOLE* table = get_Holes(&nholes);
+  std::vector<char> little_left(size_t(std::max(0, np)), 0);
+  for (int h = 0; table && h < nholes; ++h)
+    if (table[h].state < 0 && table[h].radius > 0 && table[h].part >= 0 && table[h].part < np)
+      little_left[size_t(table[h].part)] = 1;
+  std::unordered_set<long long> in_list;
+  bool listed = false;
   for (int i = 0; i < np; ++i) {
-    if (ord_inq_kutnum(i) > 0) continue;  // a placement already (partly) cut is left to the person
+    const bool begun = ord_inq_kutnum(i) > 0;
+    if (begun && !partly_cut) continue;
+    if (begun && !listed) in_list = contours_in_list(), listed = true;
     int total = 0, inner = 0;
     if (n_get_maxns(i, &total, &inner) <= 0) continue;
+    const size_t first = pl.items.size();
+    Box own_box;
+    bool left = little_left[size_t(i)] != 0;
     for (int k = 0; k <= inner; ++k) {
       RealPoint* pts = nullptr;
       const int n = ord_getpin(i, k, &pts);
@@ -139,6 +180,8 @@ void collect(Plate& pl) {
       }
       Item it;
       it.part = i, it.contour = k;
+      it.done = begun && in_list.count(contour_key(i, k)) > 0;
+      left = left || !it.done;
       it.poly.assign(pts, pts + n);
       utl_free(pts);
       // A contour with arcs keeps them too: its nesting outline lies up to
@@ -153,18 +196,22 @@ void collect(Plate& pl) {
       if (st) utl_free(st);
       for (const RealPoint& p : it.poly) it.box.add(p);
       if (k == 0 && !it.box.valid()) break;
-      world.add({it.box.x0, it.box.y0});
-      world.add({it.box.x1, it.box.y1});
+      own_box.add({it.box.x0, it.box.y0});
+      own_box.add({it.box.x1, it.box.y1});
       pl.of_part[size_t(i)].push_back(int(pl.items.size()));
       pl.items.push_back(std::move(it));
     }
     auto& own = pl.of_part[size_t(i)];
+    if (begun && !left) {
+      // Cut whole already.
+      pl.items.resize(first);
+      own.clear();
+      continue;
+    }
+    if (own_box.valid()) world.add({own_box.x0, own_box.y0}), world.add({own_box.x1, own_box.y1});
     if (!own.empty() && pl.items[size_t(own[0])].contour != 0) own.clear();
   }
   // Little holes: holes of their part, their outline a polygon round the circle.
-  cut_build_little_holes();
-  int nholes = 0;
-  LITTLEHOLE* table = get_Holes(&nholes);
   for (int h = 0; table && h < nholes; ++h) {
     const LITTLEHOLE& lh = table[h];
     if (lh.state >= 0 || !(lh.radius > 0) || lh.part < 0 || lh.part >= np || pl.of_part[size_t(lh.part)].empty())
@@ -200,10 +247,12 @@ void collect(Plate& pl) {
     else
       holes.insert(i, it.box);
   }
-  // Holes before their part.
+  // Holes before their part. What is cut already waits for nothing and
+  // holds nothing up.
   for (const auto& own : pl.of_part) {
-    if (own.empty()) continue;
+    if (own.empty() || pl.items[size_t(own[0])].done) continue;
     for (size_t k = 1; k < own.size(); ++k) {
+      if (pl.items[size_t(own[k])].done) continue;
       pl.items[size_t(own[k])].holder = own[0];
       pl.items[size_t(own[0])].pending++;
     }
@@ -222,10 +271,10 @@ void collect(Plate& pl) {
       const double a = double(hole.box.x1 - hole.box.x0) * (hole.box.y1 - hole.box.y0);
       if (a < area) area = a, best = h;
     }
-    if (best >= 0) {
+    if (best >= 0) pl.items[size_t(best)].holds = true;
+    if (best >= 0 && !outer.done && !pl.items[size_t(best)].done) {
       outer.holder = best;
       pl.items[size_t(best)].pending++;
-      pl.items[size_t(best)].holds = true;
     }
   }
 }
@@ -711,6 +760,14 @@ void mark_copies(Plate& pl) {
     if (!pl.of_part[p].empty()) order.push_back(int(p));
   auto outer = [&](int p) -> const Item& { return pl.items[size_t(pl.of_part[size_t(p)][0])]; };
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return outer(a).box.y0 < outer(b).box.y0; });
+  // A copy goes with its master's cuts: what is cut of the two must match.
+  auto same_cut = [&](int p, int q) {
+    const auto &a = pl.of_part[size_t(p)], &b = pl.of_part[size_t(q)];
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+      if (pl.items[size_t(a[k])].done != pl.items[size_t(b[k])].done) return false;
+    return true;
+  };
   std::vector<char> taken(pl.of_part.size(), 0);
   for (int p : order) {
     if (taken[size_t(p)]) continue;
@@ -721,6 +778,7 @@ void mark_copies(Plate& pl) {
       for (int q : pl.parts.at(at)) {
         const Box& b = outer(q).box;
         if (taken[size_t(q)] || std::fabs(b.x0 - m.x0) > 0.01f || std::fabs(b.y0 - (m.y0 + off)) > 0.01f) continue;
+        if (!same_cut(p, q)) continue;  // cut in part otherwise than its master: cut on its own
         taken[size_t(q)] = 1;
         for (int i : pl.of_part[size_t(q)]) pl.items[size_t(i)].copy = true;
         break;
@@ -1148,10 +1206,10 @@ void queue_draw() {
 
 AutoCutStats run(const AutoCutOptions& o) {
   AutoCutStats st;
-  Plate pl;
-  collect(pl);
-  const int run_start = cut_inq_npct();
   const bool avoid = o.mode == 2, duplicate = o.mode == 1;
+  Plate pl;
+  collect(pl, !duplicate);
+  const int run_start = cut_inq_npct();
   set_pikfail_size(0);
   // The marks of an earlier run go.
   on_screen([] { clear_run_marks(); });
@@ -1224,6 +1282,7 @@ AutoCutStats run(const AutoCutOptions& o) {
   ready.init(world, count);
   int live = 0;
   auto make_ready = [&](int i) {
+    if (pl.items[size_t(i)].done) return;  // cut before the run
     const RealPoint c = pl.items[size_t(i)].box.centre();
     ready.insert(i, Box{c.x, c.y, c.x, c.y});
     ++live;
@@ -1272,7 +1331,7 @@ AutoCutStats run(const AutoCutOptions& o) {
   Sweep sw;
   if (sweep) sw = sweep_order(pl, o);
   size_t pos = 0, deferred = 0;
-  int left = count;
+  int left = int(std::count_if(pl.items.begin(), pl.items.end(), [](const Item& c) { return !c.done; }));
   // A plate-level part with what lies in its holes is cut whole or not at
   // all: where one of its contours fails, what it had cut is taken back.
   struct Group {

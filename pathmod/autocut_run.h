@@ -5,6 +5,10 @@
 // pass the lead tests (inside the frame, clear of every other part and of the
 // pierces already made). The work runs on the caller's thread (batch, lessons)
 // or on a worker with a message channel the UI polls; both write the same list.
+// What the list cuts already (by hand, or by an earlier run that was stopped)
+// stays as it is: the run cuts the contours left, those of a placement cut in
+// part too (its holes before its outer contour), after it. The duplicate
+// mode alone passes over a placement with any cut.
 #pragma once
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "basekit.h"
 #include "batchmod.h"
@@ -19,6 +20,7 @@
 #include "ordflat.h"
 #include "ordervalues.h"
 #include "ordlife.h"
+#include "outlines.h"
 #include "partkit.h"
 #include "pathmod_internal.h"
 #include "pathmod.h"
@@ -487,6 +489,31 @@ TEST_F(RunRoads, ARemnantIsLaidAsItsListEntryShowsIt) {
 }  // namespace
 
 namespace {
+// The contour sections of the cutting list from record `from` on, as
+// (placement from 0, contour) in list order, head copies included.
+std::vector<std::pair<int, int>> contour_sections(int from) {
+  std::vector<std::pair<int, int>> v;
+  cutl::Reader rd;
+  for (const cutl::Element& e : rd.elements())
+    if (e.begin >= from && e.code == CC_CONTOUR)
+      for (const cutl::HeadEntry& h : e.heads) v.push_back({h.part - 1, h.second});
+  return v;
+}
+
+// A point in the middle of the first straight piece of a placement's contour.
+bool contour_point(int placement, int contour, float* x, float* y) {
+  RealPoint* pts = nullptr;
+  const int n = ord_getpan(placement, contour, &pts);
+  bool found = false;
+  for (int j = 0; pts && j + 1 < n && !found; ++j) {
+    if (vx_is_arc_marker(pts[j].x) || vx_is_arc_marker(pts[j + 1].x)) continue;
+    *x = 0.5f * (pts[j].x + pts[j + 1].x), *y = 0.5f * (pts[j].y + pts[j + 1].y);
+    found = true;
+  }
+  if (pts) utl_free(pts);
+  return found;
+}
+
 int g_hand_polls = 0;
 bool hand_cut_poll() { return ++g_hand_polls > 2; }
 
@@ -515,6 +542,7 @@ TEST_F(RunRoads, CutsMadeByHandDuringANestStopAreKept) {
   ASSERT_GT(hand, 0);
   ASSERT_LT(hand, 4);
   const int list_before = cut_inq_npct();
+  const std::vector<RealPoint> hand_records(cut_get_ct_list(), cut_get_ct_list() + list_before);
   // Leaving the Cut module resumes the run at its cut step; No after the cut.
   vxtest::host().answers = {0};
   krn_resume_batch_run(2108, 2115);
@@ -530,10 +558,87 @@ TEST_F(RunRoads, CutsMadeByHandDuringANestStopAreKept) {
   u16ncpy0(name, rep.orders[0].name.c_str(), 65);
   ASSERT_EQ(reorder(name, 1, 2108), 0);
   EXPECT_GT(cut_inq_npct(), list_before) << "cut on after the hand cuts";
-  for (size_t i = 0; i < by_hand.size(); ++i)
-    if (by_hand[i] != 0) {
-      EXPECT_EQ(int(ord_inq_kutnum(int(i))), by_hand[i]) << "hand cut " << i << " kept";
-    }
+  for (int i = 0; i < list_before; ++i) {
+    EXPECT_EQ(cut_get_ct_list()[i].x, hand_records[size_t(i)].x) << "hand cut record " << i << " kept";
+    EXPECT_EQ(cut_get_ct_list()[i].y, hand_records[size_t(i)].y) << "hand cut record " << i << " kept";
+  }
+  // A copy the stopped cut left with some of its contours cut has the rest
+  // cut after the hand cuts: every contour once.
+  std::map<std::pair<int, int>, int> times;
+  for (const auto& c : contour_sections(0)) times[c]++;
+  for (size_t i = 0; i < by_hand.size(); ++i) {
+    int total = 0, inner = 0;
+    ASSERT_GT(n_get_maxns(int(i), &total, &inner), 0);
+    for (int k = 0; k <= inner; ++k) EXPECT_EQ(times[std::make_pair(int(i), k)], 1) << i << "/" << k;
+    EXPECT_GE(int(ord_inq_kutnum(int(i))), by_hand[i]) << "hand cut " << i << " kept";
+  }
+}
+
+TEST_F(RunRoads, ContoursLeftByHandCutsAreCutOnResumption) {
+  // A part with holes, four copies; stopped after the nest.
+  int with_holes = -1;
+  for (int i = 0; i < model_ndets() && with_holes < 0; ++i)
+    if (mod_part(i) && mod_part(i)->getContourCount() >= 2) with_holes = i;
+  ASSERT_GE(with_holes, 0) << "the samples have a part with holes";
+  const BatchEntry a = part(with_holes, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"HOLES");
+  batchmod::settings().run_mode = 0;
+  batchrun::batch_module_entered();
+  vxtest::host().answers = {1};  // after the nest: stop to edit
+  int out = 0;
+  run_au_order(u"HOLES", &out);
+  ASSERT_EQ(out, 2107);
+  // In the Cut module the user cuts the outer contour of the first copy and
+  // one hole of the second by hand.
+  ASSERT_EQ(app_cut(), 0);
+  ASSERT_GE(ord_inq_nparts(), 2);
+  int total = 0, inner = 0;
+  ASSERT_GT(n_get_maxns(1, &total, &inner), 0);
+  ASSERT_GE(inner, 1);
+  const int start = cut_inq_npct();
+  float x = 0, y = 0;
+  int error = 0;
+  ASSERT_TRUE(contour_point(0, 0, &x, &y));
+  n_cutand(x, y, 0, 0, 0, 0, 0, 0, &error);
+  ASSERT_EQ(error, 0);
+  ASSERT_TRUE(contour_point(1, 1, &x, &y));
+  n_cutand(x, y, 1, 1, 0, 0, 0, 0, &error);
+  ASSERT_EQ(error, 0);
+  const std::vector<std::pair<int, int>> hand = contour_sections(start);
+  ASSERT_EQ(hand.size(), 2u);
+  std::vector<RealPoint> hand_records(cut_get_ct_list() + start, cut_get_ct_list() + cut_inq_npct());
+  // Leaving the Cut module resumes the run at its cut step; No after the cut.
+  vxtest::host().answers = {0};
+  krn_resume_batch_run(2108, 2115);
+  ASSERT_EQ(batchrun::record().step, batchrun::Step::Done);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "HOLES.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut, 4);
+  wchar16 order_name[70] = {0};
+  u16ncpy0(order_name, rep.orders[0].name.c_str(), 65);
+  ASSERT_EQ(reorder(order_name, 1, 2108), 0);
+  // The hand cuts stay as they were, first in the list.
+  ASSERT_GE(cut_inq_npct(), start + int(hand_records.size()));
+  for (size_t i = 0; i < hand_records.size(); ++i) {
+    EXPECT_EQ(cut_get_ct_list()[start + int(i)].x, hand_records[i].x) << i;
+    EXPECT_EQ(cut_get_ct_list()[start + int(i)].y, hand_records[i].y) << i;
+  }
+  // Every contour of every copy cut once; the second copy's holes before its
+  // outer contour.
+  const std::vector<std::pair<int, int>> all = contour_sections(start);
+  ASSERT_EQ(all.size(), size_t(4 * (inner + 1)));
+  EXPECT_EQ(all[0], hand[0]);
+  EXPECT_EQ(all[1], hand[1]);
+  std::map<std::pair<int, int>, size_t> at;
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(at.emplace(all[i], i).second) << "cut twice";
+  for (int p = 0; p < 4; ++p)
+    for (int k = 0; k <= inner; ++k) EXPECT_EQ(at.count({p, k}), 1u) << p << "/" << k;
+  for (int p : {1, 2, 3})
+    for (int k = 1; k <= inner; ++k)
+      EXPECT_LT(at[std::make_pair(p, k)], at[std::make_pair(p, 0)]) << "hole before the outline of " << p;
 }
 
 TEST_F(RunRoads, TheStopMessageStaysOnTheLineUntilTheUserActs) {

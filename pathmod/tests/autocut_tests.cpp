@@ -1,6 +1,7 @@
 // The automatic cutting order on small nests: every contour cut once, holes
 // and parts in holes before what holds them, leads clear of cut parts and
 // inside the frame, the same list on the worker as on the caller's thread.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -671,6 +672,94 @@ TEST_F(AutoCut, LittleHolesCutBeforeTheirPart) {
   int n = 0;
   LITTLEHOLE* t = get_Holes(&n);
   for (int i = 0; i < n; ++i) EXPECT_GE(t[i].state, 0) << "marked cut";
+}
+
+}  // namespace
+
+namespace {
+
+// Contours cut by hand before the automatic cut (a semi-automatic batch run
+// stopped for adjusting, or the user in the Cut module): the automatic cut
+// keeps them where they are in the list and cuts every other contour of the
+// placements cut in part, holes before the outer contour, each once.
+TEST_F(AutoCut, PlacementsCutInPartByHandGetTheirOtherContoursCut) {
+  enum Road { sweep, nearest, batch_entry };
+  for (Road road : {sweep, nearest, batch_entry}) {
+    SCOPED_TRACE(road);
+    TearDown();
+    placed_.clear();
+    SetUp();
+    const std::vector<Rect> holes = {{10, 10, 30, 30}, {60, 10, 80, 30}};
+    add_part(rect_part(u"H", 100, 60, holes));
+    for (int i = 0; i < 3; ++i) put(1, 20 + 120.f * i, 20, 100, 60, holes);
+    plate(0, 0, 400, 100);
+    const int start = cut_inq_npct();
+    // By hand: the outer contour of the first placement, the first hole of
+    // the second; the third is untouched.
+    int error = 0;
+    n_cutand(70, 20, 0, 0, 0, 0, 0, 0, &error);
+    ASSERT_EQ(error, 0);
+    n_cutand(160, 30, 1, 1, 0, 0, 0, 0, &error);
+    ASSERT_EQ(error, 0);
+    const auto hand = records(start);
+    ASSERT_EQ(ord_inq_kutnum(0), 1);
+    ASSERT_EQ(ord_inq_kutnum(1), 1);
+    if (road == batch_entry) {
+      int failed = -1, errors = -1, bits = -1, close = -1;
+      EXPECT_EQ(automatic_cutting(1, &failed, &errors, &bits, &close), 0);
+      EXPECT_EQ(failed, 0);
+    } else {
+      pathmod::AutoCutOptions o;
+      o.order = road == sweep ? pathmod::AutoCutOptions::cell_sweep : pathmod::AutoCutOptions::nearest_ready;
+      const pathmod::AutoCutStats s = pathmod::run_automatic_cutting(o);
+      EXPECT_EQ(s.failed, 0);
+      EXPECT_EQ(s.contours, 7) << "the seven contours not cut by hand";
+    }
+    const auto after = records(start);
+    ASSERT_GE(after.size(), hand.size());
+    EXPECT_TRUE(std::equal(hand.begin(), hand.end(), after.begin())) << "the hand cuts stay as they were";
+    const std::vector<Done> cuts = read_back(start);
+    std::vector<std::pair<int, int>> order;
+    for (const Done& d : cuts) order.push_back({d.part, d.contour});
+    ASSERT_EQ(order.size(), 9u);
+    EXPECT_EQ(order[0], std::make_pair(0, 0)) << "hand cuts first";
+    EXPECT_EQ(order[1], std::make_pair(1, 1));
+    std::map<std::pair<int, int>, size_t> at;
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_TRUE(at.emplace(order[i], i).second) << "cut twice";
+    for (int p = 0; p < 3; ++p) {
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(at.count({p, k}), 1u) << "placement " << p << " contour " << k;
+      EXPECT_EQ(ord_inq_kutnum(p), 3) << p;
+    }
+    for (int p : {1, 2})
+      for (int k : {1, 2}) EXPECT_LT(at[std::make_pair(p, k)], at[std::make_pair(p, 0)]) << "hole " << k << " of " << p << " before its outline";
+    // The new leads keep out of every part's material (a part cut by hand
+    // lies where it lay).
+    for (size_t i = 2; i < cuts.size(); ++i)
+      for (const RealPoint& q : cuts[i].leads)
+        for (size_t p = 0; p < placed_.size(); ++p)
+          EXPECT_FALSE(placed_[p].material(q)) << "lead of " << cuts[i].part << "/" << cuts[i].contour;
+  }
+}
+
+// A run stopped after a part's holes leaves that part cut in part; the next
+// run cuts its outer contour (and the rest of the plate) and nothing twice.
+TEST_F(AutoCut, ARunStoppedWithinAPartIsFinishedByTheNext) {
+  grid100();
+  const int from = cut_inq_npct();
+  int polls = 0;
+  static int* counter = nullptr;
+  counter = &polls;
+  // Stops after the first part's hole: the poll asks between contours.
+  pathmod::set_automatic_cutting_poll([] { return ++*counter > 1; });
+  const pathmod::AutoCutStats first = pathmod::run_automatic_cutting({});
+  pathmod::set_automatic_cutting_poll(nullptr);
+  ASSERT_TRUE(first.stopped);
+  ASSERT_EQ(first.contours, 1) << "a hole only";
+  const pathmod::AutoCutStats rest = pathmod::run_automatic_cutting({});
+  EXPECT_EQ(rest.failed, 0);
+  EXPECT_EQ(rest.contours, 199);
+  check(read_back(from), 200);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(ord_inq_kutnum(i), 2) << i;
 }
 
 }  // namespace
