@@ -266,6 +266,15 @@ Step do_parts(RunRecord& r, Roads& roads) {
 
 Step do_plate(RunRecord& r, Roads& roads) {
   OrderFacts f = roads.facts();
+  if (f.placed == 0 && f.waiting <= 0) {
+    // Nothing of the group is to be nested (its entries ask for no copies):
+    // no plate is tried and no order is made.
+    roads.free_order();
+    roads.remove_order(f.name);
+    r.order_loaded = false;
+    r.counter -= 1;
+    return Step::NextGroup;
+  }
   const int group_plates = plates_of_group(r, r.group);
   // Next plate entry of the group that serves the order.
   for (;;) {
@@ -464,6 +473,27 @@ Step do_next_group(RunRecord& r, Roads&) {
   return Step::Group;
 }
 
+// A stop between an order's nest and its NC program leaves a nested order
+// without a program: the report says so, as the order stays in it.
+void note_unfinished_order(RunRecord& r, Roads& roads, Step next) {
+  if (!r.order_loaded) return;
+  const OrderFacts f = roads.facts();
+  if (f.placed <= 0) return;
+  switch (next) {
+    case Step::TrialCut:
+    case Step::HeadSearch:
+    case Step::Cut:
+    case Step::Remnant:
+    case Step::Nc:
+      note(r, u"No NC program for " + f.name + u": the run was stopped before it was written");
+      break;
+    case Step::Print:
+      note(r, u"The order " + f.name + u" was not printed: the run was stopped before it");
+      break;
+    default: break;
+  }
+}
+
 Step do_end(RunRecord& r, Roads& roads) {
   if (r.order_loaded) {
     const OrderFacts f = roads.facts();
@@ -503,6 +533,7 @@ Step step(RunRecord& r, Roads& roads) {
   if (next != Step::Done && next != Step::Stopped && roads.stop_requested()) {
     r.user_stop = true;
     note(r, u"The run was stopped by the user");
+    note_unfinished_order(r, roads, next);
     next = finish(r, roads, false);
   }
   r.step = next;
