@@ -240,6 +240,14 @@ class ModuleRoads : public Roads {
   int cut(const std::vector<aorun::HeadEntry>& entries, int* not_cut) override {
     set_current_module(2108);
     hand_head_entries(entries);
+    // The trace names the head entries the cut was given.
+    std::string heads;
+    for (const aorun::HeadEntry& e : entries) {
+      char b[48];
+      std::snprintf(b, sizeof b, " %dx%.1f", e.heads, double(e.distance));
+      heads += b;
+    }
+    printc_f_dbg("autord> cut heads%s\n", heads.c_str());
     // The cut starts from an empty cutting list (the nest leaves its own
     // records there); the Cut module's own entry prepares the contours
     // (tolerance, cut values) and, in a batch run, cuts automatically.
