@@ -84,7 +84,19 @@ void add_not_nested(RunRecord& r, const OrderFacts::Waiting& w, const std::u16st
 std::vector<HeadEntry> head_entries(RunRecord& r, Roads& roads) {
   if (r.remnant_plate) return {{1, 0}};
   const int kind = r.data.settings.heads[1];
-  if (kind == 2) return aorun::divide_heads(roads.nest_rows(), r.data.settings.heads[0], float(r.data.settings.heads[3]));
+  if (kind == 2) {
+    std::vector<HeadEntry> v =
+        aorun::divide_heads(roads.nest_rows(), r.data.settings.heads[0], float(r.data.settings.heads[3]));
+    // Heads were asked for, but the nest gave no rows to share among them:
+    // the plate is cut with one head, and the report says so.
+    const bool one_head = std::all_of(v.begin(), v.end(), [](const HeadEntry& e) { return e.heads <= 1; });
+    if (one_head && r.data.settings.heads[0] > 1) {
+      const std::u16string n =
+          roads.facts().name + u": the nest gave no rows of equal copies to divide among the heads; cut with one head";
+      if (std::find(r.report.notes.begin(), r.report.notes.end(), n) == r.report.notes.end()) note(r, n);
+    }
+    return v;
+  }
   std::vector<HeadEntry> v;
   if (r.heads > 1) v.push_back({r.heads, 0});
   v.push_back({1, 0});

@@ -219,6 +219,8 @@ class ModuleRoads : public Roads {
     std::vector<aorun::CopyRow> rows;
     for (int i = 0; i < n; ++i)
       if (ints[i] > 0) rows.push_back({ints[i], floats[i]});
+    printc_f_dbg("autord> nest rows %d\n", int(rows.size()));
+    for (const aorun::CopyRow& c : rows) printc_f_dbg("autord>   %d copies at %.1f\n", c.copies, double(c.pitch));
     return rows;
   }
   int trial_cut(const std::vector<aorun::HeadEntry>& e, int* not_cut) override { return cut(e, not_cut); }

@@ -99,7 +99,11 @@ class Shop : public Roads {
       if (k) cur.placed_of[n] = k;
     }
   }
-  std::vector<aorun::CopyRow> nest_rows() override { return {{cur.placed, 100}}; }
+  bool no_rows = false;  // the nest leaves no rows of equal copies
+  std::vector<aorun::CopyRow> nest_rows() override {
+    if (no_rows) return {};
+    return {{cur.placed, 100}};
+  }
   int trial_cut(const std::vector<aorun::HeadEntry>&, int* not_cut) override {
     *not_cut = 0;
     return 0;
@@ -468,6 +472,28 @@ TEST_F(RunEngine, AGroupThatAsksForNoCopiesTriesNoPlate) {
   EXPECT_EQ(r.orders[1].name, u"JOB02");
   EXPECT_FALSE(has_note(r, u"Not enough plates"));
   EXPECT_EQ(rec.groups_short, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunEngine, AHeadDivisionWithoutRowsCutsWithOneHeadAndSaysSo) {
+  for (const bool rows : {true, false}) {
+    SCOPED_TRACE(rows);
+    RunRecord r;
+    shop = std::make_unique<Shop>(bk::from_utf8(dir.string()));
+    shop->list.base = u"JOB";
+    shop->list.settings.run_mode = 1;
+    shop->list.settings.heads[0] = 3;
+    shop->list.settings.heads[1] = 2;
+    shop->no_rows = !rows;
+    one_group(3, 1);
+    run(r, *shop, u"L");
+    ASSERT_EQ(shop->cuts.size(), 1u);
+    EXPECT_EQ(shop->cuts[0].front().heads, rows ? 3 : 1);
+    EXPECT_EQ(has_note(report(), u"JOB01: the nest gave no rows"), !rows);
+  }
 }
 
 }  // namespace
