@@ -356,7 +356,10 @@ class ModuleRoads : public Roads {
     return GetHeadsSel(ptrs.data(), int(ptrs.size()), preset);
   }
   bool stop_requested() override { return stop_asked(); }
-  void status(const std::u16string& text) override { gui_message(text.c_str()); }
+  void status(const std::u16string& text) override {
+    gui_message(text.c_str());
+    set_run_status(text);
+  }
   void message(int number) override { krn_cd_message(1, number); }
   std::u16string report_path(const std::u16string& base) override { return bk::global_name(base + u".RPP", 4); }
   bool load_order(const std::u16string& name) override {
