@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -520,6 +521,15 @@ class CDispAsciiDlg : public VexoDlg {
     // Closing the window keeps the choices as they stand.
     OnOK();
     VexoDlg::accept();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    // Escape does not answer the report: a key meant for the run (its
+    // stop key) must not accept it unseen.
+    if (e->key() == Qt::Key_Escape) {
+      e->accept();
+      return;
+    }
+    VexoDlg::keyPressEvent(e);
   }
 
  private:

@@ -84,7 +84,19 @@ void add_not_nested(RunRecord& r, const OrderFacts::Waiting& w, const std::u16st
 std::vector<HeadEntry> head_entries(RunRecord& r, Roads& roads) {
   if (r.remnant_plate) return {{1, 0}};
   const int kind = r.data.settings.heads[1];
-  if (kind == 2) return aorun::divide_heads(roads.nest_rows(), r.data.settings.heads[0], float(r.data.settings.heads[3]));
+  if (kind == 2) {
+    std::vector<HeadEntry> v =
+        aorun::divide_heads(roads.nest_rows(), r.data.settings.heads[0], float(r.data.settings.heads[3]));
+    // Heads were asked for, but the nest gave no rows to share among them:
+    // the plate is cut with one head, and the report says so.
+    const bool one_head = std::all_of(v.begin(), v.end(), [](const HeadEntry& e) { return e.heads <= 1; });
+    if (one_head && r.data.settings.heads[0] > 1) {
+      const std::u16string n =
+          roads.facts().name + u": the nest gave no rows of equal copies to divide among the heads; cut with one head";
+      if (std::find(r.report.notes.begin(), r.report.notes.end(), n) == r.report.notes.end()) note(r, n);
+    }
+    return v;
+  }
   std::vector<HeadEntry> v;
   if (r.heads > 1) v.push_back({r.heads, 0});
   v.push_back({1, 0});
@@ -266,6 +278,15 @@ Step do_parts(RunRecord& r, Roads& roads) {
 
 Step do_plate(RunRecord& r, Roads& roads) {
   OrderFacts f = roads.facts();
+  if (f.placed == 0 && f.waiting <= 0) {
+    // Nothing of the group is to be nested (its entries ask for no copies):
+    // no plate is tried and no order is made.
+    roads.free_order();
+    roads.remove_order(f.name);
+    r.order_loaded = false;
+    r.counter -= 1;
+    return Step::NextGroup;
+  }
   const int group_plates = plates_of_group(r, r.group);
   // Next plate entry of the group that serves the order.
   for (;;) {
@@ -464,6 +485,27 @@ Step do_next_group(RunRecord& r, Roads&) {
   return Step::Group;
 }
 
+// A stop between an order's nest and its NC program leaves a nested order
+// without a program: the report says so, as the order stays in it.
+void note_unfinished_order(RunRecord& r, Roads& roads, Step next) {
+  if (!r.order_loaded) return;
+  const OrderFacts f = roads.facts();
+  if (f.placed <= 0) return;
+  switch (next) {
+    case Step::TrialCut:
+    case Step::HeadSearch:
+    case Step::Cut:
+    case Step::Remnant:
+    case Step::Nc:
+      note(r, u"No NC program for " + f.name + u": the run was stopped before it was written");
+      break;
+    case Step::Print:
+      note(r, u"The order " + f.name + u" was not printed: the run was stopped before it");
+      break;
+    default: break;
+  }
+}
+
 Step do_end(RunRecord& r, Roads& roads) {
   if (r.order_loaded) {
     const OrderFacts f = roads.facts();
@@ -503,6 +545,7 @@ Step step(RunRecord& r, Roads& roads) {
   if (next != Step::Done && next != Step::Stopped && roads.stop_requested()) {
     r.user_stop = true;
     note(r, u"The run was stopped by the user");
+    note_unfinished_order(r, roads, next);
     next = finish(r, roads, false);
   }
   r.step = next;

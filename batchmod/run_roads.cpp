@@ -235,6 +235,8 @@ class ModuleRoads : public Roads {
     std::vector<aorun::CopyRow> rows;
     for (int i = 0; i < n; ++i)
       if (ints[i] > 0) rows.push_back({ints[i], floats[i]});
+    printc_f_dbg("autord> nest rows %d\n", int(rows.size()));
+    for (const aorun::CopyRow& c : rows) printc_f_dbg("autord>   %d copies at %.1f\n", c.copies, double(c.pitch));
     return rows;
   }
   int trial_cut(const std::vector<aorun::HeadEntry>& e, int* not_cut) override { return cut(e, not_cut); }
@@ -256,6 +258,14 @@ class ModuleRoads : public Roads {
   int cut(const std::vector<aorun::HeadEntry>& entries, int* not_cut) override {
     set_current_module(2108);
     hand_head_entries(entries);
+    // The trace names the head entries the cut was given.
+    std::string heads;
+    for (const aorun::HeadEntry& e : entries) {
+      char b[48];
+      std::snprintf(b, sizeof b, " %dx%.1f", e.heads, double(e.distance));
+      heads += b;
+    }
+    printc_f_dbg("autord> cut heads%s\n", heads.c_str());
     // The cut starts from an empty cutting list (the nest leaves its own
     // records there); the Cut module's own entry prepares the contours
     // (tolerance, cut values) and, in a batch run, cuts automatically.
@@ -362,7 +372,10 @@ class ModuleRoads : public Roads {
     return GetHeadsSel(ptrs.data(), int(ptrs.size()), preset);
   }
   bool stop_requested() override { return stop_asked(); }
-  void status(const std::u16string& text) override { gui_message(text.c_str()); }
+  void status(const std::u16string& text) override {
+    gui_message(text.c_str());
+    set_run_status(text);
+  }
   void message(int number) override { krn_cd_message(1, number); }
   std::u16string report_path(const std::u16string& base) override { return bk::global_name(base + u".RPP", 4); }
   bool load_order(const std::u16string& name) override {

@@ -21,6 +21,15 @@ std::atomic<bool> g_armed{false};
 std::atomic<bool> g_asked{false};
 
 KrnKeyHandler g_saved_key = nullptr;
+std::u16string g_status;
+
+// The run's line back on the status line where a module's prompt took it.
+void show_run_status() {
+  if (g_status.empty()) return;
+  guiSession* s = sessionMgr::GetCurrSession();
+  if (s && s->GetCurrentMessage() && g_status == s->GetCurrentMessage()) return;
+  krn_set_curr_msg(g_status.c_str());
+}
 std::function<void()> g_probe;
 
 void run_key(float, float, int key) { post_key_autord(key); }
@@ -66,6 +75,7 @@ void arm_stop_key(bool on) {
   if (on == g_armed.load()) return;
   g_armed = on;
   g_asked = false;
+  g_status.clear();
   // A key pressed before the run does not stop it.
   check_key_autord();
   guiSession* s = sessionMgr::GetCurrSession();
@@ -81,6 +91,10 @@ void arm_stop_key(bool on) {
   pathmod::set_automatic_cutting_poll(on ? cut_poll : nullptr);
 }
 
+void set_run_status(const std::u16string& text) {
+  if (g_armed.load()) g_status = text;
+}
+
 void set_cut_poll_probe(std::function<void()> probe) { g_probe = std::move(probe); }
 
 bool stop_key_armed() { return g_armed.load(); }
@@ -91,6 +105,7 @@ bool stop_asked() {
   // A module the run entered (the Cut module) installed its own handlers:
   // keys go to the run again before the waiting ones are handled.
   take_keys();
+  show_run_status();
   krn_pump_events(0);
   if (module_check_key() != 0) g_asked = true;
   return g_asked.load();

@@ -3,6 +3,7 @@
 // or an automatic cut in progress stops at its next check.
 #pragma once
 #include <functional>
+#include <string>
 
 namespace batchrun {
 
@@ -24,6 +25,10 @@ bool stop_asked();
 // Puts the run's key handler back into the session (a module entered by
 // the run installs its own).
 void take_keys();
+// The run's progress line (group, plate, step): a module the run enters
+// puts its own prompt on the line, so each poll shows the run's line again
+// while the run is armed. Disarming forgets it.
+void set_run_status(const std::u16string& text);
 // Tests: called at each poll of the automatic cut on the screen's thread
 // (a key can be posted from there as the screen would deliver it).
 void set_cut_poll_probe(std::function<void()> probe);

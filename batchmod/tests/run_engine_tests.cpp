@@ -99,7 +99,11 @@ class Shop : public Roads {
       if (k) cur.placed_of[n] = k;
     }
   }
-  std::vector<aorun::CopyRow> nest_rows() override { return {{cur.placed, 100}}; }
+  bool no_rows = false;  // the nest leaves no rows of equal copies
+  std::vector<aorun::CopyRow> nest_rows() override {
+    if (no_rows) return {};
+    return {{cur.placed, 100}};
+  }
   int trial_cut(const std::vector<aorun::HeadEntry>&, int* not_cut) override {
     *not_cut = 0;
     return 0;
@@ -417,6 +421,79 @@ TEST_F(RunEngine, MissingPartsMarkTheLastStatus) {
   const rpp::Report r = report();
   ASSERT_EQ(r.orders.size(), 1u);
   EXPECT_EQ(r.orders[0].status, 101);
+}
+
+}  // namespace
+
+namespace {
+
+bool has_note(const rpp::Report& r, const std::u16string& text) {
+  for (const auto& n : r.notes)
+    if (n.find(text) != std::u16string::npos) return true;
+  return false;
+}
+
+TEST_F(RunEngine, AStopBeforeTheNcProgramSaysTheOrderHasNone) {
+  // Steps of one order: start, group, order, lead check, parts, plate,
+  // nest (7), cut (8), remnant (9), NC (10). The stop is seen after so
+  // many steps; the order stays in the report either way.
+  struct Case {
+    int steps;
+    bool no_nc;
+  };
+  for (const Case c : {Case{6, true}, Case{7, true}, Case{8, true}, Case{9, false}}) {
+    SCOPED_TRACE(c.steps);
+    RunRecord r;
+    shop = std::make_unique<Shop>(bk::from_utf8(dir.string()));
+    shop->list.base = u"JOB";
+    shop->list.settings.run_mode = 1;
+    one_group(3, 1);
+    shop->stop_after_steps = c.steps;
+    run(r, *shop, u"L");
+    EXPECT_TRUE(r.user_stop);
+    const rpp::Report rep = report();
+    ASSERT_EQ(rep.orders.size(), 1u);
+    EXPECT_EQ(has_note(rep, u"No NC program for JOB01"), c.no_nc);
+    EXPECT_EQ(shop->logged("nc JOB01"), !c.no_nc);
+  }
+}
+
+TEST_F(RunEngine, AGroupThatAsksForNoCopiesTriesNoPlate) {
+  // Group 2's only entry asks for no copies: no plate of it is nested, no
+  // order made, no shortage noted; group 3 goes on under the next name.
+  shop->list.parts = {part(u"A", 2), part(u"B", 0, u"M", u"AL", 3), part(u"C", 2, u"M", u"CU", 2)};
+  shop->list.plates = {plate(u"P1", 1), plate(u"P2", 5, u"AL", 3), plate(u"P3", 1, u"CU", 2)};
+  shop->list.part_counts = {1, 1, 1};
+  shop->list.plate_counts = {1, 1, 1};
+  run(rec, *shop, u"L");
+  EXPECT_EQ(shop->count("plate P2"), 0);
+  const rpp::Report r = report();
+  ASSERT_EQ(r.orders.size(), 2u);
+  EXPECT_EQ(r.orders[1].name, u"JOB02");
+  EXPECT_FALSE(has_note(r, u"Not enough plates"));
+  EXPECT_EQ(rec.groups_short, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunEngine, AHeadDivisionWithoutRowsCutsWithOneHeadAndSaysSo) {
+  for (const bool rows : {true, false}) {
+    SCOPED_TRACE(rows);
+    RunRecord r;
+    shop = std::make_unique<Shop>(bk::from_utf8(dir.string()));
+    shop->list.base = u"JOB";
+    shop->list.settings.run_mode = 1;
+    shop->list.settings.heads[0] = 3;
+    shop->list.settings.heads[1] = 2;
+    shop->no_rows = !rows;
+    one_group(3, 1);
+    run(r, *shop, u"L");
+    ASSERT_EQ(shop->cuts.size(), 1u);
+    EXPECT_EQ(shop->cuts[0].front().heads, rows ? 3 : 1);
+    EXPECT_EQ(has_note(report(), u"JOB01: the nest gave no rows"), !rows);
+  }
 }
 
 }  // namespace

@@ -373,6 +373,23 @@ TEST_F(RunRoads, AKeyDuringTheAutomaticCutStopsIt) {
   EXPECT_GT(rep.orders[0].cut, 0) << "what was cut is kept (no new nest after a stop)";
 }
 
+TEST_F(RunRoads, TheRunsProgressLineStaysOverTheModulesPrompts) {
+  const BatchEntry a = part(0, 6);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"LINECUT");
+  // What the status line says while the automatic cut goes on (the Cut
+  // module's entry put its own prompt there).
+  std::vector<std::u16string> seen;
+  batchrun::set_cut_poll_probe(
+      [&] { seen.push_back(std::u16string(sessionMgr::GetCurrSession()->GetCurrentMessage())); });
+  int out = 0;
+  run_au_order(u"LINECUT", &out);
+  batchrun::set_cut_poll_probe(nullptr);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen.back().rfind(u"Group 1/1  Plate 1  cut", 0), 0u) << bk::to_utf8(seen.back());
+}
+
 TEST_F(RunRoads, ASemiAutomaticStopResumesAfterARestart) {
   const BatchEntry a = part(0, 4);
   ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
