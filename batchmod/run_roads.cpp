@@ -65,16 +65,26 @@ ModelPart* entry_part(const BatchEntry& e) {
 
 }  // namespace
 
+namespace {
+// An empty cutting path: the list's own start point (the order's when the
+// list has none) and an empty feed block, the prologue every list begins
+// with.
+void fresh_cut_list() {
+  const bool has_start = cut_inq_npct() > 0 && cut_xct(0) < 1e20f;
+  ini_cutlst(has_start ? cut_xct(0) : 0, has_start ? cut_yct(0) : 0, has_start ? 0 : -1);
+}
+}  // namespace
+
 void ao_reset_nest(void) {
   VexoOrder* o = getCurOrder();
   if (!o || o->getNParts() <= 0) return;
   o->deleteAllNest();
   for (int u = 0; u < o->getUParts(); ++u) o->setUPartNumUps(u, o->getUPartNumInOrder(u));
-  cut_freect();
+  fresh_cut_list();
   set_order_changed(1);
 }
 
-void ao_restart_cut(void) { cut_freect(); }
+void ao_restart_cut(void) { fresh_cut_list(); }
 
 int ao_parts_left(void) {
   VexoOrder* o = getCurOrder();
@@ -266,12 +276,12 @@ class ModuleRoads : public Roads {
       heads += b;
     }
     printc_f_dbg("autord> cut heads%s\n", heads.c_str());
-    // The cut starts from an empty cutting list (the nest leaves its own
-    // records there); the Cut module's own entry prepares the contours
+    // The cut starts from an empty cutting path (start point and feed
+    // block kept); the Cut module's own entry prepares the contours
     // (tolerance, cut values) and, in a batch run, cuts automatically.
     // Cuts made by hand during a stop stay: the automatic cut goes on after
     // them with every contour left uncut.
-    if (!keep_cuts_) cut_freect();
+    if (!keep_cuts_) fresh_cut_list();
     keep_cuts_ = false;
     // One remnant cut-off per plate, the run's own (make_auto_remnant): the
     // Cut module's switch stays off.

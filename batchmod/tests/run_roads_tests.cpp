@@ -255,6 +255,44 @@ TEST_F(RunRoads, PartBoxIsTheOuterContoursBox) {
   }
 }
 
+// The batch cut starts its path with the start point and the feed block,
+// like every cutting path: the NC program and the path edits read them
+// there. Straight after a cut, and after a cut resumed from a nest stop.
+TEST_F(RunRoads, TheBatchCutKeepsTheStartPointAndFeedBlockFirst) {
+  for (const bool resumed : {false, true}) {
+    SCOPED_TRACE(resumed ? "resumed after the nest stop" : "cut in the run");
+    TearDown();
+    SetUp();
+    const BatchEntry a = part(0, 4);
+    ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+    ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+    settings_for(u"PROLOGUE");
+    batchmod::settings().run_mode = 0;
+    batchrun::batch_module_entered();
+    int out = 0;
+    if (resumed) {
+      vxtest::host().answers = {1};  // stop after the nest
+      run_au_order(u"PROLOGUE", &out);
+      ASSERT_EQ(out, 2107);
+      vxtest::host().answers = {1};  // stop after the cut
+      krn_resume_batch_run(2107, 2115);
+    } else {
+      vxtest::host().answers = {0, 1};  // go on after the nest, stop after the cut
+      run_au_order(u"PROLOGUE", &out);
+      ASSERT_EQ(out, 2108);
+    }
+    ASSERT_GT(cut_inq_npct(), 8);
+    EXPECT_LT(cut_xct(0), 1e20f) << "record 0 is the start point";
+    EXPECT_EQ(cut_xct(1), CUT23);
+    EXPECT_EQ(int(cut_yct(1)), int(CC_FEED));
+    EXPECT_EQ(cut_xct(7), CUT23);
+    EXPECT_EQ(int(cut_yct(7)), int(CC_FEED_END));
+    int cut = 0;
+    for (int i = 0; i < ord_inq_nparts(); ++i) cut += ord_inq_kutnum(i) != 0;
+    EXPECT_EQ(cut, ord_inq_nparts());
+  }
+}
+
 TEST_F(RunRoads, ContinuationOrdersOnSmallPlatesKeepEarlierOrders) {
   const BatchEntry a = part(0, 10);
   ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
