@@ -111,6 +111,7 @@ class ModuleRoads : public Roads {
     base_ = out.base;
     return true;
   }
+  void clear_panes() override { ao_clear_run_panes(0); }
   bool order_exists(const std::u16string& name) override { return jobmod::order_file_exists(name); }
   bool load_post(const std::u16string& name, int number) override {
     wchar16 buf[70] = {0};
@@ -455,6 +456,17 @@ bool take_resumed_run_done(std::u16string* list) {
 }  // namespace batchrun
 
 extern "C" {
+
+void ao_clear_run_panes(int show) {
+  // The run holds its own copy of the list; the module's entry reads the
+  // selection back from the list's files.
+  clear_ao_lists();
+  FillSelected();
+  int v = 12;
+  if (UtlCbItem f = utl_get_cb_item(106)) reinterpret_cast<int (*)(int*)>(f)(&v);
+  v = show ? 1 : 0;
+  if (UtlCbItem f = utl_get_cb_item(117)) reinterpret_cast<int (*)(int*)>(f)(&v);
+}
 
 void run_au_order(const wchar16* list, int* out_module) {
   using namespace batchrun;
