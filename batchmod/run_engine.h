@@ -218,9 +218,9 @@ extern "C" {
 // Runs or resumes the batch list; *out_module: 2115 stay, 2107 Nest (a stop
 // after the nest), 2108 Cut (after the cut), 99 stopped with no order.
 void run_au_order(const wchar16* list, int* out_module);
-// A new run's start: the batch lists in memory and their panes cleared
-// (clear_ao_lists), the side panes shown (1) or hidden (0) through the
-// shell's layout service (117).
+// A new run's start: the rows of the batch panes cleared (the selection in
+// memory stays, see the body), the side panes shown (1) or hidden (0)
+// through the shell's layout service (117).
 void ao_clear_run_panes(int show);
 // Groups that ran out of plates; *succeeded the run's flag; both reset.
 int get_notnest(int* succeeded);

@@ -458,14 +458,15 @@ bool take_resumed_run_done(std::u16string* list) {
 extern "C" {
 
 void ao_clear_run_panes(int show) {
-  // The run holds its own copy of the list; the module's entry reads the
-  // selection back from the list's files.
-  clear_ao_lists();
-  FillSelected();
-  int v = 12;
-  if (UtlCbItem f = utl_get_cb_item(106)) reinterpret_cast<int (*)(int*)>(f)(&v);
-  v = show ? 1 : 0;
-  if (UtlCbItem f = utl_get_cb_item(117)) reinterpret_cast<int (*)(int*)>(f)(&v);
+  // The panes' rows go; the selection itself stays in memory: leaving the
+  // module saves it into the list's files and the report's commit reads its
+  // plates, so dropping it here would lose the user's list.
+  auto service = [](int id, int v) {
+    if (UtlCbItem f = utl_get_cb_item(id)) reinterpret_cast<int (*)(int*)>(f)(&v);
+  };
+  service(107, 11);
+  service(107, 12);
+  service(117, show ? 1 : 0);
 }
 
 void run_au_order(const wchar16* list, int* out_module) {
