@@ -386,12 +386,15 @@ int view_group(int g, int fit) {
   std::u16string t = msg(17633, u"Group");
   t += bk::format(" %d / %d   ", g + 1, groups);
   t += msg(17634, u"Any key shows the next group, Esc ends the view");
-  gui_message(t.c_str());
+  // The line stays until the user acts: the command that opened the view
+  // would put the module's idle line over it.
+  krn_hold_message(t.c_str());
   return r;
 }
 
 void end_view_mode() {
   g_view_mode = 0;
+  krn_release_message();
   cg_erase_wind(13);
   gui_message(msg(2370, u"Ready").c_str());
   krn_refresh_current_view();

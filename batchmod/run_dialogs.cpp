@@ -597,9 +597,14 @@ int RunAutordDlg(AutordSettings& s) {
 }
 
 int VerifyAutordDlg(int* verify) {
-  ResourceScope rc;
-  CVerifyDlg d;
-  const int r = d.DoModal();
+  int r = 0;
+  {
+    // The dialog's scope gives the view back its window when it closes;
+    // the group is drawn and fitted after that.
+    ResourceScope rc;
+    CVerifyDlg d;
+    r = d.DoModal();
+  }
   if (verify) *verify = 0;
   if (r < 11) return 0;
   const int group = r - 10;

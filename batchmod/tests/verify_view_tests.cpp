@@ -186,6 +186,8 @@ TEST_F(VerifyView, KeysWalkTheGroupsAndEscapeOrTheLastGroupEndsTheView) {
 }
 
 TEST_F(VerifyView, TheVerifyRunnerShowsTheChosenGroupAndItsListGoesThroughTheCore) {
+  float far[4] = {-100, -100, -90, -90};
+  cg_align(far, 0);
   vxw::DialogStep s;
   s.dialog_id = 5205;
   s.fields = {{12459, "select 1"}, {12461, "click"}};
@@ -196,6 +198,13 @@ TEST_F(VerifyView, TheVerifyRunnerShowsTheChosenGroupAndItsListGoesThroughTheCor
   EXPECT_EQ(get_ao_view_mode(), 1);
   EXPECT_EQ(view_group_shown(), 1);
   EXPECT_TRUE(drawn().has(u"GUSSET x 4"));
+  // The view is fitted to the group after the dialog gave its window back.
+  float box[4], x0, y0, w, h;
+  ASSERT_TRUE(cg_group_box(0, box));
+  cg_inq_window(&x0, &y0, &w, &h);
+  EXPECT_LE(x0, box[0]);
+  EXPECT_GE(x0 + w, box[2]);
+  EXPECT_LT(w, 3 * (box[2] - box[0]));
   // The cells reach the list only through AddStringToAOList's writer.
   EXPECT_EQ(AddStringToAOList(nullptr, 0, 0, u"x"), 0);
 }
