@@ -1,6 +1,7 @@
 // The batch module object, its entry with the bars and boxes, the input
 // handlers of the drawing view and the command actions.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -164,6 +165,20 @@ void AutordKey(float x, float y, int key) {
     if (key == 27) {
       batchmod::end_view_mode();
       return;
+    }
+    // A key press reaches the handler twice: as its key code (letters as
+    // 1000 + code, digits as themselves) and as the character it types.
+    // One press is one step: key codes are left to their characters, and a
+    // digit's second arrival is let go.
+    if (key >= 1000) return;
+    static int last_digit = -1;
+    static std::chrono::steady_clock::time_point last_at;
+    const auto now = std::chrono::steady_clock::now();
+    if (key >= '0' && key <= '9') {
+      const bool twice = key == last_digit && now - last_at < std::chrono::milliseconds(50);
+      last_digit = twice ? -1 : key;
+      last_at = now;
+      if (twice) return;
     }
     // Any other key: the next group that can be drawn; after the last one
     // the view ends.

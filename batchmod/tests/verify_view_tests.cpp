@@ -159,8 +159,12 @@ TEST_F(VerifyView, KeysWalkTheGroupsAndEscapeOrTheLastGroupEndsTheView) {
   ASSERT_GE(view_group(0), 0);
   EXPECT_EQ(get_ao_view_mode(), 1);
   EXPECT_TRUE(drawn().has(u"BRACKET x 6"));
+  // One press arrives as its key code and as its character: one step.
+  krn_input_key(0, 0, 1000 + 'N');
+  EXPECT_EQ(view_group_shown(), 0);
   krn_input_key(0, 0, 'n');
   EXPECT_EQ(view_group_shown(), 1);
+  krn_input_key(0, 0, 1000 + 'N');
   EXPECT_TRUE(drawn().has(u"GUSSET x 4"));
   EXPECT_FALSE(drawn().has(u"BRACKET x 6"));
   // The refresh draws the group shown again.
@@ -168,7 +172,11 @@ TEST_F(VerifyView, KeysWalkTheGroupsAndEscapeOrTheLastGroupEndsTheView) {
   autord_rfs();
   EXPECT_TRUE(drawn().has(u"GUSSET x 4"));
   EXPECT_EQ(get_ao_view_mode(), 1);
-  // Past the last group the view ends.
+  // Past the last group the view ends; a digit comes twice for one press.
+  ASSERT_GE(view_group(0), 0);
+  krn_input_key(0, 0, '1');
+  krn_input_key(0, 0, '1');
+  EXPECT_EQ(view_group_shown(), 1);
   krn_input_key(0, 0, 'n');
   EXPECT_EQ(get_ao_view_mode(), 0);
   EXPECT_FALSE(drawn().has(u"GUSSET x 4"));
