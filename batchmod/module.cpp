@@ -183,7 +183,10 @@ void AutordKey(float x, float y, int key) {
     // Any other key: the next group that can be drawn; after the last one
     // the view ends.
     for (int g = g_view_group + 1, n = get_nlists(); g < n; ++g)
-      if (batchmod::view_group(g) >= 0) return;
+      if (batchmod::view_group(g) >= 0) {
+        krn_refresh_current_view();  // a key alone does not repaint the view
+        return;
+      }
     batchmod::end_view_mode();
     return;
   }
@@ -412,6 +415,7 @@ void end_view_mode() {
   krn_release_message();
   cg_erase_wind(13);
   gui_message(msg(2370, u"Ready").c_str());
+  krn_set_curr_msg(msg(2370, u"Ready").c_str());  // the line the view's prompt stood on
   krn_refresh_current_view();
 }
 

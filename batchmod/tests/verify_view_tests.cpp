@@ -184,6 +184,8 @@ TEST_F(VerifyView, KeysWalkTheGroupsAndEscapeOrTheLastGroupEndsTheView) {
   ASSERT_GE(view_group(0), 0);
   krn_input_key(0, 0, 27);
   EXPECT_EQ(get_ao_view_mode(), 0);
+  EXPECT_EQ(std::u16string(sessionMgr::GetCurrSession()->GetCurrentMessage()), GetVexoMessage(2370))
+      << "the view's prompt goes with it";
   EXPECT_FALSE(drawn().has(u"BRACKET x 6"));
   // A refresh with the group gone from the selection ends the view.
   ASSERT_GE(view_group(1), 0);
