@@ -117,6 +117,15 @@ std::u16string list_box_text();
 const std::u16string& current_list();
 // The panes' rows: request 1 to 4 (see ao::pane_rows).
 int pane_rows(int request, void* rows);
+// The verify view: group g (from 0) of the selection drawn in the drawing
+// view (ao_view; fit 1 fits the view to it), the view mode set, the group
+// and the keys on the status line. Answers ao_view's count; -1 for a group outside or nothing of it
+// drawn (the mode is then left as it was).
+int view_group(int g, int fit = 1);
+// Ends the view mode: the view erased, the status line back to "Ready".
+void end_view_mode();
+// The group the view mode shows, -1 outside the view mode.
+int view_group_shown();
 // Tests: the state of the module back to that of a program start; a function
 // that sees each dialog once it is filled.
 void reset_for_tests();

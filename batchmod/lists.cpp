@@ -555,6 +555,12 @@ void ResetAOLists(void) {
 
 void autord_rfs(void) {
   save_screen(1);
+  if (get_ao_view_mode()) {
+    // The verified group again as the user zoomed it; a group no longer
+    // there ends the view.
+    if (batchmod::view_group(batchmod::view_group_shown(), 0) < 0) batchmod::end_view_mode();
+    return;
+  }
   display_ao(0, 1);
 }
 

@@ -1,8 +1,11 @@
 // The batch module object, its entry with the bars and boxes, the input
 // handlers of the drawing view and the command actions.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "basekit.h"
@@ -157,27 +160,34 @@ void AutordDoubleClick(float x, float y, int button) {
   if (select_model_part(p) >= 0) display_ao(0, 1);
 }
 
-void end_view_mode() {
-  g_view_mode = 0;
-  cg_erase_wind(13);
-  gui_message(msg(2370, u"Ready").c_str());
-  krn_refresh_current_view();
-}
-
 void AutordKey(float x, float y, int key) {
   if (g_view_mode) {
     if (key == 27) {
-      end_view_mode();
+      batchmod::end_view_mode();
       return;
     }
-    const int groups = ao_verify();
-    ++g_view_group;
-    if (g_view_group >= groups) {
-      end_view_mode();
-      return;
+    // A key press reaches the handler twice: as its key code (letters as
+    // 1000 + code, digits as themselves) and as the character it types.
+    // One press is one step: key codes are left to their characters, and a
+    // digit's second arrival is let go.
+    if (key >= 1000) return;
+    static int last_digit = -1;
+    static std::chrono::steady_clock::time_point last_at;
+    const auto now = std::chrono::steady_clock::now();
+    if (key >= '0' && key <= '9') {
+      const bool twice = key == last_digit && now - last_at < std::chrono::milliseconds(50);
+      last_digit = twice ? -1 : key;
+      last_at = now;
+      if (twice) return;
     }
-    std::vector<int> plates, parts;
-    getVerifyInds(g_view_group, &plates, &parts);
+    // Any other key: the next group that can be drawn; after the last one
+    // the view ends.
+    for (int g = g_view_group + 1, n = get_nlists(); g < n; ++g)
+      if (batchmod::view_group(g) >= 0) {
+        krn_refresh_current_view();  // a key alone does not repaint the view
+        return;
+      }
+    batchmod::end_view_mode();
     return;
   }
   if (key == 'C' || key == 'c') return;
@@ -255,6 +265,36 @@ void part_source(std::vector<BatchEntry>& out) {
   }
 }
 
+// The contours of part entries for the verify view: each model read once
+// (not made current), its parts found by name.
+void part_shapes(const std::vector<const BatchEntry*>& parts, std::vector<std::vector<std::vector<RealPoint>>>& out) {
+  out.assign(parts.size(), {});
+  std::map<std::u16string, std::unique_ptr<VexoModel>> models;  // upper-cased name; null: not readable
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const BatchEntry& e = *parts[i];
+    const std::u16string key = bk::upper(e.model);
+    auto it = models.find(key);
+    if (it == models.end()) {
+      std::unique_ptr<VexoModel> m;
+      wchar16 file[VX_MAX_PATH] = {0};
+      if (partkit::plain_file_name(e.model)) {
+        std::u16string base = e.model;
+        if (base.size() > 4 && bk::upper(base.substr(base.size() - 4)) == u".MOD") base.resize(base.size() - 4);
+        if (file_name_any_case(base.c_str(), u".mod", VXF_MODELS, file) && file[0]) {
+          m = std::make_unique<VexoModel>();
+          if (partkit::read_file(bk::global_name(file, VXF_MODELS), *m) != MOD_READ) m.reset();
+        }
+      }
+      it = models.emplace(key, std::move(m)).first;
+    }
+    if (!it->second) continue;
+    const int k = it->second->find(e.name, true);
+    if (k < 0) continue;
+    const ModelPart& p = *it->second->parts[size_t(k)];
+    for (int c = 0; c < p.getContourCount(); ++c) out[i].push_back(p.getContour(c)->points());
+  }
+}
+
 // Common start of the part, plate, run and list actions.
 void common_start(int id, bool list_action) {
   if (list_action)
@@ -275,6 +315,7 @@ class AutordModule : public AppModule {
   int appEnter(int) override { return app_autord(); }
   void appArrange() override {}
   void fullScreen() override {
+    if (g_view_mode && batchmod::view_group(g_view_group) >= 0) return;
     if (g_display_model && mod_is_model() && model_ndets() > 0)
       disp_ao_filtered_mod_parts(1);
     else
@@ -341,6 +382,7 @@ AutordModule& module() {
 const bool g_registered = [] {
   krn_add_app_cb(APP_AUTORD, [] { changeCurApp(&module()); });
   ao::set_part_source(part_source);
+  ao::set_part_shapes(part_shapes);
   return true;
 }();
 
@@ -349,6 +391,36 @@ const bool g_registered = [] {
 namespace batchrun {
 int module_check_key() { return module().checkKey(); }
 }  // namespace batchrun
+
+namespace batchmod {
+int view_group(int g, int fit) {
+  const int groups = get_nlists();
+  std::vector<int> plates, parts;
+  if (g < 0 || g >= groups || getVerifyInds(g, &plates, &parts) < 0) return -1;
+  const int r = ao_view(g, plates, parts, fit ? 1 : 0);
+  if (r < 0) return -1;
+  g_view_group = g;
+  g_view_mode = 1;
+  std::u16string t = msg(17633, u"Group");
+  t += bk::format(" %d / %d   ", g + 1, groups);
+  t += msg(17634, u"Any key shows the next group, Esc ends the view");
+  // The line stays until the user acts: the command that opened the view
+  // would put the module's idle line over it.
+  krn_hold_message(t.c_str());
+  return r;
+}
+
+void end_view_mode() {
+  g_view_mode = 0;
+  krn_release_message();
+  cg_erase_wind(13);
+  gui_message(msg(2370, u"Ready").c_str());
+  krn_set_curr_msg(msg(2370, u"Ready").c_str());  // the line the view's prompt stood on
+  krn_refresh_current_view();
+}
+
+int view_group_shown() { return g_view_mode ? g_view_group : -1; }
+}  // namespace batchmod
 
 extern "C" {
 

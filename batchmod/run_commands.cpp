@@ -51,14 +51,11 @@ int batch_run_command(int id, const std::u16string& list) {
     }
     case 12334: {  // Verify
       int verify = 0;
-      const int g = VerifyAutordDlg(&verify);
+      // A group chosen for View Group is shown and the view mode set by
+      // the runner; the panes show the groups as they stand after it.
+      VerifyAutordDlg(&verify);
       s.verify = verify;
-      if (g > 0) {
-        std::vector<int> plates, parts;
-        getVerifyInds(g - 1, &plates, &parts);
-        set_ao_view_mode(1);
-        FillSelected();
-      }
+      FillSelected();
       return 1;
     }
     case 12335: {  // Run

@@ -80,8 +80,15 @@ QRadioButton* radio(VexoDlg* d, QLayout* l, int id, const QString& text) {
   return b;
 }
 
+// A cell of a group list: the core's AddStringToAOList writes through it.
+void table_cell(void* list, int row, int col, const std::u16string& text) {
+  auto* t = static_cast<QTableWidget*>(list);
+  if (row < t->rowCount() && col < t->columnCount()) t->setItem(row, col, new QTableWidgetItem(str(text)));
+}
+
 // The group list of the batch selection: number, material, thickness, parts.
 void fill_groups(QTableWidget* t) {
+  ao::set_list_cell_writer(table_cell);
   const int groups = ao_verify();
   t->setColumnCount(4);
   t->setHorizontalHeaderLabels({msg(17633, "Group"), msg(6012, "Material"), msg(6013, "Thickness"),
@@ -107,10 +114,8 @@ void fill_groups(QTableWidget* t) {
         if (mat.empty()) mat = e.material, th = std::fabs(e.thickness) < 0.01f ? u"*" : batchmod::thickness_text(e.thickness);
         count += std::max(0, e.quantity);
       }
-    t->setItem(g, 0, new QTableWidgetItem(QString::number(g + 1)));
-    t->setItem(g, 1, new QTableWidgetItem(str(mat)));
-    t->setItem(g, 2, new QTableWidgetItem(str(th)));
-    t->setItem(g, 3, new QTableWidgetItem(QString::number(count)));
+    const std::u16string cells[4] = {bk::format("%d", g + 1), mat, th, bk::format("%d", count)};
+    for (int c = 0; c < 4; ++c) AddStringToAOList(t, g, c, cells[c].c_str());
   }
 }
 
@@ -602,14 +607,23 @@ int RunAutordDlg(AutordSettings& s) {
 }
 
 int VerifyAutordDlg(int* verify) {
-  ResourceScope rc;
-  CVerifyDlg d;
-  const int r = d.DoModal();
+  int r = 0;
+  {
+    // The dialog's scope gives the view back its window when it closes;
+    // the group is drawn and fitted after that.
+    ResourceScope rc;
+    CVerifyDlg d;
+    r = d.DoModal();
+  }
   if (verify) *verify = 0;
   if (r < 11) return 0;
   const int group = r - 10;
-  std::vector<int> plates, parts;
-  if (getVerifyInds(group - 1, &plates, &parts) < 0) return 0;
+  // The chosen group in the drawing view; the view mode ends when nothing
+  // of it can be drawn.
+  if (batchmod::view_group(group - 1) < 0) {
+    batchmod::end_view_mode();
+    return 0;
+  }
   if (verify) *verify = 1;
   return group;
 }

@@ -172,6 +172,7 @@ Step stop(RunRecord& r, Roads& roads, int at) {
 
 Step do_start(RunRecord& r, Roads& roads) {
   if (!roads.read_list(r.list, r.data)) return finish(r, roads, true);
+  roads.clear_panes();
   const AutordSettings& s = r.data.settings;
   r.succeeded = true;
   r.mode = s.run_mode;

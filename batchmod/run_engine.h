@@ -132,6 +132,9 @@ class Roads {
   // The next cut keeps the plate's cutting list (cuts made by hand) and
   // cuts only what is left uncut.
   virtual void keep_hand_cuts() {}
+  // A new run has read its list: the batch panes are cleared and the side
+  // panes hidden while it runs (the module's entry brings them back).
+  virtual void clear_panes() {}
 };
 
 // The run record.
@@ -217,6 +220,10 @@ extern "C" {
 // Runs or resumes the batch list; *out_module: 2115 stay, 2107 Nest (a stop
 // after the nest), 2108 Cut (after the cut), 99 stopped with no order.
 void run_au_order(const wchar16* list, int* out_module);
+// A new run's start: the rows of the batch panes cleared (the selection in
+// memory stays, see the body), the side panes shown (1) or hidden (0)
+// through the shell's layout service (117).
+void ao_clear_run_panes(int show);
 // Groups that ran out of plates; *succeeded the run's flag; both reset.
 int get_notnest(int* succeeded);
 // Normalises heads (kind kept only with more than 1 head) and shows them on

@@ -137,6 +137,7 @@ class ModuleRoads : public Roads {
     base_ = out.base;
     return true;
   }
+  void clear_panes() override { ao_clear_run_panes(0); }
   bool order_exists(const std::u16string& name) override { return jobmod::order_file_exists(name); }
   bool load_post(const std::u16string& name, int number) override {
     wchar16 buf[70] = {0};
@@ -497,6 +498,18 @@ bool take_resumed_run_done(std::u16string* list) {
 }  // namespace batchrun
 
 extern "C" {
+
+void ao_clear_run_panes(int show) {
+  // The panes' rows go; the selection itself stays in memory: leaving the
+  // module saves it into the list's files and the report's commit reads its
+  // plates, so dropping it here would lose the user's list.
+  auto service = [](int id, int v) {
+    if (UtlCbItem f = utl_get_cb_item(id)) reinterpret_cast<int (*)(int*)>(f)(&v);
+  };
+  service(107, 11);
+  service(107, 12);
+  service(117, show ? 1 : 0);
+}
 
 void run_au_order(const wchar16* list, int* out_module) {
   using namespace batchrun;

@@ -41,6 +41,8 @@ class Shop : public Roads {
   int stop_after_steps = -1;
   int steps = 0;
   int nests = 0;
+  int panes_cleared = 0;
+  void clear_panes() override { ++panes_cleared; }
   std::vector<int> nest_heads;
   std::vector<std::vector<aorun::HeadEntry>> cuts;
   std::u16string folder;
@@ -309,6 +311,7 @@ TEST_F(RunEngine, SemiAutomaticStopsAndResumes) {
   EXPECT_EQ(run(rec, *shop, u"L"), 2107);
   EXPECT_EQ(rec.step, Step::Stopped);
   EXPECT_TRUE(rec.semi);
+  EXPECT_EQ(shop->panes_cleared, 1) << "a new run clears the panes";
   const int nests = shop->nests;
   // The user moved a part in the Nest module; the run goes on at the cut,
   // with the heads it had.
@@ -319,6 +322,7 @@ TEST_F(RunEngine, SemiAutomaticStopsAndResumes) {
   EXPECT_EQ(shop->cuts[0].front().heads, 2);
   EXPECT_EQ(run(rec, *shop, u"L"), 2115);
   EXPECT_EQ(rec.step, Step::Done);
+  EXPECT_EQ(shop->panes_cleared, 1) << "resumptions leave them";
   EXPECT_TRUE(shop->logged("nc JOB01"));
   EXPECT_EQ(shop->cuts.size(), 1u);
   EXPECT_EQ(report().orders.size(), 1u);

@@ -92,6 +92,16 @@ std::vector<std::vector<std::u16string>> pane_rows(int request);
 // models (the hook of FillAOLists(12)).
 using PartSource = void (*)(std::vector<BatchEntry>& out);
 void set_part_source(PartSource f);
+// The contours of part entries for the verify view, filled by the module
+// that reads models: out[i] the closed contours of parts[i] (arc markers
+// kept), empty when its model or part cannot be read.
+using PartShapes = void (*)(const std::vector<const BatchEntry*>& parts,
+                            std::vector<std::vector<std::vector<RealPoint>>>& out);
+void set_part_shapes(PartShapes f);
+// Writes one cell of a dialog's list (list as the dialog knows it); the
+// dialogs register it, AddStringToAOList calls it.
+using ListCellWriter = void (*)(void* list, int row, int col, const std::u16string& text);
+void set_list_cell_writer(ListCellWriter f);
 }  // namespace ao
 
 VX_BEGIN_C
@@ -187,6 +197,9 @@ void GetAutordMachine(int bar, int index, const wchar16* text);
 typedef int (*KrnSelConfigDialog)(void);
 void krn_set_sel_config_dialog(KrnSelConfigDialog dialog);
 int GetSelConfigDlg(void);
+// Puts text into cell (row, col) of a dialog's list through the registered
+// cell writer; 1 written, 0 without a list or a writer.
+int AddStringToAOList(void* list, int row, int col, const wchar16* text);
 // The data line of a shown entry on the message line: material, model or
 // library, thickness (the box's form) and size in the user's unit.
 void n_down(const wchar16* material, const wchar16* model, float thickness, float width, float height);
@@ -198,3 +211,12 @@ VX_END_C
 int getVerifyInds(int g, std::vector<int>* plates, std::vector<int>* parts);
 // The selection's part and plate entries (either may be null).
 void get_arrs(const std::vector<BatchEntry>** parts, const std::vector<BatchEntry>** plates);
+// Draws group g of the selection in the drawing view (the view erased
+// first): the plate entries plates side by side (a plate by size as its
+// rectangle, a library plate or remnant by its outline, turned as it was
+// added), under them the part entries parts in a row, drawn from their
+// models' contours; each labelled with its name and batch quantity. A part
+// or plate that cannot be read is left out. mode 1 fits the view to the
+// drawing. Answers the number of plates and parts drawn, -1 when nothing
+// could be drawn. The library held in memory is the same afterwards.
+int ao_view(int g, const std::vector<int>& plates, const std::vector<int>& parts, int mode);
