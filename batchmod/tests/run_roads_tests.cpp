@@ -43,6 +43,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The plates of a stopped run (plate entries by size) and how it starts.
+struct Plates {
+  std::u16string plate = u"SHEET";
+  int plates = 1;
+  float width = 1500, height = 1000;
+  bool saved = false;  // the list's settings saved first
+  bool enter = true;   // the batch module entered first (the core's callbacks)
+};
+
 class RunRoads : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,6 +99,22 @@ class RunRoads : public ::testing::Test {
     s.view = 0;
     s.heads[0] = 1;
     s.heads[1] = 0;
+  }
+  // A semi-automatic run of list with part entry a that the user stops
+  // after its nest (Yes to the first question); answers the out module.
+  int stop_after_nest(const std::u16string& list, const BatchEntry& a, const Plates& p = {}) {
+    EXPECT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+    EXPECT_EQ(add_def_plate(p.plate.c_str(), a.material.c_str(), a.thickness, p.plates, p.width, p.height), 1);
+    settings_for(list);
+    batchmod::settings().run_mode = 0;
+    if (p.saved) {
+      EXPECT_EQ(batchmod::save_settings(list), 0);
+    }
+    if (p.enter) batchrun::batch_module_entered();
+    vxtest::host().answers = {1};
+    int out = 0;
+    run_au_order(list.c_str(), &out);
+    return out;
   }
   fs::path orders;
 };
@@ -183,14 +208,7 @@ TEST_F(RunRoads, TwoHeadsNestAndCutTheirCopiesTogether) {
 
 TEST_F(RunRoads, ASemiAutomaticStopResumesWhenTheNestModuleIsLeftForTheBatchModule) {
   const BatchEntry a = part(0, 4);
-  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
-  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
-  settings_for(u"SEMI");
-  batchmod::settings().run_mode = 0;
-  batchrun::batch_module_entered();  // registers the core's callbacks
-  vxtest::host().answers = {1};      // after the nest: stop to edit
-  int out = 0;
-  run_au_order(u"SEMI", &out);
+  int out = stop_after_nest(u"SEMI", a);
   EXPECT_EQ(out, 2107);
   EXPECT_EQ(get_semi(), 1) << "the stop is the core's";
   EXPECT_EQ(otordf(nullptr, nullptr), 0) << "the user edits by hand";
@@ -217,14 +235,7 @@ TEST_F(RunRoads, ASemiAutomaticStopResumesWhenTheNestModuleIsLeftForTheBatchModu
 TEST_F(RunRoads, PartsLeftCountsCopiesAskedForLessCopiesPlaced) {
   EXPECT_EQ(batchrun::ao_parts_left(), 0) << "no order";
   const BatchEntry a = part(0, 40);
-  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
-  ASSERT_EQ(add_def_plate(u"SMALL", a.material.c_str(), a.thickness, 1, 400, 400), 1);
-  settings_for(u"LEFT");
-  batchmod::settings().run_mode = 0;
-  batchrun::batch_module_entered();
-  vxtest::host().answers = {1};  // stop after the nest
-  int out = 0;
-  run_au_order(u"LEFT", &out);
+  int out = stop_after_nest(u"LEFT", a, {.plate = u"SMALL", .width = 400, .height = 400});
   ASSERT_EQ(out, 2107);
   VexoOrder* o = getCurOrder();
   ASSERT_NE(o, nullptr);
@@ -430,15 +441,8 @@ TEST_F(RunRoads, TheRunsProgressLineStaysOverTheModulesPrompts) {
 
 TEST_F(RunRoads, ASemiAutomaticStopResumesAfterARestart) {
   const BatchEntry a = part(0, 4);
-  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
-  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
-  settings_for(u"SEMI");
-  batchmod::settings().run_mode = 0;
-  ASSERT_EQ(batchmod::save_settings(u"SEMI"), 0);
   // Yes after the nest: stop to adjust it.
-  vxtest::host().answers = {1};
-  int out = 0;
-  run_au_order(u"SEMI", &out);
+  int out = stop_after_nest(u"SEMI", a, {.plates = 2, .saved = true, .enter = false});
   ASSERT_EQ(out, 2107);
   runstate::RunState st;
   ASSERT_EQ(batchrun::read_run_state(u"SEMI", st), 0);
@@ -473,13 +477,7 @@ TEST_F(RunRoads, ASemiAutomaticStopResumesAfterARestart) {
 
 TEST_F(RunRoads, ANestStopResumesWhenTheModuleFreedTheOrder) {
   const BatchEntry a = part(0, 4);
-  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
-  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
-  settings_for(u"SEMI2");
-  batchmod::settings().run_mode = 0;
-  vxtest::host().answers = {1};
-  int out = 0;
-  run_au_order(u"SEMI2", &out);
+  int out = stop_after_nest(u"SEMI2", a, {.plates = 2, .enter = false});
   ASSERT_EQ(out, 2107);
   // The user moves a copy in the Nest module, which saves the order; the
   // batch module's entry frees it before the run goes on.
@@ -574,14 +572,7 @@ bool hand_cut_poll() { return ++g_hand_polls > 2; }
 
 TEST_F(RunRoads, CutsMadeByHandDuringANestStopAreKept) {
   const BatchEntry a = part(0, 4);
-  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
-  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
-  settings_for(u"HAND");
-  batchmod::settings().run_mode = 0;
-  batchrun::batch_module_entered();
-  vxtest::host().answers = {1};  // after the nest: stop to edit
-  int out = 0;
-  run_au_order(u"HAND", &out);
+  int out = stop_after_nest(u"HAND", a);
   ASSERT_EQ(out, 2107);
   // In the Cut module the user cuts some of the copies (an automatic cut
   // of the Cut module, stopped after a few contours).
@@ -636,14 +627,7 @@ TEST_F(RunRoads, ContoursLeftByHandCutsAreCutOnResumption) {
     if (mod_part(i) && mod_part(i)->getContourCount() >= 2) with_holes = i;
   ASSERT_GE(with_holes, 0) << "the samples have a part with holes";
   const BatchEntry a = part(with_holes, 4);
-  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
-  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
-  settings_for(u"HOLES");
-  batchmod::settings().run_mode = 0;
-  batchrun::batch_module_entered();
-  vxtest::host().answers = {1};  // after the nest: stop to edit
-  int out = 0;
-  run_au_order(u"HOLES", &out);
+  int out = stop_after_nest(u"HOLES", a);
   ASSERT_EQ(out, 2107);
   // In the Cut module the user cuts the outer contour of the first copy and
   // one hole of the second by hand.
@@ -701,14 +685,7 @@ TEST_F(RunRoads, TheStopMessageStaysOnTheLineUntilTheUserActs) {
   // module each show the stop's message, and a prompt set after it (the
   // pick the module arms) does not cover it until a key is pressed.
   const BatchEntry a = part(0, 4);
-  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
-  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
-  settings_for(u"LINE");
-  batchmod::settings().run_mode = 0;
-  batchrun::batch_module_entered();
-  vxtest::host().answers = {1};
-  int out = 0;
-  run_au_order(u"LINE", &out);
+  int out = stop_after_nest(u"LINE", a);
   ASSERT_EQ(out, 2107);
   const std::u16string stop = GetVexoMessage(17491);
   ASSERT_FALSE(stop.empty());
@@ -762,15 +739,7 @@ TEST_F(RunRoads, CancelWorkInTheCutModuleEndsAStoppedRun) {
 namespace {
 TEST_F(RunRoads, AfterARestartEnteringTheBatchModuleResumesTheStoppedRun) {
   const BatchEntry a = part(0, 4);
-  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
-  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
-  settings_for(u"SEMI");
-  batchmod::settings().run_mode = 0;
-  ASSERT_EQ(batchmod::save_settings(u"SEMI"), 0);
-  batchrun::batch_module_entered();
-  vxtest::host().answers = {1};  // stop after the nest
-  int out = 0;
-  run_au_order(u"SEMI", &out);
+  int out = stop_after_nest(u"SEMI", a, {.plates = 2, .saved = true});
   ASSERT_EQ(out, 2107);
   // The program is closed and started again: no run in memory, the core's
   // stop flag gone, no order.
