@@ -394,6 +394,46 @@ TEST_F(AvoidCut, HeadGroupsEachRunWithTheirHeads) {
   for (int p = 0; p < 6; ++p) EXPECT_EQ(ord_inq_kutnum(p), 2) << p;
 }
 
+// Three rows with two heads: the third row has no copies for the second
+// head. With a single-head group after, that row waits for it and every
+// contour is cut once; with no such group it is tried with both heads and
+// fails, as before.
+TEST_F(AvoidCut, APlacementWithoutItsHeadCopiesWaitsForTheGroupOfFewerHeads) {
+  struct Case {
+    std::vector<std::pair<int, float>> groups;
+    int failed;
+    std::vector<int> heads;
+  } cases[] = {
+      {{{2, 70}, {1, 0}}, 0, {2, 1}},
+      {{{2, 70}}, 1, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.groups.size());
+    TearDown();
+    SetUp();
+    grid(2, 3);
+    const int from = cut_inq_npct();
+    const pathmod::AutoCutStats s = pathmod::run_head_groups(c.groups, {});
+    EXPECT_EQ(s.failed > 0, c.failed > 0) << s.failed;
+    std::vector<int> heads;
+    std::map<std::pair<int, int>, int> cuts;
+    cutl::Reader rd;
+    for (const cutl::Element& e : rd.elements()) {
+      if (e.begin < from) continue;
+      if (e.code == CC_HEAD) heads.push_back(e.heads_count);
+      if (e.code == CC_CONTOUR)
+        for (const cutl::HeadEntry& h : e.heads)
+          if (h.part > 0) ++cuts[{h.part, h.second}];
+    }
+    EXPECT_EQ(heads, c.heads);
+    for (const auto& [key, times] : cuts) EXPECT_EQ(times, 1) << key.first << " " << key.second;
+    if (c.failed == 0) {
+      EXPECT_EQ(cuts.size(), 12u) << "both contours of all six placements";
+      for (int p = 0; p < 6; ++p) EXPECT_GT(ord_inq_kutnum(p), 0) << p;
+    }
+  }
+}
+
 // Start searches by lead kind and the checks before and around them: a
 // corner kind starts at a corner, and a part with no corner fails once with
 // message 17116 kept for the end; a lead-in shorter than the pierce offset
