@@ -800,13 +800,17 @@ void mark_copies(Plate& pl) {
       for (int i : pl.of_part[size_t(q)]) pl.items[size_t(i)].copy = true;
     }
   }
-  // What a placement left for later lies in waits with it.
-  for (size_t i = 0; i < pl.items.size(); ++i) {
-    if (!pl.items[i].later) continue;
-    for (int h = pl.items[i].holder; h >= 0 && !pl.items[size_t(h)].later; h = pl.items[size_t(h)].holder) {
-      const int q = pl.items[size_t(h)].part;
-      if (q < 0 || q >= int(pl.of_part.size())) break;
-      for (int k : pl.of_part[size_t(q)]) pl.items[size_t(k)].later = true;
+  // What waits for a placement left for later (the part whose hole it lies
+  // in, and so on outwards) is left with it. One pass per nesting level.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const Item& it : pl.items) {
+      if (!it.later || it.holder < 0 || pl.items[size_t(it.holder)].later) continue;
+      pl.items[size_t(it.holder)].later = true;
+      const int q = pl.items[size_t(it.holder)].part;
+      if (q >= 0 && q < int(pl.of_part.size()))
+        for (int k : pl.of_part[size_t(q)]) pl.items[size_t(k)].later = true;
+      changed = true;
     }
   }
 }
