@@ -776,6 +776,7 @@ void mark_copies(Plate& pl) {
     return true;
   };
   std::vector<char> taken(pl.of_part.size(), 0);
+  std::vector<std::vector<int>> copies_of(pl.of_part.size());
   for (int p : order) {
     if (taken[size_t(p)]) continue;
     taken[size_t(p)] = 1;
@@ -799,17 +800,23 @@ void mark_copies(Plate& pl) {
       taken[size_t(q)] = 1;
       for (int i : pl.of_part[size_t(q)]) pl.items[size_t(i)].copy = true;
     }
+    copies_of[size_t(p)] = found;
   }
   // What waits for a placement left for later (the part whose hole it lies
-  // in, and so on outwards) is left with it. One pass per nesting level.
+  // in, and so on outwards) is left with it, and so are that part's head
+  // copies. One pass per nesting level.
+  auto leave = [&](int q) {
+    if (q < 0 || q >= int(pl.of_part.size())) return;
+    for (int k : pl.of_part[size_t(q)]) pl.items[size_t(k)].later = true;
+    for (int c : copies_of[size_t(q)])
+      for (int k : pl.of_part[size_t(c)]) pl.items[size_t(k)].later = true, pl.items[size_t(k)].copy = false;
+  };
   for (bool changed = true; changed;) {
     changed = false;
     for (const Item& it : pl.items) {
       if (!it.later || it.holder < 0 || pl.items[size_t(it.holder)].later) continue;
       pl.items[size_t(it.holder)].later = true;
-      const int q = pl.items[size_t(it.holder)].part;
-      if (q >= 0 && q < int(pl.of_part.size()))
-        for (int k : pl.of_part[size_t(q)]) pl.items[size_t(k)].later = true;
+      leave(pl.items[size_t(it.holder)].part);
       changed = true;
     }
   }
