@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "corekit.h"
+#include "autocut_internal.h"
 #include "cutlist.h"
 #include "ordflat.h"
 #include "ordlife.h"
@@ -144,13 +145,36 @@ void cut_draw_path(void) {
   bool rapid = true;
   bool have = false;
   RealPoint cur{0, 0};
+  // The head block in force: every cut is also made by the further heads,
+  // each one its offset away in y; their paths are drawn with the master's.
+  int heads = 1, below = 0;
+  float distance = 0;
   auto draw = [&](std::vector<RealPoint>& pts) {
     if (pts.size() < 2) return;
     set_color_ind(rapid ? kRapidColor : kCutColor);
     set_line_type(rapid ? 1 : 0);
     cg_polygon_P(pts.data(), int(pts.size()), 0);
+    if (rapid || heads <= 1) return;
+    for (int h = 2; h <= heads; ++h) {
+      const float dy = acut::head_offset(h, below, distance);
+      std::vector<RealPoint> copy = pts;
+      // Only plain points move; an arc's (radius, direction) pair stays.
+      for (size_t i = 0; i < copy.size(); ++i) {
+        if (vx_is_arc_marker(copy[i].x)) {
+          i += 1;  // the (radius, direction) pair after the marker
+          continue;
+        }
+        copy[i].y += dy;
+      }
+      cg_polygon_P(copy.data(), int(copy.size()), 0);
+    }
   };
   for (const cutl::Element& e : r.elements()) {
+    if (e.code == CC_HEAD) {
+      heads = e.heads_count, below = e.below, distance = e.distance;
+      acut::sane_heads(&heads, &below);
+      continue;
+    }
     if (e.code == CC_MAT_ABOVE || e.code == CC_MAT_IN) {
       rapid = e.code == CC_MAT_ABOVE;
       continue;

@@ -109,6 +109,43 @@ TEST_F(OrderDrawing, CutsAndRapidMovesOfTheCuttingList) {
   cut_freect();
 }
 
+// Under a head block every cut is made by the further heads too: their
+// paths are drawn one head distance apart (one head below the master here),
+// arcs with their radius; rapid moves only once.
+TEST_F(OrderDrawing, CutsOfFurtherHeadsAreDrawnAtTheirOffsets) {
+  using namespace cuttest;
+  ini_cutlst(0, 0, 0);
+  cut_chghed(3, 1, 100, 1);
+  ctl(CC_MAT_ABOVE);
+  rec(100, 200);
+  ctl(CC_MAT_IN);
+  ctl(CC_PATH);
+  recs({{120, 200}, {FLARC, 0}, {10, 1}, {130, 200}, {140, 200}});
+  ctl(CC_PATH_END);
+  ctl(CC_MAT_ABOVE);
+  ctl(CC_VIA);
+  rec(300, 300);
+  cut_draw_path();
+  std::vector<float> starts;
+  size_t rapid_count = 0;
+  for (const vk::Item& it : vk::items()) {
+    if (it.line_type == 1) {
+      ++rapid_count;
+      continue;
+    }
+    ASSERT_EQ(it.segs.size(), 2u);
+    ASSERT_TRUE(it.segs[1].arc);
+    EXPECT_NEAR(it.segs[1].r, 10, 1e-4) << "the arc keeps its radius";
+    EXPECT_NEAR(it.segs[1].cy, it.segs[0].y0, 1e-4) << "its centre moves with it";
+    starts.push_back(it.segs[0].y0);
+  }
+  std::sort(starts.begin(), starts.end());
+  EXPECT_EQ(starts, (std::vector<float>{100, 200, 300}));
+  EXPECT_EQ(rapid_count, 2u);
+  cut_chghed(1, 0, 0, 0);
+  cut_freect();
+}
+
 }  // namespace
 
 namespace {
