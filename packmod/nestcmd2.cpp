@@ -1,6 +1,7 @@
 // The Nest module's automatic nesting entry and the nest commands of its
 // File and Nest bars: Auto, Update and Utilization.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "nest_drive.h"
 #include "nest_groups.h"
 #include "nest_kernel.h"
+#include "nest_rows.h"
 #include "nestmod.h"
 #include "ordfigures.h"
 #include "order.h"
@@ -125,10 +127,25 @@ void NestAutoNest() {
     // The batch learns the head configurations the runs proposed (the engine
     // itself leaves the count and the arrays as they were).
     const packmod::OtoSummary& s = packmod::oto_last_summary();
-    const int k = std::min(s.pairs, 32);
+    int k = std::min(s.pairs, 32);
     for (int i = 0; i < k; ++i) {
       ints[i] = s.heads[i];
       floats[i] = s.dist[i];
+    }
+    // Division 2 shares rows of equal copies among the heads. The engine
+    // proposes rows only from the paves of the run it kept; a denser fill
+    // layout often wins and its columns of equal copies go unreported, as
+    // do columns a pave left beside its own. Every row of the placements
+    // not proposed yet is added.
+    if (division == 2 && first_heads > 1 && !outline_plate) {
+      for (const CopyRun& r : row_configurations(order_copy_rows(), 32)) {
+        bool known = false;
+        for (int i = 0; i < k && !known; ++i) known = ints[i] == r.copies && std::fabs(floats[i] - r.pitch) <= 0.01f;
+        if (known || k >= 32) continue;
+        ints[k] = r.copies;
+        floats[k] = r.pitch;
+        ++k;
+      }
     }
     after_nest(std::max(count, k), ints, floats);
     report_unplaced(true);

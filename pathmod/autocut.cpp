@@ -108,6 +108,7 @@ struct Item {
   int pending = 0;   // items still to cut before this one
   bool done = false, failed = false;
   bool copy = false;  // cut by another head together with its master
+  bool later = false; // a placement without all its head copies, left to a later group of fewer heads
   int little = -1;    // a little hole: its index in the little-hole table (contour -1 - item)
   bool holds = false;  // a hole other parts lie in
   std::vector<RealPoint> exact;  // the stored contour when it has arcs (the poly then only approximates it)
@@ -744,9 +745,15 @@ bool arcs_only(int i, int k) {
   return arcs > 0 && lines == 0;
 }
 
+// Set while the head groups of a batch cut run and a later group has fewer
+// heads: a placement without all its head copies waits for that group.
+bool g_leave_incomplete = false;
+
 // With more than one head: from the lowest placement up, a placement not yet
 // taken is a master and the placements at its heads' offsets (the distance
-// times 1.. below it, then above it) its copies, cut with it.
+// times 1.. below it, then above it) its copies, cut with it. A master that
+// lacks a copy is cut with all heads, unless a later group of fewer heads
+// takes it (then it is left whole and its found copies stay free).
 void mark_copies(Plate& pl) {
   int heads = 1, below = 0;
   float distance = 0;
@@ -769,20 +776,48 @@ void mark_copies(Plate& pl) {
     return true;
   };
   std::vector<char> taken(pl.of_part.size(), 0);
+  std::vector<std::vector<int>> copies_of(pl.of_part.size());
   for (int p : order) {
     if (taken[size_t(p)]) continue;
     taken[size_t(p)] = 1;
     const Box& m = outer(p).box;
+    std::vector<int> found;
     for (float off : offsets) {
       const RealPoint at{m.centre().x, m.centre().y + off};
       for (int q : pl.parts.at(at)) {
         const Box& b = outer(q).box;
         if (taken[size_t(q)] || std::fabs(b.x0 - m.x0) > 0.01f || std::fabs(b.y0 - (m.y0 + off)) > 0.01f) continue;
         if (!same_cut(p, q)) continue;  // cut in part otherwise than its master: cut on its own
-        taken[size_t(q)] = 1;
-        for (int i : pl.of_part[size_t(q)]) pl.items[size_t(i)].copy = true;
+        found.push_back(q);
         break;
       }
+    }
+    if (g_leave_incomplete && found.size() < offsets.size()) {
+      for (int i : pl.of_part[size_t(p)]) pl.items[size_t(i)].later = true;
+      continue;
+    }
+    for (int q : found) {
+      taken[size_t(q)] = 1;
+      for (int i : pl.of_part[size_t(q)]) pl.items[size_t(i)].copy = true;
+    }
+    copies_of[size_t(p)] = found;
+  }
+  // What waits for a placement left for later (the part whose hole it lies
+  // in, and so on outwards) is left with it, and so are that part's head
+  // copies. One pass per nesting level.
+  auto leave = [&](int q) {
+    if (q < 0 || q >= int(pl.of_part.size())) return;
+    for (int k : pl.of_part[size_t(q)]) pl.items[size_t(k)].later = true;
+    for (int c : copies_of[size_t(q)])
+      for (int k : pl.of_part[size_t(c)]) pl.items[size_t(k)].later = true, pl.items[size_t(k)].copy = false;
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const Item& it : pl.items) {
+      if (!it.later || it.holder < 0 || pl.items[size_t(it.holder)].later) continue;
+      pl.items[size_t(it.holder)].later = true;
+      leave(pl.items[size_t(it.holder)].part);
+      changed = true;
     }
   }
 }
@@ -1005,7 +1040,7 @@ Sweep sweep_order(const Plate& pl, const AutoCutOptions& o) {
   std::vector<int> top;
   std::vector<std::vector<int>> held(size_t(std::max(0, np)));
   for (int p = 0; p < np; ++p) {
-    if (pl.of_part[size_t(p)].empty() || outer(p).copy) continue;
+    if (pl.of_part[size_t(p)].empty() || outer(p).copy || outer(p).later) continue;
     const int h = outer(p).holder;
     if (h >= 0)
       held[size_t(pl.items[size_t(h)].part)].push_back(p);
@@ -1288,7 +1323,7 @@ AutoCutStats run(const AutoCutOptions& o) {
     ++live;
   };
   for (int i = 0; i < count; ++i)
-    if (pl.items[size_t(i)].pending == 0 && !pl.items[size_t(i)].copy) make_ready(i);
+    if (pl.items[size_t(i)].pending == 0 && !pl.items[size_t(i)].copy && !pl.items[size_t(i)].later) make_ready(i);
   // A contour cut by another head: done, and what waited for it may go.
   std::vector<int>* grp_done = nullptr;  // the journal of the part being cut
   auto done_by_head = [&](int part, int contour) {
@@ -1907,7 +1942,10 @@ int test_leads(int from, int self) {
 AutoCutStats run_head_groups(const std::vector<std::pair<int, float>>& groups, const AutoCutOptions& base) {
   AutoCutStats total;
   int prev = -1;
-  for (const auto& [heads, distance] : groups) {
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const auto& [heads, distance] = groups[g];
+    g_leave_incomplete = false;
+    for (size_t k = g + 1; k < groups.size(); ++k) g_leave_incomplete |= groups[k].first < heads;
     if (heads != prev) {
       cut_chghed(std::max(1, heads), 0, distance, 1);
       cut_xinhed();
@@ -1936,6 +1974,7 @@ AutoCutStats run_head_groups(const std::vector<std::pair<int, float>>& groups, c
     }
     if (total.failed > 3) break;  // more than three failed: the groups after are not tried
   }
+  g_leave_incomplete = false;
   return total;
 }
 

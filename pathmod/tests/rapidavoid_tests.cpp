@@ -394,6 +394,76 @@ TEST_F(AvoidCut, HeadGroupsEachRunWithTheirHeads) {
   for (int p = 0; p < 6; ++p) EXPECT_EQ(ord_inq_kutnum(p), 2) << p;
 }
 
+// Three rows with two heads: the third row has no copies for the second
+// head. With a single-head group after, that row waits for it and every
+// contour is cut once; with no such group it is tried with both heads and
+// fails, as before.
+TEST_F(AvoidCut, APlacementWithoutItsHeadCopiesWaitsForTheGroupOfFewerHeads) {
+  struct Case {
+    std::vector<std::pair<int, float>> groups;
+    int failed;
+    std::vector<int> heads;
+  } cases[] = {
+      {{{2, 70}, {1, 0}}, 0, {2, 1}},
+      {{{2, 70}}, 1, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.groups.size());
+    TearDown();
+    SetUp();
+    grid(2, 3);
+    const int from = cut_inq_npct();
+    const pathmod::AutoCutStats s = pathmod::run_head_groups(c.groups, {});
+    EXPECT_EQ(s.failed > 0, c.failed > 0) << s.failed;
+    std::vector<int> heads;
+    std::map<std::pair<int, int>, int> cuts;
+    cutl::Reader rd;
+    for (const cutl::Element& e : rd.elements()) {
+      if (e.begin < from) continue;
+      if (e.code == CC_HEAD) heads.push_back(e.heads_count);
+      if (e.code == CC_CONTOUR)
+        for (const cutl::HeadEntry& h : e.heads)
+          if (h.part > 0) ++cuts[{h.part, h.second}];
+    }
+    EXPECT_EQ(heads, c.heads);
+    for (const auto& [key, times] : cuts) EXPECT_EQ(times, 1) << key.first << " " << key.second;
+    if (c.failed == 0) {
+      EXPECT_EQ(cuts.size(), 12u) << "both contours of all six placements";
+      for (int p = 0; p < 6; ++p) EXPECT_GT(ord_inq_kutnum(p), 0) << p;
+    }
+  }
+}
+
+// A small part in the hole of a two-head master has no copy in the copy's
+// hole: it waits for the single head, and so do the master that holds it
+// and that master's copy; all is cut once, the small part before its holder.
+TEST_F(AvoidCut, APartHoldingOneLeftForLaterIsLeftWithItsCopies) {
+  add_part(rect_part(u"A", 100, 50, std::vector<HoleBox>{{10, 10, 60, 40}}));
+  add_part(rect_part(u"B", 20, 10));
+  place(1, 20, 20);
+  place(1, 20, 90);
+  place(2, 45, 40);
+  plate(0, 0, 140, 160);
+  const int from = cut_inq_npct();
+  const pathmod::AutoCutStats s = pathmod::run_head_groups({{2, 70}, {1, 0}}, {});
+  EXPECT_EQ(s.failed, 0);
+  std::map<std::pair<int, int>, int> cuts;
+  int small_at = -1, holder_outer_at = -1;
+  cutl::Reader rd;
+  for (const cutl::Element& e : rd.elements()) {
+    if (e.begin < from || e.code != CC_CONTOUR || e.heads.empty()) continue;
+    for (const cutl::HeadEntry& h : e.heads)
+      if (h.part > 0) ++cuts[{h.part, h.second}];
+    if (e.heads[0].part == 3) small_at = e.begin;
+    if (e.heads[0].part == 1 && e.heads[0].second == 0) holder_outer_at = e.begin;
+  }
+  EXPECT_EQ(cuts.size(), 5u) << "outer and hole of both A, outer of B";
+  for (const auto& [key, times] : cuts) EXPECT_EQ(times, 1) << key.first << " " << key.second;
+  ASSERT_GE(small_at, 0);
+  ASSERT_GE(holder_outer_at, 0);
+  EXPECT_LT(small_at, holder_outer_at) << "the part in the hole first";
+}
+
 // Start searches by lead kind and the checks before and around them: a
 // corner kind starts at a corner, and a part with no corner fails once with
 // message 17116 kept for the end; a lead-in shorter than the pierce offset
