@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "corekit.h"
+#include "autocut_internal.h"
 #include "cutlist.h"
 #include "ordflat.h"
 #include "ordlife.h"
@@ -66,6 +67,97 @@ const bool g_hooks = [] {
 }();
 
 }  // namespace
+
+namespace {
+
+// A section's path is a cut whatever the material mode; the mode rules the
+// moves between sections.
+bool is_section(int code) {
+  switch (code) {
+    case CC_CONTOUR: case CC_COMMON: case CC_LEAD_IN: case CC_LEAD_OUT: case CC_ITEM:
+    case CC_PATH: case CC_GEOCUT: case CC_GEOCUT2:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The points of a path moved dy along y; an arc's (radius, direction) pair
+// after its marker stays as it is.
+std::vector<RealPoint> moved(std::vector<RealPoint> pts, float dy) {
+  for (size_t i = 0; i < pts.size(); ++i) {
+    if (vx_is_arc_marker(pts[i].x)) {
+      ++i;
+      continue;
+    }
+    pts[i].y += dy;
+  }
+  return pts;
+}
+
+}  // namespace
+
+void cut_draw_records(const cutl::Reader& r, int from, int to, int highlight, bool moves) {
+  const int col = inq_color_indx();
+  bool rapid = true;  // material mode above until a record says otherwise
+  int heads = 1, below = 0;
+  float distance = 0;
+  bool have = false;
+  RealPoint cur{0, 0};
+  auto stroke = [&](const std::vector<RealPoint>& pts, bool as_rapid) {
+    if (pts.size() < 2) return;
+    set_color_ind(highlight >= 0 ? highlight : (as_rapid ? kRapidColor : kCutColor));
+    set_line_type(highlight < 0 && as_rapid ? 1 : 0);
+    cg_polygon_P(pts.data(), int(pts.size()), 0);
+  };
+  for (const cutl::Element& e : r.elements()) {
+    if (e.begin > to) break;
+    if (e.code == CC_HEAD) {
+      heads = e.heads_count, below = e.below, distance = e.distance;
+      acut::sane_heads(&heads, &below);
+      continue;
+    }
+    if (e.code == CC_MAT_ABOVE || e.code == CC_MAT_IN) {
+      rapid = e.code == CC_MAT_ABOVE;
+      continue;
+    }
+    const bool shown = e.begin >= from;
+    if (e.code == CC_VIA) {
+      if (shown && moves && have) stroke({cur, e.point}, true);
+      cur = e.point, have = true;
+      continue;
+    }
+    if (e.path_begin < 0 || e.path_end <= e.path_begin) continue;
+    std::vector<RealPoint> pts;
+    for (int i = e.path_begin; i < e.path_end && i < r.size(); ++i) {
+      const cutl::Kind k = r.kind(i);
+      if (k == cutl::Kind::Point || k == cutl::Kind::ArcOpen) pts.push_back(r.at(i));
+    }
+    if (pts.empty()) continue;
+    const bool cut = is_section(e.code) || !rapid;
+    if (shown) {
+      // The move to the path: one stroke with it when both are drawn alike.
+      if (moves && have && !(pts[0].x == cur.x && pts[0].y == cur.y)) {
+        if (cut == !rapid)
+          pts.insert(pts.begin(), cur);
+        else
+          stroke({cur, pts[0]}, rapid);
+      }
+      stroke(pts, !cut);
+      // The further heads make the same cut, each its offset away in y.
+      if (cut && heads > 1)
+        for (int h = 2; h <= heads; ++h) stroke(moved(pts, acut::head_offset(h, below, distance)), false);
+    }
+    // The last plain point is where the path ends.
+    for (auto it = pts.rbegin(); it != pts.rend(); ++it)
+      if (!vx_is_arc_marker(it->x)) {
+        cur = *it, have = true;
+        break;
+      }
+  }
+  set_line_type(0);
+  set_color_ind(col);
+}
 
 extern "C" {
 
@@ -139,50 +231,8 @@ void ord_draw_order(void) {
 
 void cut_draw_path(void) {
   if (cut_inq_npct() <= 0) return;
-  cutl::Reader r;
-  int col = inq_color_indx();
-  bool rapid = true;
-  bool have = false;
-  RealPoint cur{0, 0};
-  auto draw = [&](std::vector<RealPoint>& pts) {
-    if (pts.size() < 2) return;
-    set_color_ind(rapid ? kRapidColor : kCutColor);
-    set_line_type(rapid ? 1 : 0);
-    cg_polygon_P(pts.data(), int(pts.size()), 0);
-  };
-  for (const cutl::Element& e : r.elements()) {
-    if (e.code == CC_MAT_ABOVE || e.code == CC_MAT_IN) {
-      rapid = e.code == CC_MAT_ABOVE;
-      continue;
-    }
-    std::vector<RealPoint> pts;
-    if (have) pts.push_back(cur);
-    if (e.code == CC_VIA) {
-      bool was = rapid;
-      rapid = true;
-      pts.push_back(e.point);
-      draw(pts);
-      rapid = was;
-      cur = e.point;
-      have = true;
-      continue;
-    }
-    if (e.path_begin < 0 || e.path_end <= e.path_begin) continue;
-    for (int i = e.path_begin; i < e.path_end && i < r.size(); ++i) {
-      cutl::Kind k = r.kind(i);
-      if (k == cutl::Kind::Point || k == cutl::Kind::ArcOpen) pts.push_back(r.at(i));
-    }
-    // The last plain point is where the path ends.
-    for (auto it = pts.rbegin(); it != pts.rend(); ++it)
-      if (!vx_is_arc_marker(it->x)) {
-        cur = *it;
-        have = true;
-        break;
-      }
-    draw(pts);
-  }
-  set_line_type(0);
-  set_color_ind(col);
+  const cutl::Reader r;
+  cut_draw_records(r, 0, r.size() - 1, -1, true);
 }
 
 int ord_find_placement(float x, float y) {

@@ -23,11 +23,22 @@ void ord_forget_shown_part(void);
 // The whole order: plate outline in colour 3, placed parts in colour 7,
 // then the cutting path.
 void ord_draw_order(void);
-// The cutting path of the current cutting list: cuts in colour 1, rapid
-// moves (material mode "above") dashed in colour 6.
+// The cutting path of the current cutting list (cut_draw_records over the
+// whole list, with the moves between the paths).
 void cut_draw_path(void);
 // The placement whose placed outer contour holds (x, y), the last drawn
 // (uppermost) first; -1 none.
 int ord_find_placement(float x, float y);
 
 VX_END_C
+
+#ifdef __cplusplus
+#include "cutlist.h"
+// Draws the paths of the elements of r that begin in [from, to]: sections
+// (leads, contours, items, path blocks) as cuts in colour 1, with the
+// further heads' copies under a head block; plain runs and the moves
+// between paths (moves true) as the material mode has them: dashed in
+// colour 6 above the material, cuts in it. highlight >= 0 draws everything
+// solid in that colour.
+void cut_draw_records(const cutl::Reader& r, int from, int to, int highlight, bool moves);
+#endif

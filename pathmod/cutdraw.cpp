@@ -5,41 +5,19 @@
 
 #include "corekit.h"
 #include "cutlist.h"
+#include "orddraw.h"
 #include "pathmod_internal.h"
 #include "viewkit.h"
 
 namespace {
 
 constexpr int kHighlightOverlay = 14;
-constexpr int kCutColor = 1, kRapidColor = 6, kHighlightColor = 2;
+constexpr int kHighlightColor = 2;
 int g_erasures = 0;
 
 // Draws the paths of the elements that begin in [from, to].
 void draw_range(const cutl::Reader& r, int from, int to, bool highlight) {
-  // The material mode in force before from: rapid moves are dashed.
-  const int above = r.prev_control(from, CC_MAT_ABOVE), in = r.prev_control(from, CC_MAT_IN);
-  bool rapid = above >= in;
-  const int col = inq_color_indx();
-  for (const cutl::Element& e : r.elements()) {
-    if (e.begin < from) continue;
-    if (e.begin > to) break;
-    if (e.code == CC_MAT_ABOVE || e.code == CC_MAT_IN) {
-      rapid = e.code == CC_MAT_ABOVE;
-      continue;
-    }
-    if (e.path_begin < 0 || e.path_end <= e.path_begin) continue;
-    std::vector<RealPoint> pts;
-    for (int i = e.path_begin; i < e.path_end && i < r.size(); ++i) {
-      const cutl::Kind k = r.kind(i);
-      if (k == cutl::Kind::Point || k == cutl::Kind::ArcOpen) pts.push_back(r.at(i));
-    }
-    if (pts.size() < 2) continue;
-    set_color_ind(highlight ? kHighlightColor : (rapid ? kRapidColor : kCutColor));
-    set_line_type(!highlight && rapid ? 1 : 0);
-    cg_polygon_P(pts.data(), int(pts.size()), 0);
-  }
-  set_line_type(0);
-  set_color_ind(col);
+  cut_draw_records(r, from, to, highlight ? kHighlightColor : -1, false);
 }
 
 }  // namespace

@@ -109,6 +109,82 @@ TEST_F(OrderDrawing, CutsAndRapidMovesOfTheCuttingList) {
   cut_freect();
 }
 
+// A list as the automatic cut makes it (no material records: moves above the
+// material): leads and contours are cuts, only the moves between them are
+// dashed; under a head block of two heads each cut is drawn twice.
+TEST_F(OrderDrawing, SectionsAreCutsAndTheMovesBetweenThemRapid) {
+  using namespace cuttest;
+  for (const int heads : {1, 2}) {
+    SCOPED_TRACE(heads);
+    vk::reset();
+    ini_cutlst(0, 0, 0);
+    if (heads > 1) head_block(2, 0, 50);
+    for (const float x : {100.f, 200.f}) {
+      // Lead-in from the pierce at (x, 0), the contour, the lead-out; the
+      // contour names one placement per head.
+      ctl(CC_LEAD_IN);
+      recs({{2, 1}, {5, 0}, {0, 1}, {x, 0}, {x, 5}});
+      ctl(CC_CONTOUR);
+      for (int h = 1; h <= heads; ++h) rec(float(h), 1);
+      recs({{1, 1}, {x, 5}, {x + 5, 5}});
+      ctl(CC_LEAD_OUT);
+      recs({{2, 2}, {3, 0}, {1, 0}, {x + 5, 5}, {x + 8, 5}});
+      ctl(CC_LEAD_OUT_END);
+    }
+    cut_draw_path();
+    size_t cut_items = 0, rapid_items = 0;
+    for (const vk::Item& it : vk::items()) {
+      if (it.line_type == 1) {
+        EXPECT_EQ(it.color, 6);
+        ++rapid_items;
+      } else {
+        EXPECT_EQ(it.color, 1);
+        ++cut_items;
+      }
+    }
+    EXPECT_EQ(rapid_items, 2u) << "from the start point and between the two cuts";
+    EXPECT_EQ(cut_items, 6u * heads) << "lead-in, contour and lead-out of each cut, once per head";
+    cut_freect();
+  }
+}
+
+// Under a head block every cut is made by the further heads too: their
+// paths are drawn one head distance apart (one head below the master here),
+// arcs with their radius; rapid moves only once.
+TEST_F(OrderDrawing, CutsOfFurtherHeadsAreDrawnAtTheirOffsets) {
+  using namespace cuttest;
+  ini_cutlst(0, 0, 0);
+  cut_chghed(3, 1, 100, 1);
+  ctl(CC_MAT_ABOVE);
+  rec(100, 200);
+  ctl(CC_MAT_IN);
+  ctl(CC_PATH);
+  recs({{120, 200}, {FLARC, 0}, {10, 1}, {130, 200}, {140, 200}});
+  ctl(CC_PATH_END);
+  ctl(CC_MAT_ABOVE);
+  ctl(CC_VIA);
+  rec(300, 300);
+  cut_draw_path();
+  std::vector<float> starts;
+  size_t rapid_count = 0;
+  for (const vk::Item& it : vk::items()) {
+    if (it.line_type == 1) {
+      ++rapid_count;
+      continue;
+    }
+    ASSERT_EQ(it.segs.size(), 2u);
+    ASSERT_TRUE(it.segs[1].arc);
+    EXPECT_NEAR(it.segs[1].r, 10, 1e-4) << "the arc keeps its radius";
+    EXPECT_NEAR(it.segs[1].cy, it.segs[0].y0, 1e-4) << "its centre moves with it";
+    starts.push_back(it.segs[0].y0);
+  }
+  std::sort(starts.begin(), starts.end());
+  EXPECT_EQ(starts, (std::vector<float>{100, 200, 300}));
+  EXPECT_EQ(rapid_count, 2u);
+  cut_chghed(1, 0, 0, 0);
+  cut_freect();
+}
+
 }  // namespace
 
 namespace {
