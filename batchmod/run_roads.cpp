@@ -373,6 +373,7 @@ class ModuleRoads : public Roads {
     // The user judges what is on the screen: the plate with its nest (and
     // its cutting path after the cut).
     show_order();
+    show_run_line();
     return GetModifyNestCut(after);
   }
   int choose_heads(const std::vector<aorun::HeadTrial>& rows, int preset) override {

@@ -95,6 +95,8 @@ void set_run_status(const std::u16string& text) {
   if (g_armed.load()) g_status = text;
 }
 
+void show_run_line() { show_run_status(); }
+
 void set_cut_poll_probe(std::function<void()> probe) { g_probe = std::move(probe); }
 
 bool stop_key_armed() { return g_armed.load(); }

@@ -29,6 +29,9 @@ void take_keys();
 // puts its own prompt on the line, so each poll shows the run's line again
 // while the run is armed. Disarming forgets it.
 void set_run_status(const std::u16string& text);
+// Shows the run's line on the status line now (a question of the run is
+// asked under it).
+void show_run_line();
 // Tests: called at each poll of the automatic cut on the screen's thread
 // (a key can be posted from there as the screen would deliver it).
 void set_cut_poll_probe(std::function<void()> probe);

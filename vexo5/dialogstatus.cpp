@@ -32,7 +32,7 @@ void DialogStatus::shown(QDialog* d) {
   for (const auto& o : open_)
     if (o == d) return;
   open_.emplace_back(d);
-  if (CMainFrame* f = GetMainFrame()) f->setStatusText(0, lineFor(d).toStdU16String());
+  if (CMainFrame* f = GetMainFrame()) f->setStatusText(0, line().toStdU16String());
 }
 
 bool DialogStatus::anyOpen() const {
@@ -42,9 +42,16 @@ bool DialogStatus::anyOpen() const {
 }
 
 QString DialogStatus::line() const {
+  // The uppermost dialog with something to say; a message box of the
+  // program's own leaves what the core says (the line of the work that
+  // asks).
   for (auto it = open_.rbegin(); it != open_.rend(); ++it)
-    if (*it) return lineFor(*it);
-  return QString();
+    if (*it) {
+      const QString t = lineFor(*it);
+      if (!t.isEmpty()) return t;
+    }
+  const guiSession* s = sessionMgr::GetCurrSession();
+  return s && s->GetCurrentMessage() ? QString::fromStdU16String(s->GetCurrentMessage()) : QString();
 }
 
 void DialogStatus::gone(QDialog* d) {
@@ -62,8 +69,5 @@ void DialogStatus::gone(QDialog* d) {
   if (!f) return;
   // The dialog under it, else what the core says now (a prompt of the
   // command that goes on, a report, or the module's idle text).
-  if (anyOpen())
-    f->setStatusText(0, line().toStdU16String());
-  else
-    f->setStatusText(0, sessionMgr::GetCurrSession()->GetCurrentMessage());
+  f->setStatusText(0, line().toStdU16String());
 }

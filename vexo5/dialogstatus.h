@@ -15,7 +15,9 @@ class DialogStatus : public QObject {
   // The status line's text while the dialog shows: its title, none for the
   // program's own message boxes.
   static QString lineFor(const QDialog* d);
-  // A modal dialog is open, and the line it gives the status line.
+  // A modal dialog is open, and the line it gives the status line: the
+  // uppermost title, or what the core says under the program's own message
+  // boxes.
   bool anyOpen() const;
   QString line() const;
 

@@ -439,6 +439,34 @@ TEST_F(RunRoads, TheRunsProgressLineStaysOverTheModulesPrompts) {
   EXPECT_EQ(seen.back().rfind(u"Group 1/1  Plate 1  cut", 0), 0u) << bk::to_utf8(seen.back());
 }
 
+// The questions between the steps are asked under the run's line (the
+// module just left put its own prompt there).
+struct LineAtQuestion : bk::ScriptedUiHost {
+  std::vector<std::u16string> lines;
+  int question(std::u16string_view text, int kind, int def) override {
+    const wchar16* m = sessionMgr::GetCurrSession() ? sessionMgr::GetCurrSession()->GetCurrentMessage() : nullptr;
+    lines.push_back(m ? m : u"");
+    return ScriptedUiHost::question(text, kind, def);
+  }
+};
+
+TEST_F(RunRoads, TheRunsQuestionsAreAskedUnderItsLine) {
+  LineAtQuestion host;
+  host.answers = {0, 0};  // go on after the nest and after the cut
+  bk::set_ui_host(&host);
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 1, 1500, 1000), 1);
+  settings_for(u"ASKED");
+  batchmod::settings().run_mode = 0;
+  batchmod::settings().view = 1;
+  int out = 0;
+  run_au_order(u"ASKED", &out);
+  bk::set_ui_host(nullptr);
+  ASSERT_EQ(host.lines.size(), 2u);
+  for (const std::u16string& l : host.lines) EXPECT_EQ(l.rfind(u"Group 1/1  Plate 1", 0), 0u) << bk::to_utf8(l);
+}
+
 TEST_F(RunRoads, ASemiAutomaticStopResumesAfterARestart) {
   const BatchEntry a = part(0, 4);
   // Yes after the nest: stop to adjust it.

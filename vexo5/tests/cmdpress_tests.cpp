@@ -130,6 +130,21 @@ TEST(BarPresses, AButtonFollowsItsCommandAndTheStatusLineFollowsThePicks) {
   EXPECT_FALSE(action(tb, kDialog)->isChecked()) << "over with its dialog";
   EXPECT_EQ(line->paneText(0), idle);
 
+  // A question of the program's own (no title of its own): the line of the
+  // work that asks stays under it.
+  krn_set_curr_msg(u"Group 1/2  Plate 3  nest 61.0 %");
+  {
+    QDialog d(f);
+    d.setWindowTitle(QStringLiteral("Vexo"));
+    QString under;
+    QTimer::singleShot(0, &d, [&] {
+      under = line->paneText(0);
+      d.accept();
+    });
+    d.exec();
+    EXPECT_EQ(under, QStringLiteral("Group 1/2  Plate 3  nest 61.0 %"));
+  }
+
   krn_add_app_cb(APP_NEST, [] { changeCurApp(&g_plain_after); });
   krn_do_app_cb(APP_START);
   krn_app_start(APP_START);
