@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 
 #include "basekit.h"
 #include "batchmod.h"
@@ -303,6 +304,62 @@ TEST_F(RunRoads, TheBatchCutKeepsTheStartPointAndFeedBlockFirst) {
     EXPECT_EQ(cut, ord_inq_nparts());
   }
 }
+
+// Division kind 2 with three heads: the nest's rows of equal copies are
+// shared among the heads, and every copy is cut once.
+TEST_F(RunRoads, ThreeHeadsShareTheRowsOfEqualCopies) {
+  const int i = mod_part_name(u"PLATE_4H");
+  ASSERT_GE(i, 0);
+  const BatchEntry a = part(i, 48);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SHEET", a.material.c_str(), a.thickness, 2, 1500, 1000), 1);
+  settings_for(u"KIND2");
+  AutordSettings& s = batchmod::settings();
+  s.heads[0] = 3;
+  s.heads[1] = 2;
+  s.heads[2] = 0;
+  s.heads[3] = 0;  // no minimum distance between the heads
+  int out = 0;
+  run_au_order(u"KIND2", &out);
+  EXPECT_EQ(out, 2115);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "KIND2.RPP").string()), rep), 0);
+  ASSERT_GE(rep.orders.size(), 1u);
+  int placed = 0, cut = 0;
+  for (const rpp::OrderRecord& o : rep.orders) placed += o.cut + o.not_cut, cut += o.cut;
+  EXPECT_EQ(placed, 48);
+  EXPECT_EQ(cut, 48);
+  for (const auto& n : rep.notes) EXPECT_EQ(n.find(u"no rows of equal copies"), std::u16string::npos);
+
+  int head_blocks = 0, multi_head_contours = 0, nparts = 0;
+  std::map<int, int> contours_of;  // contours cut, by placement
+  for (const rpp::OrderRecord& o : rep.orders) {
+    SCOPED_TRACE(bk::to_utf8(o.name));
+    wchar16 name[70] = {0};
+    u16ncpy0(name, o.name.c_str(), 65);
+    ASSERT_EQ(reorder(name, 1, 2108), 0);
+    std::map<std::pair<int, int>, int> cuts;  // (placement, contour): times cut
+    for (const cutl::Element& e : cutl::Reader().elements()) {
+      if (e.code == CC_HEAD && int(cut_xct(e.begin + 1)) > 1) ++head_blocks;
+      if (e.code != CC_CONTOUR) continue;
+      if (e.heads.size() > 1) ++multi_head_contours;
+      for (const cutl::HeadEntry& h : e.heads) ++cuts[{h.part, h.second}];
+    }
+    for (const auto& [key, times] : cuts) EXPECT_EQ(times, 1) << "placement " << key.first << " contour " << key.second;
+    for (int i = 0; i < ord_inq_nparts(); ++i) {
+      int n = 0;
+      for (const auto& [key, times] : cuts) n += key.first == i + 1;
+      EXPECT_GT(n, 0) << "placement " << i + 1 << " is cut";
+      EXPECT_NE(ord_inq_kutnum(i), 0) << i + 1;
+    }
+    nparts += ord_inq_nparts();
+    order_free();
+  }
+  EXPECT_EQ(nparts, 48);
+  EXPECT_GE(head_blocks, 1) << "a head change to more than one head";
+  EXPECT_GT(multi_head_contours, 0) << "contours cut by several heads at once";
+}
+
 
 TEST_F(RunRoads, ContinuationOrdersOnSmallPlatesKeepEarlierOrders) {
   const BatchEntry a = part(0, 10);
