@@ -47,10 +47,7 @@ void copy_out(const std::u16string& s, wchar16* out, size_t cap = 65) {
   if (out) u16ncpy0(out, s.c_str(), cap);
 }
 
-int service(int id, int v) {
-  UtlCbItem f = utl_get_cb_item(id);
-  return f ? reinterpret_cast<int (*)(int*)>(f)(&v) : 0;
-}
+int service(int id, int v) { return utl_call_cb_int(id, v); }
 
 // A record that cannot be had leaves the action undone with a message (the
 // program goes on).
@@ -180,9 +177,7 @@ void edit_entry(int list, Current& c) {
     return;
   }
   set_part_ao(list, c.index, &e);
-  int pane = 2;
-  UtlCbItem f = utl_get_cb_item(112);
-  if (f) reinterpret_cast<int (*)(int*)>(f)(&pane);
+  utl_call_cb_int(112, 2);
   FillSelected();
 }
 
@@ -260,26 +255,17 @@ void act_on_part(int action) {
 void draw_plate(const BatchEntry& e, bool show) {
   drw_delete_all_unsaved_temp(0);
   cg_erase_wind(13);
-  std::vector<float> xy;
+  std::vector<RealPoint> xy;
   if (e.index < 0) {
-    xy = {0, 0, e.width, 0, e.width, e.height, 0, e.height, 0, 0};
+    xy = {{0, 0}, {e.width, 0}, {e.width, e.height}, {0, e.height}, {0, 0}};
   } else {
     int kind = 0;
     float* buf = n_getrem(e.index, &kind);
     if (!buf) return;
-    const int n = std::clamp(int(buf[0]), 0, 100000);
-    for (int i = 0; i < n; ++i) {
-      float x = buf[2 + 2 * i], y = buf[3 + 2 * i];
-      if (x > 1e20f) {  // curve markers pass unturned
-        xy.push_back(x), xy.push_back(y);
-        continue;
-      }
-      xy.push_back(e.matrix[0] * x + e.matrix[1] * y);
-      xy.push_back(e.matrix[2] * x + e.matrix[3] * y);
-    }
+    xy = ao::turned_outline(buf, e.matrix);
     utl_free(buf);
   }
-  droremnew(xy.data(), int(xy.size() / 2), show ? 1 : 0);
+  droremnew(reinterpret_cast<const float*>(xy.data()), int(xy.size()), show ? 1 : 0);
   n_down(e.material.c_str(), e.index < 0 ? u"" : (e.library == 1 ? u"REMNANT" : u"PLATE"), e.thickness, e.width,
          e.height);
 }

@@ -504,12 +504,9 @@ void ao_clear_run_panes(int show) {
   // The panes' rows go; the selection itself stays in memory: leaving the
   // module saves it into the list's files and the report's commit reads its
   // plates, so dropping it here would lose the user's list.
-  auto service = [](int id, int v) {
-    if (UtlCbItem f = utl_get_cb_item(id)) reinterpret_cast<int (*)(int*)>(f)(&v);
-  };
-  service(107, 11);
-  service(107, 12);
-  service(117, show ? 1 : 0);
+  utl_call_cb_int(107, 11);
+  utl_call_cb_int(107, 12);
+  utl_call_cb_int(117, show ? 1 : 0);
 }
 
 void run_au_order(const wchar16* list, int* out_module) {

@@ -285,10 +285,7 @@ void second_use() {
     n_geomet_free();
     set_order_changed(1);
     erase_window();
-    if (UtlCbItem f = utl_get_cb_item(200)) {
-      int id = APP_CUT;
-      reinterpret_cast<int (*)(int*)>(f)(&id);
-    }
+    utl_call_cb_int(200, APP_CUT);
   } else {
     no_branch();
   }

@@ -769,10 +769,7 @@ int ord_list_init_actions(int id) {
       krn_cd_message(1, 99605);
       return 0;
     }
-    if (UtlCbItem f = utl_get_cb_item(id == 9056 ? 6 : 5)) {
-      int order_tree = 0;
-      reinterpret_cast<int (*)(int*)>(f)(&order_tree);
-    }
+    utl_call_cb_int(id == 9056 ? 6 : 5, 0);
     return 1;
   }
   return 0;

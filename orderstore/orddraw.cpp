@@ -82,16 +82,9 @@ bool is_section(int code) {
   }
 }
 
-// The points of a path moved dy along y; an arc's (radius, direction) pair
-// after its marker stays as it is.
+// The points of a path moved dy along y (markers and radii stay).
 std::vector<RealPoint> moved(std::vector<RealPoint> pts, float dy) {
-  for (size_t i = 0; i < pts.size(); ++i) {
-    if (vx_is_arc_marker(pts[i].x)) {
-      ++i;
-      continue;
-    }
-    pts[i].y += dy;
-  }
+  geo_shift_string(reinterpret_cast<float*>(pts.data()), int(pts.size()), 0, -dy);
   return pts;
 }
 

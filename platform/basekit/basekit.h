@@ -308,6 +308,9 @@ typedef void (*UtlCbItem)(void);
 void utl_init_table(void);
 void utl_add_cb_item(int id, UtlCbItem fn);
 UtlCbItem utl_get_cb_item(int id); // null for an id never added
+// Calls service id with a pointer to value (the shell's int services);
+// answers its result, 0 when no service of the id was added.
+int utl_call_cb_int(int id, int value);
 
 // ---------------------------------------------------------------- module switch state
 // The tube flag: set while an NC output comes from the Tubes module.

@@ -34,6 +34,10 @@ UtlCbItem utl_get_cb_item(int id) {
   auto it = table().find(id);
   return it == table().end() ? nullptr : it->second;
 }
+int utl_call_cb_int(int id, int value) {
+  UtlCbItem f = utl_get_cb_item(id);
+  return f ? reinterpret_cast<int (*)(int*)>(f)(&value) : 0;
+}
 
 void utl_set_ai_char(const char* key, const wchar16* text, int length) {
   if (!key) return;

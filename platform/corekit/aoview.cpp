@@ -53,20 +53,6 @@ bool box_of(Shape& s) {
   return !s.box.empty();
 }
 
-// Moves a contour by (dx, dy): plain points and the centres and ends of arcs;
-// the markers and the radius pairs stay.
-void shift(std::vector<RealPoint>& c, float dx, float dy) {
-  for (size_t i = 0; i < c.size(); ++i) {
-    if (vx_is_arc_marker(c[i].x)) {
-      for (size_t k = i + 2; k <= i + 3 && k < c.size(); ++k) c[k].x += dx, c[k].y += dy;
-      i += 3;
-      continue;
-    }
-    if (vx_is_bevel_marker(c[i].x) || c[i].x > 1e20f) continue;
-    c[i].x += dx, c[i].y += dy;
-  }
-}
-
 std::u16string label_of(const BatchEntry& e) { return e.name + bk::format(" x %d", e.quantity); }
 
 // The outline of a plate entry: a plate by size as its rectangle, a library
@@ -87,21 +73,7 @@ std::vector<RealPoint> plate_outline(const BatchEntry& e) {
   int kind = 0;
   float* buf = n_getrem(n, &kind);
   if (!buf) return {};
-  const int count = std::clamp(int(buf[0]), 0, 1000000);
-  std::vector<RealPoint> pts;
-  pts.reserve(size_t(count) + 1);
-  for (int i = 0; i < count; ++i) {
-    const float x = buf[2 + 2 * i], y = buf[3 + 2 * i];
-    if (x > 1e20f) {  // markers stand unturned, and so does an arc's radius pair
-      pts.push_back({x, y});
-      if (vx_is_arc_marker(x) && i + 1 < count) {
-        ++i;
-        pts.push_back({buf[2 + 2 * i], buf[3 + 2 * i]});
-      }
-      continue;
-    }
-    pts.push_back({e.matrix[0] * x + e.matrix[1] * y, e.matrix[2] * x + e.matrix[3] * y});
-  }
+  std::vector<RealPoint> pts = ao::turned_outline(buf, e.matrix);
   utl_free(buf);
   if (pts.size() >= 2 && (pts.front().x != pts.back().x || pts.front().y != pts.back().y)) pts.push_back(pts.front());
   return pts;
@@ -119,7 +91,7 @@ int draw_row(std::vector<Shape>& row, float top, bool up, float gap, float text,
     set_color_ind(color);
     for (auto& c : s.contours) {
       if (c.size() < 2) continue;
-      shift(c, dx, dy);
+      geo_shift_string(reinterpret_cast<float*>(c.data()), int(c.size()), -dx, -dy);
       cg_polygon_P(c.data(), int(c.size()), 0);
     }
     const float bottom = up ? top : top - s.box.h();
@@ -138,6 +110,26 @@ int draw_row(std::vector<Shape>& row, float top, bool up, float gap, float text,
 namespace ao {
 void set_part_shapes(PartShapes f) { g_shapes = f; }
 void set_list_cell_writer(ListCellWriter f) { g_cell_writer = f; }
+
+std::vector<RealPoint> turned_outline(const float* buf, const float matrix[4]) {
+  std::vector<RealPoint> pts;
+  if (!buf) return pts;
+  const int count = std::clamp(int(buf[0]), 0, 1000000);
+  pts.reserve(size_t(count) + 1);
+  for (int i = 0; i < count; ++i) {
+    const float x = buf[2 + 2 * i], y = buf[3 + 2 * i];
+    if (x > 1e20f) {  // markers stand unturned, and so does an arc's radius pair
+      pts.push_back({x, y});
+      if (vx_is_arc_marker(x) && i + 1 < count) {
+        ++i;
+        pts.push_back({buf[2 + 2 * i], buf[3 + 2 * i]});
+      }
+      continue;
+    }
+    pts.push_back({matrix[0] * x + matrix[1] * y, matrix[2] * x + matrix[3] * y});
+  }
+  return pts;
+}
 }  // namespace ao
 
 int ao_view(int g, const std::vector<int>& plate_inds, const std::vector<int>& part_inds, int mode) {

@@ -50,10 +50,7 @@ bool any_material(std::u16string_view m) {
 }
 bool any_thickness(float t) { return t <= 0 || t >= 9999; }
 
-int call_service(int id, int v) {
-  UtlCbItem f = utl_get_cb_item(id);
-  return f ? reinterpret_cast<int (*)(int*)>(f)(&v) : 0;
-}
+int call_service(int id, int v) { return utl_call_cb_int(id, v); }
 
 std::u16string size_text(float w, float h) {
   const bool mm = get_UserMilim() != 0;

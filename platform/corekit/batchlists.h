@@ -102,6 +102,10 @@ void set_part_shapes(PartShapes f);
 // dialogs register it, AddStringToAOList calls it.
 using ListCellWriter = void (*)(void* list, int row, int col, const std::u16string& text);
 void set_list_cell_writer(ListCellWriter f);
+// A library outline as n_getrem gives it (the pair count in buf[0], the
+// pairs from buf[2]) turned by a remnant entry's matrix: points and arc
+// centres and ends turn, markers and an arc's (radius, direction) pair stay.
+std::vector<RealPoint> turned_outline(const float* buf, const float matrix[4]);
 }  // namespace ao
 
 VX_BEGIN_C

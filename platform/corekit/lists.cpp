@@ -48,11 +48,7 @@ float g_thickness = 0;
 
 void refilter() {
   setPlateFilter(g_material.c_str(), g_thickness);
-  if (plt_is_plate())
-    if (UtlCbItem f = utl_get_cb_item(106)) {
-      int kind = 3;
-      reinterpret_cast<int (*)(int*)>(f)(&kind);
-    }
+  if (plt_is_plate()) utl_call_cb_int(106, 3);
 }
 
 void fill_posts(int bar) {

@@ -46,7 +46,7 @@ const Language kLanguages[9] = {{1, u"EN"},  {46, u"SE"}, {34, u"SP"}, {7, u"RU"
                                 {90, u"TR"}, {86, u"CH"}, {972, u"HE"}, {30, u"GR"}};
 
 void refill_pane(int kind) {
-  if (UtlCbItem f = utl_get_cb_item(106)) reinterpret_cast<int (*)(int*)>(f)(&kind);
+  utl_call_cb_int(106, kind);
 }
 
 }  // namespace

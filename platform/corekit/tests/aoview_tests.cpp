@@ -95,3 +95,28 @@ TEST_F(AoView, ListCellsGoThroughTheWriter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A library outline turned a quarter: points, arc centres and ends turn, the
+// arc's marker and its (radius, direction) pair do not.
+TEST(TurnedOutline, PointsTurnMarkersAndRadiiStay) {
+  // count 5, an unused pair, then (10, 0), the arc marker, (5, 1), the
+  // centre (10, 5), the end (10, 10).
+  const float buf[] = {5, 0, 10, 0, FLARC, FLARC, 5, 1, 10, 5, 10, 10};
+  const float quarter[4] = {0, -1, 1, 0};
+  const std::vector<RealPoint> pts = ao::turned_outline(buf, quarter);
+  ASSERT_EQ(pts.size(), 5u);
+  EXPECT_EQ(pts[0].x, 0);
+  EXPECT_EQ(pts[0].y, 10);
+  EXPECT_EQ(pts[1].x, FLARC);
+  EXPECT_EQ(pts[2].x, 5) << "the radius stays";
+  EXPECT_EQ(pts[2].y, 1) << "and so does the direction";
+  EXPECT_EQ(pts[3].x, -5);
+  EXPECT_EQ(pts[3].y, 10);
+  EXPECT_EQ(pts[4].x, -10);
+  EXPECT_EQ(pts[4].y, 10);
+  EXPECT_TRUE(ao::turned_outline(nullptr, quarter).empty());
+}
+
+}  // namespace
