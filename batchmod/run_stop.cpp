@@ -23,13 +23,6 @@ std::atomic<bool> g_asked{false};
 KrnKeyHandler g_saved_key = nullptr;
 std::u16string g_status;
 
-// The run's line back on the status line where a module's prompt took it.
-void show_run_status() {
-  if (g_status.empty()) return;
-  guiSession* s = sessionMgr::GetCurrSession();
-  if (s && s->GetCurrentMessage() && g_status == s->GetCurrentMessage()) return;
-  krn_set_curr_msg(g_status.c_str());
-}
 std::function<void()> g_probe;
 
 void run_key(float, float, int key) { post_key_autord(key); }
@@ -95,7 +88,13 @@ void set_run_status(const std::u16string& text) {
   if (g_armed.load()) g_status = text;
 }
 
-void show_run_line() { show_run_status(); }
+void show_run_line() {
+  // The run's line back on the status line where a module's prompt took it.
+  if (g_status.empty()) return;
+  guiSession* s = sessionMgr::GetCurrSession();
+  if (s && s->GetCurrentMessage() && g_status == s->GetCurrentMessage()) return;
+  krn_set_curr_msg(g_status.c_str());
+}
 
 void set_cut_poll_probe(std::function<void()> probe) { g_probe = std::move(probe); }
 
@@ -107,7 +106,7 @@ bool stop_asked() {
   // A module the run entered (the Cut module) installed its own handlers:
   // keys go to the run again before the waiting ones are handled.
   take_keys();
-  show_run_status();
+  show_run_line();
   krn_pump_events(0);
   if (module_check_key() != 0) g_asked = true;
   return g_asked.load();
