@@ -13,6 +13,7 @@
 #include "basekit.h"
 #include "corekit.h"
 #include "igs_internal.h"
+#include "planekit.h"
 #include "prefkit.h"
 #include "shapestore.h"
 
@@ -265,12 +266,23 @@ void rational_bspline(FieldReader& r, const Matrix& m, int form) {
     polyline(m, xyz, 3);
     return;
   }
-  std::vector<double> out;
-  bool rational = prop[2] == 0;
-  if (!bspline_polyline(degree, ctrl, rational ? &weights : nullptr, knots, t0, t1, 0.01, &out)) {
+  // PROP2 closed, PROP3 0 rational, PROP4 periodic.
+  GEO_BSPLINE* curve = geo_spl_ctrlpts_to_bspl(degree, 2, prop[2] == 0, prop[1], prop[3], k + 1, ctrl.data(),
+                                               weights.data(), 1e-6, int(knots.size()), knots.data(), 1e-6);
+  int count = 0;
+  double* sample = nullptr;
+  if (curve) {
+    curve->t0 = t0;
+    curve->t1 = t1;
+  }
+  if (!curve || !geo_spl_to_2d_polyline(curve, 0.01, &count, &sample)) {
+    geo_spl_free_bs(curve);
     cdf_message_movable(1, 1513);
     return;
   }
+  std::vector<double> out(sample, sample + 2 * size_t(count));
+  geo_spl_dal_mem(sample);
+  geo_spl_free_bs(curve);
   polyline(m, out, 2);
 }
 
@@ -416,7 +428,14 @@ int convert_composite(int e, const int* allowed, int nallowed, const char* who) 
     int ptr = 0;
     if (!r.more() || !r.read_int(&ptr)) break;
     int ce = entry_of(ptr);
-    if (ce < 0) continue;
+    if (ce < 0) {
+      // A pointer that names no entity (pointers beyond the directory refuse
+      // the whole file when it opens).
+      printc_f_dbg("%s,Composite>  pointer %d names no entity", who, ptr);
+      ++g_read->looked_at;
+      ++g_read->unreadable;
+      continue;
+    }
     int code = s.entries[size_t(ce)].code;
     bool ok = false;
     for (int a = 0; a < nallowed; ++a) ok = ok || allowed[a] == code;

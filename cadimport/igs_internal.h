@@ -1,6 +1,5 @@
 // Inside of the IGES reader: the file in memory, its directory, the field
-// readers over Global and Parameter records, the item lists, and the
-// B-spline sampling used by the conversion.
+// readers over Global and Parameter records and the item lists.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -135,13 +134,5 @@ int entry_of(int pointer);
 bool open_params(int e, FieldReader* reader);
 // Length: a real in the file's unit, answered in millimetres.
 bool read_length(FieldReader& r, double* out);
-
-// Rational or plain B-spline of `degree` with n control points (x, y pairs),
-// weights (null: all 1) and n + degree + 1 knots, sampled over [t0, t1] into a
-// polyline whose chords stay within tol of the curve. false for a curve that
-// cannot be built (bad counts, decreasing knots, non-positive weights).
-bool bspline_polyline(int degree, const std::vector<double>& ctrl, const std::vector<double>* weights,
-                      const std::vector<double>& knots, double t0, double t1, double tol,
-                      std::vector<double>* out);
 
 }  // namespace igs

@@ -20,6 +20,8 @@ State g_state;
 constexpr size_t kMaxFileBytes = size_t(1) << 30;
 // Message: the file ends before the records it declares.
 constexpr long kIncompleteFile = 10438;
+// Message: composite curves point past the end of the directory.
+constexpr long kPointerOutside = 120400;
 
 std::u16string widen(const std::string& s, size_t max) {
   std::u16string r;
@@ -401,9 +403,47 @@ int enter_level(State& s, int e) {
   return 0;
 }
 
+// Composite curves whose member pointers leave the directory (below its
+// first entry or past its last): the file is damaged. Tells the user how many
+// there are and the first of them; false when there is any.
+bool members_inside(State& s) {
+  const long long last = 2 * (long long)s.entries.size() - 1;
+  int damaged = 0, first_entity = 0, first_pointer = 0;
+  for (size_t e = 0; e < s.entries.size(); ++e) {
+    if (s.entries[e].type != 102) continue;
+    FieldReader r;
+    int n = 0;
+    if (!open_params(int(e), &r) || !r.read_int(&n) || n <= 0) continue;  // the conversion tells these
+    for (int k = 0; k < n; ++k) {
+      int ptr = 0;
+      if (!r.more() || !r.read_int(&ptr)) break;
+      if (ptr >= 0 && ptr <= last) continue;
+      if (damaged++ == 0) {
+        first_entity = int(2 * e + 1);
+        first_pointer = ptr;
+      }
+      break;
+    }
+  }
+  if (damaged == 0) return true;
+  wchar16 buf[512];
+  std::u16string text = c_get_mess(kPointerOutside, 512, buf) >= 0 ? std::u16string(buf) : std::u16string();
+  for (long long v : {(long long)damaged, (long long)first_entity, (long long)first_pointer, last}) {
+    const size_t p = text.find(u"%d");
+    if (p == std::u16string::npos) break;
+    const std::string num = std::to_string(v);
+    text.replace(p, 2, std::u16string(num.begin(), num.end()));
+  }
+  printc_f_dbg("IGS: %d composite curves point outside the directory (entity %d points to %d, the last entity is %lld)",
+               damaged, first_entity, first_pointer, last);
+  cd_message_t(1, text.c_str());
+  return false;
+}
+
 bool on_level(int code) { return (code >= 0 && code <= 4) || (code >= 6 && code <= 22) || code == 28; }
 
 int build_lists(State& s) {
+  if (!members_inside(s)) return -1;
   for (size_t e = 0; e < s.entries.size(); ++e) {
     const DirEntry& d = s.entries[e];
     if (d.view != 0) s.by_view[d.view].push_back(int(e));

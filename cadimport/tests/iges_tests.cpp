@@ -529,7 +529,7 @@ TEST_F(IgesTest, DamagedFilesAnswerMinusOne) {
   entity.add(126, "99999999,3,0,0,1,0,0.", 1);
   entity.add(112, "3,3,2,99999999,0.", 1);
   entity.add(106, "1,2000000000,0.,1.", 1, 0, 0, 11);
-  entity.add(102, "99999999,1,3,-5,40000", 1);
+  entity.add(102, "99999999,1,3,0,4", 1);
   entity.add(110, "1.E35,0.,0.,1.,0.,0.", 1);   // beyond what the drawing holds
   entity.add(100, "0.,0.,0.,1.D300,0.,0.,1.", 1);
   entity.add(110, "0.,5.,0.,20.,5.,0.", 1);
@@ -609,6 +609,37 @@ TEST_F(IgesTest, TruncatedFilesAndSkippedEntities) {
   EXPECT_NE(told.find("4 of 6"), std::string::npos) << told;
   EXPECT_NE(told.find("2 because their data"), std::string::npos) << told;
   EXPECT_NE(told.find("2 because they are of kinds"), std::string::npos) << told;
+}
+
+// A composite curve whose member pointer leaves the directory makes the file
+// a damaged one: refused when it opens, with the count in the message.
+// Members that point inside the directory at no entity are left out of the
+// read and told with the other entities left out.
+TEST_F(IgesTest, CompositeMemberPointers) {
+  auto plate = [](const std::string& members) {
+    Builder b;
+    b.add(110, "0.,0.,0.,100.,0.,0.", 1);
+    b.add(110, "100.,0.,0.,100.,50.,0.", 1);
+    b.add(102, members, 1);
+    return b.text();
+  };
+  const std::string outside = plate("3,1,3,99");
+  EXPECT_EQ(open(outside), -1);
+  ASSERT_FALSE(vxtest::host().shown.empty());
+  std::string told = vxtest::u8(vxtest::host().shown.back().text);
+  EXPECT_NE(told.find("damaged: 1 composite"), std::string::npos) << told;
+  EXPECT_NE(told.find("entity 5, points to 99"), std::string::npos) << told;
+  EXPECT_NE(told.find("ends at entity 5"), std::string::npos) << told;
+  for (const char* members : {"2,1,-7", "1,2147483647"}) EXPECT_EQ(open(plate(members)), -1) << members;
+
+  vxtest::host().shown.clear();
+  ASSERT_EQ(open(plate("4,1,3,0,4")), 0);
+  EXPECT_EQ(read(0), 0);
+  EXPECT_EQ(items(), (std::vector<std::string>{"2:0 0 100 0", "2:100 0 100 50"}));
+  ASSERT_FALSE(vxtest::host().shown.empty());
+  told = vxtest::u8(vxtest::host().shown.back().text);
+  EXPECT_NE(told.find("2 of 4"), std::string::npos) << told;
+  EXPECT_NE(told.find("2 because their data"), std::string::npos) << told;
 }
 
 TEST_F(IgesTest, LongPathsAndNames) {

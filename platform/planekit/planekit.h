@@ -377,6 +377,47 @@ int geo_crtoor(float tol, int module, const float* xs, const float* ys, const in
 #define GEO_SPLINE_MAX_STEPS 256
 int geo_spline(const float* x, const float* y, int n, float tol, float** ox, float** oy);
 
+// B-spline curves, plain or rational, given by control points, weights and
+// knots (as CAD files store them). geo_spl_ctrlpts_to_bspl builds a curve of
+// degree p from n control points (dimension values each: 2 for (x, y), 3 for
+// (x, y, z), of which z is dropped), n weights (rational curves only; null
+// for all 1) and n + p + 1 knots. Knots closer than knot_tol to the one
+// before them are taken as equal; a knot below the one before by more than
+// that, a weight not above weight_tol, a value that is not finite, or counts
+// that do not fit refuse the curve (null). A rational curve whose weights are
+// all equal within weight_tol is built as a plain one. closed and periodic are
+// the file's flags, kept with the curve. The curve comes from planekit's
+// allocation; release it with geo_spl_free_bs.
+#define GEO_SPL_MAX_CONTROL 1000000
+#define GEO_SPL_MAX_POINTS 1000000
+typedef struct GEO_BSPLINE {
+  int degree;
+  int closed, periodic;
+  int rational;
+  int ncontrol;
+  double* control; // ncontrol (x, y) pairs
+  double* weights; // ncontrol values, all 1 for a plain curve
+  int nknots;
+  double* knots;
+  // The parameter range sampled: the knots' domain (knot p to knot n) when
+  // built. A caller may narrow it; a range that is empty or leaves the domain
+  // samples the whole domain.
+  double t0, t1;
+} GEO_BSPLINE;
+GEO_BSPLINE* geo_spl_ctrlpts_to_bspl(int degree, int dimension, int rational, int closed, int periodic,
+                                     int ncontrol, const double* control, const double* weights, double weight_tol,
+                                     int nknots, const double* knots, double knot_tol);
+// Samples the curve into a polyline whose chords keep within tol of the curve
+// (it holds the curve's ends and a point at every distinct knot between them).
+// *points receives 2 * *count doubles (x, y pairs) from planekit's allocation,
+// released with geo_spl_dal_mem. Answers 1, or 0 (count 0, points null) for a
+// null curve, a tolerance not above 0, more than GEO_SPL_MAX_POINTS points or
+// a failed allocation.
+int geo_spl_to_2d_polyline(const GEO_BSPLINE* curve, double tol, int* count, double** points);
+void geo_spl_free_bs(GEO_BSPLINE* curve);
+// Releases a block that a B-spline call handed out (the sample's points).
+void geo_spl_dal_mem(void* block);
+
 // ---------------------------------------------------------------- by-reference entries
 // For the numeric kernels: every argument by reference, polylines as parallel
 // arrays, directions as floats. A point whose x and y both lie below -998
