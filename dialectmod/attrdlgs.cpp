@@ -44,7 +44,7 @@ std::u16string item_text(int table, int item) {
 
 int stored_int(int table, int item) {
   const float v = n_inq_com_int_val(table, item);
-  return std::isfinite(v) ? int(v) : -1;
+  return std::isfinite(v) ? ncpost::whole_value(v) : -1;
 }
 
 bool write_loaded_post() {

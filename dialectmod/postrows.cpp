@@ -89,10 +89,10 @@ bool read_number(const std::u16string& text, bool inches, float* stored) {
   if (s.empty()) return false;
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
-  if (!end || *end != 0 || !std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) return false;
+  if (!end || *end != 0 || !std::isfinite(v) || std::fabs(v) > ncpost::kMaxItemValue) return false;
   float f = float(v);
   if (inches) f = f / kInchFactor + kInchTolerance;
-  if (!std::isfinite(f)) return false;
+  if (!std::isfinite(f) || std::fabs(f) > ncpost::kMaxItemValue) return false;
   if (stored) *stored = f;
   return true;
 }
@@ -132,8 +132,9 @@ int choice_position(const std::vector<std::u16string>& choices, const std::u16st
 
 bool exclusivity_conflict(int group, int p, int q, float feed11, float feed1, float corner1) {
   int o = 0;
-  if (group == 8) o = int(feed11) == 1 && int(feed1) < 2 ? 1 : 0;
-  else if (group == 4) o = int(corner1);
+  using ncpost::whole_value;
+  if (group == 8) o = whole_value(feed11) == 1 && whole_value(feed1) < 2 ? 1 : 0;
+  else if (group == 4) o = whole_value(corner1);
   else return false;
   if (group == 4 && p == 1 && q == 2) p = 0;
   return p + o > 1;

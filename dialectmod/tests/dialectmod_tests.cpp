@@ -262,13 +262,15 @@ TEST_F(PostEditor, NumbersShowAndReadBackInBothUnits) {
                {1e-7f, true, "         0"}};
   for (const Case& c : cases) EXPECT_EQ(vxtest::u8(dm::number_text(c.stored, c.inches)), c.shown) << c.stored;
   // Every shown millimetre value reads back to the same stored value.
-  for (float v : {1234.5f, 0.1f, 1.0f / 3.0f, 123456.78f, -0.000123f, 3.4e38f}) {
+  for (float v : {1234.5f, 0.1f, 1.0f / 3.0f, 123456.78f, -0.000123f, 1e9f, -1e9f}) {
     float back = 0;
     ASSERT_TRUE(dm::read_number(dm::number_text(v, false), false, &back)) << v;
     EXPECT_EQ(back, v);
   }
   float x = 5;
-  for (const char* bad : {"", "abc", "12x", "1e999", "nan"}) EXPECT_FALSE(dm::read_number(bk::from_utf8(bad), false, &x));
+  // Values a post file may not hold are not taken either.
+  for (const char* bad : {"", "abc", "12x", "1e999", "nan", "3.4e38", "-2e9", "1000000064"})
+    EXPECT_FALSE(dm::read_number(bk::from_utf8(bad), false, &x)) << bad;
   EXPECT_EQ(x, 5);
   EXPECT_TRUE(dm::read_number(u" 1,5 ", false, &x));
   EXPECT_EQ(x, 1.5f);
@@ -344,6 +346,8 @@ TEST_F(PostEditor, ExclusivityAndTheGeneralQuestion) {
       {8, 1, 0, 1, 1, 0, true},   {8, 1, 0, 1, 2, 0, false}, {8, 1, 0, 0, 1, 0, false}, {8, 0, 0, 1, 1, 0, false},
       {4, 1, 0, 0, 0, 1, true},   {4, 1, 2, 0, 0, 1, false}, {4, 0, 0, 0, 0, 1, false}, {4, 1, 1, 0, 0, 0, false},
       {1, 5, 5, 1, 1, 1, false},
+      // Stored values beyond an int's range read as the range's end.
+      {8, 1, 0, 1, -3e9f, 0, true}, {8, 1, 0, 1, 3e9f, 0, false}, {4, 0, 0, 0, 0, 3e9f, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(dm::exclusivity_conflict(c.group, c.p, c.q, c.feed11, c.feed1, c.corner1), c.conflict)

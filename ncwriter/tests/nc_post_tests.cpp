@@ -168,6 +168,13 @@ TEST_F(PostStore, DamagedFilesAreRefusedWithAMessage) {
       {"table twice", "VEXO5 POST 1\nNAME X\nTABLE 1 0\nTABLE 1 0\nEND\n"},
       {"text after END", "VEXO5 POST 1\nNAME X\nEND\nTABLE 1 0\n"},
       {"unknown line", "VEXO5 POST 1\nNAME X\nWHAT 1\nEND\n"},
+      // Values beyond what the store keeps: a machine option, an enumerated
+      // item of a pre and of a post, a free number.
+      {"machine option 9e24", "VEXO5 POST 2\nNAME\nTABLE 2 0\nITEM 1 0 4 9e24 1 4\nEND\n"},
+      {"pre choice 2147836490", "VEXO5 PRE 1\nNAME\nTABLE 1 0\nITEM 1 0 0 2147836490 0 5\nEND\n"},
+      {"post choice 3e9", "VEXO5 POST 2\nNAME X\nTABLE 2 0\nITEM 3 0 4 3e9 -1 -1 Mark\nEND\n"},
+      {"number -1.5e9", "VEXO5 POST 2\nNAME X\nTABLE 6 0\nITEM 2 0 2 -1.5e9 -1 -1\nEND\n"},
+      {"number just beyond", "VEXO5 POST 2\nNAME X\nTABLE 6 0\nITEM 2 0 2 1000000000.0001 -1 -1\nEND\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,6 +191,24 @@ TEST_F(PostStore, DamagedFilesAreRefusedWithAMessage) {
   EXPECT_EQ(n_repost(1, name), 0);
   EXPECT_TRUE(vxtest::host().saw(u"bad item"));
   EXPECT_EQ(ncpost::current_post(), full());
+  // A value out of range: the message names the file, the table and the item,
+  // and the machine options stay those of the post loaded before.
+  put("BAD.VXP", "VEXO5 POST 2\nNAME\nTABLE 2 0\nITEM 1 0 4 9e24 1 4\nEND\n");
+  ncpost::current_post() = nctest::shipped("GCODE");
+  ncpost::set_options({});
+  ncpost::Options kept = ncpost::options();
+  vxtest::host().shown.clear();
+  EXPECT_EQ(n_repost(1, name), 0);
+  EXPECT_TRUE(vxtest::host().saw(u"BAD.VXP"));
+  EXPECT_TRUE(vxtest::host().saw(u"table 2 item 1 holds 9.0000000000000004e+24"));
+  EXPECT_EQ(get_KKFRAM(), kept.frame);
+  // The edges of the range are kept.
+  for (const char* v : {"1000000000", "-1e9"}) {
+    ncpost::Definition d;
+    std::string err;
+    EXPECT_TRUE(ncpost::read_text(std::string("VEXO5 POST 2\nNAME X\nTABLE 2 0\nITEM 1 0 4 ") + v + " -1 -1\nEND\n", d, &err))
+        << v << " " << err;
+  }
   // And a damaged macro file.
   put("MACROS.VXM", "VEXO5 MACROS 1\nMACRO 11 x\nEND\n");
   EXPECT_EQ(read_macro(), 0);
@@ -302,6 +327,28 @@ TEST_F(PostStore, OptionsAreConvertedInOnePlace) {
   n_set_com_text_val(0, nullptr, 1, 4, u"TAP", -1, -1, -1);
   EXPECT_EQ(std::u16string(get_id_name()), u"TAP");
   EXPECT_EQ(bk::path8(get_file_name()), bk::path8(get_global_path(VXF_LISTINGS)));
+}
+
+// Values that code set in memory beyond the file's range still convert to
+// an int without overflow: to the range's end.
+TEST_F(PostStore, StoredValuesConvertToIntsWithinTheRange) {
+  const struct {
+    double v;
+    int whole;
+  } cases[] = {{2.7, 2}, {-2.7, -2}, {9e24, 1000000000}, {-9e24, -1000000000}, {std::nan(""), 0}, {1e9, 1000000000}};
+  for (const auto& c : cases) EXPECT_EQ(ncpost::whole_value(c.v), c.whole) << c.v;
+  ncpost::current_post() = nctest::shipped("GCODE");
+  ncpost::current_post().tables[2].items[3].value = 9e24;   // Mark: beyond its last choice
+  ncpost::current_post().tables[2].items[6].value = -9e24;  // Drill: below its first
+  n_set_com_int_val(2, 1, 1);  // frame check off; the options are read again
+  EXPECT_EQ(get_KKMARK(), 4);
+  EXPECT_EQ(get_KKDRIL(), 0);
+  EXPECT_EQ(get_KKFRAM(), 0);
+  // The store brings a value set through its calls into the range.
+  n_set_com_int_val(2, 5, 3e38f);
+  EXPECT_EQ(ncpost::item_value(ncpost::current_post(), 2, 5), ncpost::kMaxItemValue);
+  n_set_pre_com_int_val(1, 1, -3e38f);
+  EXPECT_EQ(ncpost::item_value(ncpost::current_pre(), 1, 1), -ncpost::kMaxItemValue);
 }
 
 TEST_F(PostStore, ANewWorkspaceHasBothShippedPosts) {

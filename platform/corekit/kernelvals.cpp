@@ -23,7 +23,7 @@ void MESSAGE(const int* n) {
 }
 int INQ_COM_INT_VAL(const int* table, const int* item) {
   if (!table || !item) return 0;
-  return int(std::lround(n_inq_com_int_val(*table, *item)));
+  return ncpost::whole_value(std::round(n_inq_com_int_val(*table, *item)));
 }
 float GET_COM_REAL_VAL(const int* table, const int* item) {
   return table && item ? n_inq_com_int_val(*table, *item) : 0.0f;

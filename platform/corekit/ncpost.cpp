@@ -21,6 +21,8 @@ constexpr char kMacroMagic[] = "VEXO5 MACROS 1";
 constexpr int kMaxTable = 1000;
 constexpr int kMaxItem = 10000;
 constexpr size_t kMaxText = 4096;
+// Message: a definition file that cannot be read, with the reason.
+constexpr long kDamagedDefinition = 120401;
 
 struct Store {
   Definition post, pre;
@@ -187,7 +189,13 @@ bool load(bool pre, std::u16string_view name, Definition& into) {
   if (!read_file(file_of(pre, name), text)) return false;
   Definition d;
   if (!read_text(text, d, &err)) {
-    std::u16string msg = bk::from_utf8("Post definition " + bk::to_utf8(name) + ": " + err);
+    // "The definition %s cannot be read (%s): it is not loaded."
+    std::u16string msg = GetVexoMessage(kDamagedDefinition);
+    for (const std::u16string& part : {std::u16string(name) + bk::from_utf8(ext_of(pre)), bk::from_utf8(err)}) {
+      const size_t p = msg.find(u"%s");
+      if (p != std::u16string::npos) msg.replace(p, 2, part);
+    }
+    if (msg.empty()) msg = bk::from_utf8(bk::to_utf8(name) + ": " + err);
     cd_message_t(1, msg.c_str());
     return false;
   }
@@ -392,6 +400,7 @@ bool read_text(std::string_view text, Definition& out, std::string* error) {
     return fail(0, "written by a newer version");
   else return fail(0, "not a post definition");
   Table* table = nullptr;
+  int tn_now = 0;
   int station = -1;
   bool ended = false, named = false;
   for (size_t k = 1; k < lines.size(); ++k) {
@@ -416,6 +425,7 @@ bool read_text(std::string_view text, Definition& out, std::string* error) {
       if (d.tables.count(tn)) return fail(k, "table twice");
       table = &d.tables[tn];
       table->label = label;
+      tn_now = tn;
       station = -1;
     } else if (key == "ITEM") {
       if (!table) return fail(k, "item outside a table");
@@ -425,6 +435,9 @@ bool read_text(std::string_view text, Definition& out, std::string* error) {
           !w.integer(it.format, 0, 255) || !w.real(it.value) || !w.integer(it.a, -1000000000, 1000000000) ||
           !w.integer(it.b, -1000000000, 1000000000))
         return fail(k, "bad item");
+      if (!(std::fabs(it.value) <= kMaxItemValue))
+        return fail(k, "table " + std::to_string(tn_now) + " item " + std::to_string(in) + " holds " +
+                           fmt_real(it.value) + ", outside -1000000000 to 1000000000");
       if (!unescape(w.rest(), it.text)) return fail(k, "bad item text");
       if (table->items.count(in)) return fail(k, "item twice");
       table->items[in] = std::move(it);
@@ -522,6 +535,11 @@ std::u16string item_text(const Definition& d, int table, int item) {
   return it ? it->text : std::u16string();
 }
 
+int whole_value(double v) {
+  if (!(v == v)) return 0;
+  return int(std::clamp(v, -kMaxItemValue, kMaxItemValue));
+}
+
 int option_from_post(int item, int stored) {
   switch (item) {
     case 1: case 2: case 4: case 5: return stored == 0 ? 1 : 0; // 0 = on in the post
@@ -546,7 +564,7 @@ Options options() {
     const Definition& d = s.post;
     auto opt = [&](int item, int def_order) {
       const Item* it = find_item(d, 2, item);
-      return it ? option_from_post(item, int(it->value)) : def_order;
+      return it ? option_from_post(item, whole_value(it->value)) : def_order;
     };
     o.frame = opt(1, 0);
     o.entry = opt(2, 0);
@@ -649,7 +667,7 @@ int n_inq_com_line_nmess(int table, int item) { return line_label(false, table, 
 float n_inq_com_int_val(int table, int item) { return float(item_value(st().post, table, item)); }
 void n_set_com_int_val(int table, int item, float value) {
   if (table < 1 || table > kMaxTable || item < 1 || item > kMaxItem || !std::isfinite(value)) return;
-  make_item(st().post, table, item).value = value;
+  make_item(st().post, table, item).value = std::clamp(double(value), -kMaxItemValue, kMaxItemValue);
   if (table == 2) st().opts_set = false;
 }
 int n_inq_com_text_val(int table, int item, wchar16* buf, int* a, int* b) {
@@ -680,7 +698,7 @@ int n_inq_pre_com_line_nmess(int table, int item) { return line_label(true, tabl
 float n_inq_pre_com_int_val(int table, int item) { return float(item_value(st().pre, table, item)); }
 void n_set_pre_com_int_val(int table, int item, float value) {
   if (table < 1 || table > kMaxTable || item < 1 || item > kMaxItem || !std::isfinite(value)) return;
-  make_item(st().pre, table, item).value = value;
+  make_item(st().pre, table, item).value = std::clamp(double(value), -kMaxItemValue, kMaxItemValue);
 }
 int n_inq_pre_com_text_val(int table, int item, wchar16* buf, int* a, int* b) {
   return text_val(st().pre, table, item, buf, a, b);

@@ -304,6 +304,14 @@ struct Macro {
 using Macros = std::array<Macro, kMacros>;
 
 bool valid_name(std::u16string_view name);
+// Item values lie within -kMaxItemValue to kMaxItemValue: the reader refuses
+// a file that holds another (its message names the table and the item), the
+// editor takes no other, and the store brings what a caller sets into that
+// range. So every value converts to an int without overflow (whole_value).
+constexpr double kMaxItemValue = 1e9;
+// v as an int, the fraction cut off; a value that is not a number gives 0,
+// one beyond the range its end.
+int whole_value(double v);
 // The file text of a definition, and its reader. The reader refuses a damaged
 // or foreign text with a message in *error and leaves def unchanged.
 std::string write_text(const Definition& def);

@@ -101,7 +101,7 @@ int SelParamsEnum(int group, int index, wchar16* text, int post) {
   const int table = post ? group + 2 : group + 1, item = index + 1;
   std::vector<std::u16string> list = choices(post == 0, table, item);
   const float v = post ? n_inq_com_int_val(table, item) : n_inq_pre_com_int_val(table, item);
-  const int pos = std::isfinite(v) ? int(v) : -1;
+  const int pos = std::isfinite(v) ? whole_value(v) : -1;
   if (pos >= 0 && pos < int(list.size())) {
     u16ncpy0(text, list[size_t(pos)].c_str(), 250);
     return 1;
