@@ -1,7 +1,8 @@
-// The host's script commands. They live in the trusted parent interpreter
-// and are reached from the scripts' safe child as aliases: each gets the
-// parent as its interpreter, works on the host it was registered with, and
-// leaves its result (or its error text) where Tcl hands it to the script.
+// The host's script commands. They live in the host's own interpreter in the
+// program and are called from the scripts in the script process: each gets
+// the host's interpreter, works on the host it was registered with, and
+// leaves its result (or its error text) there, from where it goes back to
+// the script.
 //
 // What a script may reach through them is limited on purpose: libraries
 // named in the script library list only, files of the definition file's own
@@ -75,7 +76,7 @@ struct CtclAccess {
   // and on the calling interpreter, which hands it to the script.
   static int fail(CTclRoot* h, Tcl_Interp* ip, const std::string& text) {
     h->setErrMsg("%s", text.c_str());
-    if (ip != h->m_interp) Tcl_SetObjResult(ip, Tcl_NewStringObj(text.c_str(), -1));
+    Tcl_SetObjResult(ip, Tcl_NewStringObj(text.c_str(), -1));
     g_status = 1;
     return TCL_ERROR;
   }
@@ -96,7 +97,7 @@ struct CtclAccess {
   static int abort(ClientData cd, Tcl_Interp* ip, int argc, const char** argv) {
     CTclRoot* h = host(cd);
     if (argc != 2) return wrong_count(h, ip, "CTCL_abort");
-    TCLT(SetVar2)(h->m_interp, h->prefixedVar("event_error").c_str(), nullptr, argv[1], TCL_GLOBAL_ONLY);
+    h->setInternalString("event_error", argv[1]);
     g_status = 1;
     return TCLT(Eval)(ip, "error {} {} USER_ABORT");
   }
@@ -219,13 +220,47 @@ struct CtclAccess {
 
   // ------------------------------------------------ utilities of the built-in procedures
 
-  // Appends one line to the information file in the Listings folder.
+  // Appends one line to the information file in the Listings folder. A line
+  // longer than CTCL_INFO_MAX_LINE bytes is cut there, with a note. The file
+  // grows to CTCL_INFO_MAX_BYTES at most: a line that would pass it is not
+  // written, the file ends with a note saying so (once), and the command
+  // fails with message 120420.
   static int utilAppend(ClientData cd, Tcl_Interp* ip, int argc, const char** argv) {
     CTclRoot* h = host(cd);
     if (argc != 2) return wrong_count(h, ip, argv[0]);
-    std::string path = listings_file(CTCL_INFO_FILE);
-    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
-    bool ok = f && std::fputs(argv[1], f) >= 0 && std::fputc('\n', f) != EOF;
+    const std::string path = listings_file(CTCL_INFO_FILE);
+    if (path.empty()) return fail(h, ip, scriptbind::host_message(118009, CTCL_INFO_FILE));
+    std::string line = argv[1];
+    if (line.size() > CTCL_INFO_MAX_LINE) {
+      size_t n = CTCL_INFO_MAX_LINE;
+      while (n > 0 && (static_cast<unsigned char>(line[n]) & 0xC0) == 0x80) --n;  // whole characters
+      line.resize(n);
+      line += " " + scriptbind::host_message(120421, std::to_string(CTCL_INFO_MAX_LINE));
+    }
+    line += '\n';
+    std::error_code ec;
+    const uintmax_t size = fs::exists(path, ec) ? fs::file_size(path, ec) : 0;
+    const std::string full = scriptbind::host_message(120420, CTCL_INFO_FILE);
+    const std::string note = "*** " + full + " ***\n";
+    // The note ends a file that reached its bound (only then is it this near).
+    std::string tail;
+    if (!ec && size + 2 * CTCL_INFO_MAX_LINE >= uintmax_t(CTCL_INFO_MAX_BYTES) && size >= note.size()) {
+      if (std::ifstream in{path, std::ios::binary}) {
+        in.seekg(std::streamoff(size - note.size()));
+        tail.resize(note.size());
+        if (!in.read(tail.data(), std::streamsize(note.size()))) tail.clear();
+      }
+    }
+    if (ec || tail == note || size + line.size() > uintmax_t(CTCL_INFO_MAX_BYTES)) {
+      if (!ec && tail != note)
+        if (FILE* f = std::fopen(path.c_str(), "ab")) {
+          std::fwrite(note.data(), 1, note.size(), f);
+          std::fclose(f);
+        }
+      return fail(h, ip, full);
+    }
+    FILE* f = std::fopen(path.c_str(), "ab");
+    bool ok = f && std::fwrite(line.data(), 1, line.size(), f) == line.size();
     if (f && std::fclose(f) != 0) ok = false;
     if (!ok) return fail(h, ip, scriptbind::host_message(118009, CTCL_INFO_FILE));
     return succeed();

@@ -14,6 +14,8 @@
 #include "basekit.h"
 #include "scriptbind.h"
 #include "scriptbind_internal.h"
+#include "scriptprocess.h"
+#include "scriptwire.h"
 #include "tcltable.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +52,28 @@ void trim_utf8_tail(char* s) {
   if (n - (i - 1) < need) s[i - 1] = 0;
 }
 
+// Cuts a text to at most n bytes of whole UTF-8 characters.
+void cut_utf8(std::string& s, size_t n) {
+  if (s.size() <= n) return;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  s.resize(n);
+}
+
 const std::u16string kEmpty;
+
+using scriptwire::Message;
+
+// Host commands called one inside another (a script that sources a file
+// that calls a host command ...) beyond this are refused.
+constexpr int kMaxCallDepth = 64;
+// Largest result handed back to a script from a host command, in bytes.
+constexpr size_t kMaxCallResult = 1u << 20;
+// Largest definition file read.
+constexpr uintmax_t kMaxDefinitionBytes = 16u << 20;
+
+// Messages of the script process's failures.
+constexpr long kProcessStopped = 120410, kStoppedTime = 120411, kStoppedMemory = 120412, kStoppedEnded = 120413,
+               kProcessNotStarted = 120414;
 
 }  // namespace
 
@@ -65,13 +88,16 @@ std::string scriptbind::host_message(long number, const std::string& argument) {
 CTclRoot::CTclRoot() = default;
 
 CTclRoot::~CTclRoot() {
-  SetScriptEncoding(m_interp, 1);
-  if (m_interp) CTclRoot::stopTranslator();
+  if (m_parent) CTclRoot::stopTranslator();
   unloadLibraries();
   memDeleteAll();
 }
 
 // ---------------------------------------------------------------- life cycle
+
+bool CTclRoot::started() const { return m_parent && m_process && m_process->alive(); }
+
+long CTclRoot::scriptProcessId() const { return started() ? long(m_process->pid()) : 0; }
 
 int CTclRoot::initialize() {
   int rc = startTranslator();
@@ -79,54 +105,54 @@ int CTclRoot::initialize() {
 }
 
 int CTclRoot::startTranslator() {
-  if (m_interp) return 0;
+  if (started()) return 0;
+  if (m_parent && stopTranslator() != 0) return 1;  // a host whose process failed starts afresh
   scriptbind::init_tcl();
   scriptbind::bound_table();
-  m_parent = TCLT(CreateInterp)();
-  if (!m_parent) return 1;
-  m_interp = TCLT(CreateSlave)(m_parent, "ctcl", 1);
-  if (!m_interp) {
-    TCLT(DeleteInterp)(m_parent);
-    m_parent = nullptr;
+  m_process = std::make_unique<scriptbind::ScriptProcess>();
+  if (!m_process->start()) {
+    std::string why = m_process->detail();
+    m_process.reset();
+    setErrMsg("%s", scriptbind::host_message(kProcessNotStarted, why).c_str());
+    showLastResult();
     return 1;
   }
-  // The child's own command counter, taken before any script could rename
-  // or replace [info].
-  Tcl_CmdInfo info;
-  if (Tcl_GetCommandInfo(m_interp, "::tcl::info::cmdcount", &info) && info.isNativeObjectProc) {
-    m_cmdCountProc = info.objProc;
-    m_cmdCountData = info.objClientData;
+  m_parent = TCLT(CreateInterp)();
+  if (!m_parent) {
+    m_process.reset();
+    return 1;
   }
+  m_lostTold = false;
+  m_result.clear();
+  sendLimits();
   CtclCommands::addUtilities(this);
   loadGlobalVarsIntoXlator();
   loadDefaultHandlers();
-  TCLT(SetVar)(m_interp, "tcl_interactive", "0", TCL_GLOBAL_ONLY);
-  // The precision is the thread's, and a safe interpreter may not change it.
-  if (!TCLT(SetVar)(m_parent, "tcl_precision", "17", TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG)) {
-    std::string why = Tcl_GetStringResult(m_parent);
-    setErrMsg("TCL returned error %s when asked to create variable tcl_precision with value 17", why.c_str());
-    showLastResult();
-  }
-  SetScriptEncoding(m_interp, 0);
-  return 0;
+  setUnprefixedString("tcl_interactive", "0");
+  // The program reads definition files through the script encoding.
+  SetScriptEncoding(nullptr, 0);
+  return started() ? 0 : 1;
 }
 
 int CTclRoot::stopTranslator() {
-  if (!m_interp) return 0;
-  if (m_debugMode && doesHandlerHandleEvent("end_debug")) doInternalEvent("end_debug");
-  std::string halt = prefixedEvent("halt");
-  evalWords({halt.c_str()}); // a failure is of no interest when stopping
-  TCLT(DeleteInterp)(m_interp);
+  if (!m_parent) return 0;
+  if (m_callDepth > 0) return 1;  // not from inside one of its own commands
+  if (started()) {
+    if (m_debugMode && doesHandlerHandleEvent("end_debug")) doInternalEvent("end_debug");
+    std::string halt = prefixedEvent("halt");
+    evalWords({halt.c_str()}); // a failure is of no interest when stopping
+  }
+  if (m_process) m_process->stop();
+  m_process.reset();
   TCLT(DeleteInterp)(m_parent);
-  m_interp = nullptr;
   m_parent = nullptr;
-  m_cmdCountProc = nullptr;
-  m_cmdCountData = nullptr;
+  m_hostCommands.clear();
+  m_values.clear();
   return 0;
 }
 
 int CTclRoot::loadEventHandlers(const char* path) {
-  if (!m_interp) {
+  if (!started()) {
     setErrMsg("%s", scriptbind::host_message(118002, "").c_str());
     showLastResult();
     return TCL_ERROR;
@@ -138,6 +164,7 @@ int CTclRoot::loadEventHandlers(const char* path) {
   m_readFiles.insert(path);
   int rc = evalFile(path);
   if (rc != TCL_OK) {
+    if (!started()) return rc;  // the process failed, and the user was told
     std::string info, code;
     errorDetails(rc, info, code);
     setErrMsg("TCL error returned when evaluating file %s\n Trace: Error Code=%s Error Info%s", path, code.c_str(),
@@ -189,98 +216,143 @@ int CTclRoot::addDateAndLognameToXlator() {
 void CTclRoot::setEvalLimits(long commands, long milliseconds) {
   m_commandLimit = commands > 0 ? commands : 0;
   m_timeLimitMs = milliseconds > 0 ? milliseconds : 0;
+  if (started()) sendLimits();
+}
+
+void CTclRoot::sendLimits() {
+  Message reply;
+  ask({scriptwire::kLimits, {std::to_string(m_commandLimit), std::to_string(m_timeLimitMs)}}, reply);
 }
 
 // ---------------------------------------------------------------- evaluation
 
-void CTclRoot::armLimits() {
-  if (m_evalDepth > 0 || !m_interp) return;
-  Tcl_LimitTypeReset(m_interp, TCL_LIMIT_COMMANDS);
-  Tcl_LimitTypeReset(m_interp, TCL_LIMIT_TIME);
-  if (m_timeLimitMs > 0) {
-    Tcl_Time t;
-    Tcl_GetTime(&t);
-    long long usec = (long long)t.usec + (long long)m_timeLimitMs * 1000;
-    t.sec += long(usec / 1000000);
-    t.usec = long(usec % 1000000);
-    Tcl_LimitSetTime(m_interp, &t);
-    Tcl_LimitTypeSet(m_interp, TCL_LIMIT_TIME);
-  }
-  if (m_commandLimit > 0 && m_cmdCountProc) {
-    Tcl_Obj* word = Tcl_NewStringObj("cmdcount", -1);
-    Tcl_IncrRefCount(word);
-    long count = -1;
-    if (m_cmdCountProc(m_cmdCountData, m_interp, 1, &word) != TCL_OK ||
-        Tcl_GetLongFromObj(nullptr, Tcl_GetObjResult(m_interp), &count) != TCL_OK)
-      count = -1;
-    Tcl_DecrRefCount(word);
-    TCLT(ResetResult)(m_interp);
-    if (count >= 0) {
-      long long limit = (long long)count + m_commandLimit;
-      Tcl_LimitSetCommands(m_interp, int(limit > INT_MAX ? INT_MAX : limit));
-      Tcl_LimitTypeSet(m_interp, TCL_LIMIT_COMMANDS);
-    }
-  }
+bool CTclRoot::ask(const Message& request, Message& reply) {
+  if (!started()) return false;
+  // The process answers within the evaluation's time limit and a grace, or
+  // is stopped.
+  const long wait = m_timeLimitMs > 0 ? m_timeLimitMs + CTCL_PROCESS_GRACE_MS : 0;
+  const bool ok = m_process->request(
+      request, reply, [this](const Message& call) { return callHostCommand(call); }, wait);
+  if (!ok) processLost();
+  return ok;
 }
 
-int CTclRoot::evalText(const char* text) {
-  if (!m_interp) return TCL_ERROR;
-  armLimits();
-  ++m_evalDepth;
-  int rc = TCLT(GlobalEval)(m_interp, text ? text : "");
-  --m_evalDepth;
-  return rc;
+void CTclRoot::processLost() {
+  if (m_lostTold || !m_process) return;
+  m_lostTold = true;
+  std::string reason;
+  switch (m_process->failure()) {
+    case scriptbind::ScriptProcess::kTimeLimit: {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%g", double(m_timeLimitMs) / 1000.0);
+      reason = scriptbind::host_message(kStoppedTime, seconds);
+      break;
+    }
+    case scriptbind::ScriptProcess::kMemory:
+      reason = scriptbind::host_message(kStoppedMemory, m_process->detail());
+      break;
+    default:
+      reason = scriptbind::host_message(kStoppedEnded, m_process->detail());
+      break;
+  }
+  setErrMsg("%s", scriptbind::host_message(kProcessStopped, reason).c_str());
+  showLastResult();
 }
+
+int CTclRoot::evaluate(const Message& request) {
+  m_errorInfo.clear();
+  m_errorCode.clear();
+  Message reply;
+  if (!ask(request, reply)) return TCL_ERROR;
+  if (reply.fields.size() != 4) return TCL_ERROR;
+  m_result = reply.fields[1];
+  m_errorInfo = reply.fields[2];
+  m_errorCode = reply.fields[3];
+  return std::atoi(reply.fields[0].c_str());
+}
+
+int CTclRoot::evalText(const char* text) { return evaluate({scriptwire::kEval, {text ? text : ""}}); }
 
 int CTclRoot::evalWords(std::initializer_list<const char*> words) {
-  if (!m_interp) return TCL_ERROR;
-  armLimits();
+  Message m{scriptwire::kWords, {}};
+  for (const char* w : words) m.fields.emplace_back(w ? w : "");
+  return evaluate(m);
+}
+
+// A definition file as Tcl reads a script file: decoded when scrambled,
+// line ends as "\n", the text up to a ^Z. The program reads it; the process
+// only evaluates the text.
+int CTclRoot::evalFile(const std::string& path) {
+  if (!started()) return TCL_ERROR;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path, ec);
+  std::string text;
+  if (ec || size > kMaxDefinitionBytes || !scriptbind::read_definition_text(path, text)) {
+    m_result = ec || size <= kMaxDefinitionBytes
+                   ? "couldn't read file \"" + path + "\": no such file or directory"
+                   : "couldn't read file \"" + path + "\": larger than " + std::to_string(kMaxDefinitionBytes) + " bytes";
+    m_errorInfo = m_result;
+    m_errorCode = "POSIX ENOENT {no such file or directory}";
+    return TCL_ERROR;
+  }
+  if (size_t eof = text.find('\x1A'); eof != std::string::npos) text.resize(eof);
+  return evaluate({scriptwire::kScript, {path, text}});
+}
+
+Message CTclRoot::callHostCommand(const Message& call) {
+  Message r{scriptwire::kReply, {std::to_string(TCL_ERROR), "", "", ""}};
+  const std::string& name = call.fields[0];
+  if (!m_parent || !m_hostCommands.count(name)) {
+    r.fields[1] = "invalid command name \"" + name + "\"";
+    return r;
+  }
+  if (m_callDepth >= kMaxCallDepth) {
+    r.fields[1] = "host commands called too deeply one inside another";
+    return r;
+  }
   std::vector<Tcl_Obj*> objv;
-  for (const char* w : words) {
-    objv.push_back(Tcl_NewStringObj(w ? w : "", -1));
+  for (const std::string& f : call.fields) {
+    objv.push_back(Tcl_NewStringObj(f.data(), int(f.size())));
     Tcl_IncrRefCount(objv.back());
   }
-  ++m_evalDepth;
-  int rc = Tcl_EvalObjv(m_interp, int(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
-  --m_evalDepth;
+  Tcl_Interp* ip = m_parent;
+  Tcl_Preserve(ip);
+  ++m_callDepth;
+  const int rc = Tcl_EvalObjv(ip, int(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
+  --m_callDepth;
   for (Tcl_Obj* o : objv) Tcl_DecrRefCount(o);
-  return rc;
+  std::string result = Tcl_GetStringResult(ip), info, code;
+  if (rc == TCL_ERROR) {
+    Tcl_Obj* opts = Tcl_GetReturnOptions(ip, rc);
+    Tcl_IncrRefCount(opts);
+    Tcl_Obj* key = Tcl_NewStringObj("-errorinfo", -1);
+    Tcl_IncrRefCount(key);
+    Tcl_Obj* v = nullptr;
+    if (Tcl_DictObjGet(nullptr, opts, key, &v) == TCL_OK && v) info = Tcl_GetString(v);
+    Tcl_SetStringObj(key, "-errorcode", -1);
+    v = nullptr;
+    if (Tcl_DictObjGet(nullptr, opts, key, &v) == TCL_OK && v) code = Tcl_GetString(v);
+    Tcl_DecrRefCount(key);
+    Tcl_DecrRefCount(opts);
+  }
+  TCLT(ResetResult)(ip);
+  Tcl_Release(ip);
+  for (std::string* t : {&result, &info, &code}) cut_utf8(*t, kMaxCallResult);
+  r.fields = {std::to_string(rc), result, info, code};
+  return r;
 }
 
-int CTclRoot::evalFile(const std::string& path) {
-  if (!m_interp) return TCL_ERROR;
-  armLimits();
-  Tcl_Obj* p = Tcl_NewStringObj(path.c_str(), -1);
-  Tcl_IncrRefCount(p);
-  ++m_evalDepth;
-  int rc = Tcl_FSEvalFileEx(m_interp, p, SCRIPT_ENCODING_NAME);
-  --m_evalDepth;
-  Tcl_DecrRefCount(p);
-  return rc;
-}
-
-void CTclRoot::errorDetails(int rc, std::string& info, std::string& code) {
-  info.clear();
-  code.clear();
-  if (!m_interp) return;
-  Tcl_Obj* opts = Tcl_GetReturnOptions(m_interp, rc);
-  Tcl_IncrRefCount(opts);
-  Tcl_Obj* key = Tcl_NewStringObj("-errorinfo", -1);
-  Tcl_IncrRefCount(key);
-  Tcl_Obj* v = nullptr;
-  if (Tcl_DictObjGet(nullptr, opts, key, &v) == TCL_OK && v) info = Tcl_GetString(v);
-  Tcl_SetStringObj(key, "-errorcode", -1);
-  v = nullptr;
-  if (Tcl_DictObjGet(nullptr, opts, key, &v) == TCL_OK && v) code = Tcl_GetString(v);
-  Tcl_DecrRefCount(key);
-  Tcl_DecrRefCount(opts);
+void CTclRoot::errorDetails(int, std::string& info, std::string& code) {
+  info = m_errorInfo;
+  code = m_errorCode;
 }
 
 int CTclRoot::execCommand(const char* text) {
-  if (!m_interp || !text) return 1;
+  if (!started() || !text) return 1;
   std::string copy(text);
   int rc = evalText(copy.c_str());
   if (rc != TCL_OK) {
+    if (!started()) return 1;  // the process failed, and the user was told
     std::string result = getInterpResult(), info, code;
     errorDetails(rc, info, code);
     setErrMsg("TCL error %s returned when executing command %s, errorInfo = %s", result.c_str(), copy.c_str(),
@@ -344,7 +416,7 @@ bool CTclRoot::checkedEventName(const char* name) {
 }
 
 int CTclRoot::doEvent(const char* name) {
-  if (!m_interp) {
+  if (!started()) {
     setErrMsg("%s", scriptbind::host_message(118002, "").c_str());
     showLastResult();
     return 1;
@@ -368,6 +440,7 @@ int CTclRoot::doEvent(const char* name) {
   }
   setInternalString("event_error", "");
   int rc = evalWords({ev.c_str()});
+  if (!started()) return 1;  // the process failed, and the user was told
   if (rc == TCL_OK) {
     std::string error;
     if (readGlobal(prefixedVar("event_error").c_str(), error) == 0 && !error.empty()) {
@@ -412,7 +485,7 @@ int CTclRoot::doInternalEvent(const char* name) {
 }
 
 int CTclRoot::doesHandlerHandleEvent(const char* name) {
-  if (!m_interp || !checkedEventName(name)) return 0;
+  if (!started() || !checkedEventName(name)) return 0;
   std::string ev = prefixedEvent(name);
   if (ev.size() > CTCL_MAX_EVENT_NAME) return 0;
   int rc = evalWords({"info", "procs", ev.c_str()});
@@ -429,17 +502,38 @@ std::string CTclRoot::prefixedEvent(const char* name) {
   return upper(getVarPrefix()) + (name ? name : "");
 }
 
-int CTclRoot::readGlobal(const char* name, std::string& value) {
+int CTclRoot::readVar(const char* name, const char* key, std::string& value) {
   value.clear();
-  if (!m_interp) return 1;
-  const char* v = TCLT(GetVar2)(m_interp, name, nullptr, TCL_GLOBAL_ONLY);
-  if (!v) return 1;
-  value = v;
+  if (!name) return 1;
+  Message m{scriptwire::kGetVar, {name}};
+  if (key) m.fields.emplace_back(key);
+  Message reply;
+  if (!ask(m, reply) || reply.fields.empty() || reply.fields[0] != "1" || reply.fields.size() != 2) return 1;
+  value = std::move(reply.fields[1]);
   return 0;
 }
 
+int CTclRoot::readGlobal(const char* name, std::string& value) { return readVar(name, nullptr, value); }
+
+const char* CTclRoot::keepValue(const std::string& name, const char* key, const std::string& value) {
+  std::string slot = name;
+  if (key) slot += std::string(1, '\0') + key;
+  std::string& kept = m_values[slot];
+  kept = value;
+  return kept.c_str();
+}
+
+int CTclRoot::setVar(const std::string& name, const char* key, const char* value, std::string& why) {
+  why.clear();
+  Message reply;
+  if (!ask({scriptwire::kSetVar, {name, key ? "1" : "0", key ? key : "", value ? value : ""}}, reply)) return 1;
+  if (!reply.fields.empty() && reply.fields[0] == "1") return 0;
+  why = reply.fields.size() > 1 ? reply.fields[1] : std::string("?");
+  return 1;
+}
+
 int CTclRoot::addVarToInterp(const char* name, const char* key, const char* value) {
-  if (!m_interp || !name) return 1;
+  if (!started() || !name) return 1;
   if (!value) value = "";
   std::string pv = prefixedVar(name);
   if (m_debugMode) {
@@ -447,8 +541,9 @@ int CTclRoot::addVarToInterp(const char* name, const char* key, const char* valu
     setInternalString("debug_assign_var", t.c_str());
     doInternalEvent("debug_before_var");
   }
-  if (!Tcl_SetVar2Ex(m_interp, pv.c_str(), key, Tcl_NewStringObj(value, -1), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG)) {
-    std::string why = getInterpResult();
+  std::string why;
+  if (setVar(pv, key, value, why) != 0) {
+    if (!started()) return 1;
     setErrMsg("TCL returned error %s when asked to create variable %s with rhs %s", why.c_str(), pv.c_str(), value);
     showLastResult();
     return 1;
@@ -526,26 +621,29 @@ int CTclRoot::setAssociativeArray(const char* name, const char* key, const char*
 }
 
 const char* CTclRoot::getAssociativeArray(const char* name, const char* key) {
-  if (!m_interp || !name || !key) return nullptr;
-  return TCLT(GetVar2)(m_interp, prefixedVar(name).c_str(), key, TCL_GLOBAL_ONLY);
+  if (!started() || !name || !key) return nullptr;
+  const std::string pv = prefixedVar(name);
+  std::string v;
+  if (readVar(pv.c_str(), key, v) != 0) return nullptr;
+  return keepValue(pv, key, v);
 }
 
 int CTclRoot::removeVar(const char* name) {
-  if (!m_interp || !name) return 0;
-  return TCLT(UnsetVar)(m_interp, prefixedVar(name).c_str(), TCL_GLOBAL_ONLY) == TCL_OK ? 1 : 0;
+  if (!started() || !name) return 0;
+  Message reply;
+  if (!ask({scriptwire::kUnsetVar, {prefixedVar(name)}}, reply)) return 0;
+  return !reply.fields.empty() && reply.fields[0] == "1" ? 1 : 0;
 }
 
 int CTclRoot::getString(const char* name, char** copy, int* error) {
   int err = 1;
   char* c = nullptr;
-  if (m_interp && name) {
-    if (const char* v = TCLT(GetVar2)(m_interp, prefixedVar(name).c_str(), nullptr, TCL_GLOBAL_ONLY)) {
-      size_t n = std::strlen(v);
-      c = static_cast<char*>(memAlloc(n + 1));
-      if (c) {
-        std::memcpy(c, v, n + 1);
-        err = 0;
-      }
+  std::string v;
+  if (started() && name && readGlobal(prefixedVar(name).c_str(), v) == 0) {
+    c = static_cast<char*>(memAlloc(v.size() + 1));
+    if (c) {
+      std::memcpy(c, v.c_str(), v.size() + 1);
+      err = 0;
     }
   }
   if (copy) *copy = c;
@@ -556,13 +654,13 @@ int CTclRoot::getString(const char* name, char** copy, int* error) {
 int CTclRoot::getInteger(const char* name, int* error) {
   int err = 1;
   long v = 0;
-  if (m_interp && name) {
-    if (const char* t = TCLT(GetVar2)(m_interp, prefixedVar(name).c_str(), nullptr, TCL_GLOBAL_ONLY)) {
-      char* end = nullptr;
-      errno = 0;
-      v = std::strtol(t, &end, 10);
-      if (*t && end && !*end && errno == 0 && v >= INT_MIN && v <= INT_MAX) err = 0;
-    }
+  std::string text;
+  if (started() && name && readGlobal(prefixedVar(name).c_str(), text) == 0) {
+    const char* t = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtol(t, &end, 10);
+    if (*t && end && !*end && errno == 0 && v >= INT_MIN && v <= INT_MAX) err = 0;
   }
   if (error) *error = err;
   return err ? 0 : int(v);
@@ -571,12 +669,12 @@ int CTclRoot::getInteger(const char* name, int* error) {
 double CTclRoot::getDouble(const char* name, int* error) {
   int err = 1;
   double v = 0;
-  if (m_interp && name) {
-    if (const char* t = TCLT(GetVar2)(m_interp, prefixedVar(name).c_str(), nullptr, TCL_GLOBAL_ONLY)) {
-      char* end = nullptr;
-      v = std::strtod(t, &end);
-      if (*t && end && !*end) err = 0;
-    }
+  std::string text;
+  if (started() && name && readGlobal(prefixedVar(name).c_str(), text) == 0) {
+    const char* t = text.c_str();
+    char* end = nullptr;
+    v = std::strtod(t, &end);
+    if (*t && end && !*end) err = 0;
   }
   if (error) *error = err;
   return err ? 0 : v;
@@ -584,17 +682,21 @@ double CTclRoot::getDouble(const char* name, int* error) {
 
 const char* CTclRoot::getArrayValue(const char* name, const char* index, int* error) {
   const char* v = nullptr;
-  if (m_interp && name && index) v = TCLT(GetVar2)(m_interp, prefixedVar(name).c_str(), index, TCL_GLOBAL_ONLY);
+  std::string text;
+  if (started() && name && index) {
+    const std::string pv = prefixedVar(name);
+    if (readVar(pv.c_str(), index, text) == 0) v = keepValue(pv, index, text);
+  }
   if (error) *error = v ? 0 : 1;
   return v;
 }
 
 int CTclRoot::setInternalString(const char* name, const char* value) {
-  if (!m_interp || !name) return 1;
+  if (!started() || !name) return 1;
   if (!value) value = "";
-  std::string pv = prefixedVar(name);
-  if (!TCLT(SetVar2)(m_interp, pv.c_str(), nullptr, value, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG)) {
-    std::string why = getInterpResult();
+  std::string pv = prefixedVar(name), why;
+  if (setVar(pv, nullptr, value, why) != 0) {
+    if (!started()) return 1;
     setErrMsg("TCL returned error %s when asked to create variable %s with rhs %s", why.c_str(), pv.c_str(), value);
     showLastResult();
     return 1;
@@ -603,16 +705,19 @@ int CTclRoot::setInternalString(const char* name, const char* value) {
 }
 
 const char* CTclRoot::getUnprefixedVar(const char* name, int* error) {
-  const char* v = m_interp && name ? TCLT(GetVar)(m_interp, name, TCL_GLOBAL_ONLY) : nullptr;
+  const char* v = nullptr;
+  std::string text;
+  if (started() && name && readGlobal(name, text) == 0) v = keepValue(name, nullptr, text);
   if (error) *error = v ? 0 : 1;
   return v;
 }
 
 int CTclRoot::setUnprefixedString(const char* name, const char* value) {
-  if (!m_interp || !name) return 1;
+  if (!started() || !name) return 1;
   if (!value) value = "";
-  if (!TCLT(SetVar)(m_interp, name, value, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG)) {
-    std::string why = getInterpResult();
+  std::string why;
+  if (setVar(name, nullptr, value, why) != 0) {
+    if (!started()) return 1;
     setErrMsg("TCL returned error %s when asked to create variable %s with rhs %s", why.c_str(), name, value);
     showLastResult();
     return 1;
@@ -634,27 +739,31 @@ void CTclRoot::raiseWarning(const char* text) {
 // ---------------------------------------------------------------- commands
 
 void CTclRoot::addHostCommand(const char* name, Tcl_CmdProc* procedure) {
+  if (!m_parent) return;
   TCLT(CreateCommand)(m_parent, name, procedure, this, nullptr);
-  TCLT(CreateAlias)(m_interp, name, m_parent, name, 0, nullptr);
+  m_hostCommands.insert(name);
+  Message reply;
+  ask({scriptwire::kAlias, {name}}, reply);
 }
 
 int CTclRoot::extendInterpreter(const char* name, Tcl_CmdProc* procedure) {
-  if (!m_interp || !name || !*name || !procedure) return 1;
+  if (!started() || !name || !*name || !procedure) return 1;
   addHostCommand(name, procedure);
-  return 0;
+  return started() ? 0 : 1;
 }
 
 int CTclRoot::addFuncsToXlator() {
-  if (!m_interp) return 1;
+  if (!started()) return 1;
   CtclCommands::addCommands(this);
-  return 0;
+  return started() ? 0 : 1;
 }
 
-Tcl_Interp* CTclRoot::getInterpreter() { return m_interp; }
+Tcl_Interp* CTclRoot::getInterpreter() { return m_parent; }
 
 char** CTclRoot::getProcNames(const char* pattern) {
   int rc = pattern ? evalWords({"info", "procs", pattern}) : evalWords({"info", "procs"});
   if (rc != TCL_OK) {
+    if (!started()) return nullptr;
     std::string why = getInterpResult();
     setErrMsg("TCL error %s returned when asking proc names with pattern %s", why.c_str(), pattern ? pattern : "");
     showLastResult();
@@ -666,6 +775,7 @@ char** CTclRoot::getProcNames(const char* pattern) {
 char** CTclRoot::getGlobalVars(const char* pattern) {
   int rc = pattern ? evalWords({"info", "globals", pattern}) : evalWords({"info", "globals"});
   if (rc != TCL_OK) {
+    if (!started()) return nullptr;
     std::string why = getInterpResult();
     setErrMsg("TCL error %s returned when asking global variable names with pattern %s", why.c_str(),
               pattern ? pattern : "");
@@ -702,16 +812,15 @@ void CTclRoot::freePtrArray(char** array) {
 
 // ---------------------------------------------------------------- results
 
-const char* CTclRoot::getInterpResult() { return m_interp ? Tcl_GetStringResult(m_interp) : ""; }
+const char* CTclRoot::getInterpResult() { return m_parent ? m_result.c_str() : ""; }
 
 void CTclRoot::setInterpResult(const char* text) {
-  if (!m_interp) return;
-  TCLT(ResetResult)(m_interp);
-  Tcl_SetObjResult(m_interp, Tcl_NewStringObj(text ? text : "", -1));
+  if (!m_parent) return;
+  m_result = text ? text : "";
 }
 
 void CTclRoot::resetResult() {
-  if (m_interp) TCLT(ResetResult)(m_interp);
+  m_result.clear();
   m_lastResult.clear();
 }
 
@@ -730,7 +839,7 @@ void CTclRoot::setErrMsg(const char* format, ...) {
   std::vsnprintf(buf, sizeof buf, format ? format : "", ap);
   va_end(ap);
   trim_utf8_tail(buf);
-  if (m_interp) {
+  if (m_parent) {
     setInterpResult(buf);
     setLastResultFromInterp();
   } else {

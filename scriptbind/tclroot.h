@@ -3,11 +3,18 @@
 // variables with values, fires events by name and reads results back.
 //
 // A definition file may come from outside the shop, so it runs in a safe
-// child interpreter: no files, no programs, no libraries, no environment.
-// The host's commands (the CTCL_ family and the few commands the built-in
-// procedures need) live in a trusted parent interpreter and are reached from
-// the child as aliases. Every evaluation in the child runs under a command
-// and a time limit, so that an endless loop ends in an error.
+// interpreter of its own process (the script process, scriptrunner.cpp):
+// no files, no programs, no libraries, no environment, no interpreters of
+// its own. The host's commands (the CTCL_ family and the few commands the
+// built-in procedures need) live in the host's own interpreter in the
+// program and are called from the scripts over the process's socket. Every
+// evaluation runs under a command and a time limit, so that an endless loop
+// ends in an error; the process runs under an address-space limit and ends
+// with the program, and a request it does not answer within its time limit
+// (and a grace, CTCL_PROCESS_GRACE_MS) stops it. Whatever a definition does,
+// the program goes on: a process that stopped or failed is told once
+// (message 120410 with its reason) and the host is stopped; initialize
+// starts it again.
 //
 // Names: every host variable is "ctcl_" + the given name, global in the
 // child; the handler of event E is the procedure "CTCL_E", called with no
@@ -20,7 +27,9 @@
 
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <set>
+#include <vector>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,9 +48,20 @@
 #define CTCL_ANSWERS_FILE "ctcl_debug_answers"
 // Longest prefixed event name.
 #define CTCL_MAX_EVENT_NAME 512
-// Default limits of one evaluation in the child.
+// Default limits of one evaluation in the script process.
 #define CTCL_DEFAULT_COMMAND_LIMIT 100000000L
 #define CTCL_DEFAULT_TIME_LIMIT_MS 10000L
+// Bounds of the information file: longest line (longer ones are cut, with a
+// note) and largest size (beyond it lines are refused with message 120420).
+#define CTCL_INFO_MAX_LINE 4096
+#define CTCL_INFO_MAX_BYTES (16L << 20)
+
+namespace scriptbind {
+class ScriptProcess;
+}
+namespace scriptwire {
+struct Message;
+}
 
 class CTclRoot;
 // An entry that CTCL_run_function calls: it sets *status to 0 on success.
@@ -79,10 +99,11 @@ class CTclRoot {
   virtual void setDebugMode(int on);
   virtual int getDebugMode();
   virtual void raiseWarning(const char* text);
-  // Adds a command to the scripts; it runs in the parent interpreter with
-  // the host as its client data, and its result is handed to the script.
+  // Adds a command to the scripts; it runs in the host's own interpreter
+  // with the host as its client data, and its result is handed to the script.
   virtual int extendInterpreter(const char* name, Tcl_CmdProc* procedure);
-  // The interpreter the scripts run in.
+  // The host's own interpreter, where its commands run (the scripts run in
+  // the script process); null when the host is not started.
   virtual Tcl_Interp* getInterpreter();
   virtual const char* getInterpResult();
   virtual int execCommand(const char* text);
@@ -135,15 +156,16 @@ class CTclRoot {
   void memFree(void* block);
   void memDeleteAll();
 
-  // Limits of one evaluation in the child (commands, milliseconds; 0 keeps
-  // a limit off).
+  // Limits of one evaluation (commands, milliseconds; 0 keeps a limit off,
+  // and without a time limit a request may take as long as it takes).
   void setEvalLimits(long commands, long milliseconds);
+  // The id of the script process, 0 when none runs.
+  long scriptProcessId() const;
   // The folder of the loaded definition file ("" before one is loaded).
   const std::string& definitionFolder() const { return m_definitionFolder; }
 
  protected:
-  Tcl_Interp* m_interp = nullptr; // the safe child the scripts run in
-  Tcl_Interp* m_parent = nullptr; // the trusted parent of the host's commands
+  Tcl_Interp* m_parent = nullptr; // the host's own interpreter: its commands run there
   int m_debugMode = 0;
   std::u16string m_eventName;
   std::u16string m_lastResult;
@@ -153,27 +175,45 @@ class CTclRoot {
   // The prefixed variable or event name in Tcl's form.
   std::string prefixedVar(const char* name);
   std::string prefixedEvent(const char* name);
-  // Evaluations in the child under the limits.
+  bool started() const;
+  // Evaluations in the script process; the Tcl code, TCL_ERROR when the
+  // process failed (told once, see processLost).
   int evalText(const char* text);
   int evalWords(std::initializer_list<const char*> words);
   int evalFile(const std::string& path);
-  void armLimits();
+  int evaluate(const scriptwire::Message& request);
+  // Any other request; false when the process failed.
+  bool ask(const scriptwire::Message& request, scriptwire::Message& reply);
+  // A host command that a script called, run in the host's interpreter.
+  scriptwire::Message callHostCommand(const scriptwire::Message& call);
+  // The process failed: the user is told why, once.
+  void processLost();
+  void sendLimits();
   int readGlobal(const char* name, std::string& value);
-  // -errorinfo and -errorcode of the last evaluation that answered rc.
+  int readVar(const char* name, const char* key, std::string& value);
+  // 0 set; 1 failed, with Tcl's reason in why (empty when the process failed).
+  int setVar(const std::string& name, const char* key, const char* value, std::string& why);
+  // Keeps a value the host hands out (valid until the same name is read again).
+  const char* keepValue(const std::string& name, const char* key, const std::string& value);
+  // -errorinfo and -errorcode of the last evaluation.
   void errorDetails(int rc, std::string& info, std::string& code);
   bool checkedEventName(const char* name);
   void addHostCommand(const char* name, Tcl_CmdProc* procedure);
   void unloadLibraries();
 
+  std::unique_ptr<scriptbind::ScriptProcess> m_process;
   std::unordered_set<void*> m_memory;
   std::unordered_map<std::string, wchar16*> m_prefixed;
+  std::map<std::string, std::string> m_values;   // values handed out, by name and key
   std::string m_definitionFile;
   std::string m_definitionFolder;
   std::set<std::string> m_readFiles;             // files the scripts were read from
   std::map<std::string, void*> m_libraries;      // libraries CTCL_run_function loaded
+  std::set<std::string> m_hostCommands;          // the commands scripts may call
+  std::string m_result;                          // the last result of the scripts' interpreter
+  std::string m_errorInfo, m_errorCode;          // of the last evaluation
   long m_commandLimit = CTCL_DEFAULT_COMMAND_LIMIT;
   long m_timeLimitMs = CTCL_DEFAULT_TIME_LIMIT_MS;
-  int m_evalDepth = 0;
-  Tcl_ObjCmdProc* m_cmdCountProc = nullptr;      // the child's own [info cmdcount]
-  ClientData m_cmdCountData = nullptr;
+  int m_callDepth = 0;                           // host commands running, one inside another
+  bool m_lostTold = false;
 };

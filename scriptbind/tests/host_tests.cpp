@@ -2,6 +2,8 @@
 // procedures, and what a hostile definition file can and cannot do.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -436,4 +438,106 @@ TEST_F(Host, DebugModeNamesTheFailedEvent) {
   host_.setDebugMode(0);
   EXPECT_EQ(host_.doEvent("broken"), 1);
   EXPECT_EQ(last().rfind("bad plate", 0), 0u) << last();
+}
+
+// A definition cannot make an interpreter of its own: a child whose limits it
+// lifted would run for ever.
+TEST_F(Host, DefinitionsMakeNoInterpretersOfTheirOwn) {
+  host_.setEvalLimits(100000, 2000);
+  ASSERT_EQ(load("proc CTCL_child {} {\n"
+                 "  interp create c\n"
+                 "  interp limit c time -seconds {}\n"
+                 "  interp limit c command -value {}\n"
+                 "  c eval {while 1 {}}\n"
+                 "}\n"
+                 "proc CTCL_hidden {} {interp invokehidden {} interp create d}\n"
+                 "proc CTCL_fine {} {return fine}\n"),
+            0);
+  for (const char* e : {"child", "hidden"}) {
+    EXPECT_EQ(host_.doEvent(e), 1) << e;
+    EXPECT_NE(last().find("invalid command name \"interp\""), std::string::npos) << last();
+    EXPECT_EQ(host_.doEvent("fine"), 0) << last();
+  }
+}
+
+// One command that would take the program down (by its memory, its time or
+// its depth) fails the event with a message; when it ended the script
+// process, the message says why and the host starts again.
+TEST_F(Host, ACommandThatWouldTakeTheProgramDownFailsOnlyItsEvent) {
+  const struct {
+    const char* what;
+    std::string command;
+    const char* told;  // a part of the message
+  } cases[] = {
+      {"a string of 1.5 GB", "string repeat x 1500000000", "out of memory"},
+      {"a field of 1.5 GB", "format %1500000000d 1", "The script definitions were stopped"},
+      {"a list of 500 000 000 elements", "lrepeat 500000000 x", ""},
+      {"a string doubled without end", "set s x; while 1 {append s $s}", ""},
+      {"a pattern nested 200 000 deep", "regexp [string repeat ( 200000]a[string repeat ) 200000] a",
+       "the script process ended unexpectedly (signal"},
+  };
+  host_.setEvalLimits(100000, 1000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (host_.scriptProcessId() == 0) ASSERT_EQ(host_.initialize(), 0);
+    ASSERT_EQ(load("proc CTCL_bad {} {" + c.command + "}\nproc CTCL_fine {} {return fine}\n"), 0);
+    vxtest::host().shown.clear();
+    EXPECT_EQ(host_.doEvent("bad"), 1);
+    ASSERT_EQ(vxtest::host().shown.size(), 1u);
+    const std::string told = vxtest::u8(vxtest::host().shown[0].text);
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    if (host_.scriptProcessId() == 0) {
+      EXPECT_NE(told.find("The script definitions were stopped"), std::string::npos) << told;
+      EXPECT_EQ(host_.doEvent("fine"), 1);
+      EXPECT_NE(last().find("not started"), std::string::npos) << last();
+      ASSERT_EQ(host_.initialize(), 0);
+      ASSERT_EQ(load("proc CTCL_fine {} {return fine}\n"), 0);
+    }
+    EXPECT_EQ(host_.doEvent("fine"), 0);
+    EXPECT_EQ(last(), "fine");
+  }
+}
+
+// A script process that stops answering is stopped itself once the time
+// limit and its grace have passed.
+TEST_F(Host, AProcessThatDoesNotAnswerIsStopped) {
+  host_.setEvalLimits(100000, 100);
+  ASSERT_EQ(load("proc CTCL_fine {} {return fine}\n"), 0);
+  const long pid = host_.scriptProcessId();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid_t(pid), SIGSTOP), 0);
+  vxtest::host().shown.clear();
+  EXPECT_EQ(host_.doEvent("fine"), 1);
+  ASSERT_EQ(vxtest::host().shown.size(), 1u);
+  const std::string told = vxtest::u8(vxtest::host().shown[0].text);
+  EXPECT_NE(told.find("an event ran longer than its time limit of 0.1 seconds"), std::string::npos) << told;
+  EXPECT_EQ(host_.scriptProcessId(), 0);
+}
+
+// The information file: lines cut at their bound, the file at its bound,
+// and both said.
+TEST_F(Host, TheInformationFileIsBounded) {
+  const std::string info = listings(CTCL_INFO_FILE);
+  fs::remove(info);
+  // 6001 bytes: the cut falls inside a character and goes back before it.
+  ASSERT_EQ(host_.execCommand("CTCL__util_append a[string repeat \u00e9 3000]"), 0) << last();
+  std::string out = vxtest::read_bytes(info);
+  EXPECT_EQ(out.substr(4093), "\xc3\xa9 (the line was cut after 4096 bytes)\n");
+  // A definition that writes without end stops at the file's bound.
+  ASSERT_EQ(load("proc CTCL_flood {} {while 1 {CTCL__util_append [string repeat x 5000]}}\n"), 0);
+  vxtest::host().shown.clear();
+  EXPECT_EQ(host_.doEvent("flood"), 1);
+  EXPECT_NE(last().find("has reached its limit of 16 MB"), std::string::npos) << last();
+  const uintmax_t size = fs::file_size(info);
+  EXPECT_LE(size, uintmax_t(CTCL_INFO_MAX_BYTES) + 1024);
+  EXPECT_GE(size, uintmax_t(CTCL_INFO_MAX_BYTES) - 8192);
+  // The note stands once at the end, however often more is refused.
+  EXPECT_EQ(host_.execCommand("CTCL__util_print more"), 1);
+  out = vxtest::read_bytes(info);
+  const std::string note = "*** The information file ctcl_information.out has reached its limit of 16 MB";
+  EXPECT_EQ(out.find(note), out.rfind(note));
+  EXPECT_NE(out.find(note), std::string::npos);
+  EXPECT_EQ(out.find("more"), std::string::npos);
+  fs::remove(info);
+  EXPECT_EQ(host_.execCommand("CTCL__util_print more"), 0);
 }
