@@ -28,6 +28,7 @@
 #include "listlistview.h"
 #include "menus.h"
 #include "planekit.h"
+#include "scripts.h"
 #include "shell.h"
 #include "splitter.h"
 #include "statusbar.h"
@@ -397,6 +398,9 @@ bool CMainFrame::doCommand(unsigned id, GuiToolBar* bar, long param) {
       return true;
     case 57664:
       RunAboutDialog(this);
+      return true;
+    case vxscripts::kScriptEventsCommand:
+      RunScriptEventsDialog(this);
       return true;
     case 11258:
     case 11259:

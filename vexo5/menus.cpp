@@ -58,6 +58,7 @@ std::vector<MenuEntry> module_popup(bool with_start) {
 std::vector<MenuEntry> main_menu() {
   std::vector<MenuEntry> m{
       {E::Popup, 0, u"File"},        {E::Item, 11251, u"Config"}, {E::Item, 11252, u"Tutor"},
+      {E::Item, 11262, u"Script Events"},
       {E::Separator, 0, nullptr},    {E::Item, 2101, u"Exit"},    {E::End, 0, nullptr},
   };
   auto mod = module_popup(false);

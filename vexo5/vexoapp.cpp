@@ -16,6 +16,7 @@
 #include "mainfrm.h"
 #include "menus.h"
 #include "prefkit.h"
+#include "scripts.h"
 #include "tlframe.h"
 #include "vexodoc.h"
 #include "vexomenu.h"
@@ -142,6 +143,7 @@ CVexoApp::CVexoApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 CVexoApp::~CVexoApp() {
+  vxscripts::stop();
   frame_.reset();
   bk::set_ui_host(nullptr);
 }
@@ -202,6 +204,9 @@ bool CVexoApp::InitInstance() {
   frame_->ActivateFrame(Qt::WindowMaximized);
   // 8.
   ApplyStartSettings(frame_.get());
+  // The script library, loaded by the program as outside code, with the
+  // definition files of the workspace.
+  vxscripts::start();
 
   return true;
 }

@@ -19,6 +19,7 @@
 #include "partkit.h"
 #include "menus.h"
 #include "prefkit.h"
+#include "scripts.h"
 #include "shell.h"
 #include "splitter.h"
 #include "statusbar.h"
@@ -26,6 +27,7 @@
 #include "tlviewview.h"
 #include "vexoapp.h"
 #include "vexomenu.h"
+#include "vexodlg.h"
 #include "vexoview.h"
 
 // The font library keeps a cache for the whole run; with the leak checker of
@@ -70,7 +72,8 @@ TEST(Frame, MainMenuItemsAndIds) {
   CMainFrame* f = frame();
   f->OnReplaceMenu(0, 1);
   using Rows = std::vector<std::pair<std::u16string, std::u16string>>;
-  Rows expected{{u"#0", u"File"},      {u"11251", u"Config"},       {u"11252", u"Tutor"},   {u"2101", u"Exit"},
+  Rows expected{{u"#0", u"File"},      {u"11251", u"Config"},       {u"11252", u"Tutor"},
+                {u"11262", u"Script Events"}, {u"2101", u"Exit"},
                 {u"#1", u"Module"},    {u"2103", u"Geometry"},      {u"2104", u"Dimension"}, {u"2105", u"Model"},
                 {u"2106", u"Order"},   {u"2107", u"Nest"},          {u"2108", u"Cut"},      {u"2109", u"NC"},
                 {u"2110", u"Print"},   {u"2111", u"Plates"},        {u"2112", u"Geocut"},   {u"2113", u"User"},
@@ -100,6 +103,38 @@ TEST(Frame, MainMenuItemsAndIds) {
     }
   }
   EXPECT_FALSE(VexoMenu::HasMenu(5273));
+}
+
+// The script host from the program: the shipped definitions in a new
+// Scripts folder, their events listed and run with the current order's
+// values, and File > Script Events running one.
+TEST(Frame, ScriptEventsRunTheShippedDefinitions) {
+  CMainFrame* f = frame();
+  namespace fs = std::filesystem;
+  const fs::path dir = bk::path8(vxscripts::folder());
+  fs::remove_all(dir);
+  ASSERT_TRUE(vxscripts::start() || vxscripts::reload());
+  EXPECT_TRUE(fs::exists(dir / "SAMPLE.TCL"));
+  EXPECT_EQ(vxscripts::events(), (std::vector<std::u16string>{u"order_summary", u"plate_mass"}));
+  std::u16string r;
+  utl_set_ai_char("GEN1", u" ", 2);
+  EXPECT_EQ(vxscripts::run(u"order_summary", &r), 0);
+  EXPECT_EQ(r.rfind(u"There is no current order", 0), 0u) << vxtest::u8(r);
+  const std::pair<const char*, const char16_t*> job[] = {{"GEN1", u"FLANGES"}, {"GEN3", u"S355"}, {"GEN5", u"PLASMA-2"}};
+  for (const auto& [key, text] : job) utl_set_ai_char(key, text, int(std::u16string(text).size()) + 1);
+  utl_set_ai_float("GEN14", 12.5);
+  utl_set_ai_float("GEN15", 3000);
+  utl_set_ai_float("GEN16", 1500);
+  EXPECT_EQ(vxscripts::run(u"order_summary", &r), 0);
+  EXPECT_EQ(r, u"Order FLANGES: S355, 12.5 mm, machine PLASMA-2");
+  const fs::path info = fs::path(bk::path8(get_global_path(VXF_LISTINGS))) / "ctcl_information.out";
+  fs::remove(info);
+  vxw::DialogScript::clear();
+  vxw::DialogScript::push({vxscripts::kScriptEventsDialog, {{1001, QStringLiteral("select 1")}, {1002, QStringLiteral("click")}}, false});
+  EXPECT_TRUE(f->doCommand(vxscripts::kScriptEventsCommand, nullptr, 0));
+  EXPECT_EQ(vxw::DialogScript::pending(), 0u);
+  EXPECT_NE(vxtest::read_bytes(info.string()).find("Plate 3000 x 1500 x 12.5 mm: 441.6 kg"), std::string::npos);
+  vxscripts::stop();
 }
 
 TEST(Frame, CreationRegistersTheShellWithTheCore) {
