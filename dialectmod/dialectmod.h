@@ -22,6 +22,10 @@ int pre_init_actions(int id);
 // Line commands of the stations list (9051 Copy, 9052 Paste, 9053 Insert,
 // 9054 Delete); 0 when the stations dialog is not open or nothing is marked.
 int edit_ctrl_init_actions(int id);
+// The List of Routines (5223): on OK with a routine chosen, *message becomes
+// the message naming it (12608 + routine for routines 0-11, 12607 for
+// routine 12) and the answer is IDOK; else IDCANCEL and *message unchanged.
+int choose_routine(int* message);
 VX_END_C
 
 #ifdef __cplusplus
@@ -42,8 +46,8 @@ int run_post_options_dialog();
 int run_pre_options_dialog();
 int run_bevel_param_dialog();
 int run_stations_dialog();
-// The routine list; *routine the chosen routine (0-12) after IDOK.
-int run_routine_dialog(int* routine);
+// The routine of a routine's name message (12608-12619: 0-11, else 12).
+int routine_of_message(int message);
 int run_macro_dialog();
 // Modify Parameter: name and value in and out.
 int run_macro_param_dialog(std::u16string* name, std::u16string* value);

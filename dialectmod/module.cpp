@@ -150,8 +150,8 @@ class PostModule : public AppModule {
     dm::run_stations_dialog();
     dm::run_commands_dialog(0);
     dm::run_pre_options_dialog();
-    int r = 0;
-    dm::run_routine_dialog(&r);
+    int m = 0;
+    choose_routine(&m);
   }
 };
 

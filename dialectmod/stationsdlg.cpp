@@ -191,10 +191,10 @@ class CPostStationsDlg : public VexoDlg {
           list_->insertItem(at, new_item(q(text)));
           filling_ = false;
         } else {
-          int r = -1;
-          if (dm::run_routine_dialog(&r) != IDOK) return 1;
+          int m = 0;
+          if (choose_routine(&m) != IDOK) return 1;
           filling_ = true;
-          list_->insertItem(at, new_item(q(dm::routine_line(r))));
+          list_->insertItem(at, new_item(q(dm::routine_line(dm::routine_of_message(m)))));
           filling_ = false;
         }
         break;
@@ -362,8 +362,8 @@ class CPostStationsDlg : public VexoDlg {
       }
       if (isVisible()) list_->editItem(item);
     } else {
-      int r = -1;
-      if (dm::run_routine_dialog(&r) == IDOK) item->setText(q(dm::routine_line(r)));
+      int m = 0;
+      if (choose_routine(&m) == IDOK) item->setText(q(dm::routine_line(dm::routine_of_message(m))));
     }
   }
 
@@ -434,11 +434,20 @@ int run_stations_dialog() {
   return d.DoModal();
 }
 
-int run_routine_dialog(int* routine) {
+int routine_of_message(int message) {
+  return message >= 12608 && message <= 12619 ? message - 12608 : 12;
+}
+
+}  // namespace dm
+
+int choose_routine(int* message) {
   CRoutineListDlg d;
   const int r = d.DoModal();
-  if (routine) *routine = r == IDOK ? d.routine : -1;
-  return r == IDOK && d.routine >= 0 ? IDOK : IDCANCEL;
+  if (r != IDOK || d.routine < 0) return IDCANCEL;
+  if (message) *message = d.routine <= 11 ? 12608 + d.routine : 12607;
+  return IDOK;
 }
+
+namespace dm {
 
 }  // namespace dm

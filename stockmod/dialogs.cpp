@@ -158,9 +158,9 @@ NewPlate& new_plate() {
   return p;
 }
 
-class CPlateAddDlg : public VexoDlg {
+class PlateAddDlg : public VexoDlg {
  public:
-  CPlateAddDlg() : VexoDlg(5220) {
+  PlateAddDlg() : VexoDlg(5220) {
     setWindowTitle(QStringLiteral("Add Plate / Remnant "));
     auto* g = new QGridLayout(this);
     name_ = edit(this, g, 0, "Name", 12631);
@@ -263,7 +263,7 @@ void stockmod::set_dialog_observer(void (*observer)(VexoDlg*)) {
 
 int plate_new_dialog(wchar16* name, int* quantity, float size[2], wchar16* loc1, wchar16* loc2, wchar16* loc3) {
   save_screen(0);
-  CPlateAddDlg d;
+  PlateAddDlg d;
   const int r = d.DoModal();
   save_screen(2);
   if (r != IDOK) return 0;

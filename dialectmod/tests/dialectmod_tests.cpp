@@ -494,6 +494,24 @@ TEST_F(PostEditor, StationsEditSaveAndDeleteRows) {
   EXPECT_EQ(n_get_station_numbl(1), 3);
 }
 
+// The List of Routines answers the message that names the chosen routine.
+TEST_F(PostEditor, ChooseRoutineAnswersTheRoutinesMessage) {
+  const struct {
+    const char* row;
+    bool ok;
+    int result, message;
+  } cases[] = {{"select 0", true, IDOK, 12608}, {"select 11", true, IDOK, 12619}, {"select 12", true, IDOK, 12607},
+               {"select", true, IDCANCEL, -1}, {"select 3", false, IDCANCEL, -1}};
+  for (const auto& c : cases) {
+    int message = -1;
+    step(5223, {{10791, c.row}}, c.ok);
+    EXPECT_EQ(choose_routine(&message), c.result) << c.row;
+    EXPECT_EQ(message, c.message) << c.row;
+  }
+  EXPECT_EQ(dm::routine_of_message(12611), 3);
+  EXPECT_EQ(dm::routine_of_message(12607), 12);
+}
+
 // ---------------------------------------------------------------- macros
 
 TEST_F(PostEditor, MacrosKeepStarAndCancelRestoresNames) {
