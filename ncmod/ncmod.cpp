@@ -328,6 +328,13 @@ const bool g_registered = [] {
   return true;
 }();
 
+// A post that could not be loaded (a damaged file, told by the post store)
+// is not shown as chosen: the box shows the post in force, or none.
+void show_loaded_post() {
+  const wchar16* loaded = get_post_name();
+  if (!loaded || !*loaded || gui_bar_ex_set_combo_sel(loaded, 24) < 0) gui_bar_ex_set_combo_sel1(-1, 24);
+}
+
 }  // namespace
 
 extern "C" {
@@ -529,8 +536,8 @@ int nc_select_post(void) {
   wchar16 pname[65];
   u16ncpy0(pname, c.name.c_str(), 65);
   int number = c.number;
-  nc_repost_1(&number, pname, 0);
-  gui_bar_ex_set_combo_sel(pname, 24);
+  if (nc_repost_1(&number, pname, 0) == 0) gui_bar_ex_set_combo_sel(pname, 24);
+  else show_loaded_post();
   // 11. A machine without options of its own (and a tube order) takes the
   // post's defaults.
   if (missing || tube) nc_options_to_order(pname);
@@ -571,7 +578,10 @@ void GetPostNC(int, int, const wchar16* selected) {
   int n = get_post_number(0, selected);
   wchar16 name[65];
   u16ncpy0(name, selected, 65);
-  if (nc_repost_1(&n, name, 0) != 0) return;
+  if (nc_repost_1(&n, name, 0) != 0) {
+    show_loaded_post();
+    return;
+  }
   gui_bar_ex_set_combo_sel(name, 24);
   // The post's defaults become the order's options (sequence mode 6 kept).
   nc_options_to_order(name);

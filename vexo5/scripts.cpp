@@ -126,7 +126,7 @@ int run(const std::u16string& event, std::u16string* result) {
   const struct {
     const char* name;
     int gen;
-  } values[] = {{"order", 1},   {"material", 3}, {"plate", 4},     {"machine", 5},
+  } values[] = {{"order", 1},   {"material", 3},   {"plate", 4},     {"post", 5},     {"machine", 6},
                 {"model", 8},   {"thickness", 14}, {"plate_x", 15}, {"plate_y", 16}};
   for (const auto& v : values) h.setString(v.name, value_of(v.gen).c_str());
   h.setString("module", bk::to_utf8(vx_module_name(get_module())).c_str());

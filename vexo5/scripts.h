@@ -29,8 +29,8 @@ bool running();
 // prefix (the host's own procedures and the boot and halt handlers left out).
 std::vector<std::u16string> events();
 // Sets the values of the current order (ctcl_order, ctcl_material,
-// ctcl_thickness, ctcl_machine, ctcl_model, ctcl_plate, ctcl_plate_x,
-// ctcl_plate_y, ctcl_module) and runs the event: 0 handled with *result its
+// ctcl_thickness, ctcl_machine, ctcl_post, ctcl_model, ctcl_plate,
+// ctcl_plate_x, ctcl_plate_y, ctcl_module) and runs the event: 0 handled with *result its
 // result, 1 failed (the host told the user why).
 int run(const std::u16string& event, std::u16string* result);
 

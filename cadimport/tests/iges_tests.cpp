@@ -627,7 +627,7 @@ TEST_F(IgesTest, CompositeMemberPointers) {
   EXPECT_EQ(open(outside), -1);
   ASSERT_FALSE(vxtest::host().shown.empty());
   std::string told = vxtest::u8(vxtest::host().shown.back().text);
-  EXPECT_NE(told.find("damaged: 1 composite"), std::string::npos) << told;
+  EXPECT_NE(told.find("damaged: composite curves point to entities outside its directory (1 of them"), std::string::npos) << told;
   EXPECT_NE(told.find("entity 5, points to 99"), std::string::npos) << told;
   EXPECT_NE(told.find("ends at entity 5"), std::string::npos) << told;
   for (const char* members : {"2,1,-7", "1,2147483647"}) EXPECT_EQ(open(plate(members)), -1) << members;

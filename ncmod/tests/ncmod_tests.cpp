@@ -554,6 +554,9 @@ TEST_F(NcModule, OrderAndPostCombos) {
   ncfix::make_order(u"GOOD", u"GCODE");
   ASSERT_EQ(ncfix::write_and_free(), 1);
   krn_set_current_order_name(u"GOOD");
+  // A damaged post in the Post folder (an item value beyond what a post holds).
+  const std::string damaged = bk::path8(get_global_path(VXF_POST)) + "/ZBAD.VXP";
+  vxtest::write_bytes(damaged, "VEXO5 POST 2\nNAME\nTABLE 2 0\nITEM 1 0 4 9e24 1 4\nEND\n");
   ASSERT_EQ(app_nc(), 0);
   ASSERT_TRUE(ord_is_order());
   GuiToolBar* orders = sessionMgr::GetToolBarById(9);
@@ -584,6 +587,17 @@ TEST_F(NcModule, OrderAndPostCombos) {
   EXPECT_EQ(ord_inq_maentr(), nc_entry_to_order(get_KKSEQ(), get_KKENTR()));
   EXPECT_EQ(ord_inq_mamark(), get_KKMARK());
   EXPECT_EQ(get_order_changed(), 1);
+  // The damaged post chosen in the box: refused with its message, and the box
+  // shows the post still in force.
+  vxtest::host().shown.clear();
+  ASSERT_GE(gui_bar_ex_set_combo_sel(u"ZBAD", 24), 0);
+  GetPostNC(24, 0, u"ZBAD");
+  EXPECT_TRUE(vxtest::host().saw(u"ZBAD.VXP cannot be read"));
+  EXPECT_EQ(std::u16string(get_post_name()), u"ESSI");
+  wchar16 shown[65] = {0};
+  gui_bar_ex_get_combo_sel(shown, 24);
+  EXPECT_EQ(std::u16string(shown), u"ESSI");
+  std::filesystem::remove(damaged);
   int next = 0;
   NcExit(&next);
 }

@@ -200,7 +200,7 @@ TEST_F(PostStore, DamagedFilesAreRefusedWithAMessage) {
   vxtest::host().shown.clear();
   EXPECT_EQ(n_repost(1, name), 0);
   EXPECT_TRUE(vxtest::host().saw(u"BAD.VXP"));
-  EXPECT_TRUE(vxtest::host().saw(u"table 2 item 1 holds 9.0000000000000004e+24"));
+  EXPECT_TRUE(vxtest::host().saw(u"table 2 item 1 holds 9e+24, outside"));
   EXPECT_EQ(get_KKFRAM(), kept.frame);
   // The edges of the range are kept.
   for (const char* v : {"1000000000", "-1e9"}) {

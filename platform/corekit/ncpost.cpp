@@ -133,6 +133,13 @@ std::string fmt_real(double v) {
   return buf;
 }
 
+// A value as a message shows it.
+std::string short_real(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+
 std::u16string post_folder() { return get_global_path(VXF_POST) ? std::u16string(get_global_path(VXF_POST)) : u""; }
 
 const char* ext_of(bool pre) { return pre ? ".VXR" : ".VXP"; }
@@ -437,7 +444,7 @@ bool read_text(std::string_view text, Definition& out, std::string* error) {
         return fail(k, "bad item");
       if (!(std::fabs(it.value) <= kMaxItemValue))
         return fail(k, "table " + std::to_string(tn_now) + " item " + std::to_string(in) + " holds " +
-                           fmt_real(it.value) + ", outside -1000000000 to 1000000000");
+                           short_real(it.value) + ", outside -1000000000 to 1000000000");
       if (!unescape(w.rest(), it.text)) return fail(k, "bad item text");
       if (table->items.count(in)) return fail(k, "item twice");
       table->items[in] = std::move(it);

@@ -120,7 +120,7 @@ TEST(Frame, ScriptEventsRunTheShippedDefinitions) {
   utl_set_ai_char("GEN1", u" ", 2);
   EXPECT_EQ(vxscripts::run(u"order_summary", &r), 0);
   EXPECT_EQ(r.rfind(u"There is no current order", 0), 0u) << vxtest::u8(r);
-  const std::pair<const char*, const char16_t*> job[] = {{"GEN1", u"FLANGES"}, {"GEN3", u"S355"}, {"GEN5", u"PLASMA-2"}};
+  const std::pair<const char*, const char16_t*> job[] = {{"GEN1", u"FLANGES"}, {"GEN3", u"S355"}, {"GEN6", u"PLASMA-2"}};
   for (const auto& [key, text] : job) utl_set_ai_char(key, text, int(std::u16string(text).size()) + 1);
   utl_set_ai_float("GEN14", 12.5);
   utl_set_ai_float("GEN15", 3000);

@@ -3,8 +3,8 @@
 # this folder (*.tcl) and runs the one chosen; what its handler returns is
 # shown there. Before each event the program sets, from the current order:
 #   ctcl_order, ctcl_material, ctcl_thickness (mm, 9999 for none),
-#   ctcl_machine, ctcl_model, ctcl_plate, ctcl_plate_x and ctcl_plate_y (mm),
-#   and ctcl_module, the module shown.
+#   ctcl_machine, ctcl_post, ctcl_model, ctcl_plate, ctcl_plate_x and
+#   ctcl_plate_y (mm), and ctcl_module, the module shown.
 # Definitions run apart from the program: no files, programs, libraries or
 # environment; CTCL__util_print writes a line into the Listings folder's
 # ctcl_information.out.
