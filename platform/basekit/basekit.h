@@ -18,6 +18,13 @@ void* utl_realloc(void* block, size_t size); // contents kept; null on failure (
 void utl_free(void* block);
 // Reports a failed allocation with the caller's tag (trace and message line).
 void NoMem(const char* tag);
+// Working memory of many megabytes that a library uses within one call:
+// blocks of 2 MB and more are asked of the system in large pages where it
+// offers them (filling fresh memory a small page at a time costs more than
+// the work done in it). Given back with utl_big_free and the same size;
+// null on failure.
+void* utl_big_alloc(size_t size);
+void utl_big_free(void* block, size_t size);
 
 // ---------------------------------------------------------------- strings
 size_t u16len(const wchar16* s);

@@ -1,7 +1,9 @@
 #pragma once
 #include <cmath>
+#include <new>
 #include <vector>
 
+#include "basekit.h"
 #include "elements.h"
 #include "planekit.h"
 
@@ -128,6 +130,8 @@ ChainNear chain_near(const Chain& c, P2 p, double tol);
 
 // Signed area (ccw positive) and area-weighted centre of a closed chain.
 double chain_area(const Chain& c, P2* centroid);
+// The same of a closed run of elements (the origin's centre when empty).
+double chain_area(const std::vector<Elem>& elems, P2* centroid);
 
 // Winding test: 1 inside or on the boundary (within tol), 0 outside.
 int chain_inside(const Chain& c, P2 p, double tol);
@@ -136,6 +140,29 @@ int chain_inside(const Chain& c, P2 p, double tol);
 bool put_arrays(const std::vector<float>& v, float* xs, float* ys, int* n, int cap);
 // A chain rebuilt into pairs replaces the list in place (count updated).
 void put_back(const std::vector<float>& v, float* xs, float* ys, int stride, int* n);
+
+// An allocator for the working lists of one call (utl_big_alloc): lists of
+// many megabytes come in large pages.
+template <class T>
+struct BigAlloc {
+  using value_type = T;
+  BigAlloc() = default;
+  template <class U>
+  BigAlloc(const BigAlloc<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    void* p = utl_big_alloc(n * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) noexcept { utl_big_free(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const BigAlloc<U>&) const noexcept {
+    return true;
+  }
+};
+template <class T>
+using WorkList = std::vector<T, BigAlloc<T>>;
 
 // Allocates n floats through the planekit hooks; null for n <= 0 or failure.
 float* alloc_floats(size_t n);
