@@ -30,6 +30,7 @@ int n_geotap(const wchar16*, int* origin) {
     return 1;
   }
   cutl::Reader r;
+  st().last = nc::Program{};  // the old program goes before the new one is built (hundreds of MB for a large list)
   st().last = nc::build(r, nc::options_for_current(origin ? *origin : 0));
   // The screen draws st().last through the NC module's view when drawing is on.
   return 0;
@@ -47,6 +48,7 @@ int n_pospro(const wchar16* name, int, int* origin, int flag) {
     return -1;
   }
   cutl::Reader r;
+  s.last = nc::Program{};  // the old program goes before the new one is built
   s.last = nc::build(r, nc::options_for_current(origin ? *origin : 0));
   if (flag == 0) return 0; // drawing only
   int dev = get_KKDEV();
@@ -95,6 +97,7 @@ int n_posgec(const wchar16* path, int) {
   if (get_post_name()[0] == 0) return fail(1, GetVexoMessage(12955));
   cutl::Reader r;
   if (r.next_control(0, CC_GEOCUT) < 0) return fail(4, GetVexoMessage(1851));
+  s.last = nc::Program{};  // the old program goes before the new one is built
   s.last = nc::build(r, nc::options_for_geocut());
   const int dev = get_KKDEV();
   if (dev == 0 || dev == -1) return 0;  // drawing only

@@ -405,6 +405,7 @@ VX_END_C
 
 #ifdef __cplusplus
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -414,6 +415,29 @@ namespace bk {
 std::string to_utf8(std::u16string_view s);
 std::u16string from_utf8(std::string_view s);
 inline std::string to_utf8(const wchar16* s) { return s ? to_utf8(std::u16string_view(s)) : std::string(); }
+
+// An allocator for the working lists of one call (utl_big_alloc): lists of
+// many megabytes come in large pages.
+template <class T>
+struct BigAlloc {
+  using value_type = T;
+  BigAlloc() = default;
+  template <class U>
+  BigAlloc(const BigAlloc<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    void* p = utl_big_alloc(n * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) noexcept { utl_big_free(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const BigAlloc<U>&) const noexcept {
+    return true;
+  }
+};
+template <class T>
+using WorkList = std::vector<T, BigAlloc<T>>;
 
 // Writes a whole file through "<path>_TEMP": body writes the contents (a
 // UTF-16 file gets its byte-order mark first); the temporary file takes the

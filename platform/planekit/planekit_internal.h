@@ -1,6 +1,5 @@
 #pragma once
 #include <cmath>
-#include <new>
 #include <vector>
 
 #include "basekit.h"
@@ -141,28 +140,9 @@ bool put_arrays(const std::vector<float>& v, float* xs, float* ys, int* n, int c
 // A chain rebuilt into pairs replaces the list in place (count updated).
 void put_back(const std::vector<float>& v, float* xs, float* ys, int stride, int* n);
 
-// An allocator for the working lists of one call (utl_big_alloc): lists of
-// many megabytes come in large pages.
+// Working lists of many megabytes in large pages.
 template <class T>
-struct BigAlloc {
-  using value_type = T;
-  BigAlloc() = default;
-  template <class U>
-  BigAlloc(const BigAlloc<U>&) noexcept {}
-  T* allocate(size_t n) {
-    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-    void* p = utl_big_alloc(n * sizeof(T));
-    if (!p) throw std::bad_alloc();
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, size_t n) noexcept { utl_big_free(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const BigAlloc<U>&) const noexcept {
-    return true;
-  }
-};
-template <class T>
-using WorkList = std::vector<T, BigAlloc<T>>;
+using WorkList = bk::WorkList<T>;
 
 // Allocates n floats through the planekit hooks; null for n <= 0 or failure.
 float* alloc_floats(size_t n);
