@@ -179,6 +179,7 @@
 #include <vector>
 
 #include "basekit.h"
+#include "bigmem.h"
 #include "cutlist.h"
 #include "ncpost.h"
 

@@ -18,13 +18,6 @@ void* utl_realloc(void* block, size_t size); // contents kept; null on failure (
 void utl_free(void* block);
 // Reports a failed allocation with the caller's tag (trace and message line).
 void NoMem(const char* tag);
-// Working memory of many megabytes that a library uses within one call:
-// blocks of 2 MB and more are asked of the system in large pages where it
-// offers them (filling fresh memory a small page at a time costs more than
-// the work done in it). Given back with utl_big_free and the same size;
-// null on failure.
-void* utl_big_alloc(size_t size);
-void utl_big_free(void* block, size_t size);
 
 // ---------------------------------------------------------------- strings
 size_t u16len(const wchar16* s);
@@ -405,7 +398,6 @@ VX_END_C
 
 #ifdef __cplusplus
 #include <functional>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -415,29 +407,6 @@ namespace bk {
 std::string to_utf8(std::u16string_view s);
 std::u16string from_utf8(std::string_view s);
 inline std::string to_utf8(const wchar16* s) { return s ? to_utf8(std::u16string_view(s)) : std::string(); }
-
-// An allocator for the working lists of one call (utl_big_alloc): lists of
-// many megabytes come in large pages.
-template <class T>
-struct BigAlloc {
-  using value_type = T;
-  BigAlloc() = default;
-  template <class U>
-  BigAlloc(const BigAlloc<U>&) noexcept {}
-  T* allocate(size_t n) {
-    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-    void* p = utl_big_alloc(n * sizeof(T));
-    if (!p) throw std::bad_alloc();
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, size_t n) noexcept { utl_big_free(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const BigAlloc<U>&) const noexcept {
-    return true;
-  }
-};
-template <class T>
-using WorkList = std::vector<T, BigAlloc<T>>;
 
 // Writes a whole file through "<path>_TEMP": body writes the contents (a
 // UTF-16 file gets its byte-order mark first); the temporary file takes the

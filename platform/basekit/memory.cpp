@@ -6,6 +6,7 @@
 
 #include "basekit.h"
 #include "basekit_internal.h"
+#include "bigmem.h"
 
 namespace {
 constexpr size_t kLargePage = size_t(2) << 20;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "basekit.h"
+#include "bigmem.h"
 #include "elements.h"
 #include "planekit.h"
 

@@ -5,6 +5,7 @@
 
 #include "basekit.h"
 #include "basekit_internal.h"
+#include "bigmem.h"
 #include "records.h"
 #include "testsupport.h"
 
