@@ -1,6 +1,6 @@
 // planekit's closed offset side by side with Clipper's on the same contours,
-// grown 2 mm with round and with sharp corners, at 100, 1,000 and 10,000
-// points. The contours:
+// grown 2 mm with round and with sharp corners, at 100, 1,000, 10,000 and
+// 100,000 points. The contours:
 // - gear: teeth with arcs across their tips and gaps narrower than twice the
 //   distance, so that growing it fills the gaps and the raw offset crosses
 //   itself at every tooth;
@@ -17,8 +17,14 @@
 // Clipper gets the same contour with its arcs broken into chords of 0.001 mm,
 // works in integers of 0.1 µm and rounds its corners to 0.001 mm; sharp
 // corners are its mitres with a limit of twice the distance, where planekit
-// cuts a corner square. After the runs a table gives both times, their ratio
-// and the areas of both results.
+// cuts a corner square. After the runs a table gives both times, their ratio,
+// the growth of each per tenfold size and the areas of both results; the
+// last lines give the largest growth and ratio. The goal: at most 12 times
+// the time for ten times the points, at most twice Clipper's time.
+// The overlapping chain crosses itself once for every two of its laps at
+// least (a number that grows with the square of the points, for Clipper as
+// for planekit): at 100,000 points it takes minutes and gigabytes, and is run
+// only when --overlap-100k is given.
 #include <clipper.hpp>
 
 #include <chrono>
@@ -39,6 +45,7 @@ constexpr double kChordTol = 1e-3;  // mm
 constexpr double kScale = 1e4;      // Clipper units per mm
 
 const char* const kShapes[] = {"gear", "comb", "star", "involute", "overlap"};
+constexpr int kSizes[] = {100, 1000, 10000, 100000};
 constexpr int kShapeCount = 5;
 
 // A contour as a marker list for planekit, and as a polygon for Clipper with
@@ -237,15 +244,17 @@ void Clipper(benchmark::State& state) {
 
 // Each case for planekit and then at once for Clipper, so that both run
 // under the same load of the machine.
-void register_cases() {
+void register_cases(bool overlap_100k) {
   for (int shape = 0; shape < kShapeCount; ++shape)
     for (int round : {1, 0})
-      for (int n : {100, 1000, 10000})
-        for (auto* fn : {Planekit, Clipper})
+      for (int n : kSizes)
+        for (auto* fn : {Planekit, Clipper}) {
+          if (shape == 4 && n > 10000 && !overlap_100k) continue;
           benchmark::RegisterBenchmark(fn == Planekit ? "Planekit" : "Clipper", fn)
               ->Args({shape, n, round})
               ->ArgNames({"shape", "points", "round"})
               ->Unit(benchmark::kMillisecond);
+        }
 }
 
 // The console report, and the time of every run kept for the table.
@@ -269,6 +278,8 @@ class Reporter : public benchmark::ConsoleReporter {
 };
 
 void print_table() {
+  double worst_growth = 0, worst_ratio = 0;
+  std::string growth_at, ratio_at;
   std::printf("\nGrown %.0f mm: planekit against Clipper (chords of %.3f mm), CPU time of one offset;\n", kGrow,
               kChordTol);
   std::printf("growth: how many times the time of the size ten times smaller\n");
@@ -277,7 +288,7 @@ void print_table() {
   for (int shape = 0; shape < kShapeCount; ++shape)
     for (bool round : {true, false}) {
       double pk_prev = 0, cl_prev = 0;
-      for (int n : {100, 1000, 10000}) {
+      for (int n : kSizes) {
         const auto pk = g_figures.find(key(shape, round, n, "planekit"));
         const auto cl = g_figures.find(key(shape, round, n, "clipper"));
         if (pk == g_figures.end() || cl == g_figures.end() || cl->second.seconds <= 0 || pk->second.seconds <= 0) {
@@ -291,10 +302,21 @@ void print_table() {
         std::printf("%-8s %-7s %7d %13.3f %13.3f %7.2f %9s %9s %16.3f %16.3f\n", kShapes[shape],
                     round ? "round" : "sharp", n, pt * 1e3, ct * 1e3, pt / ct, pg, cg, pk->second.area,
                     cl->second.area);
+        if (pk_prev > 0 && pt / pk_prev > worst_growth) {
+          worst_growth = pt / pk_prev;
+          growth_at = std::string(kShapes[shape]) + (round ? " round " : " sharp ") + std::to_string(n);
+        }
+        if (n >= 1000 && pt / ct > worst_ratio) {
+          worst_ratio = pt / ct;
+          ratio_at = std::string(kShapes[shape]) + (round ? " round " : " sharp ") + std::to_string(n);
+        }
         pk_prev = pt;
         cl_prev = ct;
       }
     }
+  std::printf("largest growth per tenfold size: %.1fx (%s; goal at most 12x)\n", worst_growth, growth_at.c_str());
+  std::printf("largest ratio to Clipper from 1,000 points on: %.2f (%s; goal at most 2)\n", worst_ratio,
+              ratio_at.c_str());
 }
 
 }  // namespace
@@ -302,7 +324,15 @@ void print_table() {
 int main(int argc, char** argv) {
   BenchHome home;
   if (!home.ok()) return 2;
-  register_cases();
+  bool overlap_100k = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--overlap-100k") {
+      overlap_100k = true;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
+  register_cases(overlap_100k);
   ::benchmark::Initialize(&argc, argv);
   Reporter reporter;
   ::benchmark::RunSpecifiedBenchmarks(&reporter);

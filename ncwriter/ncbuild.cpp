@@ -411,7 +411,7 @@ class Builder {
   const cutl::Reader& r_;
   BuildOptions o_;
   Program prog_;
-  std::vector<Move> body_;
+  bk::WorkList<Move> body_;
   std::vector<Chunk> chunks_{Chunk{}};
   double px_ = 0, py_ = 0;
   bool torch_ = false, marking_ = false, comp_ = false;
@@ -628,7 +628,7 @@ Program Builder::run() {
     }
   }
 
-  std::vector<Move>& out = prog_.moves;
+  bk::WorkList<Move>& out = prog_.moves;
   const size_t body = chunks_[0].end;
   if (!any_marking || mark == 1) { // as the list has it: no copy
     out.swap(body_);
@@ -639,7 +639,7 @@ Program Builder::run() {
   }
   // Drilling: every pierce point first (1), or right before its pierce (2).
   if (o_.opt.drill == 1 || o_.opt.drill == 2) {
-    std::vector<Move> drilled(out.begin(), out.begin() + long(body));
+    bk::WorkList<Move> drilled(out.begin(), out.begin() + long(body));
     drilled.reserve(out.size() * 2);
     if (o_.opt.drill == 1) {
       for (size_t i = body; i < out.size(); ++i)

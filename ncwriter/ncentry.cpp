@@ -8,8 +8,9 @@
 
 namespace {
 
+// A program is built, written and let go within one call: a list of many
+// contours makes one of hundreds of megabytes, which nothing reads later.
 struct State {
-  nc::Program last;
   int err = 0;
   std::u16string last_file;
 };
@@ -25,13 +26,9 @@ bool name_ok(const wchar16* name) { return name && post_name_valid(name); }
 
 int n_geotap(const wchar16*, int* origin) {
   if (get_post_name()[0] == 0) return -1;
-  if (cut_inq_npct() <= 8) {
-    st().last = nc::Program{};
-    return 1;
-  }
+  if (cut_inq_npct() <= 8) return 1;
   cutl::Reader r;
-  st().last = nc::build(r, nc::options_for_current(origin ? *origin : 0));
-  // The screen draws st().last through the NC module's view when drawing is on.
+  nc::build(r, nc::options_for_current(origin ? *origin : 0));
   return 0;
 }
 
@@ -47,7 +44,7 @@ int n_pospro(const wchar16* name, int, int* origin, int flag) {
     return -1;
   }
   cutl::Reader r;
-  s.last = nc::build(r, nc::options_for_current(origin ? *origin : 0));
+  const nc::Program prog = nc::build(r, nc::options_for_current(origin ? *origin : 0));
   if (flag == 0) return 0; // drawing only
   int dev = get_KKDEV();
   if (dev == 0 || dev == -1) return 0;
@@ -70,12 +67,12 @@ int n_pospro(const wchar16* name, int, int* origin, int flag) {
   std::u16string path = folder;
   if (path.back() != u'/') path += u'/';
   path += file;
-  if (const int refused = nc::bevel_refusal(s.last, ncpost::current_post()); refused != 0) {
+  if (const int refused = nc::bevel_refusal(prog, ncpost::current_post()); refused != 0) {
     s.err = 5;
     cd_message(1, refused);
     return -1;
   }
-  std::string text = nc::emit(s.last, ncpost::current_post(), name ? std::u16string_view(name) : u"");
+  std::string text = nc::emit(prog, ncpost::current_post(), name ? std::u16string_view(name) : u"");
   if (!bk::write_whole_file(path, 1, [&](BkFile* f) { FileWriteBuf(f, text.data(), text.size()); })) {
     s.err = 3;
     return -1;
@@ -95,7 +92,7 @@ int n_posgec(const wchar16* path, int) {
   if (get_post_name()[0] == 0) return fail(1, GetVexoMessage(12955));
   cutl::Reader r;
   if (r.next_control(0, CC_GEOCUT) < 0) return fail(4, GetVexoMessage(1851));
-  s.last = nc::build(r, nc::options_for_geocut());
+  const nc::Program prog = nc::build(r, nc::options_for_geocut());
   const int dev = get_KKDEV();
   if (dev == 0 || dev == -1) return 0;  // drawing only
   std::u16string full = path ? std::u16string(path) : u"";
@@ -121,7 +118,7 @@ int n_posgec(const wchar16* path, int) {
   std::u16string out = folder;
   if (out.back() != u'/') out += u'/';
   out += file;
-  const std::string text = nc::emit(s.last, ncpost::current_post(), nc::safe_text(name));
+  const std::string text = nc::emit(prog, ncpost::current_post(), nc::safe_text(name));
   if (!bk::write_whole_file(out, 1, [&](BkFile* f) { FileWriteBuf(f, text.data(), text.size()); }))
     return fail(3, std::u16string(GetVexoMessage(9645)) + u" " + out);
   s.last_file = out;

@@ -179,6 +179,7 @@
 #include <vector>
 
 #include "basekit.h"
+#include "bigmem.h"
 #include "cutlist.h"
 #include "ncpost.h"
 
@@ -257,7 +258,7 @@ struct Move {
 };
 
 struct Program {
-  std::vector<Move> moves;
+  bk::WorkList<Move> moves;  // large pages: a program of many contours takes hundreds of megabytes
   std::vector<std::vector<std::u16string>> texts{{}}; // [0] empty
   double ox = 0, oy = 0;                              // origin shift subtracted on output
   double start_x = 0, start_y = 0;                    // where the head stands

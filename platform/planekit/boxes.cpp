@@ -7,6 +7,7 @@ namespace pk {
 
 Chain read_chain(const float* xs, const float* ys, int stride, int n) {
   Chain c;
+  if (n > 0) c.elems.reserve(static_cast<size_t>(n));  // at most one element a pair
   bool have = false;  // a current point exists
   double px = 0, py = 0;
   int pidx = 0;

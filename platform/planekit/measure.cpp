@@ -9,11 +9,19 @@ using pk::P2;
 namespace pk {
 
 double chain_area(const Chain& c, P2* centroid) {
+  if (c.elems.empty()) {
+    if (centroid) *centroid = {c.px0, c.py0};
+    return 0;
+  }
+  return chain_area(c.elems, centroid);
+}
+
+double chain_area(const std::vector<Elem>& elems, P2* centroid) {
   double a2 = 0, sx = 0, sy = 0;  // twice the polygon area and its moments (×6A)
   double seg_a = 0, seg_x = 0, seg_y = 0;
-  const size_t m = c.elems.size();
+  const size_t m = elems.size();
   if (m == 0) {
-    if (centroid) *centroid = {c.px0, c.py0};
+    if (centroid) *centroid = {0, 0};
     return 0;
   }
   auto edge = [&](P2 a, P2 b) {
@@ -22,7 +30,7 @@ double chain_area(const Chain& c, P2* centroid) {
     sx += (a.x + b.x) * cr;
     sy += (a.y + b.y) * cr;
   };
-  for (const Elem& e : c.elems) {
+  for (const Elem& e : elems) {
     edge(p0(e), p1(e));
     if (!e.arc) continue;
     const double sw = arc_sweep(e), S = std::fabs(sw), r = arc_r(e);
@@ -36,7 +44,7 @@ double chain_area(const Chain& c, P2* centroid) {
     seg_x += area * (e.cx + k * std::cos(mid));
     seg_y += area * (e.cy + k * std::sin(mid));
   }
-  edge(p1(c.elems[m - 1]), p0(c.elems[0]));
+  edge(p1(elems[m - 1]), p0(elems[0]));
   const double poly = a2 / 2;
   const double total = poly + seg_a;
   if (centroid) {
@@ -44,7 +52,7 @@ double chain_area(const Chain& c, P2* centroid) {
       const double mx = sx / 6 + seg_x, my = sy / 6 + seg_y;
       *centroid = {mx / total, my / total};
     } else {
-      *centroid = p0(c.elems[0]);
+      *centroid = p0(elems[0]);
     }
   }
   return total;

@@ -38,7 +38,7 @@ constexpr int kNotSettled = -1;
 using i128 = __int128;
 
 struct Grid {
-  std::vector<int64_t> x, y;
+  WorkList<int64_t> x, y;
 };
 
 // Twice the signed area of the triangle i, j, k (exact).
@@ -52,7 +52,7 @@ i128 det(const Grid& g, size_t i, size_t j, size_t k) {
 // whole multiples of a power of two, so their differences are exact; each
 // product is off by at most half a unit in its last place, and a sign is
 // taken only where the difference stands clear of the products' errors.
-inline bool same_side(const std::vector<P2>& P, size_t i, size_t j, size_t k, size_t l) {
+inline bool same_side(const WorkList<P2>& P, size_t i, size_t j, size_t k, size_t l) {
   const P2 pi = P[i], pj = P[j], pk = P[k], pl = P[l];
   const double ax = pj.x - pi.x, ay = pj.y - pi.y;
   const double l1 = ax * (pk.y - pi.y), r1 = ay * (pk.x - pi.x), v1 = l1 - r1;
@@ -146,7 +146,7 @@ struct SweepBox {
   size_t k;
 };
 template <class F>
-bool sweep_boxes(const std::vector<SweepBox>& ids, std::vector<Across>& active, size_t& budget, F&& f) {
+bool sweep_boxes(const WorkList<SweepBox>& ids, WorkList<Across>& active, size_t& budget, F&& f) {
   active.clear();
   for (const SweepBox& bk : ids) {
     const double from = bk.lo, lo2 = bk.lo2, hi2 = bk.hi2;
@@ -176,12 +176,12 @@ bool sweep_boxes(const std::vector<SweepBox>& ids, std::vector<Across>& active, 
 
 // The lists meeting_boxes works in.
 struct SweepLists {
-  std::vector<SweepBox> order, strip;
-  std::vector<Across> active;
-  std::vector<std::pair<size_t, size_t>> strip_of_box;  // each box's first and last strip
-  std::vector<size_t> start, ids, at;                   // the strips' pieces
-  std::vector<size_t> box_at;                           // each box's first piece
-  std::vector<SweepBox> pieces;
+  WorkList<SweepBox> order, strip;
+  WorkList<Across> active;
+  WorkList<std::pair<size_t, size_t>> strip_of_box;  // each box's first and last strip
+  WorkList<size_t> start, ids, at;                   // the strips' pieces
+  WorkList<size_t> box_at;                           // each box's first piece
+  WorkList<SweepBox> pieces;
 };
 
 // Calls f(a, b), a < b, for every two boxes that meet (edges touching
@@ -196,7 +196,7 @@ struct SweepLists {
 // strips is reported once. Answers false, having stopped, once f answers true
 // or more than budget boxes have been compared.
 template <class G, class F>
-bool meeting_boxes(const std::vector<Box>& boxes, G seg, SweepLists& L, size_t budget, F f) {
+bool meeting_boxes(const WorkList<Box>& boxes, G seg, SweepLists& L, size_t budget, F f) {
   double wx = 0, wy = 0;
   Box all;
   for (const Box& b : boxes) {
@@ -296,21 +296,21 @@ bool meeting_boxes(const std::vector<Box>& boxes, G seg, SweepLists& L, size_t b
 // an offset of a few thousand points needs a few hundred kilobytes, and
 // getting those from the system afresh each time costs more than the work.
 struct Scratch {
-  std::vector<Elem> off;
-  std::vector<P2> tin, tout, cut_at, pts, P, cross_at;
-  std::vector<double> len_, from, to;
-  std::vector<Measures> om, meas;
-  std::vector<char> kind;
-  std::vector<Way> ways, how;
+  WorkList<Elem> off;
+  WorkList<P2> tin, tout, cut_at, pts, P, cross_at;
+  WorkList<double> len_, from, to;
+  WorkList<Measures> om, meas;
+  WorkList<char> kind;
+  WorkList<Way> ways, how;
   Grid g;
-  std::vector<Box> boxes;
+  WorkList<Box> boxes;
   SweepLists sweep;
-  std::vector<size_t> first, at;
-  std::vector<Mark> marks, by_seg;
-  std::vector<Piece> pieces;
-  std::vector<int> w_at;
-  std::vector<std::pair<size_t, size_t>> starts_at;
-  std::vector<std::pair<std::pair<long long, long long>, size_t>> cells;
+  WorkList<size_t> first, at;
+  WorkList<Mark> marks, by_seg;
+  WorkList<Piece> pieces;
+  WorkList<int> w_at;
+  WorkList<std::pair<size_t, size_t>> starts_at;
+  WorkList<std::pair<std::pair<long long, long long>, size_t>> cells;
 
   // Lists grown past a megabyte (a contour of many thousand points) are
   // given back after the call.
@@ -818,20 +818,69 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, b
       ka = k;
       ta = sw > 0 ? to_left / sw : 0;
     }
-    if (arc_x < P[v].x - etol) {
-      // Back from that point to the arc's start.
-      start = ka;
-      w_start = how[ka].dir > 0 ? 0 : -1;
-      for (size_t q = first[ka]; q < first[ka + 1] && by_seg[q].t < ta; ++q) w_start -= by_seg[q].dw;
-    } else if (arc_x <= P[v].x + etol) {
-      return kNotSettled;  // an arc as far left as a vertex
-    } else if (how[(v + n - 1) % n].dir == 0 && how[v].dir == 0) {
-      w_start = orient(g, (v + n - 1) % n, v, (v + 1) % n) > 0 ? 0 : -1;
-    } else {
-      const double cr = cross(tangent_at((v + n - 1) % n, 1), tangent_at(v, 0));
-      if (std::fabs(cr) < 1e-7) return kNotSettled;
+    // The winding right of arc k where it reaches fraction t, from the
+    // winding w there: back to the arc's start.
+    auto from_arc = [&](size_t k, double t, int w) {
+      start = k;
+      w_start = w;
+      for (size_t q = first[k]; q < first[k + 1] && by_seg[q].t < t; ++q) w_start -= by_seg[q].dw;
+    };
+    // The winding right of the edge leaving a vertex the curve turns at,
+    // from the way it turns; false where it goes on nearly straight.
+    auto from_turn = [&](size_t k) {
+      start = k;
+      if (how[(k + n - 1) % n].dir == 0 && how[k].dir == 0) {
+        w_start = orient(g, (k + n - 1) % n, k, (k + 1) % n) > 0 ? 0 : -1;
+        return true;
+      }
+      const double cr = cross(tangent_at((k + n - 1) % n, 1), tangent_at(k, 0));
+      if (std::fabs(cr) < 1e-7) return false;
       w_start = cr > 0 ? 0 : -1;
+      return true;
+    };
+    // Where the leftmost arc stands as far left as the leftmost vertex (a
+    // round corner on a side that runs straight up or down, an arc that
+    // starts at its leftmost point) or the leftmost vertex hardly turns,
+    // the point farthest along -u settles it instead, when it stands clear
+    // of every other vertex and arc by more than the tolerance: the outside
+    // lies beyond it.
+    auto farthest = [&](P2 u) {
+      const double phi = std::atan2(-u.y, -u.x);
+      double best = std::numeric_limits<double>::infinity(), next = best, best_t = 0;
+      size_t best_k = 0;
+      bool best_arc = false;
+      auto offer = [&](double at, size_t k, bool is_arc, double t) {
+        if (at < best) {
+          next = best;
+          best = at;
+          best_k = k;
+          best_arc = is_arc;
+          best_t = t;
+        } else if (at < next) {
+          next = at;
+        }
+      };
+      for (size_t k = 0; k < n; ++k) {
+        offer(dot(P[k], u), k, false, 0);
+        if (how[k].dir == 0) continue;
+        const double sw = std::fabs(meas[k].sweep), to_phi = sweep(meas[k].a0, phi, how[k].dir);
+        if (to_phi > sw) continue;
+        offer(dot(how[k].c, u) - how[k].r, k, true, sw > 0 ? to_phi / sw : 0);
+      }
+      if (!(next - best > etol) || !std::isfinite(best)) return false;
+      if (!best_arc) return from_turn(best_k);
+      from_arc(best_k, best_t, how[best_k].dir > 0 ? 0 : -1);
+      return true;
+    };
+    bool settled = false;
+    if (arc_x < P[v].x - etol) {
+      from_arc(ka, ta, how[ka].dir > 0 ? 0 : -1);
+      settled = true;
+    } else if (arc_x > P[v].x + etol) {
+      settled = from_turn(v);
     }
+    if (!settled && !farthest({std::cos(1.0), std::sin(1.0)}) && !farthest({std::cos(2.2), std::sin(2.2)}))
+      return kNotSettled;
   }
 
   // The pieces in raw order, with the winding right of each.
@@ -963,7 +1012,7 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, b
     Elem e;
     for (size_t q : loops[k])
       if (piece_elem(pieces[q], &e)) le.push_back(e);
-    const double a = le.empty() ? 0 : std::fabs(chain_area(Chain{le, 0, 0, 0, -1}, nullptr));
+    const double a = le.empty() ? 0 : std::fabs(chain_area(le, nullptr));
     if (a > best) {
       best = a;
       pick = k;
@@ -973,38 +1022,54 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, b
   std::rotate(lp.begin(), std::min_element(lp.begin(), lp.end()), lp.end());
 
   // Pieces that go on each other join: straight ones in line (also there
-  // and back), arcs of one circle.
-  auto joins = [&](const Elem& a, const Elem& b) {
+  // and back), arcs of one circle where they are pieces of one raw edge or
+  // what stood between them was taken away (arcs of two edges that follow
+  // each other, such as a circle drawn as several arcs, stay apart, as in the
+  // general way).
+  auto joins = [&](const Elem& a, size_t a_seg, const Elem& b, size_t b_seg) {
     if (a.arc != b.arc) return false;
-    if (a.arc) return a.dir == b.dir && a.cx == b.cx && a.cy == b.cy && a.r == b.r;
+    if (a.arc)
+      return a.dir == b.dir && a.cx == b.cx && a.cy == b.cy && a.r == b.r &&
+             (a_seg == b_seg || b_seg != (a_seg + 1) % n);
     const P2 u = p1(a) - p0(a), w = p1(b) - p0(b);
     const double cr = cross(u, w);
     return cr * cr <= 1e-24 * dot(u, u) * dot(w, w);
   };
   std::vector<Elem> outl;
+  std::vector<std::pair<size_t, size_t>> segs;  // the raw edges each element of outl starts and ends on
   outl.reserve(lp.size());
-  auto push = [&](Elem e) {
+  segs.reserve(lp.size());
+  auto push = [&](Elem e, size_t seg) {
+    size_t first_seg = seg;
     while (!outl.empty()) {
       Elem& b = outl.back();
-      if (!joins(b, e)) break;
+      if (!joins(b, segs.back().second, e, seg)) break;
       e.x0 = b.x0;
       e.y0 = b.y0;
+      first_seg = segs.back().first;
       outl.pop_back();
+      segs.pop_back();
       if (!e.arc && near_pt(p0(e), p1(e), snap)) return;  // there and back: nothing left of the two
     }
     outl.push_back(e);
+    segs.push_back({first_seg, seg});
   };
   for (size_t q : lp) {
     Elem e;
-    if (piece_elem(pieces[q], &e)) push(e);
+    if (piece_elem(pieces[q], &e)) push(e, pieces[q].seg);
   }
   // (Round corners keep the start at the first vertex, as the general way
   // does: a side through it stays in two.)
-  while (!round && outl.size() > 2 && joins(outl.back(), outl.front())) {
+  while (!round && outl.size() > 2 && joins(outl.back(), segs.back().second, outl.front(), segs.front().first)) {
     outl.front().x0 = outl.back().x0;
     outl.front().y0 = outl.back().y0;
+    segs.front().first = segs.back().first;
     outl.pop_back();
-    if (!outl.front().arc && near_pt(p0(outl.front()), p1(outl.front()), snap)) outl.erase(outl.begin());
+    segs.pop_back();
+    if (!outl.front().arc && near_pt(p0(outl.front()), p1(outl.front()), snap)) {
+      outl.erase(outl.begin());
+      segs.erase(segs.begin());
+    }
   }
   if (outl.size() < 2 || (outl.size() == 2 && !outl[0].arc && !outl[1].arc)) return kNothingLeft;
   outl.back().x1 = outl.front().x0;  // close exactly on the start
@@ -1012,7 +1077,7 @@ int mitre_offset_in(Scratch& sc, const std::vector<Elem>& es, int s, double d, b
   // A region squeezed to a line (there and back) is nothing.
   // (The length round it is worked out only where a bound on it, the sum of
   // each element's box sides and an arc's, does not settle it.)
-  const double a = std::fabs(chain_area(Chain{outl, 0, 0, 0, -1}, nullptr));
+  const double a = std::fabs(chain_area(outl, nullptr));
   double bound = 0;
   for (const Elem& e : outl)
     bound += e.arc ? std::fabs(e.x1 - e.x0) + std::fabs(e.y1 - e.y0) + 2 * kPi * arc_r(e)

@@ -679,17 +679,26 @@ void sharpen(std::vector<Elem>& es, std::vector<char>& jn, const std::vector<con
 // of the chain's last element.
 int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, double prec,
                std::vector<float>* result, bool* short_end = nullptr, bool* settled = nullptr) {
-  std::vector<Elem> es;
-  es.reserve(in.elems.size() + 1);
-  for (const Elem& e : in.elems)
-    if (longer(e, 1e-9)) es.push_back(e);
-  if (es.empty()) return 1;
-  if (closed && pk::dist(pk::p1(es.back()), pk::p0(es.front())) > 1e-9) {
-    const P2 a = pk::p1(es.back()), b = pk::p0(es.front());
-    es.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
+  // The chain's elements but those of no length, closed by a segment where
+  // it does not end on its start: the chain's own list where that is all
+  // of it.
+  const std::vector<Elem>& all = in.elems;
+  const bool all_long = std::all_of(all.begin(), all.end(), [](const Elem& e) { return longer(e, 1e-9); });
+  const bool shut = !closed || all.empty() || pk::dist(pk::p1(all.back()), pk::p0(all.front())) <= 1e-9;
+  std::vector<Elem> own;
+  if (!all_long || !shut) {
+    own.reserve(all.size() + 1);
+    for (const Elem& e : all)
+      if (longer(e, 1e-9)) own.push_back(e);
+    if (own.empty()) return 1;
+    if (closed && pk::dist(pk::p1(own.back()), pk::p0(own.front())) > 1e-9) {
+      const P2 a = pk::p1(own.back()), b = pk::p0(own.front());
+      own.push_back(pk::make_seg(a.x, a.y, b.x, b.y));
+    }
   }
+  const std::vector<Elem>& es = all_long && shut ? all : own;
+  if (es.empty()) return 1;
   const size_t m = es.size();
-  const pk::Chain whole{es, 0, 0, 0, -1};
 
   // A closed chain that is one full circle.
   if (closed && m == 1 && es[0].arc && es[0].dir == 0) {
@@ -1052,7 +1061,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     for (size_t k = 0; loops.size() > 1 && k < loops.size(); ++k) {
       std::vector<Elem> le;
       for (size_t q : loops[k]) le.push_back(pieces[q].e);
-      const double a = std::fabs(pk::chain_area(pk::Chain{le, 0, 0, 0, -1}, nullptr));
+      const double a = std::fabs(pk::chain_area(le, nullptr));
       if (a > best) {
         best = a;
         pick = k;
@@ -1148,7 +1157,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
     outl.back().x1 = outl.front().x0;
     outl.back().y1 = outl.front().y0;
     // A region squeezed to a line (there and back) is nothing.
-    const double a = std::fabs(pk::chain_area(pk::Chain{outl, 0, 0, 0, -1}, nullptr));
+    const double a = std::fabs(pk::chain_area(outl, nullptr));
     double per = 0;
     for (const Elem& e : outl) per += pk::elem_len(e);
     if (a <= ftol * per) return kNothingLeft;
@@ -1156,7 +1165,7 @@ int run_offset(const pk::Chain& in, bool closed, int s, double d, bool round, do
       // Judged within the rounding, the result must still grow or shrink
       // the region as asked; else it is a scrap of a chain that does not
       // offset (one that crosses itself).
-      const double in_area = pk::chain_area(whole, nullptr);
+      const double in_area = pk::chain_area(es, nullptr);
       const bool outward = (s > 0) == (in_area >= 0);
       if (outward ? a < std::fabs(in_area) : a > std::fabs(in_area)) return kNothingLeft;
     }

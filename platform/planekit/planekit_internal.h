@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bigmem.h"
 #include "elements.h"
 #include "planekit.h"
 
@@ -128,6 +129,8 @@ ChainNear chain_near(const Chain& c, P2 p, double tol);
 
 // Signed area (ccw positive) and area-weighted centre of a closed chain.
 double chain_area(const Chain& c, P2* centroid);
+// The same of a closed run of elements (the origin's centre when empty).
+double chain_area(const std::vector<Elem>& elems, P2* centroid);
 
 // Winding test: 1 inside or on the boundary (within tol), 0 outside.
 int chain_inside(const Chain& c, P2 p, double tol);
@@ -136,6 +139,10 @@ int chain_inside(const Chain& c, P2 p, double tol);
 bool put_arrays(const std::vector<float>& v, float* xs, float* ys, int* n, int cap);
 // A chain rebuilt into pairs replaces the list in place (count updated).
 void put_back(const std::vector<float>& v, float* xs, float* ys, int stride, int* n);
+
+// Working lists of many megabytes in large pages.
+template <class T>
+using WorkList = bk::WorkList<T>;
 
 // Allocates n floats through the planekit hooks; null for n <= 0 or failure.
 float* alloc_floats(size_t n);

@@ -5,6 +5,7 @@
 
 #include "basekit.h"
 #include "basekit_internal.h"
+#include "bigmem.h"
 #include "records.h"
 #include "testsupport.h"
 
@@ -467,4 +468,20 @@ TEST(BasekitText, TalignCentresAndCutsToTheWidth) {
       {-4, u"abc", u""},
   };
   for (const Case& c : cases) EXPECT_EQ(n_talign(c.width, c.text), c.want) << c.width << " " << bk::to_utf8(c.text);
+}
+
+// Working memory: small blocks and blocks of several large pages (an odd
+// size, so that the rounding to whole pages is used) hold what is written to
+// every byte of them and go back again.
+TEST(Memory, BigBlocksHoldTheirWholeSize) {
+  for (size_t size : {size_t(1), size_t(100000), (size_t(5) << 20) + 12345}) {
+    auto* p = static_cast<unsigned char*>(utl_big_alloc(size));
+    ASSERT_NE(p, nullptr) << size;
+    for (size_t i = 0; i < size; ++i) p[i] = static_cast<unsigned char>(i * 7);
+    size_t wrong = 0;
+    for (size_t i = 0; i < size; ++i) wrong += p[i] != static_cast<unsigned char>(i * 7);
+    EXPECT_EQ(wrong, 0u) << size;
+    utl_big_free(p, size);
+  }
+  utl_big_free(nullptr, 1 << 22);
 }

@@ -112,6 +112,45 @@ TEST(Offsets, ClosedContoursGrowAndShrink) {
   expect_pts(tryoff(false, reversed(ell), 1), {1, 1, 1, 19, 9, 19, 9, 9, 19, 9, 19, 1, 1, 1}, "clockwise L shrinks");
 }
 
+// A circle drawn as several arcs of one circle stays those arcs, grown or
+// shrunk, with sharp or round corners (a contour whose arcs continue each
+// other must not melt into one arc of no corner and be taken for nothing).
+TEST(Offsets, ACircleOfSeveralArcsKeepsItsArcs) {
+  for (int parts : {3, 4, 5})
+    for (int code : {1, 2})
+      for (bool grow : {true, false}) {
+        std::vector<float> c = {10, 0};
+        for (int k = 1; k <= parts; ++k) {
+          const double a = k == parts ? 0 : 2 * kPi * k / parts + 0.3;
+          arc_to(c, 10, 1, 0, 0, k == parts ? 10.f : float(10 * std::cos(a)), k == parts ? 0.f : float(10 * std::sin(a)));
+        }
+        const Result r = tryoff(grow, c, 2, code);
+        const double rr = grow ? 12 : 8;
+        ASSERT_EQ(r.err, 0) << parts << " arcs, code " << code << (grow ? " grow" : " shrink");
+        EXPECT_NEAR(r.area(), kPi * rr * rr, 1e-3 * rr * rr) << parts << " arcs, code " << code;
+        EXPECT_EQ(r.arcs(), parts) << parts << " arcs, code " << code << (grow ? " grow" : " shrink");
+      }
+}
+
+// Contours whose leftmost points stand on a round corner as far left as a
+// vertex (a side straight up or down), or on arcs that meet there, give the
+// same elements in the same order whichever point settles which side is out.
+TEST(Offsets, LeftmostTiesKeepTheResult) {
+  expect_pts(tryoff(true, pkt::square(0, 0, 10), 1, 1),
+             {-1, 0, FLARC, 0, 1, 1, 0, 0, 0, -1, 10, -1, FLARC, 0, 1, 1, 10, 0, 11, 0, 11, 10, FLARC, 0, 1, 1,
+              10, 10, 10, 11, 0, 11, FLARC, 0, 1, 1, 0, 10, -1, 10, -1, 0},
+             "square grows with round corners");
+  std::vector<float> quarters = {10, 0};
+  arc_to(quarters, 10, 1, 0, 0, 0, 10);
+  arc_to(quarters, 10, 1, 0, 0, -10, 0);
+  arc_to(quarters, 10, 1, 0, 0, 0, -10);
+  arc_to(quarters, 10, 1, 0, 0, 10, 0);
+  expect_pts(tryoff(true, quarters, 2, 2),
+             {12, 0, FLARC, 0, 12, 1, 0, 0, 0, 12, FLARC, 0, 12, 1, 0, 0, -12, 0, FLARC, 0, 12, 1, 0, 0, 0, -12,
+              FLARC, 0, 12, 1, 0, 0, 12, 0},
+             "four quarter arcs grow");
+}
+
 TEST(Offsets, ErrorCodes) {
   struct Case {
     const char* name;
@@ -395,6 +434,8 @@ TEST(Offsets, ResultsOnATableOfContours) {
     EXPECT_EQ(r.err, c.err) << c.run.name;
     EXPECT_EQ(r.n(), c.n) << c.run.name;
     EXPECT_EQ(r.arcs(), c.arcs) << c.run.name;
-    if (c.err == 0) EXPECT_NEAR(r.area(), c.area, 1e-6 * std::max(1.0, std::fabs(c.area))) << c.run.name;
+    if (c.err == 0) {
+      EXPECT_NEAR(r.area(), c.area, 1e-6 * std::max(1.0, std::fabs(c.area))) << c.run.name;
+    }
   }
 }
