@@ -41,6 +41,9 @@ int cut_indicate_undo(guiAction* action);
 // 1 once after the right button's press took back an unfinished contour
 // (its release then opens no menu).
 int cut_indicate_took_right(void);
+// A task's pick took the right button's press (it ended a chain or a new
+// sequence): the release opens no menu.
+void cut_note_right_taken(void);
 // A pick the dispatcher handed back to the cut mode's own task (modes 2, 4
 // and 5) while the indicate task ran: kept for the button's release, where
 // the mode's task starts outside the indicate task's pick. 1 when one was

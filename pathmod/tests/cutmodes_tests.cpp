@@ -152,6 +152,50 @@ TEST_F(CutModes, ChainModeCommandAndClicksCutTheChain) {
   EXPECT_EQ(running(), "INDICATE_POINT");
 }
 
+// A chain ended with Enter, as the prompt offers: drawn at once, the line
+// says it is cut and that the mode is In and Out again; the same parts
+// picked for a chain again are refused (they are loose already).
+TEST_F(CutModes, ChainEndedWithEnterIsDrawnAndNotCutTwice) {
+  const int from = cut_inq_npct();
+  command(9135);
+  click(50, 0.5f);
+  click(200, 0.5f);
+  vk::reset();
+  ASSERT_EQ(krn_input_key(250, 100, 13), 1);
+  ASSERT_GT(cut_inq_npct(), from);
+  int cut_strokes = 0;
+  for (const vk::Item& it : vk::items()) cut_strokes += it.color == 1 && !it.segs.empty();
+  EXPECT_GT(cut_strokes, 0) << "the chain is drawn";
+  const std::u16string line = sessionMgr::GetCurrSession()->GetCurrentMessage();
+  EXPECT_NE(line.find(u"2"), std::u16string::npos) << vxtest::u8(line);
+  EXPECT_EQ(krn_message_held(), 1);
+  EXPECT_EQ(cut_get_Inout_mode(), 1);
+  // The chain again on the same parts.
+  const int n = cut_inq_npct();
+  const int refusals = times_shown(11151);
+  command(9135);
+  click(50, 0.5f);
+  click(200, 0.5f);
+  krn_input_key(250, 100, 13);
+  EXPECT_EQ(cut_inq_npct(), n) << "nothing cut twice";
+  EXPECT_EQ(times_shown(11151), refusals + 2);
+  EXPECT_EQ(ord_inq_kutnum(0), 2);
+  EXPECT_EQ(ord_inq_kutnum(1), 1);
+}
+
+// The right button that ends a chain opens no menu on its release.
+TEST_F(CutModes, RightButtonEndingAChainOpensNoMenu) {
+  int opened = 0;
+  krn::set_popup_chooser([&opened](const std::vector<KrnPopupItem>&) { return ++opened, 0; });
+  command(9135);
+  click(50, 0.5f);
+  click(200, 0.5f);
+  click(250, 100, 3);
+  EXPECT_GT(ord_inq_kutnum(0), 0);
+  EXPECT_EQ(opened, 0);
+  krn::set_popup_chooser(nullptr);
+}
+
 TEST_F(CutModes, ControlledModeFirstPickGoesBackOnAModeChange) {
   const auto before = list_records();
   command(9136);
