@@ -183,6 +183,25 @@ TEST_F(CutModes, ChainEndedWithEnterIsDrawnAndNotCutTwice) {
   EXPECT_EQ(ord_inq_kutnum(1), 1);
 }
 
+// A couple pick in the gap between two parts that do not touch is refused:
+// no point of the torch's way is added (the NC would rapid to it); in the
+// usual mode such a point is added and the order is to be saved.
+TEST_F(CutModes, CouplePickBesideThePartsAddsNoPoint) {
+  command(9133);
+  ASSERT_EQ(cut_get_Inout_mode(), 3);
+  const auto before = list_records();
+  const int refusals = times_shown(11155);
+  click(125, 25);
+  click(50, 0.5f);  // on the first part: no second part touches it
+  EXPECT_EQ(list_records(), before);
+  EXPECT_EQ(times_shown(11155), refusals + 2);
+  command(9131);
+  set_order_changed(0);
+  click(125, 25);
+  EXPECT_EQ(cut_inq_npct(), int(before.size()) + 1) << "a free point in mode 1";
+  EXPECT_EQ(get_order_changed(), 1);
+}
+
 // The right button that ends a chain opens no menu on its release.
 TEST_F(CutModes, RightButtonEndingAChainOpensNoMenu) {
   int opened = 0;
