@@ -284,6 +284,9 @@ int cut_delete_section(int first_tag, int first, int second_tag, int second) {
   const bool to_end = end >= n;
   for (int i = start; i < end; ++i)
     if (code_at(i) == CC_PATH && i + 1 < n) n_backtg(cut_xct(i + 1), cut_yct(i + 1));
+  // The parts cut in the range lose those cuts (a later recount finds
+  // nothing to mend).
+  cut_lower_kutnum_range(start, end);
   cut_delxy(start + 1, end);  // counted from 1, inclusive
   if (!to_end) {
     int at = start;

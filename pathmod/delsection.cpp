@@ -7,6 +7,7 @@
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
 #include "sectionpick.h"
+#include "viewkit.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ int delete_section_done(guiTask*) {
     if (d[2] < 0) cut_build_little_holes();
   }
   cut_set_click_mode(100);
+  // The highlight of the picks goes; the plate shows what is left.
+  drw_clear_temp_geo(14);
+  cut_rfs();
+  krn_update_screen();
   return 0;
 }
 

@@ -82,4 +82,33 @@ TEST_F(DeleteSectionPicks, FromTheFirstPickedCutToTheSecond) {
   }
 }
 
+// The first pick is seen (the prompt asks for the cuts, the picked cut is
+// highlighted); the deletion leaves the parts' cut numbers right, so that no
+// recount has to mend them ("KUTNUM error!" at the next Save).
+TEST_F(DeleteSectionPicks, FirstPickIsShownAndTheCutNumbersStayRight) {
+  vxtest::host().shown.clear();
+  ASSERT_EQ(cut_delete_section_start(), 1);
+  const std::u16string prompt = sessionMgr::GetCurrSession()->GetCurrentMessage();
+  EXPECT_EQ(prompt, std::u16string(GetVexoMessage(11101)));
+  EXPECT_FALSE(prompt.empty());
+  auto highlighted = [] {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.overlay == 14 && !it.segs.empty();
+    return n;
+  };
+  EXPECT_EQ(highlighted(), 0);
+  click(250, 0);
+  EXPECT_GT(highlighted(), 0) << "the first picked cut stands out";
+  vxtest::host().answers = {1};
+  click(450, 0);
+  EXPECT_EQ(parts_cut(), (std::vector<int>{1}));
+  EXPECT_EQ(ord_inq_kutnum(1), 0);
+  EXPECT_EQ(ord_inq_kutnum(2), 0);
+  EXPECT_FALSE(vxtest::host().saw(u"KUTNUM error!"));
+  int differences = -1;
+  cut_recount(APP_CUT, &differences, 0, 0);
+  EXPECT_EQ(differences, 0);
+  EXPECT_EQ(highlighted(), 0);
+}
+
 }  // namespace
