@@ -312,6 +312,15 @@ void cut_bind_commands(void) {
   mbm_add_item_to_table(9113, cut_auto_remnant_command);
   mbm_add_item_to_table(9114, cut_auto_cut_command);
   mbm_add_item_to_table(9041, [](int) { return CutDefineSection(); });
+  // End Polygon (the new order of Change Sequence) and Chain Cut End of the
+  // right-button menu end the running pick as Enter does.
+  for (int id : {9012, 9047})
+    mbm_add_item_to_table(id, [](int) {
+      guiTask* t = act_get_app_task();
+      if (!t || !t->running()) return 0;
+      t->onKey(13);
+      return 1;
+    });
   // Display Order of the order toolbar (the modules that show that toolbar
   // bind its commands on entry).
   mbm_add_item_to_table(11525, cut_order_init_actions);

@@ -6,6 +6,7 @@
 #include "vexo_types.h"
 
 #ifdef __cplusplus
+#include <string>
 #include <vector>
 #endif
 
@@ -168,5 +169,9 @@ struct CouplePieces {
 };
 // Placements from 0; 0, or the message of the refusal (11155).
 int couple_pieces(int p1, int p2, float x, float y, CouplePieces* out);
+// The text of command `id` in the right-button menu: its short text from
+// the menu language file (End Polygon as message 99130 while Change
+// Sequence picks).
+std::u16string menu_item_text(int id);
 }  // namespace pathmod
 #endif

@@ -143,6 +143,15 @@ TEST_F(CutScreen, RightButtonMenuByState) {
   auto tail = std::vector<int>{0, 652, 651, 655, 656, 654};
   std::vector<int> ids = menu_at(300, 150);
   EXPECT_TRUE(has_first(ids, {9115, 0, 9039}));
+  // Every item has its text (no blank entries).
+  for (int id : ids)
+    if (id != 0) EXPECT_FALSE(pathmod::menu_item_text(id).empty()) << id;
+  // Picking a new sequence: End Polygon (named as the sequence's end) and Undo.
+  cut_set_click_mode(104);
+  EXPECT_TRUE(has_first(menu_at(300, 150), {9012, 0, 9115}));
+  EXPECT_EQ(pathmod::menu_item_text(9012), std::u16string(GetVexoMessage(99130)));
+  EXPECT_FALSE(pathmod::menu_item_text(9012).empty());
+  cut_set_click_mode(100);
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), ids.end() - 6));
   cut_set_Inout_mode(4);
   ids = menu_at(300, 150);

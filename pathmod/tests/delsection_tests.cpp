@@ -111,4 +111,40 @@ TEST_F(DeleteSectionPicks, FirstPickIsShownAndTheCutNumbersStayRight) {
   EXPECT_EQ(highlighted(), 0);
 }
 
+// Change Sequence through the input road: each pick is checked and numbered
+// at once; Enter or the right button ends the new order (the right button
+// opening no menu).
+using SequencePicks = DeleteSectionPicks;
+
+TEST_F(SequencePicks, PicksAreNumberedAndEnterOrTheRightButtonEndsThem) {
+  auto numbers = [] {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.kind == vk::Kind::Text;
+    return n;
+  };
+  int opened = 0;
+  krn::set_popup_chooser([&](const std::vector<KrnPopupItem>&) { return ++opened, 0; });
+  ASSERT_EQ(gui_exec_msg(9175), 1);
+  EXPECT_EQ(get_click_mode(), 104);
+  const int before = numbers();
+  click(450, 0);  // C
+  EXPECT_EQ(numbers(), before + 1) << "numbered at the pick";
+  click(50, 0);  // A
+  click(450, 0);  // C again: not taken
+  EXPECT_EQ(numbers(), before + 2);
+  ASSERT_EQ(krn_input_key(300, 150, 13), 1);
+  EXPECT_EQ(parts_cut(), (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(get_click_mode(), 100);
+  // Again, ended by the right button: no menu on its release.
+  ASSERT_EQ(gui_exec_msg(9175), 1);
+  click(250, 0);  // B
+  click(50, 0);   // A
+  krn_input_button(1, 3, 300, 150);
+  krn_input_button(0, 3, 300, 150);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(parts_cut(), (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(get_click_mode(), 100);
+  krn::set_popup_chooser(nullptr);
+}
+
 }  // namespace
