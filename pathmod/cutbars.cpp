@@ -295,7 +295,10 @@ int cut_order_init_actions(int id) {
       while (cut_display_order_step()) {
       }
     }
+    // The whole plate again, the button released, and the end said.
     cut_rfs();
+    gui_set_button_pressed(9, 11525, 0);
+    krn_update_screen();
     gui_message(GetVexoMessage(1500));
     return 1;
   }
