@@ -210,4 +210,12 @@ TEST_F(CutScreen, LeadButtonsFollowTheDescriptors) {
   EXPECT_EQ(cut_inq_cutinout_direct(3, APP_CUT), cut_inq_cutinout_direct(2, APP_CUT)) << "holes follow inner";
 }
 
+// The prompts and messages the Cut module shows have their texts (a key-in
+// without one opens with no label).
+TEST(CutTexts, PromptsAndMessagesHaveTheirTexts) {
+  for (long n : {2404L, 4040L, 11070L, 11101L, 11102L, 11105L, 99130L, 99521L, 1500L, 11155L, 11151L, 120200L,
+                 120201L, 120202L})
+    EXPECT_NE(GetVexoMessage(n)[0], 0) << n;
+}
+
 }  // namespace
