@@ -43,6 +43,12 @@ class CutModes : public CutTest {
   }
   // A command as the menu runs it (the module's command table).
   static void command(int id) { ASSERT_EQ(gui_exec_msg(id), 1) << id; }
+  // Restart Cutting, its question answered yes.
+  static void restart_now() {
+    vxtest::host().answers = {1};
+    restart_cutt();
+    vxtest::host().answers.clear();
+  }
   static std::string running() {
     guiTask* t = act_get_app_task();
     if (!t || !t->running() || !t->current()) return "";
@@ -240,6 +246,47 @@ TEST_F(CutModes, LeavingTheModuleLeavesNoOpenLeadIn) {
 }  // namespace
 
 namespace {
+
+// Auto Cut leaves a contour begun by hand as it is (its pieces are the
+// user's): when such a contour keeps an uncut stretch longer than the
+// bridges the cut modes leave, the user is told that its part stays joined
+// to the plate. A plate cut whole says nothing.
+TEST_F(CutModes, AutoCutTellsOfContoursLeftPartlyCut) {
+  vxtest::host().answers = {0, 0};
+  command(9114);
+  auto told = [] {
+    int n = 0;
+    for (const auto& m : vxtest::host().shown) n += m.text.find(u"are cut only in part") != std::u16string::npos;
+    return n;
+  };
+  EXPECT_EQ(told(), 0);
+  ASSERT_GT(ord_inq_kutnum(0), 0);
+  restart_now();
+  command(9132);
+  click(20, 0.5f);
+  click(99.5f, 25);  // the bottom and the right side of the first part
+  ASSERT_EQ(ord_inq_kutnum(0), 1);
+  command(9131);
+  vxtest::host().answers = {0, 0};
+  command(9114);
+  EXPECT_EQ(told(), 1);
+  int outer_sections = 0;
+  cutl::Reader r;
+  for (const auto& e : r.elements())
+    outer_sections += e.code == CC_CONTOUR && !e.heads.empty() && e.heads[0].part == 1 && e.heads[0].second == 0;
+  EXPECT_EQ(outer_sections, 1) << "the first part's outer contour: the piece alone";
+  // A chain keeps only its bridges: nothing to tell.
+  restart_now();
+  command(9135);
+  click(50, 0.5f);
+  click(200, 0.5f);
+  krn_input_key(250, 100, 13);
+  ASSERT_GT(ord_inq_kutnum(1), 0);
+  vxtest::host().answers = {0, 0};
+  command(9114);
+  EXPECT_EQ(told(), 1);
+  vxtest::host().answers.clear();
+}
 
 TEST_F(CutModes, AutoCutCommandCutsThePlateAndRearmsTheClicks) {
   // A two-point first pick waiting: the automatic cut does not run under it.
