@@ -307,7 +307,7 @@ int cut_order_init_actions(int id) {
     cut_rfs();
     gui_set_button_pressed(9, 11525, 0);
     krn_update_screen();
-    gui_message(GetVexoMessage(1500));
+    krn_hold_message(GetVexoMessage(1500));
     return 1;
   }
   return 0;

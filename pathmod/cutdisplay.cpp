@@ -62,7 +62,7 @@ int cut_display_order_start(int speed) {
   cg_erase_wind(13);
   int mode = 1;
   ord_cutdro(&mode, 0, 1);
-  gui_message(GetVexoMessage(4040));
+  krn_set_curr_msg(GetVexoMessage(4040));
   krn_update_screen();
   return g_show.delay > 0 ? g_show.delay : 1;
 }

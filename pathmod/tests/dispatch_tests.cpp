@@ -277,7 +277,7 @@ TEST_F(Dispatch, DisplayOrderStartsFromThePartsAndAddsTheCuts) {
   ASSERT_GT(cut_display_order_start(9), 0);
   EXPECT_EQ(cut_strokes(), 0) << "the parts alone";
   EXPECT_FALSE(std::u16string(GetVexoMessage(4040)).empty());
-  EXPECT_EQ(times_shown(4040), 1);
+  EXPECT_EQ(sessionMgr::GetCurrSession()->GetCurrentMessage(), std::u16string(GetVexoMessage(4040)));
   int last = 0, steps = 0;
   while (cut_display_order_step()) {
     ASSERT_LT(++steps, 1000);
@@ -289,7 +289,8 @@ TEST_F(Dispatch, DisplayOrderStartsFromThePartsAndAddsTheCuts) {
   vxtest::host().keyins = {u"9"};
   ASSERT_EQ(gui_exec_msg(11525), 1);
   EXPECT_EQ(get_end_cut_dro(), 1);
-  EXPECT_EQ(vxtest::host().shown.back().text, std::u16string(GetVexoMessage(1500)));
+  EXPECT_EQ(sessionMgr::GetCurrSession()->GetCurrentMessage(), std::u16string(GetVexoMessage(1500)));
+  EXPECT_EQ(krn_message_held(), 1) << "until the user acts";
   EXPECT_FALSE(krn::bar_command_held(9, 11525));
   EXPECT_GT(cut_strokes(), 0);
 }
