@@ -1,5 +1,8 @@
 // Chain cut: parts picked in a row are cut out and back as one path, each
 // keeping uncut bridges of the chain gap where the chain enters and leaves it.
+#include <cmath>
+#include <vector>
+
 #include "cutlist.h"
 #include "ordflat.h"
 #include "pathmod.h"
@@ -10,6 +13,7 @@ namespace {
 float g_chain_gap = -1000;  // unset at or below -1000
 
 constexpr int kBlock = 16;  // numbers per picked part
+constexpr double kSamePoint = 0.5;  // an entry and an exit this near are one point
 }  // namespace
 
 extern "C" {
@@ -41,9 +45,25 @@ int cut_chain(float* data, int count) {
   int error = 0, done = 0;
   bool switched = false;
   bool ok = true;
+  // A part the chain enters where it leaves it (picked next to the part
+  // after it) has no way out and back: it is cut round on the way out, with
+  // one bridge before its entry, and left alone on the way back.
+  std::vector<char> round_out(size_t(k), 0);
+  for (int i = 0; i + 1 < k; ++i) {
+    const RealPoint e = entry(i), x = exit_(i + 1);
+    round_out[size_t(i)] = std::hypot(double(e.x) - x.x, double(e.y) - x.y) < kSamePoint;
+  }
+  // The chain's last piece takes the configured lead-out: the lowest part
+  // cut on the way back, or the last part when none is.
+  int last_back = -1;
+  for (int j = 0; j + 1 < k && last_back < 0; ++j)
+    if (!round_out[size_t(j)]) last_back = j;
   for (int i = 0; ok && i + 1 < k; ++i) {
     const RealPoint e = entry(i), x = exit_(i + 1);
-    ok = cut_chain_piece(0, e.x, e.y, x.x, x.y, part_of(i), 0, &gap, i == 0, 0, 0, edge, angle, type, &error) == 1;
+    if (round_out[size_t(i)])
+      ok = cut_chain_piece(1, e.x, e.y, e.x, e.y, part_of(i), 0, &gap, i == 0, 1, 0, edge, angle, type, &error) == 1;
+    else
+      ok = cut_chain_piece(0, e.x, e.y, x.x, x.y, part_of(i), 0, &gap, i == 0, 0, 0, edge, angle, type, &error) == 1;
     done += ok;
     if (ok && i == 0 && cut_get_Inmat_mode() == 0) {
       // The links between the parts are cut: In Material until the chain ends.
@@ -53,12 +73,14 @@ int cut_chain(float* data, int count) {
   }
   if (ok) {
     const RealPoint e = entry(k - 1);
-    ok = cut_chain_piece(1, e.x, e.y, e.x, e.y, part_of(k - 1), 0, &gap, 0, 1, 0, edge, angle, type, &error) == 1;
+    const bool ends = last_back < 0;  // nothing to cut on the way back
+    ok = cut_chain_piece(1, e.x, e.y, e.x, e.y, part_of(k - 1), 0, &gap, ends, 1, ends, edge, angle, type, &error) == 1;
     done += ok;
   }
   for (int j = k - 2; ok && j >= 0; --j) {
+    if (round_out[size_t(j)]) continue;
     const RealPoint x = exit_(j + 1), e = entry(j);
-    ok = cut_chain_piece(0, x.x, x.y, e.x, e.y, part_of(j), 0, &gap, j == 0, 0, 1, edge, angle, type, &error) == 1;
+    ok = cut_chain_piece(0, x.x, x.y, e.x, e.y, part_of(j), 0, &gap, j == last_back, 0, 1, edge, angle, type, &error) == 1;
     done += ok;
   }
   if (switched) cut_change_mat();  // also after a failed piece
