@@ -265,14 +265,6 @@ int cut_auto_cut_command(int id) {
   // at its end the run's own questions (99124 among them), asked once there.
   automatic_cutting(0, &failed, &errors, &bits, &close);
   gui_message(u"");
-  // Contours begun by hand are the user's, left as they are: say so when
-  // one keeps its part joined to the plate.
-  if (const int partly = cut_partly_cut_contours(); partly > 0) {
-    std::u16string t = GetVexoMessage(120203);
-    const size_t at = t.find(u"%d");
-    if (at != std::u16string::npos) t.replace(at, 2, bk::from_utf8(std::to_string(partly)));
-    krn_utl_message_boxS(t.c_str(), 1);
-  }
   ord_set_macrun(0);
   set_order_changed(1);
   cut_set_click_mode(100);
@@ -281,6 +273,14 @@ int cut_auto_cut_command(int id) {
   if (pathmod::screen_shown()) cg_erase_wind(13);
   cut_rfs();
   krn_update_screen();
+  // Contours begun by hand are the user's, left as they are: say so (over
+  // the plate as now cut) when one keeps its part joined to the plate.
+  if (const int partly = cut_partly_cut_contours(); partly > 0) {
+    std::u16string t = GetVexoMessage(120203);
+    const size_t at = t.find(u"%d");
+    if (at != std::u16string::npos) t.replace(at, 2, bk::from_utf8(std::to_string(partly)));
+    krn_utl_message_boxS(t.c_str(), 1);
+  }
   return 1;
 }
 

@@ -133,8 +133,11 @@ void draw_sequence_mark(size_t k) {
     n_erolin(p.x, p.y, s.x, s.y);
   }
   set_color_ind(kSeqTextColor);
-  float h = get_UserReal(25);
+  // The number stands out at any scale: at least 18 pixels high.
+  float h = get_UserReal(25), least = 0;
+  cg_get_udist(18, &least);
   if (!(h > 0)) h = 10;
+  h = std::max(h, least);
   const std::string n = std::to_string(k + 1);
   const std::u16string t(n.begin(), n.end());
   cg_draw_text_centred(s.x, s.y, h, t.c_str());

@@ -256,7 +256,7 @@ TEST_F(CutModes, AutoCutTellsOfContoursLeftPartlyCut) {
   command(9114);
   auto told = [] {
     int n = 0;
-    for (const auto& m : vxtest::host().shown) n += m.text.find(u"are cut only in part") != std::u16string::npos;
+    for (const auto& m : vxtest::host().shown) n += m.text.find(u"cut only in part") != std::u16string::npos;
     return n;
   };
   EXPECT_EQ(told(), 0);

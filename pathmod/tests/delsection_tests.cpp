@@ -129,6 +129,9 @@ TEST_F(SequencePicks, PicksAreNumberedAndEnterOrTheRightButtonEndsThem) {
   const int before = numbers();
   click(450, 0);  // C
   EXPECT_EQ(numbers(), before + 1) << "numbered at the pick";
+  float readable = 0;
+  cg_get_udist(18, &readable);
+  EXPECT_GE(vk::items().back().size, readable * 0.999f) << "a number readable at any scale";
   click(50, 0);  // A
   click(450, 0);  // C again: not taken
   EXPECT_EQ(numbers(), before + 2);
