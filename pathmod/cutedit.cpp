@@ -555,10 +555,13 @@ void cut_sequence_pick(void) {
   if (act_get_cur_action_state() >= 0) act_cancel_task();
   act_clear_task(t);
   t->addAction(std::make_unique<SequenceAction>(t));
-  act_set_processor_cb(t, [](guiTask*) {
+  act_set_processor_cb(t, [](guiTask* task) {
     drw_clear_temp_geo(kSeqRubber);
     cut_sequence_end();
     krn_update_screen();
+    // The command is over: its button comes up; the next click arms the
+    // usual pick again.
+    if (task && task->running()) task->stop();
     return 0;
   });
   doAppStart();

@@ -11,7 +11,7 @@
 
 namespace {
 
-int delete_section_done(guiTask*) {
+int delete_section_done(guiTask* task) {
   const std::vector<double> d = pathmod::take_section_pick_data();
   if (d.size() >= 6 && int(d[1]) > 0 && int(d[4]) > 0) {
     cut_delete_section(int(d[0]), int(d[1]), int(d[3]), int(d[4]));
@@ -23,6 +23,9 @@ int delete_section_done(guiTask*) {
   drw_clear_temp_geo(14);
   cut_rfs();
   krn_update_screen();
+  // The command is over: its button comes up; the next click arms the
+  // usual pick again.
+  if (task && task->running()) task->stop();
   return 0;
 }
 

@@ -87,7 +87,10 @@ TEST_F(DeleteSectionPicks, FromTheFirstPickedCutToTheSecond) {
 // recount has to mend them ("KUTNUM error!" at the next Save).
 TEST_F(DeleteSectionPicks, FirstPickIsShownAndTheCutNumbersStayRight) {
   vxtest::host().shown.clear();
-  ASSERT_EQ(cut_delete_section_start(), 1);
+  krn::bar_command_begin(4, 9172);
+  ASSERT_EQ(gui_exec_msg(9172), 1);
+  krn::bar_command_dispatched();
+  EXPECT_TRUE(krn::bar_command_held(4, 9172));
   const std::u16string prompt = sessionMgr::GetCurrSession()->GetCurrentMessage();
   EXPECT_EQ(prompt, std::u16string(GetVexoMessage(11101)));
   EXPECT_FALSE(prompt.empty());
@@ -109,6 +112,7 @@ TEST_F(DeleteSectionPicks, FirstPickIsShownAndTheCutNumbersStayRight) {
   cut_recount(APP_CUT, &differences, 0, 0);
   EXPECT_EQ(differences, 0);
   EXPECT_EQ(highlighted(), 0);
+  EXPECT_FALSE(krn::bar_command_held(4, 9172)) << "the command is over";
 }
 
 // Change Sequence through the input road: each pick is checked and numbered
@@ -124,7 +128,10 @@ TEST_F(SequencePicks, PicksAreNumberedAndEnterOrTheRightButtonEndsThem) {
   };
   int opened = 0;
   krn::set_popup_chooser([&](const std::vector<KrnPopupItem>&) { return ++opened, 0; });
+  krn::bar_command_begin(4, 9175);  // pressed on its bar
   ASSERT_EQ(gui_exec_msg(9175), 1);
+  krn::bar_command_dispatched();
+  EXPECT_TRUE(krn::bar_command_held(4, 9175)) << "pressed while the parts are picked";
   EXPECT_EQ(get_click_mode(), 104);
   const int before = numbers();
   click(450, 0);  // C
@@ -138,6 +145,7 @@ TEST_F(SequencePicks, PicksAreNumberedAndEnterOrTheRightButtonEndsThem) {
   ASSERT_EQ(krn_input_key(300, 150, 13), 1);
   EXPECT_EQ(parts_cut(), (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(get_click_mode(), 100);
+  EXPECT_FALSE(krn::bar_command_held(4, 9175)) << "the command is over";
   // Again, ended by the right button: no menu on its release.
   ASSERT_EQ(gui_exec_msg(9175), 1);
   click(250, 0);  // B
