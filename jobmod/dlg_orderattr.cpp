@@ -59,8 +59,8 @@ COrderAttrDlg::COrderAttrDlg(int mode, jobmod::OrderValues& values, QWidget* par
   int row = 0;
   edit(10508, text_of(99659, "Name"), row++);
   if (mode >= 2) {
-    edit(11102, text_of(99683, "Created"), row++)->setReadOnly(true);
-    edit(11103, text_of(99684, "Modified"), row++)->setReadOnly(true);
+    edit(11102, text_of(120297, "Created"), row++)->setReadOnly(true);
+    edit(11103, text_of(120298, "Modified"), row++)->setReadOnly(true);
   }
   combo(10501, text_of(99653, "Material"), row++, true);
   combo(10502, text_of(99654, "Thickness"), row++, true);
@@ -75,8 +75,8 @@ COrderAttrDlg::COrderAttrDlg(int mode, jobmod::OrderValues& values, QWidget* par
   edit(10518, text_of(99668, "Date"), row++);
   edit(10519, text_of(99669, "Key Word"), row++);
   if (mode == 3) {
-    edit(10520, text_of(99681, "Plate Name"), row++)->setReadOnly(true);
-    edit(10521, text_of(99682, "Plate Size"), row++)->setReadOnly(true);
+    edit(10520, text_of(120295, "Plate Name"), row++)->setReadOnly(true);
+    edit(10521, text_of(120296, "Plate Size"), row++)->setReadOnly(true);
   }
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(box, &QDialogButtonBox::accepted, this, &VexoDlg::accept);

@@ -590,7 +590,7 @@ int ord_new_order(wchar16* name, int continuation) {
     refresh_parts_for_kerf(previous_kerf, &kept);
     if (kept > 0)
       krn_utl_message_boxS(
-          msg(99680, u"Some parts keep their previous shape: their model part was not found.").c_str(), 1);
+          msg(120299, u"Some parts keep their previous shape: their model part was not found.").c_str(), 1);
     std::u16string n = v.name;
     n.resize(80, 0);
     if (continuation_order(n.data(), 80) != 0) return 2;

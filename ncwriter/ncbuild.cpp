@@ -391,6 +391,33 @@ class Builder {
     if (k > 0 && es[k - 1].code == CC_CONTOUR) return kerf_side(es[k - 1]);
     return 0;
   }
+  // True when the lead-out at element k is followed, in the material, by the
+  // lead-in of the next cut (only material and feed records between): the
+  // move between them is cut.
+  bool link_follows(const std::vector<cutl::Element>& es, size_t k) const {
+    int mode = inmat_;
+    for (size_t j = k + 1; j < es.size(); ++j) {
+      switch (es[j].code) {
+        case CC_MAT_ABOVE: mode = 0; break;
+        case CC_MAT_IN: mode = 1; break;
+        case CC_FEED: break;
+        case CC_LEAD_IN: return mode == 1;
+        default: return false;
+      }
+    }
+    return false;
+  }
+  // A cut move to (x, y) (the tool is on).
+  void line_to(double x, double y) {
+    if (!usable(x, y) || same(x, y, px_, py_)) return;
+    Move m;
+    m.op = Op::Line;
+    m.x = x;
+    m.y = y;
+    push(m);
+    px_ = x;
+    py_ = y;
+  }
   int part_of(const std::vector<cutl::Element>& es, size_t k) const {
     for (size_t j = k + 1; j < es.size() && j < k + 4; ++j)
       if ((es[j].code == CC_CONTOUR || es[j].code == CC_COMMON || es[j].code == CC_ITEM) && !es[j].heads.empty())
@@ -525,13 +552,24 @@ Program Builder::run() {
         tilts_.clear();
         break;
       case CC_LEAD_IN: {
-        end_tool();
         double x, y;
         int at;
-        if (!first_point(e.path_begin, e.path_end, x, y, at)) break;
+        if (!first_point(e.path_begin, e.path_end, x, y, at)) {
+          end_tool();
+          break;
+        }
         int side = side_of(es, k);
+        if (torch_ && inmat_ == 1 && !(comp_ && side != last_side_)) {
+          // In the material the torch stays on: the move to the next cut is
+          // cut (the links of a chain), with no pierce.
+          feed(feed_value(1));
+          line_to(x, y);
+          feed(feed_value(2));
+        } else {
+          end_tool();
+          start_cut(x, y, side, part_of(es, k), feed_value(2));
+        }
         last_side_ = side;
-        start_cut(x, y, side, part_of(es, k), feed_value(2));
         cut_path(at, e.path_end);
         break;
       }
@@ -540,7 +578,8 @@ Program Builder::run() {
           feed(feed_value(3));
           cut_path(e.path_begin, e.path_end);
         }
-        end_tool();
+        // A cut that goes on in the material keeps the torch burning.
+        if (!link_follows(es, k)) end_tool();
         break;
       case CC_FEED:
         // In a tube program the blocks the tube kernel writes before each

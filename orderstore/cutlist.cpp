@@ -663,9 +663,11 @@ void cut_recount(int module, int* differences, int label, int tell) {
   utl_free(counts);
 }
 
-void cut_lower_kutnum_from(int h) {
-  const int np = ord_inq_nparts(), n = cut_inq_npct();
-  if (np <= 0 || h < 0 || h >= n) return;
+void cut_lower_kutnum_from(int h) { cut_lower_kutnum_range(h, cut_inq_npct()); }
+
+void cut_lower_kutnum_range(int h, int end) {
+  const int np = ord_inq_nparts(), n = cut_inq_npct(), stop = std::min(end, n);
+  if (np <= 0 || h < 0 || h >= stop) return;
   auto lower = [&](float v) {
     const int p = cutl::as_int(v);
     if (p >= 1 && p <= np && ord_if_npart_dummy(p - 1) <= 0) ord_set_kutnum(p - 1, std::max(0, ord_inq_kutnum(p - 1) - 1));
@@ -674,7 +676,7 @@ void cut_lower_kutnum_from(int h) {
   cut_before_h(0, h, &heads, nullptr, nullptr);
   int e = cutl::heads_in(heads);
   const RealPoint* r = g_list.recs;
-  for (int k = h; k < n; ++k) {
+  for (int k = h; k < stop; ++k) {
     if (!is_ctl(r[k])) continue;
     const int c = code(r[k]);
     if (c == CC_HEAD && k + 1 < n) {

@@ -156,6 +156,9 @@ void cut_recount(int module, int* differences, int label, int tell);
 // and 21, with the heads in force) lie from record h (from 0) to the list's
 // end: what writing them raised, taken back before the list is cut back to h.
 void cut_lower_kutnum_from(int h);
+// The same for the sections that begin in records h to e - 1 (a stretch
+// about to be deleted from the middle of the list).
+void cut_lower_kutnum_range(int h, int e);
 // Index from which the list's last element is to be removed (0 after a restart).
 int cut_undo(int* index);
 int cut_undo_lead_wrong(int* index);

@@ -201,6 +201,13 @@ int draw_ord_part(int i) {
 }
 
 void ord_draw_order(void) {
+  int all = 1;
+  ord_cutdro(&all, 0, 0);
+  if (ord_is_order()) cut_draw_path();
+}
+
+void ord_cutdro(int* mode, int, int) {
+  (void)mode;
   groups().clear();
   if (!ord_is_order()) return;
   int col = inq_color_indx();
@@ -219,7 +226,6 @@ void ord_draw_order(void) {
   }
   for (int i = 0; i < ord_inq_nparts(); ++i) ord_dropin(i, 0, 0, 0, 1);
   set_color_ind(col);
-  cut_draw_path();
 }
 
 void cut_draw_path(void) {

@@ -16,6 +16,7 @@
 #include "prefkit.h"
 #include "dlgrows.h"
 #include "vexodlg.h"
+#include "vexowidgets.h"
 
 namespace {
 
@@ -97,9 +98,15 @@ class ModesDlg : public VexoDlg {
     group_ = new QButtonGroup(this);
     group_->setExclusive(true);
     for (int i = 0; i < 7; ++i) {
-      auto* b = new QPushButton(QStringLiteral("Button%1").arg(i + 1), this);
+      // Each mode's picture and its name (the tool tip says more).
+      const QString tip = message_text(99680 + i);
+      QString name = tip.left(tip.indexOf(QStringLiteral(" (")) > 0 ? tip.indexOf(QStringLiteral(" (")) : tip.size());
+      name.remove(QStringLiteral("Cut Mode: "));
+      auto* b = new QPushButton(name.isEmpty() ? QStringLiteral("Button%1").arg(i + 1) : name, this);
+      b->setIcon(vxw::icon(5408 + i));
+      b->setIconSize(QSize(32, 32));
       b->setCheckable(true);
-      b->setToolTip(message_text(99680 + i));
+      b->setToolTip(tip);
       setControlId(b, 10471 + i);
       group_->addButton(b, i);
       g->addWidget(b, i / 4, i % 4);

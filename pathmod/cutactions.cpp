@@ -207,6 +207,8 @@ int cut_indicate_took_right(void) {
   return taken ? 1 : 0;
 }
 
+void cut_note_right_taken(void) { g_right_taken = true; }
+
 int cut_indicate_take_handback(int* mode, float* x, float* y) {
   if (!g_handback.waiting) return 0;
   g_handback.waiting = false;

@@ -273,6 +273,14 @@ int cut_auto_cut_command(int id) {
   if (pathmod::screen_shown()) cg_erase_wind(13);
   cut_rfs();
   krn_update_screen();
+  // Contours begun by hand are the user's, left as they are: say so (over
+  // the plate as now cut) when one keeps its part joined to the plate.
+  if (const int partly = cut_partly_cut_contours(); partly > 0) {
+    std::u16string t = GetVexoMessage(120203);
+    const size_t at = t.find(u"%d");
+    if (at != std::u16string::npos) t.replace(at, 2, bk::from_utf8(std::to_string(partly)));
+    krn_utl_message_boxS(t.c_str(), 1);
+  }
   return 1;
 }
 
@@ -295,8 +303,11 @@ int cut_order_init_actions(int id) {
       while (cut_display_order_step()) {
       }
     }
+    // The whole plate again, the button released, and the end said.
     cut_rfs();
-    gui_message(GetVexoMessage(1500));
+    gui_set_button_pressed(9, 11525, 0);
+    krn_update_screen();
+    krn_hold_message(GetVexoMessage(1500));
     return 1;
   }
   return 0;
@@ -312,6 +323,15 @@ void cut_bind_commands(void) {
   mbm_add_item_to_table(9113, cut_auto_remnant_command);
   mbm_add_item_to_table(9114, cut_auto_cut_command);
   mbm_add_item_to_table(9041, [](int) { return CutDefineSection(); });
+  // End Polygon (the new order of Change Sequence) and Chain Cut End of the
+  // right-button menu end the running pick as Enter does.
+  for (int id : {9012, 9047})
+    mbm_add_item_to_table(id, [](int) {
+      guiTask* t = act_get_app_task();
+      if (!t || !t->running()) return 0;
+      t->onKey(13);
+      return 1;
+    });
   // Display Order of the order toolbar (the modules that show that toolbar
   // bind its commands on entry).
   mbm_add_item_to_table(11525, cut_order_init_actions);

@@ -7,6 +7,8 @@
 
 #include "cutlist.h"
 #include "basekit.h"
+#include "orddraw.h"
+#include "viewkit.h"
 #include "corekit.h"
 #include "pathmod.h"
 #include "pathmod_dispatch.h"
@@ -56,6 +58,12 @@ int cut_display_order_start(int speed) {
   }
   g_end.store(0);
   cut_set_Inmat_mode(0);
+  // The plate and its parts without the path: the path comes cut by cut.
+  cg_erase_wind(13);
+  int mode = 1;
+  ord_cutdro(&mode, 0, 1);
+  krn_set_curr_msg(GetVexoMessage(4040));
+  krn_update_screen();
   return g_show.delay > 0 ? g_show.delay : 1;
 }
 
@@ -63,7 +71,10 @@ int cut_display_order_step(void) {
   if (g_end.load() != 0) return 0;
   if (g_show.next < g_show.pieces.size()) {
     const auto [b, e] = g_show.pieces[g_show.next++];
-    cut_drocut(b, e, 0, g_show.delay, 0);
+    // The element with the move to it, shown at once.
+    const cutl::Reader r;
+    cut_draw_records(r, b, e > b ? e - 1 : b, -1, true);
+    krn_update_screen();
   }
   if (g_show.next >= g_show.pieces.size()) {
     const size_t drawn = g_show.next;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "pathmod_dispatch.h"
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
+#include "pathmod_ui.h"
 #include "planekit.h"
 #include "prefkit.h"
 #include "viewkit.h"
@@ -114,6 +116,8 @@ struct Sequence {
 
 std::u16string g_head_text;
 
+constexpr int kSeqRubber = 13;  // overlay of the line to the cursor
+
 // Pick k of Change Sequence: its number (from 1) at the pick, and a line
 // with a direction mark from the pick before.
 constexpr int kSeqLineColor = 25, kSeqTextColor = 10;
@@ -129,13 +133,65 @@ void draw_sequence_mark(size_t k) {
     n_erolin(p.x, p.y, s.x, s.y);
   }
   set_color_ind(kSeqTextColor);
-  float h = get_UserReal(25);
+  // The number stands out at any scale: at least 18 pixels high.
+  float h = get_UserReal(25), least = 0;
+  cg_get_udist(18, &least);
   if (!(h > 0)) h = 10;
+  h = std::max(h, least);
   const std::string n = std::to_string(k + 1);
   const std::u16string t(n.begin(), n.end());
   cg_draw_text_centred(s.x, s.y, h, t.c_str());
   set_color_ind(col);
 }
+
+// Change Sequence's pick (kind 30): each pick is checked at once and, when
+// taken, numbered on the plate; a line runs from the last pick to the
+// cursor. The right button or Enter ends the new order (with the picks so
+// far), Ctrl+Z takes the last pick back.
+class SequenceAction : public guiAction {
+ public:
+  explicit SequenceAction(guiTask* t) : guiAction(t, "RUBBER_POLYGON", 30, 99521) {}
+  int pick(float x, float y, int button) override {
+    if (button == 3) {
+      cut_note_right_taken();  // the release opens no menu
+      return finish();
+    }
+    if (button != 1) return 0;
+    if (cut_sequence_add(x, y) == 0) {
+      point = RealPoint{x, y};
+      setState(1);
+      krn_update_screen();
+    }
+    return 0;
+  }
+  int key(int k) override {
+    if (k == 26) {
+      undoLast();
+      return 0;
+    }
+    return k == 13 ? finish() : 0;
+  }
+  int undoLast() override {
+    if (g_seq.nodes.empty()) return 0;
+    cut_sequence_undo();
+    if (g_seq.nodes.empty()) setState(0);
+    drw_clear_temp_geo(kSeqRubber);
+    cut_rfs();
+    krn_update_screen();
+    return 1;
+  }
+  void move(float x, float y) override {
+    if (g_seq.nodes.empty()) return;
+    const SeqNode& s = g_seq.nodes.back();
+    RubberLineMouseMove(x, y, s.x, s.y, 1);
+  }
+
+ private:
+  int finish() {
+    setState(2);
+    return 1;
+  }
+};
 
 // The records [start, end] that cut nested part `part` (from 1): from the
 // lead-in (or stored-path header) before its first section to the closing
@@ -284,6 +340,9 @@ int cut_delete_section(int first_tag, int first, int second_tag, int second) {
   const bool to_end = end >= n;
   for (int i = start; i < end; ++i)
     if (code_at(i) == CC_PATH && i + 1 < n) n_backtg(cut_xct(i + 1), cut_yct(i + 1));
+  // The parts cut in the range lose those cuts (a later recount finds
+  // nothing to mend).
+  cut_lower_kutnum_range(start, end);
   cut_delxy(start + 1, end);  // counted from 1, inclusive
   if (!to_end) {
     int at = start;
@@ -495,12 +554,14 @@ void cut_sequence_pick(void) {
   if (!t) return;
   if (act_get_cur_action_state() >= 0) act_cancel_task();
   act_clear_task(t);
-  act_add_action(t, "RUBBER_POLYGON", KRN_ACT_POLYGON, 99521, 0, 0, 0, 0);
+  t->addAction(std::make_unique<SequenceAction>(t));
   act_set_processor_cb(t, [](guiTask* task) {
-    float* v = nullptr;
-    const int count = act_get_arr_real(act_get_action_by_index(task, 0), &v);
-    for (int k = 0; v && k + 1 < count; k += 2) cut_sequence_add(v[k], v[k + 1]);
+    drw_clear_temp_geo(kSeqRubber);
     cut_sequence_end();
+    krn_update_screen();
+    // The command is over: its button comes up; the next click arms the
+    // usual pick again.
+    if (task && task->running()) task->stop();
     return 0;
   });
   doAppStart();

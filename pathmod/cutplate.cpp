@@ -43,6 +43,16 @@ void cut_draw_plate(void) {
     for (int i = 0; i + 1 < n; ++i)
       if (cutl::code_of(RealPoint{cut_xct(i), cut_yct(i)}) == CC_TEXT) cut_mesmar(cut_xct(i + 1), cut_yct(i + 1));
   }
+  // Every macro of the list at its place (for each head).
+  {
+    const cutl::Reader r;
+    int heads = 1, below = 0;
+    float distance = 0;
+    for (const cutl::Element& e : r.elements()) {
+      if (e.code == CC_HEAD) heads = e.heads_count, below = e.below, distance = e.distance;
+      if (e.code == CC_MACRO) cut_display_macro(e.point.x, e.point.y, e.item, heads, below, distance, 0, 0, 2108);
+    }
+  }
   pathmod::draw_run_marks();
   set_end_cut_dro(1);
 }

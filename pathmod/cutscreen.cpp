@@ -2,6 +2,7 @@
 // menu and the mode toolbar, the status texts, the lead buttons, the
 // right-button menu and the middle-button rotate.
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -209,9 +210,8 @@ int cut_mb3_menu(float x, float y) {
   const int menu = mbm_create_menu();
   if (!menu) return 0;
   auto item = [&](int id, int flags = 0) {
-    wchar16 text[256] = {0};
-    krn_get_app_tooltip(id, text);
-    mbm_append_item(menu, id, text, flags);
+    const std::u16string text = pathmod::menu_item_text(id);
+    mbm_append_item(menu, id, text.c_str(), flags);
   };
   if (cut_get_Inout_mode() == 4) {
     item(9041);
@@ -224,7 +224,8 @@ int cut_mb3_menu(float x, float y) {
   } else if (state == 22) {
     item(9044);
     item(9021);
-  } else if (state == 13) {
+  } else if (state == 13 || get_click_mode() == 104) {
+    // A polygon (the new order of Change Sequence): its end, and Undo.
     item(9012);
     mbm_append_separator(menu);
     item(9115);
@@ -477,3 +478,25 @@ int cut_file_init_actions(int id) {
 }
 
 }  // extern "C"
+
+namespace pathmod {
+
+std::u16string menu_item_text(int id) {
+  // End Polygon names what it ends while the new order is picked.
+  if (id == 9012 && get_click_mode() == 104) {
+    const wchar16* m = GetVexoMessage(99130);
+    if (m && *m) return m;
+  }
+  // The command's own text, else its tool tip: the short form after the
+  // prompt ("prompt\nshort").
+  std::u16string t;
+  const krn::LangFile& f = krn::menu_texts();
+  char key[16];
+  std::snprintf(key, sizeof key, "%d", id);
+  const std::u16string k(key, key + std::strlen(key));
+  if (!f.text(u"$$STRINGS", k, t) || t.empty()) f.text(u"$$BUTTONS", k, t);
+  const size_t nl = t.find(u'\n');
+  return nl == std::u16string::npos ? t : t.substr(nl + 1);
+}
+
+}  // namespace pathmod

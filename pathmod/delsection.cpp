@@ -7,10 +7,11 @@
 #include "pathmod_edit.h"
 #include "pathmod_internal.h"
 #include "sectionpick.h"
+#include "viewkit.h"
 
 namespace {
 
-int delete_section_done(guiTask*) {
+int delete_section_done(guiTask* task) {
   const std::vector<double> d = pathmod::take_section_pick_data();
   if (d.size() >= 6 && int(d[1]) > 0 && int(d[4]) > 0) {
     cut_delete_section(int(d[0]), int(d[1]), int(d[3]), int(d[4]));
@@ -18,6 +19,13 @@ int delete_section_done(guiTask*) {
     if (d[2] < 0) cut_build_little_holes();
   }
   cut_set_click_mode(100);
+  // The highlight of the picks goes; the plate shows what is left.
+  drw_clear_temp_geo(14);
+  cut_rfs();
+  krn_update_screen();
+  // The command is over: its button comes up; the next click arms the
+  // usual pick again.
+  if (task && task->running()) task->stop();
   return 0;
 }
 

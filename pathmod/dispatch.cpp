@@ -42,6 +42,7 @@ int free_point(float x, float y) {
   if (std::hypot(x - lx, y - ly) < 0.01f) return 1;
   cut_listxy(x, y);
   cut_set_last(x, y);
+  set_order_changed(1);
   return 1;
 }
 
@@ -85,6 +86,12 @@ int cut_pick_contour(float x, float y, int* record, int* part, int* kind) {
   const int found = cut_pikpar(x, y, &contour, &dist, &fx, &fy);
   if (found == 0 || dist > tol) {
     if (const int r = cut_pick_separating(x, y)) return r;
+    if (mode == 3) {
+      // A couple pick beside the parts (in the gap between two parts that do
+      // not touch): refused, not taken as a point of the torch's way.
+      cd_message(1, 11155);
+      return -1;
+    }
     return free_point(x, y);
   }
   g_free_refusals = 0;

@@ -608,6 +608,31 @@ std::vector<double> take_section_pick_data() {
 
 namespace {
 
+// The cut that holds record `at` (from its opener to its closer), drawn
+// highlighted: the first pick of a section is seen.
+void highlight_cut_at(int at) {
+  const int n = cut_inq_npct();
+  if (at < 0 || at >= n) return;
+  auto code = [](int i) { return cutl::code_of(RealPoint{cut_xct(i), cut_yct(i)}); };
+  int first = at, last = at;
+  for (int i = at; i >= 8; --i) {
+    const int c = code(i);
+    if (c == CC_LEAD_IN || c == CC_ITEM || c == CC_PATH || c == CC_MACRO) {
+      first = i;
+      break;
+    }
+  }
+  for (int i = at; i < n; ++i) {
+    const int c = code(i);
+    if (c == CC_LEAD_OUT_END || c == CC_ITEM_END || c == CC_PATH_END || c == CC_MACRO_END) {
+      last = i;
+      break;
+    }
+  }
+  cut_drocut(first, last, 1, 0, 0);
+  krn_update_screen();
+}
+
 // Section point picks (two, on the list's sections) and duplicate picks.
 class SectionAction : public guiAction {
  public:
@@ -627,6 +652,7 @@ class SectionAction : public guiAction {
       return 1;
     }
     setState(1);
+    highlight_cut_at(int(held_[1]));
     return 0;
   }
   void restart() override {

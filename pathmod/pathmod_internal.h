@@ -67,6 +67,11 @@ int cut_stitch(float x, float y, int part_number, int contour, float cut, float 
 // 11, 12 where it enters this part); answers the pieces written. The chain
 // gap comes from real setting 80 until set.
 float cut_get_chain_gap(void);
+// The contours of the cutting list cut only in part, each with an uncut
+// stretch longer than any bridge the cut modes leave (chain, continuation
+// and stitch gaps, the lead-out gap): the parts that stay joined to the
+// plate there.
+int cut_partly_cut_contours(void);
 void cut_set_chain_gap(float gap);
 int cut_chain(float* data, int count);
 int cut_chain_piece(int whole, float sx, float sy, float ex, float ey, int part, int contour, float* gap, int first,

@@ -6,6 +6,7 @@
 #include "vexo_types.h"
 
 #ifdef __cplusplus
+#include <string>
 #include <vector>
 #endif
 
@@ -41,6 +42,9 @@ int cut_indicate_undo(guiAction* action);
 // 1 once after the right button's press took back an unfinished contour
 // (its release then opens no menu).
 int cut_indicate_took_right(void);
+// A task's pick took the right button's press (it ended a chain or a new
+// sequence): the release opens no menu.
+void cut_note_right_taken(void);
 // A pick the dispatcher handed back to the cut mode's own task (modes 2, 4
 // and 5) while the indicate task ran: kept for the button's release, where
 // the mode's task starts outside the indicate task's pick. 1 when one was
@@ -165,5 +169,9 @@ struct CouplePieces {
 };
 // Placements from 0; 0, or the message of the refusal (11155).
 int couple_pieces(int p1, int p2, float x, float y, CouplePieces* out);
+// The text of command `id` in the right-button menu: its short text from
+// the menu language file (End Polygon as message 99130 while Change
+// Sequence picks).
+std::u16string menu_item_text(int id);
 }  // namespace pathmod
 #endif

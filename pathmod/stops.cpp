@@ -296,6 +296,11 @@ int cut_macro_pars_ok(int m, const wchar16* const* names, const wchar16* const* 
 }
 
 void cut_macro_command(void) {
+  // The macros' names come from the machine's macro file: read it when
+  // nothing read it yet (the Post module keeps its own edits).
+  bool named = false;
+  for (int m = 0; m < 10 && !named; ++m) named = get_macro_name(m)[0] != 0;
+  if (!named) read_macro();
   const int r = run_dialog(g_dialogs.macro, -1);
   if (r < 0) {
     g_macro.current = 0;
@@ -416,8 +421,11 @@ void macro_exe(int number, int part, int contour, float x, float y) {
   }
   cut_listxy(CUT23, CC_MACRO_END);
   cut_drostp(start, CC_MACRO);
-  cut_display_macro(x, y, number, heads, below, distance, 0, 0, 2108);
   cut_set_last(x, y);
+  set_order_changed(1);
+  // The plate with its macro symbol, shown at once.
+  cut_rfs();
+  krn_update_screen();
 }
 
 }  // extern "C"

@@ -404,3 +404,61 @@ TEST_F(NcOutput, TheOrdersMachineOptionsGoToThePostAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chain of two parts as the Cut module writes it: the first piece above the
+// material, then In Material for the links, the second part and the way
+// back, Above Material again; a plain cut after it.
+void fixture_chain() {
+  ini_cutlst(0, 0, 0);
+  feeds(2000, 1000, 1500, 800, 0.5f);
+  lead(CC_LEAD_IN, {0, -5}, {0, 0});
+  contour(1, 0, 1);
+  cuttest::recs({{0, 0}, {100, 0}, {100, 20}});
+  lead(CC_LEAD_OUT, {100, 20}, {100, 20});
+  cuttest::ctl(CC_MAT_IN);
+  lead(CC_LEAD_IN, {110, 20}, {110, 20});  // the link from (100, 20)
+  contour(2, 0, 1);
+  cuttest::recs({{110, 20}, {110, 0}, {210, 0}, {210, 50}, {110, 50}, {110, 23}});
+  lead(CC_LEAD_OUT, {110, 23}, {110, 23});
+  lead(CC_LEAD_IN, {100, 23}, {100, 23});  // the link back
+  contour(1, 0, 1);
+  cuttest::recs({{100, 23}, {100, 50}, {0, 50}, {0, 3}});
+  lead(CC_LEAD_OUT, {0, 3}, {-5, 3});
+  cuttest::ctl(CC_MAT_ABOVE);
+  lead(CC_LEAD_IN, {300, -5}, {300, 0});
+  contour(3, 0, 1);
+  cuttest::recs({{300, 0}, {350, 0}, {350, 50}, {300, 0}});
+  lead(CC_LEAD_OUT, {300, 0}, {295, 0});
+}
+
+// The links of a chain are cut in one run of the torch, as the Cut screen
+// draws them: one pierce for the chain, one for the cut after it.
+TEST_F(NcOutput, ChainLinksInTheMaterialAreCutWithoutAPierce) {
+  fixture_chain();
+  cutl::Reader r;
+  const nc::Program p = nc::build(r, opts());
+  int pierces = 0, offs = 0;
+  bool link = false, back = false;
+  double x = p.start_x, y = p.start_y;
+  for (const nc::Move& m : p.moves) {
+    pierces += m.op == nc::Op::Pierce;
+    offs += m.op == nc::Op::TorchOff;
+    if (m.op == nc::Op::Line && std::hypot(x - 100, y - 20) < 1e-4 && std::hypot(m.x - 110, m.y - 20) < 1e-4) link = true;
+    if (m.op == nc::Op::Line && std::hypot(x - 110, y - 23) < 1e-4 && std::hypot(m.x - 100, m.y - 23) < 1e-4) back = true;
+    if (m.op == nc::Op::Rapid || m.op == nc::Op::Line || m.op == nc::Op::Arc) x = m.x, y = m.y;
+  }
+  EXPECT_EQ(pierces, 2);
+  EXPECT_EQ(offs, 2);
+  EXPECT_TRUE(link) << "the link to the second part is cut";
+  EXPECT_TRUE(back) << "the link back is cut";
+  if (!need_rs274()) return;
+  const Rs274 g = interpret("chain.ngc", out("GCODE", opts()));
+  ASSERT_TRUE(g.ok) << g.output;
+  EXPECT_EQ(g.tot.starts, 2) << g.output;
+  // Everything but the moves to the two pierce points is cut.
+  EXPECT_NEAR(g.tot.rapid, 5 + std::hypot(300 + 5, 3 + 5), 0.01);
+}
+
+}  // namespace

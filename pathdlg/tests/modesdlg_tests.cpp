@@ -9,6 +9,7 @@
 #include "pieces.h"
 #include "prefkit.h"
 #include "vexodlg.h"
+#include "vexowidgets.h"
 
 using namespace cuttest2;
 
@@ -112,6 +113,19 @@ TEST_F(ModesDialog, CommandMakesTheChosenModeTheModules) {
   EXPECT_EQ(cut_modes_command(), 0) << "cancelled";
   EXPECT_EQ(cut_get_Inout_mode(), 3);
   cut_set_Inout_mode(1);
+}
+
+// Each mode button shows its picture and names its mode (icons 5408 on,
+// tool tips from message 99680 on: no other text of the program sits there).
+TEST_F(ModesDialog, EachModeHasItsPictureAndItsName) {
+  const char* names[] = {"In and Out", "In or Out", "Couple", "Duplicate", "Chain", "Controlled", "Stitch"};
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(vxw::icon(5408 + i).isNull());
+    const std::u16string tip = GetVexoMessage(99680 + i);
+    EXPECT_NE(tip.find(u"Cut Mode: "), std::u16string::npos) << vxtest::u8(tip);
+    EXPECT_NE(vxtest::u8(tip).find(names[i]), std::string::npos) << vxtest::u8(tip);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Corner loops at sharp corners and little holes cut as circles.
 #include "cut_fixture.h"
+#include "orddraw.h"
 #include "pathmod_ui.h"
 
 using namespace cuttest2;
@@ -460,6 +461,34 @@ TEST_F(LittleHoleCut, AutomaticCuttingMarksItsHolesInTheOverlay) {
   EXPECT_EQ(cut_draw_hole_marks(), 1);
   cut_clear_hole_marks();
   EXPECT_EQ(cut_draw_hole_marks(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A cut little hole is drawn as the round cut it is (the whole circle in the
+// cut colour), not left as the part's white outline.
+TEST_F(LittleHoleCut, TheCutHoleIsDrawnAsAWholeCircle) {
+  for (float gap : {0.f, -2.f}) {
+    SCOPED_TRACE(gap);
+    cut_restart_little_holes();
+    const CUTSETDSC d = dsc(2, {1}, 1, {gap}, 1);
+    ord_setHoles(&d);
+    const int from = cut_inq_npct();
+    float x = 73, y = 25;
+    int found = 0, error = -1;
+    cut_little_hole(0, 0, 1, 0, &x, &y, &found, &error);
+    ASSERT_EQ(error, 0);
+    cg_erase_wind(13);
+    cut_draw_path();
+    double swept = 0;
+    for (const vk::Item& it : vk::items())
+      for (const vk::Seg& s : it.segs)
+        if (it.color == 1 && s.arc && std::hypot(s.cx - 70, s.cy - 25) < 1e-3) swept += std::fabs(s.sweep);
+    EXPECT_GE(swept, 2 * M_PI - 1e-4) << "the hole's cut goes all round";
+    cut_reloc_npct(from);
+  }
 }
 
 }  // namespace

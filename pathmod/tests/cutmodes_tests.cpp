@@ -43,6 +43,12 @@ class CutModes : public CutTest {
   }
   // A command as the menu runs it (the module's command table).
   static void command(int id) { ASSERT_EQ(gui_exec_msg(id), 1) << id; }
+  // Restart Cutting, its question answered yes.
+  static void restart_now() {
+    vxtest::host().answers = {1};
+    restart_cutt();
+    vxtest::host().answers.clear();
+  }
   static std::string running() {
     guiTask* t = act_get_app_task();
     if (!t || !t->running() || !t->current()) return "";
@@ -152,6 +158,69 @@ TEST_F(CutModes, ChainModeCommandAndClicksCutTheChain) {
   EXPECT_EQ(running(), "INDICATE_POINT");
 }
 
+// A chain ended with Enter, as the prompt offers: drawn at once, the line
+// says it is cut and that the mode is In and Out again; the same parts
+// picked for a chain again are refused (they are loose already).
+TEST_F(CutModes, ChainEndedWithEnterIsDrawnAndNotCutTwice) {
+  const int from = cut_inq_npct();
+  command(9135);
+  click(50, 0.5f);
+  click(200, 0.5f);
+  vk::reset();
+  ASSERT_EQ(krn_input_key(250, 100, 13), 1);
+  ASSERT_GT(cut_inq_npct(), from);
+  int cut_strokes = 0;
+  for (const vk::Item& it : vk::items()) cut_strokes += it.color == 1 && !it.segs.empty();
+  EXPECT_GT(cut_strokes, 0) << "the chain is drawn";
+  const std::u16string line = sessionMgr::GetCurrSession()->GetCurrentMessage();
+  EXPECT_NE(line.find(u"2"), std::u16string::npos) << vxtest::u8(line);
+  EXPECT_EQ(krn_message_held(), 1);
+  EXPECT_EQ(cut_get_Inout_mode(), 1);
+  // The chain again on the same parts.
+  const int n = cut_inq_npct();
+  const int refusals = times_shown(11151);
+  command(9135);
+  click(50, 0.5f);
+  click(200, 0.5f);
+  krn_input_key(250, 100, 13);
+  EXPECT_EQ(cut_inq_npct(), n) << "nothing cut twice";
+  EXPECT_EQ(times_shown(11151), refusals + 2);
+  EXPECT_EQ(ord_inq_kutnum(0), 2);
+  EXPECT_EQ(ord_inq_kutnum(1), 1);
+}
+
+// A couple pick in the gap between two parts that do not touch is refused:
+// no point of the torch's way is added (the NC would rapid to it); in the
+// usual mode such a point is added and the order is to be saved.
+TEST_F(CutModes, CouplePickBesideThePartsAddsNoPoint) {
+  command(9133);
+  ASSERT_EQ(cut_get_Inout_mode(), 3);
+  const auto before = list_records();
+  const int refusals = times_shown(11155);
+  click(125, 25);
+  click(50, 0.5f);  // on the first part: no second part touches it
+  EXPECT_EQ(list_records(), before);
+  EXPECT_EQ(times_shown(11155), refusals + 2);
+  command(9131);
+  set_order_changed(0);
+  click(125, 25);
+  EXPECT_EQ(cut_inq_npct(), int(before.size()) + 1) << "a free point in mode 1";
+  EXPECT_EQ(get_order_changed(), 1);
+}
+
+// The right button that ends a chain opens no menu on its release.
+TEST_F(CutModes, RightButtonEndingAChainOpensNoMenu) {
+  int opened = 0;
+  krn::set_popup_chooser([&opened](const std::vector<KrnPopupItem>&) { return ++opened, 0; });
+  command(9135);
+  click(50, 0.5f);
+  click(200, 0.5f);
+  click(250, 100, 3);
+  EXPECT_GT(ord_inq_kutnum(0), 0);
+  EXPECT_EQ(opened, 0);
+  krn::set_popup_chooser(nullptr);
+}
+
 TEST_F(CutModes, ControlledModeFirstPickGoesBackOnAModeChange) {
   const auto before = list_records();
   command(9136);
@@ -177,6 +246,47 @@ TEST_F(CutModes, LeavingTheModuleLeavesNoOpenLeadIn) {
 }  // namespace
 
 namespace {
+
+// Auto Cut leaves a contour begun by hand as it is (its pieces are the
+// user's): when such a contour keeps an uncut stretch longer than the
+// bridges the cut modes leave, the user is told that its part stays joined
+// to the plate. A plate cut whole says nothing.
+TEST_F(CutModes, AutoCutTellsOfContoursLeftPartlyCut) {
+  vxtest::host().answers = {0, 0};
+  command(9114);
+  auto told = [] {
+    int n = 0;
+    for (const auto& m : vxtest::host().shown) n += m.text.find(u"cut only in part") != std::u16string::npos;
+    return n;
+  };
+  EXPECT_EQ(told(), 0);
+  ASSERT_GT(ord_inq_kutnum(0), 0);
+  restart_now();
+  command(9132);
+  click(20, 0.5f);
+  click(99.5f, 25);  // the bottom and the right side of the first part
+  ASSERT_EQ(ord_inq_kutnum(0), 1);
+  command(9131);
+  vxtest::host().answers = {0, 0};
+  command(9114);
+  EXPECT_EQ(told(), 1);
+  int outer_sections = 0;
+  cutl::Reader r;
+  for (const auto& e : r.elements())
+    outer_sections += e.code == CC_CONTOUR && !e.heads.empty() && e.heads[0].part == 1 && e.heads[0].second == 0;
+  EXPECT_EQ(outer_sections, 1) << "the first part's outer contour: the piece alone";
+  // A chain keeps only its bridges: nothing to tell.
+  restart_now();
+  command(9135);
+  click(50, 0.5f);
+  click(200, 0.5f);
+  krn_input_key(250, 100, 13);
+  ASSERT_GT(ord_inq_kutnum(1), 0);
+  vxtest::host().answers = {0, 0};
+  command(9114);
+  EXPECT_EQ(told(), 1);
+  vxtest::host().answers.clear();
+}
 
 TEST_F(CutModes, AutoCutCommandCutsThePlateAndRearmsTheClicks) {
   // A two-point first pick waiting: the automatic cut does not run under it.

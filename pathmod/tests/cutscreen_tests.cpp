@@ -143,6 +143,15 @@ TEST_F(CutScreen, RightButtonMenuByState) {
   auto tail = std::vector<int>{0, 652, 651, 655, 656, 654};
   std::vector<int> ids = menu_at(300, 150);
   EXPECT_TRUE(has_first(ids, {9115, 0, 9039}));
+  // Every item has its text (no blank entries).
+  for (int id : ids)
+    if (id != 0) EXPECT_FALSE(pathmod::menu_item_text(id).empty()) << id;
+  // Picking a new sequence: End Polygon (named as the sequence's end) and Undo.
+  cut_set_click_mode(104);
+  EXPECT_TRUE(has_first(menu_at(300, 150), {9012, 0, 9115}));
+  EXPECT_EQ(pathmod::menu_item_text(9012), std::u16string(GetVexoMessage(99130)));
+  EXPECT_FALSE(pathmod::menu_item_text(9012).empty());
+  cut_set_click_mode(100);
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), ids.end() - 6));
   cut_set_Inout_mode(4);
   ids = menu_at(300, 150);
@@ -199,6 +208,14 @@ TEST_F(CutScreen, LeadButtonsFollowTheDescriptors) {
   EXPECT_EQ(cut_lead_button_bitmap(9), 22);
   EXPECT_EQ(cut_lead_button_bitmap(10), 5) << "direction 2";
   EXPECT_EQ(cut_inq_cutinout_direct(3, APP_CUT), cut_inq_cutinout_direct(2, APP_CUT)) << "holes follow inner";
+}
+
+// The prompts and messages the Cut module shows have their texts (a key-in
+// without one opens with no label).
+TEST(CutTexts, PromptsAndMessagesHaveTheirTexts) {
+  for (long n : {2404L, 4040L, 11070L, 11101L, 11102L, 11105L, 99130L, 99521L, 1500L, 11155L, 11151L, 120200L,
+                 120201L, 120202L})
+    EXPECT_NE(GetVexoMessage(n)[0], 0) << n;
 }
 
 }  // namespace

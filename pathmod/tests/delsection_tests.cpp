@@ -82,4 +82,80 @@ TEST_F(DeleteSectionPicks, FromTheFirstPickedCutToTheSecond) {
   }
 }
 
+// The first pick is seen (the prompt asks for the cuts, the picked cut is
+// highlighted); the deletion leaves the parts' cut numbers right, so that no
+// recount has to mend them ("KUTNUM error!" at the next Save).
+TEST_F(DeleteSectionPicks, FirstPickIsShownAndTheCutNumbersStayRight) {
+  vxtest::host().shown.clear();
+  krn::bar_command_begin(4, 9172);
+  ASSERT_EQ(gui_exec_msg(9172), 1);
+  krn::bar_command_dispatched();
+  EXPECT_TRUE(krn::bar_command_held(4, 9172));
+  const std::u16string prompt = sessionMgr::GetCurrSession()->GetCurrentMessage();
+  EXPECT_EQ(prompt, std::u16string(GetVexoMessage(11101)));
+  EXPECT_FALSE(prompt.empty());
+  auto highlighted = [] {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.overlay == 14 && !it.segs.empty();
+    return n;
+  };
+  EXPECT_EQ(highlighted(), 0);
+  click(250, 0);
+  EXPECT_GT(highlighted(), 0) << "the first picked cut stands out";
+  vxtest::host().answers = {1};
+  click(450, 0);
+  EXPECT_EQ(parts_cut(), (std::vector<int>{1}));
+  EXPECT_EQ(ord_inq_kutnum(1), 0);
+  EXPECT_EQ(ord_inq_kutnum(2), 0);
+  EXPECT_FALSE(vxtest::host().saw(u"KUTNUM error!"));
+  int differences = -1;
+  cut_recount(APP_CUT, &differences, 0, 0);
+  EXPECT_EQ(differences, 0);
+  EXPECT_EQ(highlighted(), 0);
+  EXPECT_FALSE(krn::bar_command_held(4, 9172)) << "the command is over";
+}
+
+// Change Sequence through the input road: each pick is checked and numbered
+// at once; Enter or the right button ends the new order (the right button
+// opening no menu).
+using SequencePicks = DeleteSectionPicks;
+
+TEST_F(SequencePicks, PicksAreNumberedAndEnterOrTheRightButtonEndsThem) {
+  auto numbers = [] {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.kind == vk::Kind::Text;
+    return n;
+  };
+  int opened = 0;
+  krn::set_popup_chooser([&](const std::vector<KrnPopupItem>&) { return ++opened, 0; });
+  krn::bar_command_begin(4, 9175);  // pressed on its bar
+  ASSERT_EQ(gui_exec_msg(9175), 1);
+  krn::bar_command_dispatched();
+  EXPECT_TRUE(krn::bar_command_held(4, 9175)) << "pressed while the parts are picked";
+  EXPECT_EQ(get_click_mode(), 104);
+  const int before = numbers();
+  click(450, 0);  // C
+  EXPECT_EQ(numbers(), before + 1) << "numbered at the pick";
+  float readable = 0;
+  cg_get_udist(18, &readable);
+  EXPECT_GE(vk::items().back().size, readable * 0.999f) << "a number readable at any scale";
+  click(50, 0);  // A
+  click(450, 0);  // C again: not taken
+  EXPECT_EQ(numbers(), before + 2);
+  ASSERT_EQ(krn_input_key(300, 150, 13), 1);
+  EXPECT_EQ(parts_cut(), (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(get_click_mode(), 100);
+  EXPECT_FALSE(krn::bar_command_held(4, 9175)) << "the command is over";
+  // Again, ended by the right button: no menu on its release.
+  ASSERT_EQ(gui_exec_msg(9175), 1);
+  click(250, 0);  // B
+  click(50, 0);   // A
+  krn_input_button(1, 3, 300, 150);
+  krn_input_button(0, 3, 300, 150);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(parts_cut(), (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(get_click_mode(), 100);
+  krn::set_popup_chooser(nullptr);
+}
+
 }  // namespace

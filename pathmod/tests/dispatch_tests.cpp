@@ -259,6 +259,42 @@ TEST_F(Dispatch, DisplayOrderReachesItsEndOrStops) {
   EXPECT_EQ(cut_get_Inmat_mode(), 0);
 }
 
+// Display Order starts from the plate with its parts alone and adds the
+// cuts one by one (each shown at once); the line says that it runs, and at
+// its end that it ended, the whole plate drawn again.
+TEST_F(Dispatch, DisplayOrderStartsFromThePartsAndAddsTheCuts) {
+  add_part(nesttest::plate_part());
+  place(1, 0, 0);
+  place(1, 150, 0);
+  cut_set_Inout_mode(1);
+  for (RealPoint p : {RealPoint{20, 9}, RealPoint{50, 1}, RealPoint{170, 9}, RealPoint{200, 1}}) click(p.x, p.y);
+  auto cut_strokes = [] {
+    int n = 0;
+    for (const vk::Item& it : vk::items()) n += it.color == 1 && !it.segs.empty();
+    return n;
+  };
+  ASSERT_GT(cut_strokes(), 0) << "the plate as cut";
+  ASSERT_GT(cut_display_order_start(9), 0);
+  EXPECT_EQ(cut_strokes(), 0) << "the parts alone";
+  EXPECT_FALSE(std::u16string(GetVexoMessage(4040)).empty());
+  EXPECT_EQ(sessionMgr::GetCurrSession()->GetCurrentMessage(), std::u16string(GetVexoMessage(4040)));
+  int last = 0, steps = 0;
+  while (cut_display_order_step()) {
+    ASSERT_LT(++steps, 1000);
+    EXPECT_GE(cut_strokes(), last);
+    last = cut_strokes();
+  }
+  EXPECT_GT(cut_strokes(), 0);
+  // The command: the speed asked, the end said, its button released.
+  vxtest::host().keyins = {u"9"};
+  ASSERT_EQ(gui_exec_msg(11525), 1);
+  EXPECT_EQ(get_end_cut_dro(), 1);
+  EXPECT_EQ(sessionMgr::GetCurrSession()->GetCurrentMessage(), std::u16string(GetVexoMessage(1500)));
+  EXPECT_EQ(krn_message_held(), 1) << "until the user acts";
+  EXPECT_FALSE(krn::bar_command_held(9, 11525));
+  EXPECT_GT(cut_strokes(), 0);
+}
+
 TEST(DisplayDelay, BySpeed) {
   const int want[] = {720, 640, 560, 240, 200, 160, 80, 53, 26};
   for (int s = 1; s <= 9; ++s) EXPECT_EQ(cut_display_delay(s), want[s - 1]) << s;

@@ -156,8 +156,9 @@ TEST_F(StopMacro, DialogStates) {
   cut_macro_pars_shown(2, names, values);
   EXPECT_EQ(std::u16string(values[0]), u"0");
   const wchar16* longv[10] = {u"123456789", u"1", u"1", u"1", u"1", u"1", u"1", u"1", u"1", u"1"};
+  const std::u16string kept = n_get_macro_par_val(2, 1, 0);
   EXPECT_EQ(cut_macro_pars_ok(2, nullptr, longv), 0) << "a value longer than the list keeps is refused";
-  EXPECT_EQ(std::u16string(n_get_macro_par_val(2, 1, 0)), u"") << "nothing stored";
+  EXPECT_EQ(std::u16string(n_get_macro_par_val(2, 1, 0)), kept) << "nothing stored";
 }
 
 TEST_F(StopMacro, MacroLayouts) {
@@ -203,6 +204,26 @@ TEST_F(StopMacro, MacroLayouts) {
   EXPECT_TRUE(cutl::is_control(r2.at(s2 + 15), CC_MACRO_END));
   EXPECT_EQ(ord_inq_kutnum(0), k0 + 1);
   EXPECT_EQ(ord_inq_kutnum(1), k1 + 1);
+}
+
+// A placed macro shows its symbol on the plate, also after the plate is
+// drawn again, and marks the order changed (the NC module reads it from the
+// written order); the Macro command reads the macros' names first.
+TEST_F(StopMacro, PlacedMacroStaysOnThePlateAndInTheOrder) {
+  add_part(nesttest::plate_part());
+  place(1, 0, 0);
+  set_order_changed(0);
+  macro_exe(3, 0, 0, 300, 150);
+  EXPECT_EQ(get_order_changed(), 1);
+  cut_rfs();
+  int marks = 0;
+  for (const vk::Item& it : vk::items())
+    for (const vk::Seg& sg : it.segs) marks += it.color == 5 && sg.arc && std::hypot(sg.cx - 300, sg.cy - 150) < 1e-3;
+  EXPECT_EQ(marks, 1) << "the macro's circle";
+  macro_free();
+  ASSERT_EQ(get_macro_name(0)[0], 0);
+  cut_macro_command();  // no screen: the dialog answers Cancel
+  EXPECT_NE(get_macro_name(0)[0], 0) << "names read for the dialog";
 }
 
 TEST_F(StopMacro, TextsSurviveTheOrderFile) {

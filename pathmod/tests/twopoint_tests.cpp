@@ -260,6 +260,41 @@ TEST_F(TwoPoint, ChainOfThreePartsPiercesOnce) {
   cut_set_chain_gap(-1000);
 }
 
+
+// A first part picked next to the second: the chain enters it where it
+// leaves it. The part is cut round once (one bridge) on the way out and not
+// again on the way back; the chain ends with the configured lead-out.
+TEST_F(TwoPoint, ChainEnteringAPartWhereItLeavesItCutsItOnce) {
+  place(1, 200, 0);
+  const CUTSETDSC d = dsc(2, {2}, 2, {2});
+  ord_setExtern(&d);
+  cut_set_chain_gap(3);
+  cut_set_Inmat_mode(0);
+  std::vector<float> data(32, 0);
+  data[10] = 1, data[11] = 100, data[12] = 25;  // the first part, picked at its side next to the second
+  data[16 + 3] = 100, data[16 + 4] = 25;        // where the chain leaves it: the same point
+  data[16 + 10] = 2, data[16 + 11] = 200, data[16 + 12] = 25;
+  const int from = cut_inq_npct();
+  EXPECT_GE(cut_chain(data.data(), int(data.size())), 2);
+  cutl::Reader r;
+  std::vector<double> per_part(2, 0);
+  std::vector<int> outs;
+  for (const auto& e : r.elements()) {
+    if (e.begin < from) continue;
+    if (e.code == CC_LEAD_OUT) outs.push_back(e.lead_kind);
+    if (e.code != CC_CONTOUR || e.heads.empty()) continue;
+    std::vector<RealPoint> v;
+    for (int i = e.path_begin; i >= 0 && i < e.path_end; ++i) v.push_back(r.at(i));
+    per_part[size_t(e.heads[0].part - 1)] += length_of(v);
+  }
+  EXPECT_NEAR(per_part[0], 300 - 3, 1e-2) << "round once, one bridge";
+  EXPECT_NEAR(per_part[1], 300 - 3, 1e-2);
+  ASSERT_FALSE(outs.empty());
+  EXPECT_EQ(outs.back(), 2) << "the configured lead-out at the end";
+  EXPECT_EQ(cut_get_Inmat_mode(), 0);
+  cut_set_chain_gap(-1000);
+}
+
 }  // namespace
 
 namespace {

@@ -337,8 +337,12 @@ void cg_polygon_P(const RealPoint* pts, int n, int fill) {
   it.fill = fill != 0;
   for (const pk::Elem& e : c.elems) {
     if (e.arc) {
-      it.segs.push_back(arc_seg(float(e.cx), float(e.cy), float(pk::arc_r(e)), float(pk::arc_a0(e)),
-                                float(pk::arc_sweep(e))));
+      // An arc that turns one way and ends where it starts is a whole circle
+      // (a round hole of the cutting list): the NC cuts it round, and so it
+      // is drawn.
+      double sweep = pk::arc_sweep(e);
+      if (sweep == 0 && e.dir != 0 && e.x0 == e.x1 && e.y0 == e.y1) sweep = e.dir > 0 ? 2 * M_PI : -2 * M_PI;
+      it.segs.push_back(arc_seg(float(e.cx), float(e.cy), float(pk::arc_r(e)), float(pk::arc_a0(e)), float(sweep)));
       // The stored ends stand as the list holds them.
       it.segs.back().x0 = float(e.x0);
       it.segs.back().y0 = float(e.y0);

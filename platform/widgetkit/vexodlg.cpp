@@ -1,5 +1,7 @@
 #include "vexodlg.h"
 
+#include <QLabel>
+
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -131,6 +133,11 @@ bool VexoDlg::setControlText(int id, const QString& value) {
     e->setText(value);
     return true;
   }
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    // A static text the dialog fills (the names beside its buttons).
+    l->setText(value);
+    return true;
+  }
   if (auto* c = qobject_cast<QComboBox*>(w)) {
     int i = c->findText(value);
     if (i >= 0) {
@@ -231,6 +238,7 @@ QString VexoDlg::controlText(int id) const {
   if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) return QString::number(s->value());
   if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
   if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
   return {};
 }
 

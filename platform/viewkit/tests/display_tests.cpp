@@ -99,6 +99,30 @@ TEST_F(Display, ArcMarkersBecomeArcs) {
   EXPECT_NEAR(box[3], 0, 1e-3);
 }
 
+// A round hole of a cutting path: one arc from its start back to it, turning
+// either way, is a whole circle (as the NC cuts it); a circle of direction 0
+// too.
+TEST_F(Display, AnArcEndingWhereItStartsIsAWholeCircle) {
+  for (float dir : {1.f, -1.f, 0.f}) {
+    SCOPED_TRACE(dir);
+    vk::reset();
+    const RealPoint p[5] = {{15, 10}, {FLARC, 1}, {5, dir}, {10, 10}, {15, 10}};
+    cg_polygon_P(p, 5, 0);
+    ASSERT_EQ(vk::items().size(), 1u);
+    const auto& segs = vk::items()[0].segs;
+    ASSERT_EQ(segs.size(), 1u);
+    ASSERT_TRUE(segs[0].arc);
+    EXPECT_NEAR(std::fabs(segs[0].sweep), 2 * M_PI, 1e-5);
+    if (dir < 0) {
+      EXPECT_LT(segs[0].sweep, 0) << "clockwise";
+    }
+    float box[4] = {};
+    ASSERT_EQ(cg_group_box(0, box), 1);
+    EXPECT_NEAR(box[0], 5, 1e-3);
+    EXPECT_NEAR(box[3], 15, 1e-3);
+  }
+}
+
 TEST_F(Display, GroupsMoveTurnAndDelete) {
   cg_line(0, 0, 1, 0);
   int g = cg_begin_group();

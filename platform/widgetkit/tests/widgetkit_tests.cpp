@@ -213,6 +213,20 @@ TEST(Dialog, TitleIsNotClippedByASmallDialog) {
   dlg.hide();
 }
 
+// A dialog fills its static texts by their ids too (the names beside the
+// Macro dialog's buttons were left blank).
+TEST(Dialog, StaticTextsAreSetByTheirIds) {
+  vxtest::qt_app();
+  VexoDlg dlg(4243);
+  auto* lay = new QVBoxLayout(&dlg);
+  auto* l = new QLabel(&dlg);
+  dlg.setControlId(l, 6211);
+  lay->addWidget(l);
+  EXPECT_TRUE(dlg.setControlText(6211, QStringLiteral("Macro1")));
+  EXPECT_EQ(l->text(), QStringLiteral("Macro1"));
+  EXPECT_EQ(dlg.controlText(6211), QStringLiteral("Macro1"));
+}
+
 TEST(Dialog, ScriptFillsFieldsAndPressesButtons) {
   vxtest::qt_app();
   vxw::DialogScript::clear();
