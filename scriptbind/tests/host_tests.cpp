@@ -476,7 +476,9 @@ TEST_F(Host, ACommandThatWouldTakeTheProgramDownFailsOnlyItsEvent) {
       {"a pattern nested 200 000 deep", "regexp [string repeat ( 200000]a[string repeat ) 200000] a",
        "the script process ended unexpectedly ("},
   };
-  host_.setEvalLimits(100000, 1000);
+  // The time limit is far above what any case needs, so that a loaded
+  // machine still meets the memory or depth bound first.
+  host_.setEvalLimits(100000, 10000);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (host_.scriptProcessId() == 0) ASSERT_EQ(host_.initialize(), 0);
