@@ -528,8 +528,10 @@ void run_au_order(const wchar16* list, int* out_module) {
   }
   if (r.step == Step::Stopped) {
     // While the user edits after a stop the modules work as they do by
-    // hand; leaving the Nest or Cut module resumes the run.
+    // hand; leaving the Nest or Cut module resumes the run. The modules say
+    // so by the step the run stopped after.
     set_semi(1);
+    set_semi_step(r.resume);
     fre_oto();
     krn_set_auto_run(0);
   } else {

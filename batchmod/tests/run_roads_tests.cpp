@@ -772,11 +772,11 @@ TEST_F(RunRoads, TheStopMessageStaysOnTheLineUntilTheUserActs) {
   const BatchEntry a = part(0, 4);
   int out = stop_after_nest(u"LINE", a);
   ASSERT_EQ(out, 2107);
-  const std::u16string stop = GetVexoMessage(17491);
-  ASSERT_FALSE(stop.empty());
   auto line = [] { return std::u16string(sessionMgr::GetCurrSession()->GetCurrentMessage()); };
   for (int module : {2107, 2108}) {
     SCOPED_TRACE(module);
+    const std::u16string stop = GetVexoMessage(module == 2107 ? 120100 : 120101);
+    ASSERT_FALSE(stop.empty());
     if (module == 2107) ASSERT_EQ(nestmod::app_nest(), 0);
     else ASSERT_EQ(app_cut(), 0);
     EXPECT_EQ(line(), stop);
@@ -785,6 +785,47 @@ TEST_F(RunRoads, TheStopMessageStaysOnTheLineUntilTheUserActs) {
     krn_input_key(0, 0, 'x');
     EXPECT_EQ(line(), u"Indicate a part") << "the user acted: the prompt shows";
   }
+  krn_release_message();
+}
+
+TEST_F(RunRoads, AStoppedRunSaysHowItGoesOnAndGoesOnThatWay) {
+  // Stopped after the nest: the Nest module says to press Cut or Autord;
+  // leaving it leads to Cut, where the plate is still uncut and the line
+  // says the run cuts the rest once Autord is pressed; leaving Cut for the
+  // batch module resumes the run, which stops after the cut when asked to,
+  // and the Cut module then says that Autord goes on with the NC program.
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(stop_after_nest(u"GOON", a), 2107);
+  auto line = [] { return std::u16string(sessionMgr::GetCurrSession()->GetCurrentMessage()); };
+  auto says = [&](const char16_t* word) { return line().find(word) != std::u16string::npos; };
+  ASSERT_EQ(nestmod::app_nest(), 0);
+  EXPECT_EQ(line(), GetVexoMessage(120100));
+  EXPECT_TRUE(says(u"Cut") && says(u"Autord")) << bk::to_utf8(line());
+  int next = 2115;
+  nestmod::NestExit(&next);
+  EXPECT_EQ(next, 2108) << "leaving Nest leads to Cut";
+  ASSERT_EQ(app_cut(), 0);
+  EXPECT_EQ(line(), GetVexoMessage(120101));
+  EXPECT_TRUE(says(u"Autord")) << bk::to_utf8(line());
+  EXPECT_EQ(ord_inq_nparts(), 4);
+  for (int i = 0; i < ord_inq_nparts(); ++i) EXPECT_EQ(ord_inq_kutnum(i), 0) << "nothing cut yet";
+  next = 2115;
+  CutExit(&next);
+  EXPECT_EQ(next, 2115) << "leaving Cut goes to the batch module";
+  vxtest::host().answers = {1};  // stop after the cut
+  EXPECT_EQ(krn_resume_batch_run(2108, 2115), 2108);
+  ASSERT_EQ(app_cut(), 0);
+  EXPECT_EQ(line(), GetVexoMessage(120102));
+  EXPECT_TRUE(says(u"Autord")) << bk::to_utf8(line());
+  next = 2115;
+  CutExit(&next);
+  EXPECT_EQ(krn_resume_batch_run(2108, 2115), 0) << "the run ends in the batch module";
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Done);
+  EXPECT_EQ(get_semi(), 0);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "GOON.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut, 4);
   krn_release_message();
 }
 

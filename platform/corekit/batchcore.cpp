@@ -25,6 +25,7 @@ struct BatchCore {
   int not_cut = 0;
   int (*not_cut_counter)(void) = nullptr;
   int semi = 0;
+  int semi_step = 0;
   std::map<int, AoCbItem> ao;
 };
 
@@ -148,13 +149,28 @@ int inc_offs(int* count, float* first, int* limit, float* offset) {
   return 1;
 }
 
-void set_semi(int flag) { bc().semi = flag ? 1 : 0; }
+void set_semi(int flag) {
+  bc().semi = flag ? 1 : 0;
+  if (!flag) bc().semi_step = 0;
+}
 int get_semi(void) { return bc().semi; }
 
 int n_reset_semi(int) {
   const int was = bc().semi;
   bc().semi = 0;
+  bc().semi_step = 0;
   return was;
+}
+
+void set_semi_step(int step) { bc().semi_step = step == 2107 || step == 2108 ? step : 0; }
+int get_semi_step(void) { return bc().semi ? bc().semi_step : 0; }
+
+long semi_stop_message(int module) {
+  switch (get_semi_step()) {
+    case 2107: return module == 2107 ? 120100 : 120101;
+    case 2108: return 120102;
+    default: return 17491;
+  }
 }
 
 int GetModifyNestCut(int after) {

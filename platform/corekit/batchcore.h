@@ -77,6 +77,17 @@ int get_semi(void);
 // the flag is cleared, so leaving the module does not resume the run.
 // Answers the flag as it was.
 int n_reset_semi(int how);
+// Where the stopped run goes on: 2107 stopped after the nest (the user may
+// change the nest; leaving Nest leads to Cut, where cuts may be made by hand,
+// and leaving Cut resumes the run, which cuts what is left), 2108 stopped
+// after the cut (leaving Cut resumes the run at its NC step); 0 no stop.
+// Clearing the flag clears it.
+void set_semi_step(int step);
+int get_semi_step(void);
+// The message a module shows on its line while a stop waits in it: what the
+// user may do there and how the run goes on (17491 when the stop's step is
+// not known).
+long semi_stop_message(int module);
 // The question at a semi-automatic stop (0 after the nest, 1 after the cut):
 // below 0 cancel the run, 0 go on, above 0 stop here to edit.
 int GetModifyNestCut(int after);

@@ -170,6 +170,27 @@ TEST_F(BatchCore, OneSemiAutomaticFlagAndItsQuestion) {
   EXPECT_EQ(get_semi(), 0);
   EXPECT_EQ(n_reset_semi(0), 0);
 
+  // The line a module shows at a stop follows the step the run stopped
+  // after; the step goes with the flag.
+  struct Line {
+    int step, module;
+    long message;
+  };
+  for (const Line& l : std::vector<Line>{{2107, 2107, 120100}, {2107, 2108, 120101}, {2108, 2108, 120102},
+                                         {0, 2108, 17491}, {2109, 2108, 17491}}) {
+    set_semi(1);
+    set_semi_step(l.step);
+    EXPECT_EQ(semi_stop_message(l.module), l.message) << l.step << " " << l.module;
+  }
+  set_semi_step(2108);
+  set_semi(0);
+  EXPECT_EQ(get_semi_step(), 0);
+  set_semi(1);
+  EXPECT_EQ(get_semi_step(), 0) << "a new stop does not take the last one's step";
+  set_semi_step(2107);
+  n_reset_semi(0);
+  EXPECT_EQ(get_semi_step(), 0);
+
   // Yes stops to edit, No goes on, Cancel ends the run.
   struct Case {
     int after, answer, want;
