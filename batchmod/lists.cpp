@@ -495,6 +495,8 @@ int is_ao_part(void) { return g_part ? 1 : 0; }
 int is_ao_plata(void) { return g_plate ? 1 : 0; }
 
 void display_ao(int action, int) {
+  // The entry is shown in place of the model's parts.
+  set_ao_display_model(0);
   // The entry picked last decides: the pane makes one of the two current.
   const int kind = get_ao_list_type();
   if ((kind == 1 || kind == 2) && g_part)
@@ -547,6 +549,9 @@ void autord_rfs(void) {
     if (batchmod::view_group(batchmod::view_group_shown(), 0) < 0) batchmod::end_view_mode();
     return;
   }
+  // The model's parts again as the user zoomed them (a pick among them made
+  // one of them the current entry, which is not drawn in their place).
+  if (get_ao_display_model() && mod_is_model() && model_ndets() > 0 && disp_ao_filtered_mod_parts(0) == 0) return;
   display_ao(0, 1);
 }
 

@@ -404,6 +404,39 @@ TEST_F(AutordModule, ARightClickOnAShownPartSelectsItsRow) {
   EXPECT_EQ(popup, (std::vector<int>{9051, 9061})) << "the popup opens at the part";
 }
 
+// Display parts shows the model's parts side by side; a click on one picks
+// its row, and the module's refresh (a zoom, the window resized) draws the
+// parts again rather than the picked one alone; a double click shows the
+// picked part and ends the model display.
+TEST_F(AutordModule, TheShownPartsStayThroughARefreshAfterAPick) {
+  enter();
+  show_samples();
+  EXPECT_EQ(ao_part_init_actions(12305), 1);
+  EXPECT_EQ(get_ao_display_model(), 1);
+  const size_t shown = vk::items().size();
+  float b[4];
+  ASSERT_EQ(piano_part_box(1, b), 1);
+  const float x = (b[0] + b[2]) / 2, y = (b[1] + b[3]) / 2;
+  krn_input_button(1, 1, x, y);
+  krn_input_button(0, 1, x, y);
+  EXPECT_EQ(is_ao_part(), 1) << "the click picked the part's row";
+  autord_rfs();
+  EXPECT_EQ(get_ao_display_model(), 1);
+  EXPECT_EQ(vk::items().size(), shown) << "the model's parts drawn again";
+  ASSERT_EQ(piano_part_box(1, b), 1);
+  krn_input_button(2, 1, x, y);
+  EXPECT_EQ(get_ao_display_model(), 0);
+  EXPECT_LT(vk::items().size(), shown) << "the picked part alone";
+  // Display parts with every part of the model in the left list shows them
+  // all; without a model nothing is shown.
+  EXPECT_EQ(ao_part_display(), get_ao_left_num());
+  gui_bar_ex_set_combo_sel1(-1, kBarModel);
+  model_free();
+  set_ao_display_model(0);
+  EXPECT_EQ(ao_part_display(), 0);
+  EXPECT_EQ(get_ao_display_model(), 0);
+}
+
 // A plate library of one plate P1 and one tall remnant R1 (100 x 300).
 void write_library() {
   PlateEntry p;
