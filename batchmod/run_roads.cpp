@@ -131,8 +131,11 @@ class ModuleRoads : public Roads {
     out.plates = std::move(read.plates);
     out.part_counts = std::move(read.part_counts);
     out.plate_counts = std::move(read.plate_counts);
-    // The core keeps the run's list, heads and modes for the modules.
-    krn_set_au_run(list.c_str(), out.settings.heads, out.settings.run_mode, out.settings.view);
+    // The core keeps the run's list and settings for the modules (the nest
+    // takes its heads, the print module its auto printouts).
+    krn_set_au_list(list.c_str());
+    set_autoinf(out.settings.remnants, 1, out.settings.run_mode, out.settings.printouts, out.settings.view,
+                out.settings.heads);
     kind_ = out.settings.heads[1];
     base_ = out.base;
     return true;

@@ -29,6 +29,7 @@
 #include "pathmod_ui.h"
 #include "autocut_run.h"
 #include "plates.h"
+#include "printsheet.h"
 #include "prefkit.h"
 #include "qtapp.h"
 #include "run_commands.h"
@@ -477,6 +478,42 @@ TEST_F(RunRoads, AKeyDuringTheAutomaticCutStopsIt) {
   EXPECT_EQ(rep.orders[0].cut + rep.orders[0].not_cut, 6) << "the nest was whole";
   EXPECT_GT(rep.orders[0].not_cut, 0) << "the cut stopped before its end";
   EXPECT_GT(rep.orders[0].cut, 0) << "what was cut is kept (no new nest after a stop)";
+}
+
+// With auto printouts on, every order of the run is printed once, whatever
+// the heads settings; with them off none is.
+TEST_F(RunRoads, AutoPrintoutsPrintEveryOrder) {
+  const BatchEntry a = part(0, 12);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SMALL", a.material.c_str(), a.thickness, 5, 600, 400), 1);
+  int printed = 0;
+  const prn::PrinterChooser chooser = prn::printer_chooser();
+  const prn::SheetPrinter printer = prn::sheet_printer();
+  prn::set_printer_chooser([](bool, bool) {
+    prn::PrinterChoice c;
+    c.ok = true, c.printer = u"shop";
+    return c;
+  });
+  prn::set_sheet_printer([&](const prn::PrinterChoice&, const std::function<void(prn::PlotSink&, float, float)>&) {
+    ++printed;
+    return 0;
+  });
+  for (const int printouts : {1, 0}) {
+    SCOPED_TRACE(printouts);
+    printed = 0;
+    settings_for(u"PRINTS");
+    batchmod::settings().printouts = printouts;
+    int out = 0;
+    run_au_order(u"PRINTS", &out);
+    rpp::Report rep;
+    ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "PRINTS.RPP").string()), rep), 0);
+    ASSERT_GE(rep.orders.size(), 2u);
+    EXPECT_EQ(printed, printouts ? int(rep.orders.size()) : 0);
+    for (const auto& e : fs::directory_iterator(orders))
+      if (e.path().filename().string().rfind("PRINTS", 0) == 0) fs::remove(e.path());
+  }
+  prn::set_printer_chooser(chooser);
+  prn::set_sheet_printer(printer);
 }
 
 TEST_F(RunRoads, TheRunsProgressLineStaysOverTheModulesPrompts) {
