@@ -11,6 +11,7 @@
 #include "run_state.h"
 #include "corekit.h"
 #include "filters.h"
+#include "infovalues.h"
 #include "lessonkit.h"
 #include "ncpost.h"
 #include "partkit.h"
@@ -68,8 +69,10 @@ void show_heads() {
   gui_bar_ex_set_static_text(kBarHeads, 1, (msg(17071, u"Division ") + bk::format("%d", g_settings.heads[1])).c_str());
 }
 
+// The machine into the part values' record ("GEN4" is the plate format name
+// the order published and stays so); the post as "GEN5" when one is chosen.
 void publish_machine_post() {
-  utl_set_ai_char("GEN4", g_settings.machine.c_str(), 64);
+  set_info_mac(g_settings.material.c_str(), 0, 0, g_settings.machine.c_str(), g_settings.thickness, 0);
   if (g_settings.post_number > 0) utl_set_ai_char("GEN5", g_settings.post.c_str(), 64);
 }
 

@@ -183,6 +183,20 @@ TEST_F(AutordModule, AnUnreadableSettingsFileGivesTheDefaultsWithTheFirstPostAnd
   EXPECT_TRUE(current_list().empty());
 }
 
+// The plate format name the order published stays "GEN4" through the
+// module's entry, a reset and a machine chosen in its box; the post chosen
+// is "GEN5".
+TEST_F(AutordModule, TheMachineDoesNotTakeThePlateFormatsPublishedName) {
+  utl_set_ai_char("GEN4", u"LARGE PLATE", 64);
+  enter();
+  EXPECT_EQ(std::u16string(utl_get_ai_char("GEN4", 0)), u"LARGE PLATE") << "entry";
+  EXPECT_EQ(std::u16string(utl_get_ai_char("GEN5", 0)), settings().post);
+  ResetAOLists();
+  EXPECT_EQ(std::u16string(utl_get_ai_char("GEN4", 0)), u"LARGE PLATE") << "reset";
+  GetAutordMachine(kBarMachine, 0, u"PLASMA-2");
+  EXPECT_EQ(std::u16string(utl_get_ai_char("GEN4", 0)), u"LARGE PLATE") << "machine box";
+}
+
 TEST_F(AutordModule, PartsAreAddedEditedAndFoundAgainAfterARestart) {
   enter();
   show_samples();

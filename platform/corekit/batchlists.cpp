@@ -8,6 +8,7 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "corekit_internal.h"
 #include "plates.h"
 #include "prefkit.h"
 #include "viewkit.h"
@@ -564,7 +565,9 @@ int DisplayPltRem(void* dc, const float* xy, int npairs, float xoff, float yoff,
   return px.size() >= 4 ? krn_preview_polyline(dc, px.data(), int(px.size() / 2), 1) : 0;
 }
 
-void GetAutordMachine(int, int, const wchar16* text) { utl_set_ai_char("GEN4", text ? text : u"", 64); }
+// The machine goes into the part values' record; "GEN4" stays the plate
+// format name the order published.
+void GetAutordMachine(int, int, const wchar16* text) { krn::set_info_machine(text); }
 
 namespace {
 KrnSelConfigDialog g_sel_config = nullptr;

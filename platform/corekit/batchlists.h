@@ -196,7 +196,8 @@ int droremnew(const float* xy, int npairs, int show);
 // yoff - scale y), closed. 1 drawn.
 int DisplayPltRem(void* dc, const float* xy, int npairs, float xoff, float yoff, float scale);
 // The machine box of the batch module (bar 32): the machine chosen is
-// published as "GEN4" for the module's settings.
+// published as set_info_mac publishes it (the module reads the box itself
+// when it saves its settings).
 void GetAutordMachine(int bar, int index, const wchar16* text);
 // The configuration selection a module may ask for (the settings module
 // registers it); answers 1 when a configuration was chosen, 0 without one.
