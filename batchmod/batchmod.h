@@ -28,6 +28,20 @@ int getAOMode(void);
 // The view mode (1 while a verified group is shown in the drawing view).
 void set_ao_view_mode(int mode);
 int get_ao_view_mode(void);
+// The model display: 1 while the drawing view shows the parts of the loaded
+// model for the user to pick from (Display parts); the module's refresh and
+// full screen draw them again while it lasts. 0 ends it.
+void set_ao_display_model(int on);
+int get_ao_display_model(void);
+// Display parts: the model of the model box loaded and those of its parts
+// that the part list holds (every part while the list is empty) drawn side
+// by side, fitted to the view; the model display is on when any was shown.
+// Answers the number of parts shown.
+int ao_part_display(void);
+// Draws the loaded model's parts that the part list holds side by side
+// (fit 1 fits the view to them) and puts the model display on; 0 shown, -1
+// nothing to show.
+int disp_ao_filtered_mod_parts(int fit);
 // Entering the module: 0, or 2102 when no post-processor exists.
 int app_autord(void);
 // The command actions (command id; 1 handled, 0 not).

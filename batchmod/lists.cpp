@@ -11,6 +11,7 @@
 #include "run_state.h"
 #include "corekit.h"
 #include "filters.h"
+#include "infovalues.h"
 #include "lessonkit.h"
 #include "ncpost.h"
 #include "partkit.h"
@@ -68,8 +69,10 @@ void show_heads() {
   gui_bar_ex_set_static_text(kBarHeads, 1, (msg(17071, u"Division ") + bk::format("%d", g_settings.heads[1])).c_str());
 }
 
+// The machine into the part values' record ("GEN4" is the plate format name
+// the order published and stays so); the post as "GEN5" when one is chosen.
 void publish_machine_post() {
-  utl_set_ai_char("GEN4", g_settings.machine.c_str(), 64);
+  set_info_mac(g_settings.material.c_str(), 0, 0, g_settings.machine.c_str(), g_settings.thickness, 0);
   if (g_settings.post_number > 0) utl_set_ai_char("GEN5", g_settings.post.c_str(), 64);
 }
 
@@ -495,6 +498,8 @@ int is_ao_part(void) { return g_part ? 1 : 0; }
 int is_ao_plata(void) { return g_plate ? 1 : 0; }
 
 void display_ao(int action, int) {
+  // The entry is shown in place of the model's parts.
+  set_ao_display_model(0);
   // The entry picked last decides: the pane makes one of the two current.
   const int kind = get_ao_list_type();
   if ((kind == 1 || kind == 2) && g_part)
@@ -547,6 +552,9 @@ void autord_rfs(void) {
     if (batchmod::view_group(batchmod::view_group_shown(), 0) < 0) batchmod::end_view_mode();
     return;
   }
+  // The model's parts again as the user zoomed them (a pick among them made
+  // one of them the current entry, which is not drawn in their place).
+  if (get_ao_display_model() && mod_is_model() && model_ndets() > 0 && disp_ao_filtered_mod_parts(0) == 0) return;
   display_ao(0, 1);
 }
 

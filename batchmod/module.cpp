@@ -34,6 +34,7 @@ int g_view_mode = 0;
 int g_view_group = 0;
 float g_last_pick[2] = {0, 0};
 bool g_display_model = false;
+int g_display_count = 0;  // parts the model display shows
 int g_app_data = 0;
 int g_plate_kind = 0;  // the library listed last (0 plates, 1 remnants)
 
@@ -57,27 +58,6 @@ std::u16string box_text(int bar) {
 
 // The current entries go; the next pick makes a new one.
 void clear_current() { clear_current_entries(); }
-
-// ------------------------------------------------------------ the model's parts in the view
-
-// The parts of the loaded model that the left list holds, in the part
-// overview (every part while the list is empty).
-int disp_ao_filtered_mod_parts(int fit) {
-  if (!mod_is_model()) return -1;
-  const std::vector<BatchEntry>* left = ao::list(AO_LEFT_PARTS);
-  std::vector<int> parts;
-  for (int i = 0; i < model_ndets(); ++i) {
-    wchar16 name[80] = {0};
-    mod_prtnam(i, name, 80);
-    if (left && !left->empty() &&
-        std::none_of(left->begin(), left->end(), [&](const BatchEntry& e) { return bk::upper(e.name) == bk::upper(name); }))
-      continue;
-    parts.push_back(i);
-  }
-  if (parts.empty() || showpiano(parts.data(), int(parts.size()), fit) <= 0) return -1;
-  g_display_model = true;
-  return 0;
-}
 
 int part_at(float x, float y) { return n_getdetPiano(x, y); }
 
@@ -156,7 +136,7 @@ void AutordDoubleClick(float x, float y, int button) {
   if (button != 1 || act_get_cur_action_state() >= 0 || !g_display_model) return;
   const int p = part_at(x, y);
   if (p < 0) return;
-  g_display_model = false;
+  set_ao_display_model(0);
   if (select_model_part(p) >= 0) display_ao(0, 1);
 }
 
@@ -303,7 +283,7 @@ void common_start(int id, bool list_action) {
     appSetupGui(id);
     cg_erase_wind(13);
   }
-  g_display_model = false;
+  set_ao_display_model(0);
   g_view_mode = 0;
 }
 
@@ -316,7 +296,7 @@ class AutordModule : public AppModule {
   void appArrange() override {}
   void fullScreen() override {
     if (g_view_mode && batchmod::view_group(g_view_group) >= 0) return;
-    if (g_display_model && mod_is_model() && model_ndets() > 0)
+    if (get_ao_display_model() && mod_is_model() && model_ndets() > 0)
       disp_ao_filtered_mod_parts(1);
     else
       display_ao(0, 1);
@@ -439,7 +419,7 @@ int* AutordExit(int* out) {
     std::u16string list = list_box_text();
     if (!ao_list_name_ok(list.c_str())) list = current_list();
     save_settings(list);
-    g_display_model = false;
+    set_ao_display_model(0);
     g_view_mode = 0;
     clear_current();
     krn_free_order();
@@ -481,6 +461,41 @@ int FillExModelComboAll(int) {
 int getAOMode(void) { return getAUTOMode(); }
 void set_ao_view_mode(int mode) { g_view_mode = mode ? 1 : 0; }
 int get_ao_view_mode(void) { return g_view_mode; }
+
+// ------------------------------------------------------------ the model's parts in the view
+
+// The parts of the loaded model that the left list holds, in the part
+// overview (every part while the list is empty).
+int disp_ao_filtered_mod_parts(int fit) {
+  if (!mod_is_model()) return -1;
+  const std::vector<BatchEntry>* left = ao::list(AO_LEFT_PARTS);
+  std::vector<int> parts;
+  for (int i = 0; i < model_ndets(); ++i) {
+    wchar16 name[80] = {0};
+    mod_prtnam(i, name, 80);
+    if (left && !left->empty() &&
+        std::none_of(left->begin(), left->end(), [&](const BatchEntry& e) { return bk::upper(e.name) == bk::upper(name); }))
+      continue;
+    parts.push_back(i);
+  }
+  const int shown = parts.empty() ? 0 : showpiano(parts.data(), int(parts.size()), fit);
+  if (shown <= 0) return -1;
+  g_display_model = true;
+  g_display_count = shown;
+  return 0;
+}
+
+void set_ao_display_model(int on) {
+  g_display_model = on != 0;
+  if (!g_display_model) g_display_count = 0;
+}
+int get_ao_display_model(void) { return g_display_model ? 1 : 0; }
+
+int ao_part_display(void) {
+  const std::u16string model = box_text(kBarModel);
+  if (!model.empty()) n_rmodel(model.c_str(), APP_AUTORD);
+  return disp_ao_filtered_mod_parts(1) == 0 ? g_display_count : 0;
+}
 
 int app_autord(void) {
   g_view_mode = 0;
@@ -543,11 +558,7 @@ int ao_part_init_actions(int id) {
     case 12305:
       if (getAUTOMode() != 2) FillAOLists(12, 2);
       clear_current();
-      {
-        const std::u16string model = box_text(kBarModel);
-        if (!model.empty()) n_rmodel(model.c_str(), APP_AUTORD);
-      }
-      disp_ao_filtered_mod_parts(1);
+      ao_part_display();
       return 1;
     default:
       return 1;  // 12301, 12302: nothing
@@ -615,7 +626,7 @@ int ao_autord_init_actions(int id) {
       ResetAOLists();
       FillAOLists(12, 2);
       FillSelected();
-      g_display_model = false;
+      set_ao_display_model(0);
       cg_erase_wind(13);
       return 1;
     }

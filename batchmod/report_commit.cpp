@@ -60,7 +60,8 @@ std::u16string today_text() {
 std::u16string commit_journal_path() { return bk::global_name(u"AUTORD.JRN", VXF_ORDERS); }
 
 aojournal::Journal build_commit(const rpp::Report& report, const std::vector<BatchEntry>& plates_of_list,
-                                const CommitOptions& options, std::vector<std::u16string>* messages) {
+                                const CommitOptions& options, std::vector<std::u16string>* messages,
+                                PlacedCopies* placed_copies) {
   aojournal::Journal j;
   // Uses of each library plate: (kind, name upper-cased) -> count.
   std::map<std::pair<int, std::u16string>, int> uses;
@@ -85,6 +86,7 @@ aojournal::Journal build_commit(const rpp::Report& report, const std::vector<Bat
         const auto key = std::make_pair(o->getUPartModel(u), o->getUPartName(u));
         if (!placed.count(key)) placed_order.push_back(key);
         placed[key] += keep;
+        if (placed_copies) (*placed_copies)[{up(key.first), up(key.second)}] += keep;
       }
     }
     if (!s.changes.empty()) j.steps.push_back(std::move(s));
@@ -200,9 +202,16 @@ bool apply_commit_step(const aojournal::Step& s) {
 }
 
 int commit_report(const rpp::Report& report, const std::vector<BatchEntry>& plates_of_list,
-                  const CommitOptions& options, std::vector<std::u16string>* messages) {
-  const aojournal::Journal j = build_commit(report, plates_of_list, options, messages);
+                  const CommitOptions& options, std::vector<std::u16string>* messages, PlacedCopies* placed_copies) {
+  const aojournal::Journal j = build_commit(report, plates_of_list, options, messages, placed_copies);
   return aojournal::commit(commit_journal_path(), j, apply_commit_step);
+}
+
+void mark_nested(std::vector<BatchEntry>& parts, const PlacedCopies& placed) {
+  for (BatchEntry& e : parts) {
+    const auto it = placed.find({up(e.model), up(e.name)});
+    e.nested = it == placed.end() ? 0 : it->second;
+  }
 }
 
 int finish_leftover_commit() { return aojournal::finish_leftover(commit_journal_path(), apply_commit_step); }
@@ -310,9 +319,14 @@ extern "C" int get_report(const wchar16* list_in, int* out) {
     get_arrs(nullptr, &plates);
     std::vector<std::u16string> msgs;
     cd_message(0, 17419);
-    const int r = commit_report(rep, plates ? *plates : std::vector<BatchEntry>{}, o, &msgs);
+    PlacedCopies placed;
+    const int r = commit_report(rep, plates ? *plates : std::vector<BatchEntry>{}, o, &msgs, &placed);
     for (const std::u16string& m : msgs) cd_message_t(1, m.c_str());
     if (r != 0) krn_cd_message(1, 17418);
+    // The selection of the list the run ran shows what it placed; the list's
+    // state file takes it when the module is left.
+    if (r == 0 && up(batchmod::current_list()) == up(list))
+      if (std::vector<BatchEntry>* parts = ao::list(AO_RIGHT_PARTS)) mark_nested(*parts, placed);
     committed = r == 0 ? int(rep.orders.size()) : 0;
     FillSelected();
     // The committed models changed on disk (quantities, dates): the part

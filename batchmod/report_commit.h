@@ -4,8 +4,10 @@
 // quantities up to what was cut. The commit goes through a journal
 // (batchrun_journal.h) so that it is all or nothing.
 #pragma once
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batchlists.h"
@@ -30,8 +32,12 @@ struct CommitOptions {
 // libraries and models are left out and reported by message number
 // (9258/9251 with the name and path, then 9248) in messages. The current order and model are used
 // to read.
+// The copies the report's orders placed of each model part, by model and
+// part name (both upper-cased); build_commit fills it when given.
+using PlacedCopies = std::map<std::pair<std::u16string, std::u16string>, int>;
 aojournal::Journal build_commit(const rpp::Report& report, const std::vector<BatchEntry>& plates_of_list,
-                                const CommitOptions& options, std::vector<std::u16string>* messages);
+                                const CommitOptions& options, std::vector<std::u16string>* messages,
+                                PlacedCopies* placed_copies = nullptr);
 // Puts one step into its file: true when the file holds the step's values.
 bool apply_commit_step(const aojournal::Step& step);
 // The journal's place (Orders folder).
@@ -39,7 +45,11 @@ std::u16string commit_journal_path();
 // Commits: 0 done, 1 a step failed (the journal stays for the next entry),
 // -1 nothing changed.
 int commit_report(const rpp::Report& report, const std::vector<BatchEntry>& plates_of_list,
-                  const CommitOptions& options, std::vector<std::u16string>* messages);
+                  const CommitOptions& options, std::vector<std::u16string>* messages,
+                  PlacedCopies* placed_copies = nullptr);
+// The list's part entries take the copies an accepted run placed of them
+// (0 for an entry it placed none of): the Nested column of the selection.
+void mark_nested(std::vector<BatchEntry>& parts, const PlacedCopies& placed);
 // Entering the module: a commit cut short is finished first (see
 // aojournal::finish_leftover).
 int finish_leftover_commit();

@@ -113,7 +113,10 @@ int batch_module_entered() {
   // A run stopped before the program was closed: its record comes back from
   // the list's state file, and the core's stop flag with it, so the run goes
   // on by the same road as a stop made in this session.
-  if (!run_waiting() && restore_run_state(batchmod::current_list(), r, module_roads())) set_semi(1);
+  if (!run_waiting() && restore_run_state(batchmod::current_list(), r, module_roads())) {
+    set_semi(1);
+    set_semi_step(r.resume);
+  }
   // Leaving Nest or Cut resumes through the core's callback; another way
   // into the module resumes here.
   if (get_semi() == 1 && run_waiting()) {

@@ -507,6 +507,46 @@ void note_unfinished_order(RunRecord& r, Roads& roads, Step next) {
   }
 }
 
+// Whether anything of the run is still to do after the step that ends now
+// and before next: a stop asked when nothing is left is no stop (the
+// remaining steps only close the run).
+bool groups_from(const RunRecord& r, int g) {
+  for (; g < group_count(r); ++g)
+    if (parts_of_group(r, g) > 0) return true;
+  return false;
+}
+bool work_left(const RunRecord& r, Roads& roads, Step next) {
+  switch (next) {
+    case Step::EndRun:
+    case Step::Done:
+    case Step::Stopped: return false;
+    case Step::NextGroup: return groups_from(r, r.group + 1);
+    case Step::Group: return groups_from(r, r.group);
+    case Step::Continuation: return parts_left(roads) > 0 || groups_from(r, r.group + 1);
+    default: return true;
+  }
+}
+
+// What a stop left undone, for the report: where the run was, the copies of
+// the order it was on that got no place, and the groups not begun.
+void note_stop(RunRecord& r, Roads& roads, Step done, Step next) {
+  const OrderFacts f = r.order_loaded ? roads.facts() : OrderFacts{};
+  std::u16string where = u"The run was stopped by the user after its " + bk::from_utf8(step_name(done)) + u" step";
+  if (!f.name.empty()) where += u" on " + f.name;
+  note(r, where);
+  note_unfinished_order(r, roads, next);
+  if (!f.name.empty() && f.waiting > 0)
+    note(r, f.name + bk::format(": %d copies were left without a place", f.waiting));
+  // Groups after the current one (the current one too when its order was
+  // not made yet).
+  const bool current_begun = r.order_loaded || next == Step::NextGroup;
+  int first = -1, last = -1;
+  for (int g = current_begun ? r.group + 1 : r.group; g < group_count(r); ++g)
+    if (parts_of_group(r, g) > 0) last = g, first = first < 0 ? g : first;
+  if (first >= 0 && first == last) note(r, bk::format("Group %d was not run", first + 1));
+  else if (first >= 0) note(r, bk::format("Groups %d to %d were not run", first + 1, last + 1));
+}
+
 Step do_end(RunRecord& r, Roads& roads) {
   if (r.order_loaded) {
     const OrderFacts f = roads.facts();
@@ -542,11 +582,10 @@ Step step(RunRecord& r, Roads& roads) {
     case Step::Stopped: return r.step;
   }
   // A stop asked for by the user ends the run after this step, keeping
-  // what is done.
-  if (next != Step::Done && next != Step::Stopped && roads.stop_requested()) {
+  // what is done; asked when nothing is left to do, the run just ends.
+  if (next != Step::Done && next != Step::Stopped && roads.stop_requested() && work_left(r, roads, next)) {
     r.user_stop = true;
-    note(r, u"The run was stopped by the user");
-    note_unfinished_order(r, roads, next);
+    note_stop(r, roads, r.step, next);
     next = finish(r, roads, false);
   }
   r.step = next;

@@ -131,8 +131,11 @@ class ModuleRoads : public Roads {
     out.plates = std::move(read.plates);
     out.part_counts = std::move(read.part_counts);
     out.plate_counts = std::move(read.plate_counts);
-    // The core keeps the run's list, heads and modes for the modules.
-    krn_set_au_run(list.c_str(), out.settings.heads, out.settings.run_mode, out.settings.view);
+    // The core keeps the run's list and settings for the modules (the nest
+    // takes its heads, the print module its auto printouts).
+    krn_set_au_list(list.c_str());
+    set_autoinf(out.settings.remnants, 1, out.settings.run_mode, out.settings.printouts, out.settings.view,
+                out.settings.heads);
     kind_ = out.settings.heads[1];
     base_ = out.base;
     return true;
@@ -528,8 +531,10 @@ void run_au_order(const wchar16* list, int* out_module) {
   }
   if (r.step == Step::Stopped) {
     // While the user edits after a stop the modules work as they do by
-    // hand; leaving the Nest or Cut module resumes the run.
+    // hand; leaving the Nest or Cut module resumes the run. The modules say
+    // so by the step the run stopped after.
     set_semi(1);
+    set_semi_step(r.resume);
     fre_oto();
     krn_set_auto_run(0);
   } else {

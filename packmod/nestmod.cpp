@@ -622,11 +622,11 @@ int app_nest() {
     }
   }
   NestFunctionInit();
-  // A semi-automatic batch stop: its message stays on the line until the
-  // user acts.
+  // A semi-automatic batch stop: its message (change the nest, then Cut or
+  // Autord goes on) stays on the line until the user acts.
   if (get_semi() == 1) {
     say(17491);
-    krn_hold_message(GetVexoMessage(17491));
+    krn_hold_message(GetVexoMessage(semi_stop_message(APP_NEST)));
   }
   set_disp_changed(1);
   return 0;

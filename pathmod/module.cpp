@@ -205,9 +205,10 @@ int app_cut(void) {
     return next > 0 ? next : 0;
   }
   cut_set_click_mode(100);
-  // A semi-automatic batch stop: its message stays on the line (over the
-  // pick's prompt) until the user acts.
-  if (get_semi() == 1) krn_hold_message(GetVexoMessage(17491));
+  // A semi-automatic batch stop: its message (what the user may do here and
+  // how the run goes on) stays on the line over the pick's prompt until the
+  // user acts.
+  if (get_semi() == 1) krn_hold_message(GetVexoMessage(semi_stop_message(APP_CUT)));
   return 0;
 }
 

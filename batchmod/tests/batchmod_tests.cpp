@@ -183,6 +183,20 @@ TEST_F(AutordModule, AnUnreadableSettingsFileGivesTheDefaultsWithTheFirstPostAnd
   EXPECT_TRUE(current_list().empty());
 }
 
+// The plate format name the order published stays "GEN4" through the
+// module's entry, a reset and a machine chosen in its box; the post chosen
+// is "GEN5".
+TEST_F(AutordModule, TheMachineDoesNotTakeThePlateFormatsPublishedName) {
+  utl_set_ai_char("GEN4", u"LARGE PLATE", 64);
+  enter();
+  EXPECT_EQ(std::u16string(utl_get_ai_char("GEN4", 0)), u"LARGE PLATE") << "entry";
+  EXPECT_EQ(std::u16string(utl_get_ai_char("GEN5", 0)), settings().post);
+  ResetAOLists();
+  EXPECT_EQ(std::u16string(utl_get_ai_char("GEN4", 0)), u"LARGE PLATE") << "reset";
+  GetAutordMachine(kBarMachine, 0, u"PLASMA-2");
+  EXPECT_EQ(std::u16string(utl_get_ai_char("GEN4", 0)), u"LARGE PLATE") << "machine box";
+}
+
 TEST_F(AutordModule, PartsAreAddedEditedAndFoundAgainAfterARestart) {
   enter();
   show_samples();
@@ -402,6 +416,39 @@ TEST_F(AutordModule, ARightClickOnAShownPartSelectsItsRow) {
   EXPECT_NE(pane().calls.front().second.find(u"|SAMPLES"), std::u16string::npos);
   EXPECT_EQ(is_ao_part(), 1);
   EXPECT_EQ(popup, (std::vector<int>{9051, 9061})) << "the popup opens at the part";
+}
+
+// Display parts shows the model's parts side by side; a click on one picks
+// its row, and the module's refresh (a zoom, the window resized) draws the
+// parts again rather than the picked one alone; a double click shows the
+// picked part and ends the model display.
+TEST_F(AutordModule, TheShownPartsStayThroughARefreshAfterAPick) {
+  enter();
+  show_samples();
+  EXPECT_EQ(ao_part_init_actions(12305), 1);
+  EXPECT_EQ(get_ao_display_model(), 1);
+  const size_t shown = vk::items().size();
+  float b[4];
+  ASSERT_EQ(piano_part_box(1, b), 1);
+  const float x = (b[0] + b[2]) / 2, y = (b[1] + b[3]) / 2;
+  krn_input_button(1, 1, x, y);
+  krn_input_button(0, 1, x, y);
+  EXPECT_EQ(is_ao_part(), 1) << "the click picked the part's row";
+  autord_rfs();
+  EXPECT_EQ(get_ao_display_model(), 1);
+  EXPECT_EQ(vk::items().size(), shown) << "the model's parts drawn again";
+  ASSERT_EQ(piano_part_box(1, b), 1);
+  krn_input_button(2, 1, x, y);
+  EXPECT_EQ(get_ao_display_model(), 0);
+  EXPECT_LT(vk::items().size(), shown) << "the picked part alone";
+  // Display parts with every part of the model in the left list shows them
+  // all; without a model nothing is shown.
+  EXPECT_EQ(ao_part_display(), get_ao_left_num());
+  gui_bar_ex_set_combo_sel1(-1, kBarModel);
+  model_free();
+  set_ao_display_model(0);
+  EXPECT_EQ(ao_part_display(), 0);
+  EXPECT_EQ(get_ao_display_model(), 0);
 }
 
 // A plate library of one plate P1 and one tall remnant R1 (100 x 300).

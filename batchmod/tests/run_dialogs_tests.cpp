@@ -343,6 +343,37 @@ TEST_F(ReportCommit, AcceptedReportCommitsExactlyItsOrders) {
   EXPECT_FALSE(fs::exists(orders / "AUTORD.JRN"));
 }
 
+// After an accepted run the selection's Nested column holds the copies the
+// run placed of each entry; a refused report changes nothing there.
+TEST_F(ReportCommit, AnAcceptedReportShowsTheCopiesNestedInTheList) {
+  BatchEntry e;
+  e.name = part_name, e.model = u"SAMPLES", e.material = material, e.thickness = thickness;
+  e.quantity = 8, e.index = 0;
+  ASSERT_EQ(add_ao_info(&e, AO_RIGHT_PARTS), 1);
+  BatchEntry other = e;
+  other.name = mod_part(1)->getPartName(), other.index = 1, other.nested = 3;
+  ASSERT_EQ(add_ao_info(&other, AO_RIGHT_PARTS), 2);
+  ao::list(AO_RIGHT_PARTS)->back().nested = 3;  // placed by an earlier run
+  ASSERT_EQ(batchmod::save_settings(u"L"), 0);
+  make_order(u"JOB07", 6, 4, u"STOCK3000");
+  make_order(u"JOB08", 2, 2, u"STOCK3000");
+  ASSERT_TRUE(rpp::write_file(bk::from_utf8((orders / "L.RPP").string()), report_of({u"JOB07", u"JOB08"})));
+  g_choice.accept = 1;
+  ASSERT_EQ(get_report(u"L", nullptr), 2);
+  auto nested = [] {
+    std::vector<std::u16string> v;
+    for (const auto& row : ao::pane_rows(AO_RIGHT_PARTS)) v.push_back(row.at(2));
+    return v;
+  };
+  EXPECT_EQ(nested(), (std::vector<std::u16string>{u"6", u"0"}));
+  // Refused: as it was.
+  make_order(u"JOB09", 2, 1, u"STOCK3000");
+  ASSERT_TRUE(rpp::write_file(bk::from_utf8((orders / "L.RPP").string()), report_of({u"JOB09"})));
+  g_choice.accept = 0;
+  get_report(u"L", nullptr);
+  EXPECT_EQ(nested(), (std::vector<std::u16string>{u"6", u"0"}));
+}
+
 TEST_F(ReportCommit, StockNotBelowZeroAndPlatesBySizeSkipped) {
   int err = 0;
   repltrem(2115, 0, &err);

@@ -440,12 +440,14 @@ bool has_note(const rpp::Report& r, const std::u16string& text) {
 TEST_F(RunEngine, AStopBeforeTheNcProgramSaysTheOrderHasNone) {
   // Steps of one order: start, group, order, lead check, parts, plate,
   // nest (7), cut (8), remnant (9), NC (10). The stop is seen after so
-  // many steps; the order stays in the report either way.
+  // many steps; the order stays in the report either way. Seen after the NC
+  // step of the list's only order, it stopped nothing: no stop.
   struct Case {
     int steps;
     bool no_nc;
+    bool stopped = true;
   };
-  for (const Case c : {Case{6, true}, Case{7, true}, Case{8, true}, Case{9, false}}) {
+  for (const Case c : {Case{6, true}, Case{7, true}, Case{8, true}, Case{9, false, false}}) {
     SCOPED_TRACE(c.steps);
     RunRecord r;
     shop = std::make_unique<Shop>(bk::from_utf8(dir.string()));
@@ -454,7 +456,7 @@ TEST_F(RunEngine, AStopBeforeTheNcProgramSaysTheOrderHasNone) {
     one_group(3, 1);
     shop->stop_after_steps = c.steps;
     run(r, *shop, u"L");
-    EXPECT_TRUE(r.user_stop);
+    EXPECT_EQ(r.user_stop, c.stopped);
     const rpp::Report rep = report();
     ASSERT_EQ(rep.orders.size(), 1u);
     EXPECT_EQ(has_note(rep, u"No NC program for JOB01"), c.no_nc);
@@ -498,6 +500,65 @@ TEST_F(RunEngine, AHeadDivisionWithoutRowsCutsWithOneHeadAndSaysSo) {
     EXPECT_EQ(shop->cuts[0].front().heads, rows ? 3 : 1);
     EXPECT_EQ(has_note(report(), u"JOB01: the nest gave no rows"), !rows);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The stop key seen only once every order of the list is nested, cut and
+// has its NC program: nothing was left to stop, so the report says no stop
+// and ends as an unstopped run does. Seen during the first order's nest, it
+// ends the run at that step's end and the report says where and what was
+// left undone.
+TEST_F(RunEngine, AStopReportsOnlyWhatItLeftUndone) {
+  auto fresh = [&] {
+    shop = std::make_unique<Shop>(bk::from_utf8(dir.string()));
+    shop->list.base = u"JOB";
+    shop->list.settings.run_mode = 1;
+    // Two groups: 9 copies three to a plate (three orders), then 2 copies
+    // of another material.
+    shop->list.parts = {part(u"A", 9), part(u"B", 2, u"M", u"AL", 3)};
+    shop->list.plates = {plate(u"P1", 3), plate(u"P2", 1, u"AL", 3)};
+    shop->list.part_counts = {1, 1};
+    shop->list.plate_counts = {1, 1};
+  };
+  fresh();
+  shop->stop_after_steps = 1000000;  // counts the step ends, never stops
+  RunRecord whole;
+  run(whole, *shop, u"L");
+  const int ends = shop->steps;
+  const rpp::Report unstopped = report();
+  ASSERT_EQ(unstopped.orders.size(), 4u);
+  ASSERT_TRUE(shop->logged("nc JOB04"));
+  // The last step ends: next group, group, end.
+  for (int seen : {ends - 3, ends - 2, ends - 1}) {
+    SCOPED_TRACE(seen);
+    fresh();
+    shop->stop_after_steps = seen;
+    RunRecord r;
+    run(r, *shop, u"L");
+    EXPECT_FALSE(r.user_stop);
+    EXPECT_TRUE(r.succeeded);
+    EXPECT_EQ(report(), unstopped) << "the report of a run that was not stopped";
+  }
+  // Start, group, order, lead check, parts, plate, nest: seen at the end of
+  // the first order's nest.
+  fresh();
+  shop->stop_after_steps = 6;
+  RunRecord r;
+  run(r, *shop, u"L");
+  EXPECT_TRUE(r.user_stop);
+  EXPECT_EQ(shop->count("cut"), 0) << "nothing after the step the stop was seen in";
+  EXPECT_FALSE(shop->logged("continue JOB02"));
+  const rpp::Report rep = report();
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].name, u"JOB01");
+  EXPECT_EQ(rep.orders[0].not_nested, 6);
+  EXPECT_TRUE(has_note(rep, u"The run was stopped by the user after its nest step on JOB01")) << bk::to_utf8(rep.notes.front());
+  EXPECT_TRUE(has_note(rep, u"No NC program for JOB01"));
+  EXPECT_TRUE(has_note(rep, u"JOB01: 6 copies were left without a place"));
+  EXPECT_TRUE(has_note(rep, u"Group 2 was not run"));
 }
 
 }  // namespace

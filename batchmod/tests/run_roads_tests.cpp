@@ -29,6 +29,7 @@
 #include "pathmod_ui.h"
 #include "autocut_run.h"
 #include "plates.h"
+#include "printsheet.h"
 #include "prefkit.h"
 #include "qtapp.h"
 #include "run_commands.h"
@@ -479,6 +480,42 @@ TEST_F(RunRoads, AKeyDuringTheAutomaticCutStopsIt) {
   EXPECT_GT(rep.orders[0].cut, 0) << "what was cut is kept (no new nest after a stop)";
 }
 
+// With auto printouts on, every order of the run is printed once, whatever
+// the heads settings; with them off none is.
+TEST_F(RunRoads, AutoPrintoutsPrintEveryOrder) {
+  const BatchEntry a = part(0, 12);
+  ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
+  ASSERT_EQ(add_def_plate(u"SMALL", a.material.c_str(), a.thickness, 5, 600, 400), 1);
+  int printed = 0;
+  const prn::PrinterChooser chooser = prn::printer_chooser();
+  const prn::SheetPrinter printer = prn::sheet_printer();
+  prn::set_printer_chooser([](bool, bool) {
+    prn::PrinterChoice c;
+    c.ok = true, c.printer = u"shop";
+    return c;
+  });
+  prn::set_sheet_printer([&](const prn::PrinterChoice&, const std::function<void(prn::PlotSink&, float, float)>&) {
+    ++printed;
+    return 0;
+  });
+  for (const int printouts : {1, 0}) {
+    SCOPED_TRACE(printouts);
+    printed = 0;
+    settings_for(u"PRINTS");
+    batchmod::settings().printouts = printouts;
+    int out = 0;
+    run_au_order(u"PRINTS", &out);
+    rpp::Report rep;
+    ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "PRINTS.RPP").string()), rep), 0);
+    ASSERT_GE(rep.orders.size(), 2u);
+    EXPECT_EQ(printed, printouts ? int(rep.orders.size()) : 0);
+    for (const auto& e : fs::directory_iterator(orders))
+      if (e.path().filename().string().rfind("PRINTS", 0) == 0) fs::remove(e.path());
+  }
+  prn::set_printer_chooser(chooser);
+  prn::set_sheet_printer(printer);
+}
+
 TEST_F(RunRoads, TheRunsProgressLineStaysOverTheModulesPrompts) {
   const BatchEntry a = part(0, 6);
   ASSERT_EQ(add_ao_info(&a, AO_RIGHT_PARTS), 1);
@@ -772,11 +809,11 @@ TEST_F(RunRoads, TheStopMessageStaysOnTheLineUntilTheUserActs) {
   const BatchEntry a = part(0, 4);
   int out = stop_after_nest(u"LINE", a);
   ASSERT_EQ(out, 2107);
-  const std::u16string stop = GetVexoMessage(17491);
-  ASSERT_FALSE(stop.empty());
   auto line = [] { return std::u16string(sessionMgr::GetCurrSession()->GetCurrentMessage()); };
   for (int module : {2107, 2108}) {
     SCOPED_TRACE(module);
+    const std::u16string stop = GetVexoMessage(module == 2107 ? 120100 : 120101);
+    ASSERT_FALSE(stop.empty());
     if (module == 2107) ASSERT_EQ(nestmod::app_nest(), 0);
     else ASSERT_EQ(app_cut(), 0);
     EXPECT_EQ(line(), stop);
@@ -785,6 +822,47 @@ TEST_F(RunRoads, TheStopMessageStaysOnTheLineUntilTheUserActs) {
     krn_input_key(0, 0, 'x');
     EXPECT_EQ(line(), u"Indicate a part") << "the user acted: the prompt shows";
   }
+  krn_release_message();
+}
+
+TEST_F(RunRoads, AStoppedRunSaysHowItGoesOnAndGoesOnThatWay) {
+  // Stopped after the nest: the Nest module says to press Cut or Autord;
+  // leaving it leads to Cut, where the plate is still uncut and the line
+  // says the run cuts the rest once Autord is pressed; leaving Cut for the
+  // batch module resumes the run, which stops after the cut when asked to,
+  // and the Cut module then says that Autord goes on with the NC program.
+  const BatchEntry a = part(0, 4);
+  ASSERT_EQ(stop_after_nest(u"GOON", a), 2107);
+  auto line = [] { return std::u16string(sessionMgr::GetCurrSession()->GetCurrentMessage()); };
+  auto says = [&](const char16_t* word) { return line().find(word) != std::u16string::npos; };
+  ASSERT_EQ(nestmod::app_nest(), 0);
+  EXPECT_EQ(line(), GetVexoMessage(120100));
+  EXPECT_TRUE(says(u"Cut") && says(u"Autord")) << bk::to_utf8(line());
+  int next = 2115;
+  nestmod::NestExit(&next);
+  EXPECT_EQ(next, 2108) << "leaving Nest leads to Cut";
+  ASSERT_EQ(app_cut(), 0);
+  EXPECT_EQ(line(), GetVexoMessage(120101));
+  EXPECT_TRUE(says(u"Autord")) << bk::to_utf8(line());
+  EXPECT_EQ(ord_inq_nparts(), 4);
+  for (int i = 0; i < ord_inq_nparts(); ++i) EXPECT_EQ(ord_inq_kutnum(i), 0) << "nothing cut yet";
+  next = 2115;
+  CutExit(&next);
+  EXPECT_EQ(next, 2115) << "leaving Cut goes to the batch module";
+  vxtest::host().answers = {1};  // stop after the cut
+  EXPECT_EQ(krn_resume_batch_run(2108, 2115), 2108);
+  ASSERT_EQ(app_cut(), 0);
+  EXPECT_EQ(line(), GetVexoMessage(120102));
+  EXPECT_TRUE(says(u"Autord")) << bk::to_utf8(line());
+  next = 2115;
+  CutExit(&next);
+  EXPECT_EQ(krn_resume_batch_run(2108, 2115), 0) << "the run ends in the batch module";
+  EXPECT_EQ(batchrun::record().step, batchrun::Step::Done);
+  EXPECT_EQ(get_semi(), 0);
+  rpp::Report rep;
+  ASSERT_EQ(rpp::read_file(bk::from_utf8((orders / "GOON.RPP").string()), rep), 0);
+  ASSERT_EQ(rep.orders.size(), 1u);
+  EXPECT_EQ(rep.orders[0].cut, 4);
   krn_release_message();
 }
 

@@ -16,6 +16,7 @@ struct BatchCore {
   bool run_set = false;
   int settings[4] = {1, 0, 0, 0};
   int mode = 1, view = 0;
+  int remnants = 0, printouts = 0;
   int au_hed = 1;
   int kind = 0, count = 0;
   int heads[KRN_OTO_ENTRIES] = {};
@@ -25,6 +26,7 @@ struct BatchCore {
   int not_cut = 0;
   int (*not_cut_counter)(void) = nullptr;
   int semi = 0;
+  int semi_step = 0;
   std::map<int, AoCbItem> ao;
 };
 
@@ -47,8 +49,8 @@ int batch_autoinf(wchar16* text, int* w1, int* w2, int* w3, int* w4, int* w5, in
   if (text) u16ncpy0(text, b.list.c_str(), 64);
   if (w1) *w1 = b.au_hed;
   if (w2) *w2 = b.settings[1];
-  if (w3) *w3 = b.settings[2];
-  if (w4) *w4 = b.settings[3];
+  if (w3) *w3 = b.remnants;
+  if (w4) *w4 = b.printouts;
   if (w5) *w5 = b.mode;
   if (w6) *w6 = b.view;
   return 1;
@@ -57,13 +59,18 @@ int batch_autoinf(wchar16* text, int* w1, int* w2, int* w3, int* w4, int* w5, in
 
 extern "C" {
 
-void krn_set_au_run(const wchar16* list, const int* heads_settings, int mode, int view) {
+void krn_set_au_list(const wchar16* list) {
   BatchCore& b = bc();
   b.list = list ? list : u"";
   if (b.list.size() > 64) b.list.resize(64);
+}
+
+void set_autoinf(int remnants, int /*show*/, int mode, int printouts, int view, const int* heads_settings) {
+  BatchCore& b = bc();
   b.run_set = true;
   for (int i = 0; i < 4; ++i) b.settings[i] = heads_settings ? heads_settings[i] : (i == 0 ? 1 : 0);
   b.settings[0] = std::max(1, b.settings[0]);
+  b.remnants = remnants ? 1 : 0, b.printouts = printouts ? 1 : 0;
   b.mode = mode, b.view = view;
   b.au_hed = b.settings[0];
 }
@@ -148,13 +155,28 @@ int inc_offs(int* count, float* first, int* limit, float* offset) {
   return 1;
 }
 
-void set_semi(int flag) { bc().semi = flag ? 1 : 0; }
+void set_semi(int flag) {
+  bc().semi = flag ? 1 : 0;
+  if (!flag) bc().semi_step = 0;
+}
 int get_semi(void) { return bc().semi; }
 
 int n_reset_semi(int) {
   const int was = bc().semi;
   bc().semi = 0;
+  bc().semi_step = 0;
   return was;
+}
+
+void set_semi_step(int step) { bc().semi_step = step == 2107 || step == 2108 ? step : 0; }
+int get_semi_step(void) { return bc().semi ? bc().semi_step : 0; }
+
+long semi_stop_message(int module) {
+  switch (get_semi_step()) {
+    case 2107: return module == 2107 ? 120100 : 120101;
+    case 2108: return 120102;
+    default: return 17491;
+  }
 }
 
 int GetModifyNestCut(int after) {

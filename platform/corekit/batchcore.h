@@ -11,11 +11,16 @@ VX_BEGIN_C
 #define KRN_OTO_ENTRIES 32
 
 // ---------------------------------------------------------------- run settings
-// The run in force: list name (at most 64 units), heads settings (number of
-// heads, division kind, minimum utilisation in hundredths of a percent,
-// minimum distance in mm), run mode and view flag. The number of heads also
-// becomes the heads of the next nest. autoinf answers these while a run is on.
-void krn_set_au_run(const wchar16* list, const int* heads_settings, int mode, int view);
+// The run in force: its list name (at most 64 units), and its settings: auto
+// remnants and auto printouts (0 or 1), run mode, view flag and the heads
+// settings (number of heads, division kind, minimum utilisation in
+// hundredths of a percent, minimum distance in mm). The show flag is the
+// batch module's own and kept there. The number of heads also becomes the
+// heads of the next nest. While a run is on autoinf answers the list name
+// and, in its six words, the heads of the next nest, the division kind, auto
+// remnants, auto printouts, run mode and view flag.
+void krn_set_au_list(const wchar16* list);
+void set_autoinf(int remnants, int show, int mode, int printouts, int view, const int* heads_settings);
 // Copies the run's list name (65 units); answers 1 when a run was set.
 int krn_get_au_list(wchar16* list);
 // The number of heads the nesting uses for its next nest (at least 1).
@@ -77,6 +82,17 @@ int get_semi(void);
 // the flag is cleared, so leaving the module does not resume the run.
 // Answers the flag as it was.
 int n_reset_semi(int how);
+// Where the stopped run goes on: 2107 stopped after the nest (the user may
+// change the nest; leaving Nest leads to Cut, where cuts may be made by hand,
+// and leaving Cut resumes the run, which cuts what is left), 2108 stopped
+// after the cut (leaving Cut resumes the run at its NC step); 0 no stop.
+// Clearing the flag clears it.
+void set_semi_step(int step);
+int get_semi_step(void);
+// The message a module shows on its line while a stop waits in it: what the
+// user may do there and how the run goes on (17491 when the stop's step is
+// not known).
+long semi_stop_message(int module);
 // The question at a semi-automatic stop (0 after the nest, 1 after the cut):
 // below 0 cancel the run, 0 go on, above 0 stop here to edit.
 int GetModifyNestCut(int after);

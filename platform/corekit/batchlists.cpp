@@ -8,6 +8,7 @@
 
 #include "basekit.h"
 #include "corekit.h"
+#include "corekit_internal.h"
 #include "plates.h"
 #include "prefkit.h"
 #include "viewkit.h"
@@ -64,9 +65,9 @@ std::u16string size_text(float w, float h) {
 void write_entry(BkFile* f, const BatchEntry& e) {
   FileWriteFormat(f, "%s\r\n%s\r\n%s\r\n%s\r\n", bk::line8(e.name).c_str(), bk::line8(e.model).c_str(),
                   bk::line8(e.material).c_str(), bk::line8(e.config).c_str());
-  FileWriteFormat(f, "%.9g %d %d %d %d %.9g %.9g %d %.9g %.9g %.9g %.9g\r\n", e.thickness, e.library, e.quantity,
-                  e.priority, e.index, e.width, e.height, e.model_quantity, e.matrix[0], e.matrix[1], e.matrix[2],
-                  e.matrix[3]);
+  FileWriteFormat(f, "%.9g %d %d %d %d %.9g %.9g %d %.9g %.9g %.9g %.9g %d\r\n", e.thickness, e.library,
+                  e.quantity, e.priority, e.index, e.width, e.height, e.model_quantity, e.matrix[0], e.matrix[1],
+                  e.matrix[2], e.matrix[3], e.nested);
 }
 
 bool finite_all(std::initializer_list<float> v) {
@@ -83,13 +84,16 @@ bool read_entry(BkFile* f, BatchEntry& e) {
   for (const auto* s : {&e.name, &e.model, &e.material, &e.config})
     if (!plain_line(*s, 64)) return false;
   if (e.name.empty()) return false;
-  if (bk_sscanf(line.c_str(), "%f %d %d %d %d %f %f %d %f %f %f %f", &e.thickness, &e.library, &e.quantity,
-                &e.priority, &e.index, &e.width, &e.height, &e.model_quantity, &e.matrix[0], &e.matrix[1],
-                &e.matrix[2], &e.matrix[3]) != 12)
-    return false;
+  // The copies nested came later: a line without them reads 0.
+  e.nested = 0;
+  const int n = bk_sscanf(line.c_str(), "%f %d %d %d %d %f %f %d %f %f %f %f %d", &e.thickness, &e.library,
+                          &e.quantity, &e.priority, &e.index, &e.width, &e.height, &e.model_quantity, &e.matrix[0],
+                          &e.matrix[1], &e.matrix[2], &e.matrix[3], &e.nested);
+  if (n != 12 && n != 13) return false;
   if (!finite_all({e.thickness, e.width, e.height, e.matrix[0], e.matrix[1], e.matrix[2], e.matrix[3]})) return false;
   if (e.library < 0 || e.library > 1 || e.quantity < 0 || e.quantity > 1000000 || e.priority < 0 ||
-      e.priority > 255 || e.index < -1 || e.index > 10000000 || e.model_quantity < 0 || e.model_quantity > 1000000)
+      e.priority > 255 || e.index < -1 || e.index > 10000000 || e.model_quantity < 0 || e.model_quantity > 1000000 ||
+      e.nested < 0 || e.nested > 1000000)
     return false;
   return true;
 }
@@ -126,7 +130,7 @@ bool BatchEntry::operator==(const BatchEntry& o) const {
   return name == o.name && model == o.model && material == o.material && config == o.config &&
          thickness == o.thickness && library == o.library && quantity == o.quantity && priority == o.priority &&
          index == o.index && width == o.width && height == o.height && model_quantity == o.model_quantity &&
-         std::equal(matrix, matrix + 4, o.matrix);
+         std::equal(matrix, matrix + 4, o.matrix) && nested == o.nested;
 }
 
 int ao_list_name_ok(const wchar16* name) {
@@ -225,7 +229,7 @@ std::vector<std::vector<std::u16string>> pane_rows(int request) {
                         e.model});
         break;
       case AO_RIGHT_PARTS:
-        rows.push_back({e.name, bk::format("%d", e.quantity), u"0", e.model, e.config});
+        rows.push_back({e.name, bk::format("%d", e.quantity), bk::format("%d", e.nested), e.model, e.config});
         break;
       case AO_RIGHT_PLATES:
         rows.push_back({e.name, size_text(e.width, e.height), bk::format("%d", e.quantity), e.material, e.model});
@@ -561,7 +565,9 @@ int DisplayPltRem(void* dc, const float* xy, int npairs, float xoff, float yoff,
   return px.size() >= 4 ? krn_preview_polyline(dc, px.data(), int(px.size() / 2), 1) : 0;
 }
 
-void GetAutordMachine(int, int, const wchar16* text) { utl_set_ai_char("GEN4", text ? text : u"", 64); }
+// The machine goes into the part values' record; "GEN4" stays the plate
+// format name the order published.
+void GetAutordMachine(int, int, const wchar16* text) { krn::set_info_machine(text); }
 
 namespace {
 KrnSelConfigDialog g_sel_config = nullptr;

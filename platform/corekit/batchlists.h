@@ -16,7 +16,8 @@
 //   "post thickness listmode word0 word1 show run remnants printouts view
 //    runorsingle heads kind utilisation distance report parts plates verify"
 //   "PARTS" <blank> count, per entry 4 text lines (name, model, material,
-//   configuration) and one line of numbers (see BatchEntry), "PLATES"
+//   configuration) and one line of numbers (see BatchEntry; the last one,
+//   the copies nested, may be missing in older files and then reads 0), "PLATES"
 //   <blank> count and its entries the same way, "END".
 // A damaged, truncated or newer file is refused whole; files are written
 // through a temporary file. List names are plain file names: letters,
@@ -48,6 +49,7 @@ struct BatchEntry {
   float width = 0, height = 0;  // plates: size in millimetres
   int model_quantity = 0;   // parts: the quantity in the model; plates: the number in stock
   float matrix[4] = {1, 0, 0, 1};  // remnants: the orientation chosen when added
+  int nested = 0;           // parts: the copies placed by the last run the user accepted
   bool operator==(const BatchEntry& o) const;
 };
 
@@ -194,7 +196,8 @@ int droremnew(const float* xy, int npairs, int show);
 // yoff - scale y), closed. 1 drawn.
 int DisplayPltRem(void* dc, const float* xy, int npairs, float xoff, float yoff, float scale);
 // The machine box of the batch module (bar 32): the machine chosen is
-// published as "GEN4" for the module's settings.
+// published as set_info_mac publishes it (the module reads the box itself
+// when it saves its settings).
 void GetAutordMachine(int bar, int index, const wchar16* text);
 // The configuration selection a module may ask for (the settings module
 // registers it); answers 1 when a configuration was chosen, 0 without one.

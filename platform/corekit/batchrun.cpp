@@ -178,17 +178,17 @@ std::vector<HeadEntry> divide_heads(const std::vector<CopyRow>& rows_in, int h, 
     while (float(mult) * p < d && k > 1) k /= 2, mult *= 2;
     const bool first_kept = k > 1;
     if (first_kept) out.push_back({k, float(mult) * p});
-    // The copies the first entry leaves over get their own entry where it
-    // keeps the distance; what no entry of more heads takes is cut by the
-    // closing 1-head entry.
+    // The copies the first entry leaves over lie together at the end of the
+    // row, one pitch apart: they get their own entry where it keeps the
+    // distance (heads halved, the distance doubled from the pitch, so every
+    // head stands on one of them); what no entry of more heads takes is cut
+    // by the closing 1-head entry.
     const int left = first_kept ? n - k * mult : n;
     if (left > 1) {
       int k2 = std::min(left, h);
-      float dist = p;
-      const int M = first_kept ? mult : m;
-      int factor = 1;
-      while (dist < d && k2 > 1) k2 /= 2, factor *= 2, dist = float(factor * M) * p;
-      if (k2 > 1) out.push_back({k2, dist});
+      int step = 1;
+      while (float(step) * p < d && k2 > 1) k2 /= 2, step *= 2;
+      if (k2 > 1) out.push_back({k2, float(step) * p});
     }
   }
   if (out.empty() || out.back().heads != 1) out.push_back({1, 0});

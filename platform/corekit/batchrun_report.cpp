@@ -275,9 +275,12 @@ void write_text_report(const Report& r, const TextReportWords& w, bool inch, BkN
   std::u16string head = w.heading;
   head.erase(0, head.find_first_not_of(u' ') == std::u16string::npos ? head.size() : head.find_first_not_of(u' '));
   line(w_text, head), under_p(file, mem, head), empty(1);
+  // Column heads and order lines are set after a blank of their own and
+  // written after the listing's blank: they stand one column right of the
+  // block lines.
   const std::vector<std::u16string> h1 = words(w.heads1), h2 = words(w.heads2);
   auto heads = [&](const std::vector<std::u16string>& h) {
-    return fmt("%-12.12s\t %-4.4s\t %12.12s\t %8.8s\t %-4.4s", w8(h, 0).c_str(), w8(h, 1).c_str(), w8(h, 2).c_str(),
+    return fmt(" %-12.12s\t %-4.4s\t %12.12s\t %8.8s\t %-4.4s", w8(h, 0).c_str(), w8(h, 1).c_str(), w8(h, 2).c_str(),
                w8(h, 3).c_str(), w8(h, 4).c_str());
   };
   int block = 0;
@@ -293,7 +296,7 @@ void write_text_report(const Report& r, const TextReportWords& w, bool inch, BkN
       const std::u16string second = heads(h2);
       line(w_text, second), under_p(file, mem, second), empty(1);
     }
-    std::u16string row = fmt("%-12.12s\t %-4.4s\t %12.12s\t %8.1f\t", bk::to_utf8(o.name).c_str(),
+    std::u16string row = fmt(" %-12.12s\t %-4.4s\t %12.12s\t %8.1f\t", bk::to_utf8(o.name).c_str(),
                              o.remnant ? "R" : "P", bk::to_utf8(fmt("%5dx%5d", o.width, o.height)).c_str(), o.util);
     if (o.cut > 0) row += fmt(" %4d", o.cut);
     line(w_text, row);

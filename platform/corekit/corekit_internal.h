@@ -37,6 +37,8 @@ int point_item_at(float x, float y);
 std::unique_ptr<guiAction> make_draw_action(guiTask* task, const std::string& name, int kind, long prompt, int a,
                                             int b, int c, int d);
 void reset_draw_calls();
+// The machine of the part values' record (infovalues.cpp), the rest kept.
+void set_info_machine(const wchar16* machine);
 }  // namespace krn
 
 namespace krn {

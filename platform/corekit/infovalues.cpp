@@ -6,6 +6,7 @@
 #include <string>
 
 #include "basekit.h"
+#include "corekit_internal.h"
 #include "prefkit.h"
 
 namespace {
@@ -29,6 +30,10 @@ void put(wchar16* out, int cap, const std::u16string& s) {
 }
 
 }  // namespace
+
+namespace krn {
+void set_info_machine(const wchar16* machine) { g_part.machine = machine ? machine : u""; }
+}  // namespace krn
 
 extern "C" {
 

@@ -32,7 +32,8 @@ class BatchCore : public ::testing::Test {
 
 TEST_F(BatchCore, AutoinfAnswersTheRunInForceOnlyWhileARunIsOn) {
   const int heads[4] = {3, 1, 6000, 250};
-  krn_set_au_run(u"NIGHT", heads, 2, 1);
+  krn_set_au_list(u"NIGHT");
+  set_autoinf(0, 1, 2, 1, 1, heads);
   wchar16 text[70] = {0};
   int w[6] = {9, 9, 9, 9, 9, 9};
   EXPECT_EQ(autoinf(text, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]), 0) << "no run on";
@@ -40,7 +41,12 @@ TEST_F(BatchCore, AutoinfAnswersTheRunInForceOnlyWhileARunIsOn) {
   krn_set_auto_run(1);
   EXPECT_EQ(autoinf(text, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]), 1);
   EXPECT_EQ(std::u16string(text), u"NIGHT");
-  EXPECT_EQ((std::vector<int>{w, w + 6}), (std::vector<int>{3, 1, 6000, 250, 2, 1}));
+  // Heads, division kind, auto remnants, auto printouts (the print module
+  // reads the fourth word), run mode, view.
+  EXPECT_EQ((std::vector<int>{w, w + 6}), (std::vector<int>{3, 1, 0, 1, 2, 1}));
+  set_autoinf(1, 1, 0, 0, 1, heads);
+  autoinf(text, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]);
+  EXPECT_EQ((std::vector<int>{w, w + 6}), (std::vector<int>{3, 1, 1, 0, 0, 1}));
   // The head search lowers the heads of the next nest.
   set_au_hed(2);
   autoinf(text, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]);
@@ -170,6 +176,27 @@ TEST_F(BatchCore, OneSemiAutomaticFlagAndItsQuestion) {
   EXPECT_EQ(get_semi(), 0);
   EXPECT_EQ(n_reset_semi(0), 0);
 
+  // The line a module shows at a stop follows the step the run stopped
+  // after; the step goes with the flag.
+  struct Line {
+    int step, module;
+    long message;
+  };
+  for (const Line& l : std::vector<Line>{{2107, 2107, 120100}, {2107, 2108, 120101}, {2108, 2108, 120102},
+                                         {0, 2108, 17491}, {2109, 2108, 17491}}) {
+    set_semi(1);
+    set_semi_step(l.step);
+    EXPECT_EQ(semi_stop_message(l.module), l.message) << l.step << " " << l.module;
+  }
+  set_semi_step(2108);
+  set_semi(0);
+  EXPECT_EQ(get_semi_step(), 0);
+  set_semi(1);
+  EXPECT_EQ(get_semi_step(), 0) << "a new stop does not take the last one's step";
+  set_semi_step(2107);
+  n_reset_semi(0);
+  EXPECT_EQ(get_semi_step(), 0);
+
   // Yes stops to edit, No goes on, Cancel ends the run.
   struct Case {
     int after, answer, want;
@@ -205,7 +232,8 @@ TEST_F(BatchCore, CallbacksResumeAStoppedRunOnlyFromNestOrCutToTheBatchModule) {
   ao_init_table();
   ao_add_cb_item(1, resume_run);
   const int heads[4] = {1, 0, 0, 0};
-  krn_set_au_run(u"NIGHT", heads, 0, 1);
+  krn_set_au_list(u"NIGHT");
+  set_autoinf(0, 1, 0, 0, 1, heads);
   struct Case {
     const char* what;
     int semi, from, to, answer, want;

@@ -121,7 +121,7 @@ TEST_F(BatchLists, DefinedPlatesAreCheckedLikeLibraryPlates) {
 
 TEST_F(BatchLists, SettingsAndSelectionRoundTripThroughTheStateFile) {
   BatchEntry p = part(u"FLANGE", u"SAMPLES", u"ST37", 12.5f, 4);
-  p.priority = 5, p.config = u"SHOP", p.model_quantity = 9;
+  p.priority = 5, p.config = u"SHOP", p.model_quantity = 9, p.nested = 7;
   ASSERT_EQ(add_ao_info(&p, AO_RIGHT_PARTS), 1);
   ASSERT_EQ(add_def_plate(u"STEE12", u"ST37", 12.5f, 3, 3000, 1500), 1);
   AutordSettings s;
@@ -192,6 +192,27 @@ TEST_F(BatchLists, ListModeAndDamagedFiles) {
     AutordSettings r;
     ASSERT_EQ(read_AUTORD(u"AUTORD.VXO", &r), 0) << c.word;
     EXPECT_EQ(r.list_mode, c.mode) << c.word;
+  }
+  // An entry line of an older file has no copies nested: they read 0. A
+  // count out of range refuses the file.
+  const std::string entry = "VEXO5 AUTORD\t1\r\n\r\n\r\n\r\n\r\n\r\n\r\n0 -1 2 0 0 0 1 0 0 1 1 1 0 6000 0 0 0 0 0\r\n"
+                            "PARTS 1\r\nFLANGE\r\nSAMPLES\r\nST37\r\n\r\n10 0 4 0 2 0 0 9 1 0 0 1";
+  const std::string tail = "\r\nPLATES 0\r\nEND\r\n";
+  struct Nested {
+    const char* end;
+    int read, nested;
+  };
+  for (const Nested& c : {Nested{"", 0, 0}, Nested{" 6", 0, 6}, Nested{" -1", 1, 0}, Nested{" 2000000", 1, 0}}) {
+    vxtest::write_bytes(path, entry + c.end + tail);
+    AutordSettings r;
+    ASSERT_EQ(read_AUTORD(u"AUTORD.VXO", &r), c.read) << c.end;
+    if (c.read != 0) continue;
+    fill_arrs(0, 2);
+    const std::vector<BatchEntry>* parts = nullptr;
+    get_arrs(&parts, nullptr);
+    ASSERT_EQ(parts->size(), 1u);
+    EXPECT_EQ((*parts)[0].nested, c.nested) << c.end;
+    EXPECT_EQ((*parts)[0].model_quantity, 9);
   }
   // Damaged: a wrong head, a count beyond the entries, a huge count, a
   // truncation; the settings handed in stay.

@@ -161,7 +161,10 @@ TEST(BatchReport, TextReportLayout) {
   EXPECT_NE(t.find(" Block \t 01\t ST37"), std::string::npos) << t;
   EXPECT_NE(t.find(" Block \t 02\t AL"), std::string::npos) << t;
   EXPECT_EQ(t.find(" Block \t 03"), std::string::npos) << t;
-  EXPECT_NE(t.find(" JOB02       \t R   \t"), std::string::npos) << t;
+  // Records and column heads are set after one blank and written after
+  // another.
+  EXPECT_NE(t.find("\n  JOB02       \t R   \t"), std::string::npos) << t;
+  EXPECT_NE(t.find("\n  Order       \t Plat\t"), std::string::npos) << t;
   EXPECT_NE(t.find("Parts are missing"), std::string::npos);
   EXPECT_NE(t.find("Not nested parts: 2"), std::string::npos);
   EXPECT_NE(t.find("FLANGE      \t    2\t AL"), std::string::npos) << t;

@@ -2,6 +2,7 @@
 // choice, lead rules, head search and the division of a plate among heads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "basekit.h"
@@ -185,6 +186,12 @@ TEST(BatchRunHeads, DivisionTable) {
       {"halved first, leftover dropped", {{7, 10}}, 4, 15, {{2, 20}, {1, 0}}},
       {"rows and closing", {{4, 100}, {2, 100}, {1, 0}}, 4, 50, {{4, 100}, {2, 100}, {1, 0}}},
       {"no rows", {}, 3, 50, {{1, 0}}},
+      // The copies left over lie at the row's end one pitch apart: their
+      // entry's heads stand on them, or it is dropped.
+      {"12 copies 5 heads leftover dropped", {{12, 100}}, 5, 300, {{2, 400}, {1, 0}}},
+      {"20 copies 7 heads leftover dropped", {{20, 100}}, 7, 300, {{3, 400}, {1, 0}}},
+      {"14 copies 5 heads leftover dropped", {{14, 100}}, 5, 300, {{2, 400}, {1, 0}}},
+      {"9 copies 5 heads leftover at twice the pitch", {{9, 100}}, 5, 200, {{2, 200}, {2, 200}, {1, 0}}},
   };
   for (const Case& c : cases) {
     const std::vector<HeadEntry> got = divide_heads(c.rows, c.heads, c.min_dist);
@@ -198,6 +205,16 @@ TEST(BatchRunHeads, DivisionTable) {
       EXPECT_LE(e.heads, std::max(1, c.heads)) << c.what;
       if (e.heads > 1) {
         EXPECT_GE(e.distance, c.min_dist) << c.what;
+        // Its heads stand on copies of one row: the distance is a whole
+        // number of pitches and the last head still on the row.
+        bool on_row = false;
+        for (const CopyRow& r : c.rows) {
+          if (!(r.pitch > 0)) continue;
+          const float steps = e.distance / r.pitch;
+          on_row |= std::fabs(steps - std::round(steps)) < 1e-4f &&
+                    (e.heads - 1) * int(std::lround(steps)) <= r.copies - 1;
+        }
+        EXPECT_TRUE(on_row) << c.what << ": " << e.heads << " heads at " << e.distance;
       }
     }
   }
