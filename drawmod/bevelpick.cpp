@@ -947,8 +947,10 @@ int bev_write_segment(const BevelValues& v, int orientation, const Vec& sx, cons
     g_segment_text_height = text_height(bevel_cached_real());
     set_bevel_cached_real(g_segment_text_height);
   }
+  // The angle the stretch is cut with (0.099 for a square cut with the
+  // height sensor on).
   char t8[32];
-  std::snprintf(t8, sizeof t8, "%6.1f", double(v.angle));
+  std::snprintf(t8, sizeof t8, "%6.1f", double(A));
   std::u16string t16(t8, t8 + std::char_traits<char>::length(t8));
   n_data_part_btext(1, tx, ty, 0, g_segment_text_height, 0, 0, t16.c_str(), 0);
   return 0;

@@ -334,3 +334,55 @@ TEST_F(BevelPick, DispatchWithoutThicknessPreCutsWithThePreCutValues) {
   EXPECT_EQ(drawmod::bev_dispatch(50, 1, &run, v), -1);
   EXPECT_EQ(run.done, 0);
 }
+
+// Bevel marks (kind 21) at (20, 0) and (80, 0) on a 100 x 50 rectangle, the
+// segment bevel picked at (50, 0): the stretch runs from mark to mark, with
+// the approach and run-off at S before and after it.
+TEST_F(BevelPick, SegmentBevelRunsBetweenTwoBevelMarks) {
+  rectangle(0, 0, 100, 50);
+  const float m1[2] = {20, 0}, m2[2] = {80, 0};
+  ASSERT_GE(n_data_bmark1(m1, 1), 0);
+  ASSERT_GE(n_data_bmark1(m2, 1), 0);
+  BevelRun run = make_run();
+  BevelValues v = part_values(0);
+  v.mode = 2;
+  v.code = 0;
+  v.lead_in_off = 0;
+  v.lead_out_off = 0;
+  v.turn = 4;
+  ASSERT_EQ(drawmod::segment_bevel(v, 50, 0, &run), 0);
+  const Item it = item(bevel_items().at(0));
+  const std::vector<RealPoint> want{{16, 0}, {20, 0}, {80, 0}, {84, 0}};
+  ASSERT_EQ(it.x.size(), want.size() + 2);
+  for (size_t k = 0; k < want.size(); ++k) {
+    EXPECT_NEAR(it.x[k + 2], want[k].x, 1e-3) << k;
+    EXPECT_NEAR(it.y[k + 2], want[k].y, 1e-3) << k;
+  }
+}
+
+// The segment bevel's angle text is the angle it is cut with: angle 0 with
+// the height sensor on is cut at 0.099 and labelled "0.1"; with the sensor
+// off no tilt and the text "0.0".
+TEST_F(BevelPick, SegmentBevelAngleTextIsTheCutAngle) {
+  for (int code : {1, 0}) {
+    n_geomet_free();
+    free_undo();
+    rectangle(0, 0, 100, 50);
+    n_datapt1(50, 0, 1);
+    BevelRun run = make_run();
+    BevelValues v = part_values(0);
+    v.mode = 2;
+    v.code = code;
+    v.turn = 4;
+    ASSERT_EQ(drawmod::segment_bevel(v, 100, 20, &run), 0) << code;
+    std::u16string shown;
+    for (int i = 0; i < npgeo(); ++i) {
+      if (n_inq_kodgm(i) <= 0 || n_inq_intgm(i) != GK_UPTEXT) continue;
+      wchar16 buf[32] = {0};
+      float x, y, a, h;
+      n_ret_text(i, buf, &x, &y, &a, &h, 31);
+      shown = buf;
+    }
+    EXPECT_EQ(shown, code ? u"   0.1" : u"   0.0") << code;
+  }
+}
