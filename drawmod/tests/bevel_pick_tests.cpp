@@ -144,7 +144,7 @@ TEST_F(BevelPick, PartBevelOfTheOuterContour) {
   EXPECT_EQ(live(GK_LINE), 5);
   // Every path point between the lead-in and the lead-out lies outside.
   const double d = std::tan(30 * 0.017453292) * 10;
-  int outside = 0;
+  int outside = 0, mitres = 0;
   for (size_t k = 2; k < it.x.size(); ++k) {
     if (vx_is_bevel_marker(it.x[k]) || vx_is_arc_marker(it.x[k])) continue;
     const float x = it.x[k], y = it.y[k];
@@ -152,9 +152,12 @@ TEST_F(BevelPick, PartBevelOfTheOuterContour) {
     const std::vector<float> rx{0, 100, 100, 0, 0}, ry{0, 0, 50, 50, 0};
     int seg;
     float t, fx, fy;
-    if (std::fabs(geo_closst_2(rx.data(), ry.data(), 5, x, y, &seg, &t, &fx, &fy) - d) < 1e-3) ++outside;
+    const double dist = geo_closst_2(rx.data(), ry.data(), 5, x, y, &seg, &t, &fx, &fy);
+    if (std::fabs(dist - d) < 1e-3) ++outside;  // on a side's offset
+    if (std::fabs(dist - d * std::sqrt(2.0)) < 1e-3) ++mitres;  // at a corner's mitre
   }
-  EXPECT_GE(outside, 8);
+  EXPECT_GE(outside, 2);
+  EXPECT_EQ(mitres, 4);
   // The contour is done: picked again it is refused.
   EXPECT_EQ(drawmod::part_bevel(part_values(30), 51, 1, &run), -1);
   EXPECT_TRUE(shown(11151));
