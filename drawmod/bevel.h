@@ -195,6 +195,12 @@ int bev_offset_chain(const float* dists, int ndists, const int* starts, int elem
                      const float* x, const float* y, int n, std::vector<float>* ox, std::vector<float>* oy,
                      std::vector<int>* map);
 
+// A segment bevel's stretch (a marker list, open) offset by |d| as one
+// chain: its elements' start indices, then bev_offset_chain with the one
+// distance. 0, -1 failed.
+int bev_offset_stretch(float d, int side_flag, int orientation, const std::vector<float>& sx,
+                       const std::vector<float>& sy, std::vector<float>* ox, std::vector<float>* oy);
+
 // ---------------------------------------------------------------- picks of a run
 // The controller's state that a pick works on.
 struct BevelRun {

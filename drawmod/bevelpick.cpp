@@ -859,6 +859,15 @@ int bev_offset_chain(const float* dists, int ndists, const int* starts, int elem
   return ox->size() > size_t(kBevCap) ? -1 : 0;
 }
 
+int bev_offset_stretch(float d, int side_flag, int orientation, const Vec& sx, const Vec& sy, Vec* ox, Vec* oy) {
+  std::vector<int> starts;
+  for (const pk::Elem& e : elems(sx, sy)) starts.push_back(e.first);
+  const float dd = std::fabs(d);
+  std::vector<int> map;
+  return bev_offset_chain(&dd, 1, starts.data(), int(starts.size()), side_flag, orientation, sx.data(), sy.data(),
+                          int(sx.size()), ox, oy, &map);
+}
+
 // ---------------------------------------------------------------- the segment bevel
 
 int bev_write_segment(const BevelValues& v, int orientation, const Vec& sx, const Vec& sy, int contour, int* undo) {
@@ -997,14 +1006,8 @@ int segment_bevel(const BevelValues& v, float x, float y, BevelRun* run) {
   if (stx.size() < 2) return -1;
   const double d = std::tan(double(v.angle) * kDeg) * (double(v.thickness) - v.land);
   const int side_flag = (d >= 0 && contour != 0) || (d < 0 && contour == 0) ? 1 : 0;
-  const float dd = float(std::fabs(d));
   Vec ox, oy;
-  std::vector<int> map;
-  std::vector<int> starts;
-  for (const pk::Elem& e : elems(stx, sty)) starts.push_back(e.first);
-  if (bev_offset_chain(&dd, 1, starts.data(), int(starts.size()), side_flag, o, stx.data(), sty.data(),
-                       int(stx.size()), &ox, &oy, &map) != 0)
-    return -1;
+  if (bev_offset_stretch(float(d), side_flag, o, stx, sty, &ox, &oy) != 0) return -1;
   if (bev_write_segment(v, o, ox, oy, contour, &run->undo) != 0) return -1;
   if (header >= 0) bev_replace_contour(run, size_t(header), cx, cy);
   return 0;

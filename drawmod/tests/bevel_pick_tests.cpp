@@ -389,3 +389,24 @@ TEST_F(BevelPick, SegmentBevelAngleTextIsTheCutAngle) {
     EXPECT_EQ(shown, code ? u"   0.1" : u"   0.0") << code;
   }
 }
+
+// A segment bevel's stretch offset as one chain: a bottom side and the right
+// side of a counter-clockwise outer contour, offset 5 to the scrap side
+// (outside, the mitre at the convex corner) or, with the side flag, to the
+// part side (cut back at the crossing).
+TEST_F(BevelPick, AStretchIsOffsetAsOneChain) {
+  const std::vector<float> sx{0, 50, 50}, sy{0, 0, 30};
+  struct Case {
+    int flag;
+    std::vector<RealPoint> want;
+  } cases[] = {{0, {{0, -5}, {55, -5}, {55, 30}}}, {1, {{0, 5}, {45, 5}, {45, 30}}}};
+  for (const Case& c : cases) {
+    std::vector<float> ox, oy;
+    ASSERT_EQ(drawmod::bev_offset_stretch(-5, c.flag, 1, sx, sy, &ox, &oy), 0);
+    ASSERT_EQ(ox.size(), c.want.size()) << c.flag;
+    for (size_t k = 0; k < ox.size(); ++k) {
+      EXPECT_NEAR(ox[k], c.want[k].x, 1e-3) << c.flag << " " << k;
+      EXPECT_NEAR(oy[k], c.want[k].y, 1e-3) << c.flag << " " << k;
+    }
+  }
+}
