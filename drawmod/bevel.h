@@ -210,6 +210,7 @@ struct BevelRun {
   int done = 0;                   // contours done
   int picked = -1;                // contour of the last pick
   int undo = 0;                   // bevel items made in this run
+  bool told_precut = false;       // the user was told that a part bevel without thickness pre-cuts
 };
 // Values of one pick (the part set, the segment set or the pre-cut set).
 struct BevelValues {
@@ -261,6 +262,8 @@ int pre_cut_turns(int contour, int orientation, float max_angle, float radius, s
 int bev_write_segment(const BevelValues& v, int orientation, const std::vector<float>& sx,
                       const std::vector<float>& sy, int contour, int* undo);
 // Runs one pick in its mode: 0 done, -13 undo, -1 refused (done count reset).
+// A part bevel without thickness pre-cuts the contour with the same values
+// and says so (message 120000, once a run).
 int bev_dispatch(float x, float y, BevelRun* run, const BevelValues& v);
 
 // A marker on the overlay (exported for the run's drawing).
@@ -273,9 +276,6 @@ namespace drawmod {
 // values of the stretch asked again).
 void set_bevel_part_values(float angle, float turn, float land, int code);
 BevelRow bevel_part_values();
-// The values a part bevel without thickness runs with as a pre-cut (the Pre
-// cut dialog's).
-void set_precut_fallback(const BevelValues& v);
 // Whether the Bevel dialog's thickness may still change in this run.
 int bevel_thickness_editable();
 void set_bevel_thickness_editable(int on);

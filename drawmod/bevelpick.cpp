@@ -1151,22 +1151,27 @@ int pre_cut_part(const BevelValues& v, float x, float y, BevelRun* run) {
 // ---------------------------------------------------------------- the dispatcher
 
 namespace {
-BevelValues g_precut_values{0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0};
 int g_thickness_editable = 1;
 }  // namespace
 
-void set_precut_fallback(const BevelValues& v) { g_precut_values = v; }
 int bevel_thickness_editable() { return g_thickness_editable; }
 void set_bevel_thickness_editable(int on) { g_thickness_editable = on; }
 
 int bev_dispatch(float x, float y, BevelRun* run, const BevelValues& v) {
   BevelValues use = v;
   if (use.mode == 1 && use.thickness < 0.01f) {
-    // No thickness: a pre-cut with the Pre cut values (not the bevel angle as
-    // a corner limit).
-    use = g_precut_values;
+    // No thickness: the torch cannot be tilted, the contour is pre-cut with
+    // the values typed (leads, direction; the angle is the largest corner
+    // angle that gets a turn, the turn radius the corner turn radius). The
+    // user is told at the run's first such pick.
     use.mode = 0;
     use.thickness = 0;
+    use.land = 0;
+    use.code = 0;
+    if (!run->told_precut) {
+      run->told_precut = true;
+      cd_message_box(1, 120000);
+    }
   }
   if (use.thickness > 0.01f) g_thickness_editable = 0;
   int r = -1;

@@ -316,23 +316,29 @@ TEST_F(BevelPick, PreCutStartsAndTurns) {
   }
 }
 
-TEST_F(BevelPick, DispatchWithoutThicknessPreCutsWithThePreCutValues) {
+// A part bevel left on the thickness "*" (0) pre-cuts the contour with the
+// values typed: the path kind 0, no markers, the 5 mm lead-in kept (the
+// pierce off the part line); the user is told once a run.
+TEST_F(BevelPick, DispatchWithoutThicknessPreCutsWithTheTypedValues) {
   rectangle(0, 0, 100, 50);
+  rectangle(40, 20, 60, 30);
   BevelRun run = make_run();
-  BevelValues pre;
-  pre.mode = 0;
-  pre.angle = 0;  // no corner turns
-  pre.lead_in = 1;
-  pre.lead_in_off = 3;
-  pre.lead_out = 0;
-  pre.direction = 1;
-  drawmod::set_precut_fallback(pre);
   BevelValues v = part_values(30);
   v.thickness = 0;
   ASSERT_EQ(drawmod::bev_dispatch(50, 1, &run, v), 0);
+  EXPECT_TRUE(shown(120000));
   const Item it = item(bevel_items().at(0));
   EXPECT_EQ(it.y[1], 0);
   for (float x : it.x) EXPECT_FALSE(vx_is_bevel_marker(x));
+  // The pierce: the lead-in's first point, 5 from the contour.
+  const std::vector<float> rx{0, 100, 100, 0, 0}, ry{0, 0, 50, 50, 0};
+  int seg;
+  float t, fx, fy;
+  EXPECT_NEAR(geo_closst_2(rx.data(), ry.data(), 5, it.x[2], it.y[2], &seg, &t, &fx, &fy), 5, 0.05);
+  // The next contour: no second message.
+  host().shown.clear();
+  ASSERT_EQ(drawmod::bev_dispatch(50, 20.5f, &run, v), 0);
+  EXPECT_FALSE(shown(120000));
   // A refused pick resets the done count.
   EXPECT_EQ(drawmod::bev_dispatch(50, 1, &run, v), -1);
   EXPECT_EQ(run.done, 0);
