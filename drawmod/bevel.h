@@ -237,6 +237,8 @@ int bev_pick_contour(float x, float y, const BevelRun& run, int* header, std::ve
 // then gets the vertex). *breaks the number of marks found; answers the
 // number of indices (at least 1).
 int bev_break_points(std::vector<float>* cx, std::vector<float>* cy, std::vector<int>* idx, int* breaks);
+// Whether the drawing holds a point or bevel mark (where bevels start).
+bool bevel_marks_drawn();
 // Highlight of one element (on 1) or back to its colour (0).
 void bev_mark_stretch(const float* ex, const float* ey, int en, int on);
 // One stretch asked: 1 OK (values updated), -2 undo, -1 cancel. Tests and

@@ -233,6 +233,14 @@ int marks_on_item(int i, float tol) {
 
 // ---------------------------------------------------------------- picks and marks
 
+bool bevel_marks_drawn() {
+  for (int i = 0; i < npgeo(); ++i) {
+    const int kind = n_inq_intgm(i);
+    if ((kind == GK_POINT || kind == GK_BEVELMARK) && n_inq_kodgm(i) > 0) return true;
+  }
+  return false;
+}
+
 void set_stretch_asker(StretchAsker a) { asker() = std::move(a); }
 
 int bev_ask_stretch(BevelRow* values) {
