@@ -416,6 +416,9 @@ int bevel_test_init_actions(void) {
     m.spline_mode = 15;
     float box[4];
     BevGeo(&box[0], &box[1], &box[2], &box[3]);
+    // Where the spline commands are, in the status line.
+    cd_message_t(0, GetVexoMessage(120003));
+    krn_set_curr_msg(GetVexoMessage(120003));
     krn_refresh_current_view();
     return 1;
   }
@@ -490,6 +493,11 @@ void mb3_bevel_cb(float x, float y) {
 
 int bev_spline_actions(int id) {
   Module& m = mod();
+  // From the menu without a graph there is nothing to edit or store.
+  if ((id == 9013 || id == 9014) && m.spline_mode != 15 && m.spline_mode != 16) {
+    cd_message_box(1, 120002);
+    return 1;
+  }
   if (id == 9014) {
     m.spline_mode = 16;
     // How editing goes, in the status line.

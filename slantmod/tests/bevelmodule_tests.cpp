@@ -119,8 +119,10 @@ TEST_F(BevModule, GraphEndSplineAndLeaving) {
     for (int c = 1; c <= 7; ++c) f.param.at(2, c) = bk::format("%d", 1000 + 100 * c);
     return press_with(f, bevform::kFeedrateGraphButton);
   }};
+  vxtest::host().shown.clear();
   bevel_test_init_actions();
   EXPECT_EQ(get_flSpline(), 15);
+  EXPECT_TRUE(saw(120003)) << "the status line names the spline commands";
   int kind = 0;
   get_spline_type(&kind);
   EXPECT_EQ(kind, 3);
@@ -157,6 +159,20 @@ TEST_F(BevModule, GraphEndSplineAndLeaving) {
   EXPECT_EQ(get_flSpline(), 0);
   EXPECT_EQ(drw_count_temp(), 0);
   EXPECT_EQ(krn_get_application_data(), nullptr);
+}
+
+// The spline commands from the menu while no graph is shown: they say so and
+// neither store anything nor open the dialog again.
+TEST_F(BevModule, SplineCommandsWithoutAGraphSaySo) {
+  ASSERT_EQ(get_flSpline(), 0);
+  for (int id : {9013, 9014}) {
+    vxtest::host().shown.clear();
+    g_runs = 0;
+    EXPECT_EQ(bev_spline_actions(id), 1);
+    EXPECT_TRUE(saw(120002)) << id;
+    EXPECT_EQ(g_runs, 0) << id;
+    EXPECT_EQ(get_flSpline(), 0) << id;
+  }
 }
 
 // Run Test1 with a Feedrate spline: run-test mode 1, the order "BEV_TEST"
