@@ -166,11 +166,21 @@ bool CBevelTestDlg::OnInitDialog() {
     g->SetFixedColumnCount(1);
   }
   fromForm();
+  fit_grids();
+  return true;
+}
+
+void CBevelTestDlg::fit_grids() {
   for (int id : {int(kParamGrid), int(kAngleGrid), int(kKerfGrid)}) {
     grid(id)->AutoSize();
     grid(id)->ExpandColumnsToFit();
   }
-  return true;
+}
+
+void CBevelTestDlg::showEvent(QShowEvent* e) {
+  VexoDlg::showEvent(e);
+  // The grids have their width only now: their columns share it.
+  fit_grids();
 }
 
 void CBevelTestDlg::toForm() {

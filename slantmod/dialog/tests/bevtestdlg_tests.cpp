@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QTimer>
 
 #include "bevelbase.h"
 #include "bevtestdlg.h"
@@ -65,4 +67,28 @@ TEST_F(BevDialog, GraphButtonEndsWithItsCode) {
   vxw::DialogScript::push({5206, {{12487, "click"}}, false});
   EXPECT_EQ(run_bevel_test_dialog(), 100);
   EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(100595)));
+}
+
+// At the first opening every grid shows its row labels whole: the labels'
+// column is as wide as its longest text.
+TEST_F(BevDialog, RowLabelsShowWholeAtFirstOpening) {
+  read_bevel_data_base();
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    CBevelTestDlg* d = CBevelTestDlg::openDialog();
+    ASSERT_NE(d, nullptr);
+    for (int id : {12476, 12477, 12478}) {
+      auto* g = qobject_cast<CGridCtrl*>(d->control(id));
+      ASSERT_NE(g, nullptr);
+      const QFontMetrics fm(g->font());
+      int need = 0;
+      for (int r = 1; r < g->GetRowCount(); ++r) need = std::max(need, fm.horizontalAdvance(g->GetItemText(r, 0)));
+      EXPECT_GT(need, 20) << id;
+      EXPECT_GE(g->columnWidth(0), need) << id;
+    }
+    checked = true;
+    d->close();
+  });
+  run_bevel_test_dialog();
+  EXPECT_TRUE(checked);
 }
