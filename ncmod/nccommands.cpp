@@ -328,9 +328,10 @@ int nc_write_test_program(int mode) {
   nc::Program p;
   const int why = nc::bevel_test_program(pieces, krn::bevel_test_width(), ord_get_ord_thickness(), fx, fy, &p);
   if (why != 0) {
-    say(1, why,
-        why == nc::kTestDoesNotFit ? u"The bevel test pieces do not fit on the test plate: no test program was written."
-                                   : u"The bevel test run has no test piece: no test program was written.");
+    if (why == nc::kTestDoesNotFit)
+      say(1, 120011, u"The bevel test pieces do not fit on the test plate: no test program was written.");
+    else
+      say(1, 120010, u"The bevel test run has no test piece: no test program was written.");
     return -1;
   }
   if (nc::bevel_refusal(p, ncpost::current_post()) != 0) {
