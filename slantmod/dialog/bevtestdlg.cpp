@@ -166,7 +166,6 @@ bool CBevelTestDlg::OnInitDialog() {
     g->SetFixedColumnCount(1);
   }
   fromForm();
-  fit_grids();
   return true;
 }
 
@@ -212,9 +211,10 @@ void CBevelTestDlg::fromForm() {
         g->SetItemText(r, c, q(f->at(r, c)));
         if (f->bk(r, c) != 0xFFFFFFFFu) g->SetItemBkColour(r, c, f->bk(r, c));
       }
-    // Wide enough for every value typed.
-    g->resizeColumnsToContents();
   }
+  // Wide enough for every value typed, the columns still sharing the grid's
+  // width (a grid must not shrink under the user's hands after an edit).
+  fit_grids();
   filling_ = false;
 }
 
