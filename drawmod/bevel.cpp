@@ -186,7 +186,8 @@ struct Pairs {
 // the one nearest to (nx, ny). false when none.
 // A string meets the next element with its last segment, the element before
 // with its first.
-bool crossing(const El& a, const El& b, int extend, float nx, float ny, float* cx, float* cy) {
+bool crossing(const El& a, const El& b, int extend, float nx, float ny, float* cx, float* cy, float* ta = nullptr,
+              float* tb = nullptr) {
   float x[2], y[2], t1[2], t2[2];
   const size_t ka = a.string() ? a.x.size() - 2 : 0;
   const int na = a.string() ? 2 : a.n();
@@ -198,13 +199,23 @@ bool crossing(const El& a, const El& b, int extend, float nx, float ny, float* c
   if (k == 2 && std::hypot(x[1] - nx, y[1] - ny) < std::hypot(x[0] - nx, y[0] - ny)) best = 1;
   *cx = x[best];
   *cy = y[best];
+  if (ta) *ta = t1[best];
+  if (tb) *tb = t2[best];
   return true;
 }
 
-// The turn arc of radius r from (x1, y1) to (x2, y2), bulging the way the
-// path turns: incoming direction (ux, uy). Writes start, FLARC, (r, dir),
-// centre, end.
-void turn_arc(Pairs& out, float x1, float y1, float x2, float y2, double r, float ux, float uy) {
+// The side of the scrap, +1 left of travel, -1 right: left on an outer
+// contour that runs clockwise and in a hole that runs counter-clockwise.
+int scrap_side(int contour, int orientation) {
+  const bool one = (contour != 0) != (orientation == 1);
+  return one ? -1 : 1;
+}
+
+// The turn arc of radius r from (x1, y1) to (x2, y2). With bulge 0 it turns
+// the way the path turns (incoming direction (ux, uy)): a fillet. With bulge
+// +1 / -1 its middle lies left / right of the chord (the near-straight arc
+// bulges into the scrap). Writes start, FLARC, (r, dir), centre, end.
+void turn_arc(Pairs& out, float x1, float y1, float x2, float y2, double r, float ux, float uy, int bulge = 0) {
   const double chord = std::hypot(x2 - x1, y2 - y1);
   if (chord < 1e-6) return;
   r = std::max(r, chord / 2);
@@ -218,9 +229,15 @@ void turn_arc(Pairs& out, float x1, float y1, float x2, float y2, double r, floa
     const double cx = mx + s * h * px, cy = my + s * h * py;
     // The arc turns counter-clockwise when its centre lies left of travel.
     const int dir = s > 0 ? 1 : -1;
-    const double rx = x1 - cx, ry = y1 - cy;
-    const double tx = -ry / r * dir, ty = rx / r * dir;
-    const double fit = tx * ux + ty * uy;
+    double fit;
+    if (bulge != 0) {
+      // The short arc bulges away from its centre.
+      fit = s == -bulge ? 1 : 0;
+    } else {
+      const double rx = x1 - cx, ry = y1 - cy;
+      const double tx = -ry / r * dir, ty = rx / r * dir;
+      fit = tx * ux + ty * uy;
+    }
     if (fit > best) {
       best = fit;
       bcx = cx;
@@ -400,7 +417,7 @@ int bev_corner_turn(int limit, float angle_limit, float R, int contour, int orie
   } else {
     point_along(a, 2.5, true, &t1x, &t1y);
     point_along(b, 2.5, false, &t2x, &t2y);
-    turn_arc(out, t1x, t1y, t2x, t2y, std::max(double(R), 2.5), ux, uy);
+    turn_arc(out, t1x, t1y, t2x, t2y, std::max(double(R), 2.5), ux, uy, scrap_side(contour, orientation));
   }
   if (out.full) return -1;
   const size_t from = *n > 0 ? 1 : 0;
@@ -409,6 +426,57 @@ int bev_corner_turn(int limit, float angle_limit, float R, int contour, int orie
     y[*n] = out.y[k];
     ++*n;
   }
+  return 0;
+}
+
+int bev_perp_points(float x1, float y1, float x2, float y2, const float* inx, const float* iny, int inn,
+                    const float* outx, const float* outy, int outn, int contour, int orientation, float* p1x,
+                    float* p1y, float* p2x, float* p2y) {
+  const double chord = std::hypot(x2 - x1, y2 - y1);
+  if (chord < 1e-6 || !inx || !outx || inn < 2 || outn < 2) return -1;
+  const double nx = -(y2 - y1) / chord, ny = (x2 - x1) / chord;  // left normal of the chord
+  const int side = scrap_side(contour, orientation);
+  // The line through (tx, ty) across the chord, crossed with the piece's
+  // element next to the turn (a string's last or first segment).
+  auto cross = [&](float tx, float ty, const float* px, const float* py, int pn, bool at_end, float* rx,
+                   float* ry) {
+    El e = element_of(px, py, pn);
+    if (e.string()) {
+      const size_t k = at_end ? e.x.size() - 2 : 0;
+      e.x = {e.x[k], e.x[k + 1]};
+      e.y = {e.y[k], e.y[k + 1]};
+      e.kind = 2;
+    }
+    const double reach = 4 * (chord + length(e)) + 100;
+    const float lx[2] = {float(tx - reach * nx), float(tx + reach * nx)};
+    const float ly[2] = {float(ty - reach * ny), float(ty + reach * ny)};
+    float cx[2], cy[2], t1[2], t2[2];
+    const int k = geo_cross_segm(0.0001f, 0, e.x.data(), e.y.data(), e.n(), lx, ly, 2, cx, cy, t1, t2);
+    if (k <= 0) return false;
+    int best = 0;
+    if (k == 2) {
+      // Of two crossings the one on the scrap side of the chord; on one side
+      // both, the nearer to the turn point.
+      auto on = [&](int m) {
+        const double v = (x2 - x1) * (cy[m] - y1) - (y2 - y1) * (cx[m] - x1);
+        return v > 0 ? 1 : (v < 0 ? -1 : 0);
+      };
+      if (on(0) != on(1)) {
+        best = on(1) == side ? 1 : 0;
+      } else if (std::hypot(cx[1] - tx, cy[1] - ty) < std::hypot(cx[0] - tx, cy[0] - ty)) {
+        best = 1;
+      }
+    }
+    *rx = cx[best];
+    *ry = cy[best];
+    return true;
+  };
+  float ax, ay, bx, by;
+  if (!cross(x1, y1, inx, iny, inn, true, &ax, &ay) || !cross(x2, y2, outx, outy, outn, false, &bx, &by)) return -1;
+  if (p1x) *p1x = ax;
+  if (p1y) *p1y = ay;
+  if (p2x) *p2x = bx;
+  if (p2y) *p2y = by;
   return 0;
 }
 
@@ -489,27 +557,31 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
     if (!k.measured) continue;
     const BevelRow& r0 = rows[i];
     const BevelRow& r1 = rows[j];
-    // Both pieces offset to the part side: the corner is seen from there.
-    if (r0.angle < 0 && r1.angle < 0) k.c = 360 - k.c;
     k.open = contour == 0 ? k.c >= 185 : k.c > 180.5f;
     const bool angle_change = std::fabs(r0.angle - r1.angle) > 0.01f;
     const bool depth_change = std::fabs(bevel_offset(r0, thickness) - bevel_offset(r1, thickness)) > 0.0001;
-    const bool sharp = !angle_change && std::fabs(k.c) < turn_limit && turn_flag > 0 && std::fabs(r1.angle) > 0.01f;
+    const bool sharp = !angle_change && std::fabs(k.c) < turn_limit && turn_flag > 0;
     k.turn = i != n - 1 && r1.turn > 0 && !k.open && (angle_change || depth_change || sharp);
     El& pa = pieces[size_t(i)];
     El& pb = pieces[size_t(j)];
-    if (pa.x.empty() || pb.x.empty() || k.open) continue;
-    if (k.turn && k.c > 175) continue;  // the 2.5 arc starts from the pieces as they are
-    float cx, cy;
+    if (pa.x.empty() || pb.x.empty()) continue;
+    // Rule 1 of bevel.h: the corners whose pieces join.
+    const bool zero0 = std::fabs(r0.angle) < 0.01f, zero1 = std::fabs(r1.angle) < 0.01f;
+    const bool join = (r0.angle > 0 && !angle_change) || (r0.angle < 0 && r1.angle < 0) ||
+                      (k.c <= 89.999f && ((zero0 && r1.angle <= 0) || (zero1 && r0.angle <= 0)));
+    if (!join) continue;
+    float cx, cy, ta = 0, tb = 0;
+    if (!crossing(pa, pb, 1, pa.ex(), pa.ey(), &cx, &cy, &ta, &tb)) continue;
+    // A mitre beyond the pieces' ends reaches no farther than four offsets.
     const double far = 4 * std::max(bevel_offset(r0, thickness), bevel_offset(r1, thickness)) + 0.01;
-    if (crossing(pa, pb, 1, pa.ex(), pa.ey(), &cx, &cy) && std::hypot(cx - pa.ex(), cy - pa.ey()) <= far &&
-        std::hypot(cx - pb.sx(), cy - pb.sy()) <= far) {
-      set_end(pa, cx, cy);
-      set_start(pb, cx, cy);
-      k.joined = true;
-      k.jx = cx;
-      k.jy = cy;
-    }
+    const bool beyond = ta > 1 || tb < 0;
+    if (beyond && (std::hypot(cx - pa.ex(), cy - pa.ey()) > far || std::hypot(cx - pb.sx(), cy - pb.sy()) > far))
+      continue;
+    set_end(pa, cx, cy);
+    set_start(pb, cx, cy);
+    k.joined = true;
+    k.jx = cx;
+    k.jy = cy;
   }
 
   // The list.
@@ -521,7 +593,6 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
   bool start_runoff = false;   // ... with a run-off point (a tilted stretch ended at the link)
   bool runoff_pending = false; // the open stretch began with a run-off point
   float pending_value = 0;
-  El turn_prev;  // the piece before a turn, cut back to the turn's first point
   bool have_turn = false;
   float turn_x2 = 0, turn_y2 = 0;
   for (int i = 0; i < n; ++i) {
@@ -538,16 +609,23 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
     float t1x = 0, t1y = 0, t2x = 0, t2y = 0;
     bool turn = false;
     if (k.turn) {
-      El& next = pieces[size_t(j)];
-      if (!next.x.empty()) {
-        if (k.c <= 175) {
-          turn = k.joined && fillet(p, next, k.jx, k.jy, k.c, r1.turn, &t1x, &t1y, &t2x, &t2y);
-        } else {
-          point_along(p, 2.5, true, &t1x, &t1y);
-          point_along(next, 2.5, false, &t2x, &t2y);
-          turn = true;
-        }
+      // The turn arc at the contour's corner (rule 2), its ends carried
+      // over to the two offset pieces (bev_perp_points).
+      const El& next = pieces[size_t(j)];
+      const El& ea = els[size_t(i)];
+      const El& eb = els[size_t(j)];
+      float c1x, c1y, c2x, c2y;
+      bool arc = false;
+      if (k.c <= 175) {
+        arc = fillet(ea, eb, ea.ex(), ea.ey(), k.c, r1.turn, &c1x, &c1y, &c2x, &c2y);
+      } else {
+        point_along(ea, 2.5, true, &c1x, &c1y);
+        point_along(eb, 2.5, false, &c2x, &c2y);
+        arc = true;
       }
+      turn = arc && !next.x.empty() &&
+             bev_perp_points(c1x, c1y, c2x, c2y, p.x.data(), p.y.data(), p.n(), next.x.data(), next.y.data(),
+                             next.n(), contour, orientation, &t1x, &t1y, &t2x, &t2y) == 0;
     }
     if (turn) set_end(p, t1x, t1y);
     const bool last = i == n - 1;
@@ -569,7 +647,8 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
     if (split_end && (!runoff_in || plen - runoff > runoff + 0.01)) insert_at(&wx, &wy, plen - runoff);
     if (runoff_in) insert_at(&wx, &wy, runoff);
     // The piece: at a link before it the link is cut as the stretch before
-    // (upright when that stretch ended there).
+    // (upright when that stretch ended there), or tilted with the next one
+    // when the path was upright before it.
     out.point(wx[0], wy[0]);
     if (starts) {
       if (runoff_in) out.add(BEVPOS, float(out.last_point_index()));
@@ -587,7 +666,10 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
         open = false;
         runoff_pending = false;
       }
-      turn_arc(out, t1x, t1y, t2x, t2y, k.c <= 175 ? double(r1.turn) : std::max(double(r1.turn), 2.5), k.ux, k.uy);
+      if (k.c <= 175)
+        turn_arc(out, t1x, t1y, t2x, t2y, r1.turn, k.ux, k.uy);
+      else
+        turn_arc(out, t1x, t1y, t2x, t2y, std::max(double(r1.turn), 2.5), k.ux, k.uy, scrap_side(contour, orientation));
       out.add(BEVPOS, float(out.size() - 1));
       if (std::fabs(r1.angle) > 0.01f) {
         out.add(BEVSTART, start_value);
@@ -606,7 +688,10 @@ int build_bev_list(int contour, float thickness, int direction_sign, int orienta
       ended = true;
     }
     if (!open && std::fabs(r1.angle) > 0.01f) {
-      if (k.joined || !k.open) {
+      // A stretch that begins where the path was upright tilts at the
+      // corner; one that follows a tilted stretch ended at an open link
+      // tilts after the link (rule 5).
+      if (k.joined || !k.open || !ended) {
         out.add(BEVSTART, start_value);
         open = true;
       } else {

@@ -27,71 +27,63 @@
 //
 // 1. Corners (c is the angle on the scrap side, 180 for a straight run).
 //    A corner is open when c >= 185 on the outer contour, c > 180.5 on a
-//    hole. The offset pieces of an open corner do not meet; the path runs
-//    straight from the end of the one to the start of the next:
+//    hole. Two offset pieces join (both are cut back to, or extended to,
+//    where they or their lines or circles cross) when both sides have the
+//    same positive angle, when both angles are negative, or when the corner
+//    is sharp (c below 90) between a square side and a negative angle. Every
+//    other corner is linked: the path runs straight from the end of the one
+//    piece to the start of the next:
 //
 //        piece i  -------->+        (scrap side above)
-//                          |  link, torch as it was
+//                          |  link
 //                          v
 //                          +-----> piece i+1
 //
-//    At any other corner the two pieces are cut back to where they (or their
-//    lines or circles) cross; a crossing farther than four offsets from both
-//    piece ends is no crossing and a straight link joins them instead.
+//    A join beyond the pieces' ends (a mitre at a convex corner) farther
+//    than four offsets from them (a corner sharper than about 28 degrees)
+//    is linked instead: the spike would reach past the part's spacing into
+//    its neighbours on the plate.
 //
 // 2. Turns. At a corner that is not open, a turn is made when the next row's
 //    turn radius R is above 0 and the angle, the depth or (with the settings'
-//    turn flag) a corner sharper than the turn limit asks for it:
-//    - c up to 175: a fillet of radius R tangent to both cut-back pieces;
-//    - 175 < c <= 185: an arc through the points 2.5 back along each piece
-//      from its end (the one) and its start (the next), of radius
-//      max(R, 2.5, half the chord), bulging the way the path turns:
+//    turn flag UserInt 51) a corner sharper than the turn limit UserReal 84
+//    asks for it; the turn flag acts on square rows too (the corner arc of a
+//    bevel of angle 0). The turn is taken at the contour's corner:
+//    - c up to 175: a fillet of radius R tangent to both sides, its points
+//      R / tan(c/2) back from the corner;
+//    - 175 < c <= 185: the points 2.5 back along each side from the corner
+//      (along an arc side its length is measured along the arc).
+//    Its two points are carried over to the offset pieces (bev_perp_points):
+//    the line through each point across the chord of the two meets the
+//    piece next to it. The arc between the carried points (the turn points)
+//    has the radius R (max(R, 2.5) near straight), at least half their
+//    chord; a fillet turns the way the path turns, the near-straight arc
+//    bulges into the scrap (the other way round it would dip about 1.3 mm
+//    into the part at R 3):
 //
-//          ------------T1 .      (T1, T2 2.5 back; arc of radius R)
-//                          ' . T2------------
-//
-//    The turn is cut with the torch upright: BEVEND before it, BEVSTART after
-//    it. Both turn points get a BEVPOS. The closing corner (at the start of
-//    the cut, where the leads are) gets no turn.
-//
-//    Connection (the loop the turn needs where arc and pieces would not
-//    meet). The turn points are always taken on the two offset pieces
-//    themselves, so the turn arc starts on the one and ends on the other and
-//    no loop is built:
-//    - the fillet (c up to 175) is tangent to both cut-back pieces; where the
-//      pieces do not cross near the corner (rule 1) or a piece is shorter
-//      than the fillet's tangent length R / tan(c/2), no turn is made: the
-//      stretch ends at the piece's end and a straight link, cut with the
-//      next stretch's tilt, joins the next piece (as at an open corner):
-//
-//          piece i  ------+  BEVEND, BEVSTART (next angle)
-//                          \  link
-//                           +------ piece i+1
-//
-//    - the near-straight arc (175 < c <= 185) joins the points 2.5 back
-//      along each piece (along an arc piece its length is measured along the
-//      arc), whatever the two offsets are. When the angle or the depth
-//      changes there the two points lie at different offsets; when their
-//      chord is longer than 2 R the radius grows to half the chord (a half
-//      circle), so the arc still meets both points:
-//
-//          ---------T1 .             offset d1
+//          ---------P1 .             offset d1 (P1 across the chord from T1)
 //                       '.
-//                         '. T2 -------   offset d2 (chord T1T2 > 2R: r = chord/2)
+//                         '. P2 -------   offset d2
+//          ---------T1     T2 -------    the contour
 //
-//    - turn points on arcs stay at the fixed 2.5 along the arc; the growing
-//      distance L (the search of turn points about an arc's middle) is not
-//      used, so nothing ends its growth.
+//    With equal offsets the carried fillet is the fillet of the offset
+//    corner, tangent to both pieces; where the offsets differ the arc meets
+//    both pieces at the turn points. The turn is cut with the torch upright:
+//    BEVEND before it (when tilted), BEVSTART after it (when the next row
+//    is). Both turn points get a BEVPOS. The closing corner (at the start of
+//    the cut, where the leads are) gets no turn. No turn is made where the
+//    fillet does not fit on the sides or a carried point misses its piece.
 //
 // 3. Stretches. The list starts with the bevel open when the first row has
 //    an angle and a turn radius (the part bevel writes its BEVSTART before
 //    the lead-in). A stretch ends (BEVEND) at a corner where the angle, the
 //    depth or the sensor code changes, or before a turn. Every tilted stretch
-//    begins with a BEVSTART of its own row: at a joined corner right after
-//    the corner point, at an open corner after the first point of the next
-//    piece (the link is cut as the stretch before it: tilted when that
-//    stretch goes on across the corner, upright when it ended there). A
-//    stretch whose angle is below 0.01 gets no marker.
+//    begins with a BEVSTART of its own row: at a joined corner, and where
+//    the path was upright before the corner, right after the corner point
+//    (a link after it is cut tilted); after a tilted stretch that ended at
+//    an open corner, after the first point of the next piece (the link is
+//    cut upright, rule 5). A stretch whose angle is below 0.01 gets no
+//    marker.
 //
 // 4. Capacity. The list holds at most kBevCap pairs and the offset path at
 //    most kBevCap points; a contour that needs more is refused (-1) before
@@ -167,12 +159,21 @@ int bev_corner_angle(const float* inx, const float* iny, int inn, const float* o
 // Writes the turn arc of radius R for the corner at (px, py) between the
 // incoming and outgoing elements into the point list (x, y, *n, room cap).
 // With limit 0 every corner up to 185 degrees gets its arc; with limit 1
-// only those with 0 < c <= angle_limit. Nothing for R below 0.01. The arc's
+// only those with 0 < c <= angle_limit. Up to 175 degrees the arc is the
+// fillet; above, the arc through the points 2.5 back bulges into the scrap. Nothing for R below 0.01. The arc's
 // start is not repeated when the list ends within 0.01 of it. Answers 0
 // (-1 when the list is full).
 int bev_corner_turn(int limit, float angle_limit, float R, int contour, int orientation, const float* inx,
                     const float* iny, int inn, const float* outx, const float* outy, int outn, float px, float py,
                     float* x, float* y, int* n, int cap);
+// The ends of a turn's connection on the offset pieces: the lines through
+// the turn's points (x1, y1) and (x2, y2) across their chord, crossed with
+// the piece before (its last element) and the piece after (its first
+// element), pieces as entries like the elements. Of two crossings the one
+// on the scrap side of the chord. 0, -1 when a line misses its piece.
+int bev_perp_points(float x1, float y1, float x2, float y2, const float* inx, const float* iny, int inn,
+                    const float* outx, const float* outy, int outn, int contour, int orientation, float* p1x,
+                    float* p1y, float* p2x, float* p2y);
 // The bevel list of one closed contour (x, y, *count; last point on the
 // first, starting where the cut starts), one row per element. On return
 // x, y hold the offset path (no markers) and *list (utl_malloc, 2 floats a
@@ -194,6 +195,12 @@ int bev_offset_chain(const float* dists, int ndists, const int* starts, int elem
                      const float* x, const float* y, int n, std::vector<float>* ox, std::vector<float>* oy,
                      std::vector<int>* map);
 
+// A segment bevel's stretch (a marker list, open) offset by |d| as one
+// chain: its elements' start indices, then bev_offset_chain with the one
+// distance. 0, -1 failed.
+int bev_offset_stretch(float d, int side_flag, int orientation, const std::vector<float>& sx,
+                       const std::vector<float>& sy, std::vector<float>* ox, std::vector<float>* oy);
+
 // ---------------------------------------------------------------- picks of a run
 // The controller's state that a pick works on.
 struct BevelRun {
@@ -203,6 +210,7 @@ struct BevelRun {
   int done = 0;                   // contours done
   int picked = -1;                // contour of the last pick
   int undo = 0;                   // bevel items made in this run
+  bool told_precut = false;       // the user was told that a part bevel without thickness pre-cuts
 };
 // Values of one pick (the part set, the segment set or the pre-cut set).
 struct BevelValues {
@@ -229,6 +237,8 @@ int bev_pick_contour(float x, float y, const BevelRun& run, int* header, std::ve
 // then gets the vertex). *breaks the number of marks found; answers the
 // number of indices (at least 1).
 int bev_break_points(std::vector<float>* cx, std::vector<float>* cy, std::vector<int>* idx, int* breaks);
+// Whether the drawing holds a point or bevel mark (where bevels start).
+bool bevel_marks_drawn();
 // Highlight of one element (on 1) or back to its colour (0).
 void bev_mark_stretch(const float* ex, const float* ey, int en, int on);
 // One stretch asked: 1 OK (values updated), -2 undo, -1 cancel. Tests and
@@ -254,6 +264,8 @@ int pre_cut_turns(int contour, int orientation, float max_angle, float radius, s
 int bev_write_segment(const BevelValues& v, int orientation, const std::vector<float>& sx,
                       const std::vector<float>& sy, int contour, int* undo);
 // Runs one pick in its mode: 0 done, -13 undo, -1 refused (done count reset).
+// A part bevel without thickness pre-cuts the contour with the same values
+// and says so (message 120000, once a run).
 int bev_dispatch(float x, float y, BevelRun* run, const BevelValues& v);
 
 // A marker on the overlay (exported for the run's drawing).
@@ -266,9 +278,6 @@ namespace drawmod {
 // values of the stretch asked again).
 void set_bevel_part_values(float angle, float turn, float land, int code);
 BevelRow bevel_part_values();
-// The values a part bevel without thickness runs with as a pre-cut (the Pre
-// cut dialog's).
-void set_precut_fallback(const BevelValues& v);
 // Whether the Bevel dialog's thickness may still change in this run.
 int bevel_thickness_editable();
 void set_bevel_thickness_editable(int on);

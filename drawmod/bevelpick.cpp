@@ -233,6 +233,14 @@ int marks_on_item(int i, float tol) {
 
 // ---------------------------------------------------------------- picks and marks
 
+bool bevel_marks_drawn() {
+  for (int i = 0; i < npgeo(); ++i) {
+    const int kind = n_inq_intgm(i);
+    if ((kind == GK_POINT || kind == GK_BEVELMARK) && n_inq_kodgm(i) > 0) return true;
+  }
+  return false;
+}
+
 void set_stretch_asker(StretchAsker a) { asker() = std::move(a); }
 
 int bev_ask_stretch(BevelRow* values) {
@@ -859,6 +867,15 @@ int bev_offset_chain(const float* dists, int ndists, const int* starts, int elem
   return ox->size() > size_t(kBevCap) ? -1 : 0;
 }
 
+int bev_offset_stretch(float d, int side_flag, int orientation, const Vec& sx, const Vec& sy, Vec* ox, Vec* oy) {
+  std::vector<int> starts;
+  for (const pk::Elem& e : elems(sx, sy)) starts.push_back(e.first);
+  const float dd = std::fabs(d);
+  std::vector<int> map;
+  return bev_offset_chain(&dd, 1, starts.data(), int(starts.size()), side_flag, orientation, sx.data(), sy.data(),
+                          int(sx.size()), ox, oy, &map);
+}
+
 // ---------------------------------------------------------------- the segment bevel
 
 int bev_write_segment(const BevelValues& v, int orientation, const Vec& sx, const Vec& sy, int contour, int* undo) {
@@ -947,8 +964,10 @@ int bev_write_segment(const BevelValues& v, int orientation, const Vec& sx, cons
     g_segment_text_height = text_height(bevel_cached_real());
     set_bevel_cached_real(g_segment_text_height);
   }
+  // The angle the stretch is cut with (0.099 for a square cut with the
+  // height sensor on).
   char t8[32];
-  std::snprintf(t8, sizeof t8, "%6.1f", double(v.angle));
+  std::snprintf(t8, sizeof t8, "%6.1f", double(A));
   std::u16string t16(t8, t8 + std::char_traits<char>::length(t8));
   n_data_part_btext(1, tx, ty, 0, g_segment_text_height, 0, 0, t16.c_str(), 0);
   return 0;
@@ -995,14 +1014,8 @@ int segment_bevel(const BevelValues& v, float x, float y, BevelRun* run) {
   if (stx.size() < 2) return -1;
   const double d = std::tan(double(v.angle) * kDeg) * (double(v.thickness) - v.land);
   const int side_flag = (d >= 0 && contour != 0) || (d < 0 && contour == 0) ? 1 : 0;
-  const float dd = float(std::fabs(d));
   Vec ox, oy;
-  std::vector<int> map;
-  std::vector<int> starts;
-  for (const pk::Elem& e : elems(stx, sty)) starts.push_back(e.first);
-  if (bev_offset_chain(&dd, 1, starts.data(), int(starts.size()), side_flag, o, stx.data(), sty.data(),
-                       int(stx.size()), &ox, &oy, &map) != 0)
-    return -1;
+  if (bev_offset_stretch(float(d), side_flag, o, stx, sty, &ox, &oy) != 0) return -1;
   if (bev_write_segment(v, o, ox, oy, contour, &run->undo) != 0) return -1;
   if (header >= 0) bev_replace_contour(run, size_t(header), cx, cy);
   return 0;
@@ -1146,22 +1159,27 @@ int pre_cut_part(const BevelValues& v, float x, float y, BevelRun* run) {
 // ---------------------------------------------------------------- the dispatcher
 
 namespace {
-BevelValues g_precut_values{0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0};
 int g_thickness_editable = 1;
 }  // namespace
 
-void set_precut_fallback(const BevelValues& v) { g_precut_values = v; }
 int bevel_thickness_editable() { return g_thickness_editable; }
 void set_bevel_thickness_editable(int on) { g_thickness_editable = on; }
 
 int bev_dispatch(float x, float y, BevelRun* run, const BevelValues& v) {
   BevelValues use = v;
   if (use.mode == 1 && use.thickness < 0.01f) {
-    // No thickness: a pre-cut with the Pre cut values (not the bevel angle as
-    // a corner limit).
-    use = g_precut_values;
+    // No thickness: the torch cannot be tilted, the contour is pre-cut with
+    // the values typed (leads, direction; the angle is the largest corner
+    // angle that gets a turn, the turn radius the corner turn radius). The
+    // user is told at the run's first such pick.
     use.mode = 0;
     use.thickness = 0;
+    use.land = 0;
+    use.code = 0;
+    if (!run->told_precut) {
+      run->told_precut = true;
+      cd_message_box(1, 120000);
+    }
   }
   if (use.thickness > 0.01f) g_thickness_editable = 0;
   int r = -1;

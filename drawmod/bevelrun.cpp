@@ -291,8 +291,6 @@ int bevelProc(float x, float y, int precut) {
       if (c.run.done == 0 && c.mode != 2 && c.run.table.empty())
         c.run.table.assign(size_t(2 * c.run.contours), -1.0f);
       if (c.run.table.empty()) c.run.table.assign(size_t(2 * c.run.contours), -1.0f);
-      if (precut) set_precut_fallback(v);
-      else set_precut_fallback(current_precut_values());
       answer = bev_dispatch(x, y, &c.run, v);
       ran = true;
       redraw();

@@ -207,6 +207,14 @@ int create_init_actions(int command) {
         command = 902;
         break;
       }
+      // A bevel starts at a point or bevel mark on the contour: without any,
+      // every pick would be refused (1997), so the command says so first.
+      if (command == 912 && !drawmod::bevel_marks_drawn()) {
+        cd_message_box(1, 120001);
+        fall_back_to_line(command, &next);
+        command = 902;
+        break;
+      }
       // The work file first, then the command's dialog and its pick.
       reset_bev();
       n_del_double_geo();

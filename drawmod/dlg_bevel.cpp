@@ -148,10 +148,19 @@ class BevelDlg : public BevelBase {
       if (checked_length(turn_, get_UserReal(83), 1928, &mm, values().turn)) values().turn = float(mm);
     });
     connect(land_, &QLineEdit::editingFinished, this, [this] { land_left(); });
+    // A lead offset of 0 is none (the shipped default); a value typed must
+    // be 0 or at least 0.01 mm. Passing through a field checks nothing.
     for (QLineEdit* e : {in_off_, out_off_})
       connect(e, &QLineEdit::editingFinished, this, [this, e] {
-        double mm;
+        if (!e->isModified()) return;
+        e->setModified(false);
         float& keep = e == in_off_ ? values().lead_in_off : values().lead_out_off;
+        double shown;
+        if (read_number(e, &shown) && std::fabs(to_mm(shown)) < 1e-6) {
+          keep = 0;
+          return;
+        }
+        double mm;
         if (checked_length(e, 0.01, 1933, &mm, keep)) keep = float(mm);
       });
   }

@@ -308,16 +308,45 @@ int nc_create_file(const wchar16* machine) {
 
 int nc_write_test_program(int mode) {
   if (mode < 1 || mode > 3) return -1;
-  State& s = st();
   const std::u16string name = bk::format("BEV_TEST%d", mode);
   const std::u16string path = file_path(get_file_name(), name, get_id_name());
-  // The test program starts where the post starts: nothing to ask.
-  int origin = s.origin == 0 ? -1 : s.origin;
-  if (write_program(path, name, &origin) != 0) return -1;
+  if (path.empty()) {
+    say(1, 12954, u"The NC file's name or extension cannot be used for a file.");
+    return -1;
+  }
+  if (get_post_name()[0] == 0) {
+    say(1, 12955, u"No post is loaded: the NC file was not written.");
+    return -1;
+  }
+  // The test pieces of the run (one per test angle) on the test order's
+  // plate, in its thickness.
+  std::vector<nc::TestPiece> pieces;
+  for (const krn::BevelTestCut& c : krn::bevel_test_cuts()) pieces.push_back({c.angle, c.tilt, c.feed, c.widen});
+  wchar16 buf[65];
+  float fx = 0, fy = 0;
+  ord_inq_forma(buf, &fx, &fy);
+  nc::Program p;
+  const int why = nc::bevel_test_program(pieces, krn::bevel_test_width(), ord_get_ord_thickness(), fx, fy, &p);
+  if (why != 0) {
+    if (why == nc::kTestDoesNotFit)
+      say(1, 120011, u"The bevel test pieces do not fit on the test plate: no test program was written.");
+    else
+      say(1, 120010, u"The bevel test run has no test piece: no test program was written.");
+    return -1;
+  }
+  if (nc::bevel_refusal(p, ncpost::current_post()) != 0) {
+    say(1, 12956, u"The post cannot tilt the torch: the order's bevels would be cut square, so the NC file was not written.");
+    return -1;
+  }
+  const std::string text = nc::emit(p, ncpost::current_post(), name);
+  if (!bk::write_whole_file(path, 1, [&](BkFile* f) { FileWriteBuf(f, text.data(), text.size()); })) {
+    cd_message_t(1, (u"The NC file " + path + u" cannot be written.").c_str());
+    return -1;
+  }
   // "Bevel test run 1. The NC program was written: <path>"
-  const std::u16string text = std::u16string(GetVexoMessage(100604)) + bk::format(" %d. ", mode) +
+  const std::u16string told = std::u16string(GetVexoMessage(100604)) + bk::format(" %d. ", mode) +
                               GetVexoMessage(100605) + u" " + path;
-  cd_message_t(1, text.c_str());
+  cd_message_t(1, told.c_str());
   return 0;
 }
 

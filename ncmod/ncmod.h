@@ -67,9 +67,12 @@ void nc_file_name(wchar16* out);
 // device choice: 1 no folder (Send Direct), 2 NC folder, 3 removable medium.
 int nc_file_target(wchar16* name, wchar16* folder);
 // The bevel test run of mode 1 to 3 (see corekit's set_runtest): writes the
-// current order's program into the NC folder as "BEV_TEST<mode>" without
-// the dialog and tells the user (messages 100604, 100605). 0 written, -1
-// not (a message said why).
+// program of the run's test pieces (krn::bevel_test_cuts) on the test
+// order's plate and thickness through the loaded post into the NC folder as
+// "BEV_TEST<mode>" without the dialog and tells the user (messages 100604,
+// 100605). 0 written, -1 not (a message said why: no piece, the pieces do
+// not fit, a post that cannot tilt the torch, a file that cannot be
+// written).
 int nc_write_test_program(int mode);
 // Display NC File: 0 done, -1 cancelled.
 int nc_display_file(void);

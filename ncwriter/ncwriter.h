@@ -308,6 +308,24 @@ BuildOptions options_for_geocut();
 // post or a path).
 Program geocut_program();
 
+// ---- bevel test run
+// One test piece: the test angle (degrees), the tilt commanded for it, the
+// feed (mm/min, 0: the post's) and the widening of each tilted side (mm).
+struct TestPiece {
+  double angle = 0, tilt = 0, feed = 0, widen = 0;
+};
+// Why a test program cannot be made (message numbers).
+constexpr int kTestNoPieces = 120010, kTestDoesNotFit = 120011;
+// The program of a bevel test run: one piece per entry, nominal width
+// (across its tilted sides, plus twice the widening) by 60 mm, laid in rows
+// from the plate's lower left corner, each far enough from the next for
+// its tilt across the thickness. Each is pierced below its bottom side and
+// cut counter-clockwise: the bottom and top upright, the right side up and
+// the left side down tilted by its tilt. 0, or the message number of why
+// not (no usable piece, the pieces do not fit on the plate).
+int bevel_test_program(const std::vector<TestPiece>& pieces, double width, double thickness, double plate_w,
+                       double plate_h, Program* out);
+
 // ---- drawing
 // One drawn step of a program: a rapid move, a cut line or arc, a pierce.
 struct Step {

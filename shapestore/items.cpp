@@ -502,6 +502,13 @@ void inq_geo_items_g(int i, int j, float* x, float* y) {
 void n_retpt(int i, float* x, float* y) {
   GEOITEM* it = item_at(i);
   if (!it) return;
+  // A bevel mark keeps its point in its pair list, not in p1.
+  if (it->intgm == GK_BEVELMARK) {
+    if (!it->pts || it->npts < 1) return;
+    if (x) *x = it->pts[0];
+    if (y) *y = it->pts[1];
+    return;
+  }
   if (x) *x = it->p1x;
   if (y) *y = it->p1y;
 }

@@ -60,6 +60,7 @@ GEOITEM* n_get_geoitem(int i); // the live element, not a copy; null out of rang
 float* get_geo_items_g(int i); // pair array of a pair kind, else null
 // Point j of item i (see the kinds); nothing written when there is none.
 void inq_geo_items_g(int i, int j, float* x, float* y);
+// The point of a point item (kind 1) or a bevel mark (kind 21).
 void n_retpt(int i, float* x, float* y);
 int n_retln(int i, float* x1, float* y1, float* x2, float* y2);
 // Arc item i: answers the direction (+1 ccw, -1 cw, 0 full circle), 0 when i is no arc.

@@ -305,6 +305,32 @@ int load_test_order() {
   return 0;
 }
 
+// The value of a stored spline at an angle (linear between its points);
+// false when it has no point.
+bool list_at(const BevPointList& l, double angle, double* v) {
+  if (l.pts.empty()) return false;
+  std::vector<float> xs, ys;
+  for (const RealPoint& p : l.pts) {
+    xs.push_back(p.x);
+    ys.push_back(p.y);
+  }
+  int flag = 0;
+  const float y = bevgraph::eval_points(xs.data(), ys.data(), int(xs.size()), float(angle), &flag);
+  if (flag != 0 || !std::isfinite(y)) return false;
+  *v = y;
+  return true;
+}
+
+// A curve's value at an angle: its values stand every 15 degrees from -45.
+double curve_at(const BevCurveValues& c, double angle) {
+  const int n = std::clamp(int(c.count), 0, BEV_CURVE_MAX);
+  if (n == 0) return 0;
+  const double f = std::clamp((angle + 45) / 15, 0.0, double(n - 1));
+  const int i = std::min(int(f), n - 1);
+  if (i + 1 >= n) return c.v[n - 1];
+  return c.v[i] + (c.v[i + 1] - c.v[i]) * (f - i);
+}
+
 // ---------------------------------------------------------------- the module object
 
 class BevelModule : public AppModule {
@@ -416,6 +442,9 @@ int bevel_test_init_actions(void) {
     m.spline_mode = 15;
     float box[4];
     BevGeo(&box[0], &box[1], &box[2], &box[3]);
+    // Where the spline commands are, in the status line.
+    cd_message_t(0, GetVexoMessage(120003));
+    krn_set_curr_msg(GetVexoMessage(120003));
     krn_refresh_current_view();
     return 1;
   }
@@ -423,7 +452,18 @@ int bevel_test_init_actions(void) {
   if (r >= 8 && r <= 10) {
     // The user settings are written as they stand before the test run.
     n_wruser(0);
-    if (load_test_order() == 0) GoToModule(APP_NC);
+    if (load_test_order() != 0) return 1;
+    // The NC module writes the program of the run's test pieces; a Feedrate
+    // curve without a feed at some angle (a new set's zeros) cannot be run.
+    double bad = 0;
+    std::vector<krn::BevelTestCut> pieces = bevel_test_pieces(r - 7, &bad);
+    if (pieces.empty()) {
+      set_runtest(0);
+      cd_message_t(1, (msg(120012, u"No feed at the angle:") + bk::format(" %g", bad)).c_str());
+      return 1;
+    }
+    krn::set_bevel_test_cuts(std::move(pieces), 101.6004);
+    GoToModule(APP_NC);
     return 1;
   }
   if (r == -1) cd_message_t(1, msg(100609, u"Bevel Spline > Error ").c_str());
@@ -490,6 +530,11 @@ void mb3_bevel_cb(float x, float y) {
 
 int bev_spline_actions(int id) {
   Module& m = mod();
+  // From the menu without a graph there is nothing to edit or store.
+  if ((id == 9013 || id == 9014) && m.spline_mode != 15 && m.spline_mode != 16) {
+    cd_message_box(1, 120002);
+    return 1;
+  }
   if (id == 9014) {
     m.spline_mode = 16;
     // How editing goes, in the status line.
@@ -517,6 +562,7 @@ void get_spline_type(int* kind) {
 void bevel_module_reset(void) {
   bev_info_free();
   ExitBevelMod();
+  krn::set_bevel_test_cuts({}, 0);
   Module& m = mod();
   m.spline_mode = 0;
   m.dragging = false;
@@ -538,3 +584,30 @@ void bevel_module_reset(void) {
 }
 
 }  // extern "C"
+
+std::vector<krn::BevelTestCut> bevel_test_pieces(int run, double* bad_angle) {
+  const BevelParams& rec = bev::st().record;
+  // The inch base keeps inches (and inches a minute).
+  const double mm = bev::st().base == 0 ? 25.4 : 1.0;
+  std::vector<krn::BevelTestCut> out;
+  for (int a = -45; a <= 45; a += 5) {
+    krn::BevelTestCut c;
+    c.angle = a;
+    double f = 0;
+    if (!list_at(rec.list[BEV_LIST_FEEDRATE], a, &f)) f = curve_at(rec.curve[BEV_FEEDRATE], a);
+    if (!(f > 0)) {
+      if (bad_angle) *bad_angle = a;
+      return {};
+    }
+    c.feed = f * mm;
+    c.tilt = a;
+    double v = 0;
+    if (run >= 2 && list_at(rec.list[BEV_LIST_ANGLE], a, &v)) c.tilt = std::clamp(v, -89.0, 89.0);
+    if (run >= 3) {
+      if (list_at(rec.list[BEV_LIST_KERF], a, &v)) c.widen += v * mm;
+      if (a < 0 && list_at(rec.list[BEV_LIST_ADJUST], a, &v)) c.widen += v * mm;
+    }
+    out.push_back(c);
+  }
+  return out;
+}

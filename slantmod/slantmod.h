@@ -71,3 +71,18 @@ void bevel_register_module(void);
 // drawing and dialog closed, the set, graph and scales as at start.
 void bevel_module_reset(void);
 VX_END_C
+
+#ifdef __cplusplus
+#include <vector>
+
+#include "corekit.h"
+// The test pieces of test run 1, 2 or 3 from the current record: one per
+// angle from -45 to 45 degrees by 5, each at the feed of the Feedrate
+// spline (its curve without one) at its angle; run 1 tilts by the angle,
+// runs 2 and 3 by the Angle spline's value there (the angle where it has no
+// point); run 3 also widens each tilted side by the Kerf spline's value
+// (and, below 0 degrees, the Adjust spline's). Lengths and feeds in
+// millimetres. *bad_angle (when given) gets the first angle without a
+// feed above 0; the list is then empty.
+std::vector<krn::BevelTestCut> bevel_test_pieces(int run, double* bad_angle = nullptr);
+#endif

@@ -256,6 +256,21 @@ std::vector<MenuEntry> geometry_menu() {
 }
 
 // The Plates module's menu: the list shown carries a check mark.
+// The Bevel module's menu: the spline commands of a shown graph (also in
+// its right-button menu).
+std::vector<MenuEntry> bevel_menu() {
+  std::vector<MenuEntry> m{{E::Popup, 0, u"File"}, {E::Item, 2101, u"Exit"}, {E::End, 0, nullptr}};
+  auto mod = module_popup(true);
+  m.insert(m.end(), mod.begin(), mod.end());
+  const std::vector<MenuEntry> rest{
+      {E::Popup, 0, u"Spline"},  {E::Item, 9014, u"Edit Spline"},   {E::Item, 9013, u"End Spline"},
+      {E::End, 0, nullptr},      {E::Popup, 0, u"&Help"},           {E::Item, 57664, u"&About Vexo..."},
+      {E::End, 0, nullptr},
+  };
+  m.insert(m.end(), rest.begin(), rest.end());
+  return m;
+}
+
 std::vector<MenuEntry> plates_menu() {
   std::vector<MenuEntry> m{{E::Popup, 0, u"File"}, {E::Item, 2101, u"Exit"}, {E::End, 0, nullptr}};
   auto mod = module_popup(true);
@@ -294,8 +309,9 @@ int vx_menu_of_index(unsigned index) { return index < VX_MENU_TABLE_SIZE ? kMenu
 
 void vx_register_menus() {
   VexoMenu::RegisterMenu(100, main_menu());
-  for (int id : {5275, 5276, 5277, 5279, 5280, 5281, 5282, 5283, 5284, 5285, 5287, 5288, 5289, 5290})
+  for (int id : {5275, 5276, 5277, 5279, 5280, 5281, 5282, 5283, 5284, 5285, 5287, 5288, 5290})
     VexoMenu::RegisterMenu(id, module_menu());
+  VexoMenu::RegisterMenu(5289, bevel_menu());
   VexoMenu::RegisterMenu(5271, geometry_menu());
   VexoMenu::RegisterMenu(5278, geocut_menu());
   VexoMenu::RegisterMenu(5286, plates_menu());

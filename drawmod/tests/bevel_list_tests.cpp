@@ -53,6 +53,19 @@ int build_list(int contour, float thickness, int dir, std::vector<float> cx, std
   return 0;
 }
 
+// How far (x, y) lies off the nearest offset line at d from one of the
+// closed polygon's sides (the sides as whole lines).
+double off_offset_lines(const std::vector<float>& cx, const std::vector<float>& cy, float x, float y, double d) {
+  double best = 1e30;
+  for (size_t k = 0; k + 1 < cx.size(); ++k) {
+    const double dx = cx[k + 1] - cx[k], dy = cy[k + 1] - cy[k], l = std::hypot(dx, dy);
+    if (l <= 0) continue;
+    const double dist = std::fabs((x - cx[k]) * dy - (y - cy[k]) * dx) / l;
+    best = std::min(best, std::fabs(dist - d));
+  }
+  return best;
+}
+
 std::vector<float> markers(const List& l, float kind) {
   std::vector<float> v;
   for (size_t k = 2; k < l.x.size(); ++k)
@@ -154,13 +167,17 @@ TEST_F(BevelList, TurnArcsAtNearStraightAndSharpCorners) {
     float R;         // turn radius
     float back;      // expected distance of the turn points from the corner
     float radius;    // expected arc radius
+    float dir;       // expected direction of the arc
   };
   const double t175 = 3 / std::tan(87.5 * 0.017453292);
+  // The fillets turn left with the path; the near-straight arc bulges into
+  // the scrap (left): its centre lies right, it runs clockwise.
   const Case cases[] = {
-      {179, 3, 2.5f, 3},            // the arc through the points 2.5 back
-      {175, 3, float(t175), 3},     // exactly 175: the fillet
-      {90, 4, 4, 4},                // a square corner: the fillet's tangent points R back
-      {179, 1, 2.5f, 2.5f},         // R below 2.5 takes 2.5 (no NaN)
+      {179, 3, 2.5f, 3, -1},          // the arc through the points 2.5 back
+      {175, 3, float(t175), 3, 1},    // exactly 175: the fillet
+      {90, 4, 4, 4, 1},               // a square corner: the fillet's tangent points R back
+      {179, 1, 2.5f, 2.5f, -1},       // R below 2.5 takes 2.5 (no NaN)
+      {181, 3, 2.5f, 3, -1},          // a slight convex bend: still into the scrap
   };
   for (const Case& k : cases) {
     // Outer contour, clockwise (scrap side on the left): a left turn by
@@ -182,7 +199,9 @@ TEST_F(BevelList, TurnArcsAtNearStraightAndSharpCorners) {
     EXPECT_NEAR(x[3], k.radius, 1e-3) << k.c;
     EXPECT_NEAR(std::hypot(x[1] - x[4], y[1] - y[4]), k.radius, 1e-3);
     EXPECT_NEAR(std::hypot(x[5] - x[4], y[5] - y[4]), k.radius, 1e-3);
-    EXPECT_EQ(y[3], 1) << "a left turn is counter-clockwise";
+    EXPECT_EQ(y[3], k.dir) << k.c;
+    // The arc's middle lies on the scrap side, outside the part.
+    if (k.c > 175 && k.R > 2.5f) EXPECT_LT(y[4], -1) << "centre on the part side";
   }
   // With the limit: only corners up to the limit; nothing for a radius of 0.
   const float in_x[2] = {-20, 0}, in_y[2] = {0, 0}, out_x[2] = {0, 0}, out_y[2] = {0, 20};
@@ -196,10 +215,11 @@ TEST_F(BevelList, TurnArcsAtNearStraightAndSharpCorners) {
   EXPECT_EQ(n, 5);
 }
 
-// Every point of the offset path lies tan(angle) * (thickness - land) from
-// the contour, on the scrap side for a positive angle (outside the outer
+// Every point of the offset path lies on the offset of a side, at
+// tan(angle) * (thickness - land) from its line, and no nearer to the
+// contour: on the scrap side for a positive angle (outside the outer
 // contour, inside a hole) and on the part side for a negative one; both
-// directions of the run.
+// directions of the run. The corners join: mitres outside, cut back inside.
 TEST_F(BevelList, StretchesLieAtTheirOffsetOnTheirSide) {
   struct Case {
     int contour;
@@ -229,8 +249,13 @@ TEST_F(BevelList, StretchesLieAtTheirOffsetOnTheirSide) {
       const double dist = geo_closst_2(cx.data(), cy.data(), int(cx.size()), x, y, &seg, &t, &fx, &fy);
       const bool inside = x > 0 && x < 100 && y > 0 && y < 50;
       EXPECT_EQ(!inside, k.outside) << k.contour << " " << k.dir << " " << k.angle << " point " << m;
-      // Joined corners of the inner offset lie d from both sides.
-      EXPECT_NEAR(dist, d, 1e-3) << k.contour << " " << k.dir << " " << k.angle << " point " << m;
+      EXPECT_GE(dist, d - 1e-3) << k.contour << " " << k.dir << " " << k.angle << " point " << m;
+      EXPECT_NEAR(off_offset_lines(cx, cy, x, y, d), 0, 1e-3)
+          << k.contour << " " << k.dir << " " << k.angle << " point " << m;
+      // The corners: a mitre d from both sides (d * sqrt 2 from the corner).
+      if (k.outside) {
+        EXPECT_TRUE(std::fabs(dist - d) < 1e-3 || std::fabs(dist - d * std::sqrt(2.0)) < 1e-3) << dist;
+      }
     }
     // The bevel list carries the same path with the markers.
     EXPECT_EQ(l.x[1], float(k.dir));
@@ -238,6 +263,8 @@ TEST_F(BevelList, StretchesLieAtTheirOffsetOnTheirSide) {
   }
 }
 
+// Random convex polygons, one angle on every side: the pieces join at
+// every corner (mitres outside, cut back inside).
 TEST_F(BevelList, RandomConvexContoursKeepTheirOffset) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> rad(30, 60), ang(5, 40);
@@ -270,7 +297,8 @@ TEST_F(BevelList, RandomConvexContoursKeepTheirOffset) {
       int seg;
       float t, fx, fy;
       const double dist = geo_closst_2(cx.data(), cy.data(), int(cx.size()), l.px[m], l.py[m], &seg, &t, &fx, &fy);
-      EXPECT_NEAR(dist, d, 2e-3) << trial << " point " << m;
+      EXPECT_GE(dist, d - 2e-3) << trial << " point " << m;
+      EXPECT_NEAR(off_offset_lines(cx, cy, l.px[m], l.py[m], d), 0, 2e-3) << trial << " point " << m;
       RealPoint poly[64];
       for (size_t k = 0; k < cx.size(); ++k) poly[k] = {cx[k], cy[k]};
       const bool inside = geo_inpoly(l.px[m], l.py[m], poly, int(cx.size())) != 0;
@@ -371,15 +399,16 @@ TEST_F(BevelList, TurnArcMeetsBothPiecesWhenTheDepthJumps) {
 }
 
 // A contour whose bevel list would hold more than the capacity (a turn at
-// every corner of a polygon of 1000 sides whose angles alternate) is
-// refused, and nothing is written beyond the arrays.
+// every corner of a polygon of 1000 sides whose angles alternate; the sides
+// long enough for the turns) is refused, and nothing is written beyond the
+// arrays.
 TEST_F(BevelList, AListBeyondTheCapacityIsRefused) {
   const int sides = 1000;
   std::vector<float> pairs, cx, cy;
   for (int k = 0; k <= sides; ++k) {
     const double a = 2 * 3.14159265358979 * (k % sides) / sides;
-    cx.push_back(float(100 * std::cos(a)));
-    cy.push_back(float(100 * std::sin(a)));
+    cx.push_back(float(1000 * std::cos(a)));
+    cy.push_back(float(1000 * std::sin(a)));
     pairs.push_back(cx.back());
     pairs.push_back(cy.back());
   }
@@ -422,18 +451,17 @@ void expect_pairs(const List& l, const std::vector<RealPoint>& want, const char*
 }  // namespace
 
 // A string under the contour takes the place of its segments: one offset
-// piece joined at its bends (a mitre point each), no link at a bend that is
-// an open corner, whichever way the string was drawn. Drawn as lines, the
-// same bends are open corners with a link each.
+// piece joined at its bends (a mitre point each), whichever way the string
+// was drawn. The plate's corners (one angle on both sides) join at their
+// mitres too; so the same contour drawn as lines gives the same path.
 TEST_F(BevelList, AStringItemTakesThePlaceOfItsSegments) {
   const float d = float(std::tan(30 * 0.017453292) * 10);
-  // The string's offset in contour order, the right side, the top, the left
-  // side, back to the string's first point (the corners at the plate's
-  // corners are open), and the bevel's end.
+  // The string's offset in contour order from its mitre with the left side,
+  // the mitres of the plate's corners, back to the start, and the bevel's
+  // end.
   const std::vector<RealPoint> golden = {
-      {0, 0},          {1, 1},          {-0.5745f, -5.7448f}, {29.7120f, -8.7735f}, {70.2880f, -8.7735f},
-      {100.5745f, -5.7448f}, {100 + d, 0}, {100 + d, 50},   {100, 50 + d},         {0, 50 + d},
-      {-d, 50},        {-d, 0},         {-0.5745f, -5.7448f}, {BEVEND, 5}};
+      {0, 0},         {1, 1},          {-d, -5.2249f},  {29.7120f, -8.7735f}, {70.2880f, -8.7735f},
+      {100 + d, -5.2249f}, {100 + d, 50 + d}, {-d, 50 + d}, {-d, -5.2249f},       {BEVEND, 5}};
   for (bool reversed : {false, true}) {
     n_geomet_free();
     std::vector<float> cx, cy;
@@ -443,7 +471,7 @@ TEST_F(BevelList, AStringItemTakesThePlaceOfItsSegments) {
     expect_pairs(l, golden, reversed ? "string drawn the other way" : "string in contour order");
   }
   // The same contour of lines: the bends at x 30 and 70 (5.7 degrees
-  // convex) are open corners, each with a link of two points.
+  // convex) are open corners of one angle: mitres.
   n_geomet_free();
   line(0, 0, 30, -3);
   line(30, -3, 70, -3);
@@ -454,7 +482,7 @@ TEST_F(BevelList, AStringItemTakesThePlaceOfItsSegments) {
   std::vector<float> cx{0, 30, 70, 100, 100, 0, 0}, cy{0, -3, -3, 0, 50, 50, 0};
   List l;
   ASSERT_EQ(build_list(0, 10, 1, cx, cy, std::vector<BevelRow>(6, BevelRow{5, 30, 0, 0}), &l), 0);
-  EXPECT_EQ(l.x.size(), golden.size() + 2);
+  expect_pairs(l, golden, "the same bends drawn as lines");
 }
 
 // A mark at the string's first bend: the first segment keeps its own row,
@@ -480,8 +508,11 @@ TEST_F(BevelList, AStringSplitByAChangeOfRowsKeepsTheRestWhole) {
   EXPECT_NEAR(std::hypot(l.x[k + 1] - l.x[k - 2], l.y[k + 1] - l.y[k - 2]), 2, 1e-3) << "the run-off point";
   EXPECT_NEAR(l.x[k + 2], 70.2880f, 1e-3);
   EXPECT_NEAR(l.y[k + 2], -3 - d, 1e-3);
-  EXPECT_NEAR(l.x[k + 3], 100.5745f, 1e-3);
+  // The string's end and the right side (one angle) join at their mitre.
+  EXPECT_NEAR(l.x[k + 3], 100 + d, 1e-3);
+  EXPECT_NEAR(l.y[k + 3], -5.2249f, 1e-3);
   EXPECT_NEAR(l.x[k + 4], 100 + d, 1e-3) << "the right side follows";
+  EXPECT_NEAR(l.y[k + 4], 50 + d, 1e-3);
 }
 
 // Run-offs at open corners: a stretch that begins at a link after another
@@ -501,25 +532,23 @@ TEST_F(BevelList, RunOffsSplitTheStretchesAtOpenCorners) {
   expect_pairs(l,
                {{0, 0},
                 {1, 1},
-                {0, -d30},
+                {-d30, -d30},         // the mitre of the closing corner (one angle)
                 {100, -d30},          // the first stretch: no run-off pending
                 {BEVEND, 5},
                 {100 + d20, 0},       // after the link (upright)
                 {BEVPOS, 5},
                 {BEVSTART, 20},
                 {100 + d20, 2},       // run-off point
-                {100 + d20, 50},      // no change at this corner: the link is cut at 20
-                {100, 50 + d20},
+                {100 + d20, 50 + d20},  // no change at this corner: the mitre
                 {2, 50 + d20},        // split before the open corner where the stretch ends
                 {0, 50 + d20},
                 {BEVEND, 5},
                 {-d30, 50},
-                {BEVPOS, 14},
+                {BEVPOS, 13},
                 {BEVSTART, 30},
                 {-d30, 48},           // run-off point
-                {-d30, 2},            // split before the end of the list
-                {-d30, 0},
-                {0, -d30},
+                {-d30, 2 - d30},      // split before the end of the list
+                {-d30, -d30},
                 {BEVEND, 5}},
                "outer contour");
   set_UserReal(83, 7);
@@ -527,7 +556,7 @@ TEST_F(BevelList, RunOffsSplitTheStretchesAtOpenCorners) {
   ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l7), 0);
   ASSERT_EQ(l7.x.size(), l.x.size());
   EXPECT_NEAR(l7.y[8], 7, 1e-3);
-  EXPECT_NEAR(l7.x[11], 7, 1e-3);
+  EXPECT_NEAR(l7.x[10], 7, 1e-3);
   // UserReal 83 of 0: no run-off points, the markers as before.
   set_UserReal(83, 0);
   ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l7), 0);
@@ -551,4 +580,124 @@ TEST_F(BevelList, RunOffsSplitTheStretchesAtOpenCorners) {
       EXPECT_EQ(hole.y[k], l.y[k]) << k;
     }
   }
+}
+
+// Rectangle 100 x 50, only the right side at 30 degrees (sensor on),
+// thickness 10: the square sides run to the corners, and the tilted side is
+// reached by a link from the corner, tilted from the corner on; its end links
+// back upright. No corner point is dropped.
+TEST_F(BevelList, ASideBetweenSquareSidesIsLinkedFromTheCorners) {
+  rectangle(0, 0, 100, 50);
+  std::vector<float> cx, cy;
+  rect_contour(0, 0, 100, 50, 1, &cx, &cy);
+  std::vector<BevelRow> rows(4, BevelRow{5, 0, 0, 0});
+  rows[1] = BevelRow{5, 30, 0, 1};
+  List l;
+  ASSERT_EQ(build_list(0, 10, 1, cx, cy, rows, &l), 0);
+  expect_pairs(l,
+               {{0, 0}, {1, 1}, {0, 0}, {100, 0}, {BEVSTART, 1430}, {105.7735f, 0}, {105.7735f, 50}, {BEVEND, 5},
+                {100, 50}, {0, 50}, {0, 0}},
+               "right side bevelled");
+}
+
+// The corner arc of square rows: every row turn 3, angle 0, the turn flag
+// (UserInt 51) on and the turn limit (UserReal 84) 190: the straight corner
+// at (150, 0) gets an arc of radius 3 from 2.5 before it to 2.5 after it,
+// bulging into the scrap; with the flag off, none.
+TEST_F(BevelList, SquareRowsGetTheCornerArcWithTheTurnFlag) {
+  set_UserReal(84, 190);
+  // A 200 x 50 plate whose bottom side is two lines meeting at (150, 0),
+  // run clockwise.
+  line(0, 0, 0, 50);
+  line(0, 50, 200, 50);
+  line(200, 50, 200, 0);
+  line(200, 0, 150, 0);
+  line(150, 0, 0, 0);
+  std::vector<float> cx{0, 0, 200, 200, 150, 0}, cy{0, 50, 50, 0, 0, 0};
+  const std::vector<BevelRow> rows(5, BevelRow{3, 0, 0, 0});
+  for (int flag : {1, 0}) {
+    set_UserInt(51, flag);
+    List l;
+    ASSERT_EQ(build_list(0, 10, -1, cx, cy, rows, &l), 0) << flag;
+    size_t arc = 0;
+    for (size_t k = 2; k < l.x.size(); ++k)
+      if (vx_is_arc_marker(l.x[k]) && std::fabs(l.x[k + 2] - 150) < 1) arc = k;
+    if (!flag) {
+      EXPECT_EQ(arc, 0u) << "no arc without the turn flag";
+      continue;
+    }
+    ASSERT_GT(arc, 0u);
+    size_t first = arc - 1;
+    while (vx_is_bevel_marker(l.x[first])) --first;
+    EXPECT_NEAR(l.x[first], 152.5, 1e-3);
+    EXPECT_NEAR(l.y[first], 0, 1e-3);
+    EXPECT_FLOAT_EQ(l.x[arc + 1], 3);
+    EXPECT_NEAR(l.x[arc + 3], 147.5, 1e-3);
+    EXPECT_NEAR(l.y[arc + 3], 0, 1e-3);
+    // Centre on the part side (above), so the arc dips into the scrap.
+    EXPECT_NEAR(l.x[arc + 2], 150, 1e-3);
+    EXPECT_NEAR(l.y[arc + 2], std::sqrt(9 - 6.25), 1e-3);
+    EXPECT_TRUE(markers(l, BEVSTART).empty());
+    EXPECT_TRUE(markers(l, BEVEND).empty());
+  }
+}
+
+// The ends of a turn's connection: across the chord of the turn's points on
+// the contour, on the two offset pieces. A fillet of radius 3 at a square
+// corner carried to pieces at offsets 2 and 4; an arc piece crossed twice
+// gives the crossing on the scrap side of the chord.
+TEST_F(BevelList, TurnEndsAreCarriedAcrossTheChordToThePieces) {
+  const float d1 = 2, d2 = 4;
+  const float ax[2] = {-50, 0}, ay[2] = {-d1, -d1};    // the piece before, along +x
+  const float bx[2] = {-d2, -d2}, by[2] = {0, -50};    // the piece after, along -y
+  float p1x, p1y, p2x, p2y;
+  ASSERT_EQ(drawmod::bev_perp_points(-3, 0, 0, -3, ax, ay, 2, bx, by, 2, 0, 1, &p1x, &p1y, &p2x, &p2y), 0);
+  EXPECT_NEAR(p1x, -3 - d1, 1e-4);
+  EXPECT_NEAR(p1y, -d1, 1e-4);
+  EXPECT_NEAR(p2x, -d2, 1e-4);
+  EXPECT_NEAR(p2y, -3 - d2, 1e-4);
+  // A piece too short for the line across the chord: no connection.
+  const float shortx[2] = {-50, -10}, shorty[2] = {-d1, -d1};
+  EXPECT_EQ(drawmod::bev_perp_points(-3, 0, 0, -3, shortx, shorty, 2, bx, by, 2, 0, 1, &p1x, &p1y, &p2x, &p2y), -1);
+  // An arc piece (about (0, 10), radius 10, counter-clockwise from 180 to
+  // 150 degrees) crossed by the vertical line at x = 5 twice: at y 1.34 and
+  // 18.66; the chord runs along +x through the centre, so its left side is
+  // up.
+  const float arcx[5] = {-10, FLARC, 10, 0, -8.660254f}, arcy[5] = {10, 0, 1, 10, 15};
+  const float after_x[2] = {20, 30}, after_y[2] = {10, 10};
+  for (int orientation : {1, -1}) {
+    // Outer contour: scrap left when running clockwise (-1), right when not.
+    ASSERT_EQ(drawmod::bev_perp_points(5, 10, 25, 10, arcx, arcy, 5, after_x, after_y, 2, 0, orientation, &p1x, &p1y,
+                                       &p2x, &p2y),
+              0);
+    EXPECT_NEAR(p1x, 5, 1e-3);
+    EXPECT_NEAR(p1y, orientation == -1 ? 10 + std::sqrt(75.0) : 10 - std::sqrt(75.0), 1e-3) << orientation;
+  }
+}
+
+// A hole bevelled 30 then 20 degrees: the turns at its corners start and end
+// on the offset pieces (each turn point lies d from its side).
+TEST_F(BevelList, TurnsOfAnAngleChangeStartAndEndOnTheOffsets) {
+  rectangle(0, 0, 100, 50);
+  std::vector<float> cx, cy;
+  rect_contour(0, 0, 100, 50, 1, &cx, &cy);
+  const std::vector<BevelRow> rows{{5, 30, 0, 0}, {5, 20, 0, 0}, {5, 20, 0, 0}, {5, 30, 0, 0}};
+  const float d30 = float(std::tan(30 * 0.017453292) * 10), d20 = float(std::tan(20 * 0.017453292) * 10);
+  List l;
+  ASSERT_EQ(build_list(1, 10, 1, cx, cy, rows, &l), 0);
+  int turns = 0;
+  for (size_t k = 3; k + 3 < l.x.size(); ++k) {
+    if (!vx_is_arc_marker(l.x[k])) continue;
+    ++turns;
+    size_t first = k - 1;
+    while (vx_is_bevel_marker(l.x[first])) --first;
+    const float sx = l.x[first], sy = l.y[first], ex = l.x[k + 3], ey = l.y[k + 3];
+    // Each end is d30 or d20 inside the rectangle from the nearest side.
+    for (auto [px, py] : {std::pair{sx, sy}, std::pair{ex, ey}}) {
+      const double side = std::min({px, 100 - px, py, 50 - py});
+      EXPECT_TRUE(std::fabs(side - d30) < 1e-3 || std::fabs(side - d20) < 1e-3) << px << " " << py;
+    }
+    EXPECT_GE(l.x[k + 1], 5 - 1e-4) << "at least the turn radius";
+  }
+  EXPECT_EQ(turns, 2) << "the angle changes twice at a corner with a turn";
 }

@@ -144,7 +144,7 @@ TEST_F(BevelPick, PartBevelOfTheOuterContour) {
   EXPECT_EQ(live(GK_LINE), 5);
   // Every path point between the lead-in and the lead-out lies outside.
   const double d = std::tan(30 * 0.017453292) * 10;
-  int outside = 0;
+  int outside = 0, mitres = 0;
   for (size_t k = 2; k < it.x.size(); ++k) {
     if (vx_is_bevel_marker(it.x[k]) || vx_is_arc_marker(it.x[k])) continue;
     const float x = it.x[k], y = it.y[k];
@@ -152,9 +152,12 @@ TEST_F(BevelPick, PartBevelOfTheOuterContour) {
     const std::vector<float> rx{0, 100, 100, 0, 0}, ry{0, 0, 50, 50, 0};
     int seg;
     float t, fx, fy;
-    if (std::fabs(geo_closst_2(rx.data(), ry.data(), 5, x, y, &seg, &t, &fx, &fy) - d) < 1e-3) ++outside;
+    const double dist = geo_closst_2(rx.data(), ry.data(), 5, x, y, &seg, &t, &fx, &fy);
+    if (std::fabs(dist - d) < 1e-3) ++outside;  // on a side's offset
+    if (std::fabs(dist - d * std::sqrt(2.0)) < 1e-3) ++mitres;  // at a corner's mitre
   }
-  EXPECT_GE(outside, 8);
+  EXPECT_GE(outside, 2);
+  EXPECT_EQ(mitres, 4);
   // The contour is done: picked again it is refused.
   EXPECT_EQ(drawmod::part_bevel(part_values(30), 51, 1, &run), -1);
   EXPECT_TRUE(shown(11151));
@@ -313,24 +316,103 @@ TEST_F(BevelPick, PreCutStartsAndTurns) {
   }
 }
 
-TEST_F(BevelPick, DispatchWithoutThicknessPreCutsWithThePreCutValues) {
+// A part bevel left on the thickness "*" (0) pre-cuts the contour with the
+// values typed: the path kind 0, no markers, the 5 mm lead-in kept (the
+// pierce off the part line); the user is told once a run.
+TEST_F(BevelPick, DispatchWithoutThicknessPreCutsWithTheTypedValues) {
   rectangle(0, 0, 100, 50);
+  rectangle(40, 20, 60, 30);
   BevelRun run = make_run();
-  BevelValues pre;
-  pre.mode = 0;
-  pre.angle = 0;  // no corner turns
-  pre.lead_in = 1;
-  pre.lead_in_off = 3;
-  pre.lead_out = 0;
-  pre.direction = 1;
-  drawmod::set_precut_fallback(pre);
   BevelValues v = part_values(30);
   v.thickness = 0;
   ASSERT_EQ(drawmod::bev_dispatch(50, 1, &run, v), 0);
+  EXPECT_TRUE(shown(120000));
   const Item it = item(bevel_items().at(0));
   EXPECT_EQ(it.y[1], 0);
   for (float x : it.x) EXPECT_FALSE(vx_is_bevel_marker(x));
+  // The pierce: the lead-in's first point, 5 from the contour.
+  const std::vector<float> rx{0, 100, 100, 0, 0}, ry{0, 0, 50, 50, 0};
+  int seg;
+  float t, fx, fy;
+  EXPECT_NEAR(geo_closst_2(rx.data(), ry.data(), 5, it.x[2], it.y[2], &seg, &t, &fx, &fy), 5, 0.05);
+  // The next contour: no second message.
+  host().shown.clear();
+  ASSERT_EQ(drawmod::bev_dispatch(50, 20.5f, &run, v), 0);
+  EXPECT_FALSE(shown(120000));
   // A refused pick resets the done count.
   EXPECT_EQ(drawmod::bev_dispatch(50, 1, &run, v), -1);
   EXPECT_EQ(run.done, 0);
+}
+
+// Bevel marks (kind 21) at (20, 0) and (80, 0) on a 100 x 50 rectangle, the
+// segment bevel picked at (50, 0): the stretch runs from mark to mark, with
+// the approach and run-off at S before and after it.
+TEST_F(BevelPick, SegmentBevelRunsBetweenTwoBevelMarks) {
+  rectangle(0, 0, 100, 50);
+  const float m1[2] = {20, 0}, m2[2] = {80, 0};
+  ASSERT_GE(n_data_bmark1(m1, 1), 0);
+  ASSERT_GE(n_data_bmark1(m2, 1), 0);
+  BevelRun run = make_run();
+  BevelValues v = part_values(0);
+  v.mode = 2;
+  v.code = 0;
+  v.lead_in_off = 0;
+  v.lead_out_off = 0;
+  v.turn = 4;
+  ASSERT_EQ(drawmod::segment_bevel(v, 50, 0, &run), 0);
+  const Item it = item(bevel_items().at(0));
+  const std::vector<RealPoint> want{{16, 0}, {20, 0}, {80, 0}, {84, 0}};
+  ASSERT_EQ(it.x.size(), want.size() + 2);
+  for (size_t k = 0; k < want.size(); ++k) {
+    EXPECT_NEAR(it.x[k + 2], want[k].x, 1e-3) << k;
+    EXPECT_NEAR(it.y[k + 2], want[k].y, 1e-3) << k;
+  }
+}
+
+// The segment bevel's angle text is the angle it is cut with: angle 0 with
+// the height sensor on is cut at 0.099 and labelled "0.1"; with the sensor
+// off no tilt and the text "0.0".
+TEST_F(BevelPick, SegmentBevelAngleTextIsTheCutAngle) {
+  for (int code : {1, 0}) {
+    n_geomet_free();
+    free_undo();
+    rectangle(0, 0, 100, 50);
+    n_datapt1(50, 0, 1);
+    BevelRun run = make_run();
+    BevelValues v = part_values(0);
+    v.mode = 2;
+    v.code = code;
+    v.turn = 4;
+    ASSERT_EQ(drawmod::segment_bevel(v, 100, 20, &run), 0) << code;
+    std::u16string shown;
+    for (int i = 0; i < npgeo(); ++i) {
+      if (n_inq_kodgm(i) <= 0 || n_inq_intgm(i) != GK_UPTEXT) continue;
+      wchar16 buf[32] = {0};
+      float x, y, a, h;
+      n_ret_text(i, buf, &x, &y, &a, &h, 31);
+      shown = buf;
+    }
+    EXPECT_EQ(shown, code ? u"   0.1" : u"   0.0") << code;
+  }
+}
+
+// A segment bevel's stretch offset as one chain: a bottom side and the right
+// side of a counter-clockwise outer contour, offset 5 to the scrap side
+// (outside, the mitre at the convex corner) or, with the side flag, to the
+// part side (cut back at the crossing).
+TEST_F(BevelPick, AStretchIsOffsetAsOneChain) {
+  const std::vector<float> sx{0, 50, 50}, sy{0, 0, 30};
+  struct Case {
+    int flag;
+    std::vector<RealPoint> want;
+  } cases[] = {{0, {{0, -5}, {55, -5}, {55, 30}}}, {1, {{0, 5}, {45, 5}, {45, 30}}}};
+  for (const Case& c : cases) {
+    std::vector<float> ox, oy;
+    ASSERT_EQ(drawmod::bev_offset_stretch(-5, c.flag, 1, sx, sy, &ox, &oy), 0);
+    ASSERT_EQ(ox.size(), c.want.size()) << c.flag;
+    for (size_t k = 0; k < ox.size(); ++k) {
+      EXPECT_NEAR(ox[k], c.want[k].x, 1e-3) << c.flag << " " << k;
+      EXPECT_NEAR(oy[k], c.want[k].y, 1e-3) << c.flag << " " << k;
+    }
+  }
 }

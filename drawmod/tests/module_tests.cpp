@@ -4,6 +4,7 @@
 // checks.
 #include <algorithm>
 
+#include "bevelrun.h"
 #include "geo_fixture.h"
 #include "ordervalues.h"
 #include "ordlife.h"
@@ -246,6 +247,26 @@ TEST_F(GeoTest, CreateBevelChecksNameModelAndDrawing) {
   host().shown.clear();
   command(912);
   EXPECT_TRUE(shown(1502));
+  // Name, model and drawing but no point or bevel mark: the command says
+  // where a bevel starts before any dialog, and the line command follows;
+  // with a point the Bevel dialog opens (cancelled here by its runner).
+  open_model(u"M1");
+  host().shown.clear();
+  int dialogs = 0;
+  drawmod::set_bevel_dialog_runner([&dialogs] {
+    ++dialogs;
+    return 2;
+  });
+  command(912);
+  EXPECT_TRUE(shown(120001));
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(gui_get_current_fun_id(), 902);
+  n_datapt1(0, 5, 1);
+  host().shown.clear();
+  command(912);
+  EXPECT_FALSE(shown(120001));
+  EXPECT_EQ(dialogs, 1);
+  drawmod::set_bevel_dialog_runner(nullptr);
 }
 
 TEST_F(GeoTest, OrderOptionsWithoutOrderAndUndoToRedo) {

@@ -455,6 +455,54 @@ TEST_F(NcModule, EnteringAndLeaving) {
   krn_set_auto_run(0);
 }
 
+// A bevel test run: entering the module in run-test mode writes the program
+// of the run's test pieces (one per angle, its long sides tilted) as
+// BEV_TEST1 into the NC folder, not the order's own path; without pieces, or
+// through a post that cannot tilt the torch, nothing is written and the
+// screen says why.
+TEST_F(NcModule, ABevelTestRunWritesItsTestPieces) {
+  ASSERT_EQ(krn_do_app_cb(APP_NC), 1);
+  std::vector<krn::BevelTestCut> cuts;
+  for (int a = -45; a <= 45; a += 5) cuts.push_back({double(a), double(a), 1200, 0});
+  const std::string file = bk::path8(get_file_name()) + "/BEV_TEST1.";
+  struct Case {
+    const char16_t* post;
+    bool pieces;
+    long message;  // 0: written
+  } cases[] = {{u"GCODE", true, 0}, {u"GCODE", false, 120010}, {u"ESSI", true, 12956}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(bk::to_utf8(c.post) + (c.pieces ? " with pieces" : " without pieces"));
+    cut_order(c.post);
+    ord_par(u"STEEL", 10);
+    krn::set_bevel_test_cuts(c.pieces ? cuts : std::vector<krn::BevelTestCut>{}, 101.6);
+    set_runtest(1);
+    vxtest::host().shown.clear();
+    std::error_code ec;
+    fs::remove(file + bk::to_utf8(get_id_name()), ec);
+    EXPECT_EQ(app_nc(), 0);
+    EXPECT_EQ(get_runtest(), 0) << "the mode is spent";
+    const std::string path = file + bk::to_utf8(get_id_name());
+    if (c.message) {
+      EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(c.message)));
+      EXPECT_FALSE(fs::exists(path));
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(100605)));
+    if (!have_rs274()) {
+      if (in_ci()) ADD_FAILURE() << "rs274 (package linuxcnc-uspace) is missing";
+      continue;
+    }
+    Rs274 r = run_rs274(path);
+    ASSERT_TRUE(r.ok) << r.output;
+    EXPECT_EQ(r.tot.starts, 19);
+    int tilted = 0;
+    for (const FeedMove& f : r.feeds) tilted += f.length > 1e-6 && std::fabs(f.tilt) > 1e-6;
+    EXPECT_EQ(tilted, 18 * 2) << "both long sides of every piece but the square one";
+  }
+  krn::set_bevel_test_cuts({}, 0);
+}
+
 TEST_F(NcModule, DisplayAsciiUsesAPrivateCopy) {
   cut_order(u"GCODE");
   ASSERT_EQ(nc_select_post(), 0);

@@ -841,20 +841,16 @@ void krnJournApiRecordWidgetEvent(const char* type, int bar_id, const wchar16* b
 
 // ---------------------------------------------------------------- bevel test runs
 // The Bevel module's test cuts. Run Test1, Run Test2 and Run Test3 of its
-// dialog set the run-test mode 1, 2 or 3 (0: no test run), make the test
-// order "BEV_TEST" current (strips of the nominal test width, 101.6 mm, in
-// the set's material, thickness and machine) and switch to the NC module.
-// The NC module, entered while the mode is above 0, writes the NC program
-// of the current order through the post of its machine at once, without the
-// Create NC File dialog: into the NC folder as "BEV_TEST<mode>" with the
-// post's extension, with that name as the program's name, and tells the user
-// which test run it wrote (message 100604 with the mode and the path); then
-// the mode goes back to 0, and the module goes on as usual. Test 1 is meant
-// to cut the strips at the set's feedrate curve (its measurements fill the
-// angle table), test 2 with the angle curve as well (the kerf table), test 3
-// with every curve (the check of the adjust curve). The NC writer does not
-// yet write bevel words (it skips the bevel markers of a path), so the three
-// programs differ in their names only.
+// dialog set the run-test mode 1, 2 or 3 (0: no test run), hand the run's
+// test pieces over (krn::set_bevel_test_cuts), make the test order
+// "BEV_TEST" current (its plate, in the set's material, thickness and
+// machine) and switch to the NC module. The NC module, entered while the
+// mode is above 0, writes the program of the test pieces on the order's
+// plate through the post of its machine at once, without the Create NC File
+// dialog: into the NC folder as "BEV_TEST<mode>" with the post's extension,
+// with that name as the program's name, and tells the user which test run
+// it wrote (message 100604 with the mode and the path), or why it wrote
+// none; then the mode goes back to 0, and the module goes on as usual.
 void set_runtest(int mode);
 int get_runtest(void);
 
@@ -1513,6 +1509,18 @@ void set_worker_start_fault(bool on);
 // chooser gets the items and answers a command id (0 none). Null: the
 // screen shows them.
 void set_popup_chooser(std::function<int(const std::vector<KrnPopupItem>&)> chooser);
+
+// The test pieces of a bevel test run, handed by the Bevel module to the NC
+// module with the run-test mode (set_runtest): one per test angle, with the
+// angle (degrees), the tilt to command, the feed (mm/min, 0: the post's) and
+// the widening of each bevelled side (mm); width is the nominal test width
+// (mm). Set anew by every run; cleared by the module reset.
+struct BevelTestCut {
+  double angle = 0, tilt = 0, feed = 0, widen = 0;
+};
+void set_bevel_test_cuts(std::vector<BevelTestCut> cuts, double width);
+const std::vector<BevelTestCut>& bevel_test_cuts();
+double bevel_test_width();
 
 }  // namespace krn
 

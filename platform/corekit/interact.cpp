@@ -512,7 +512,7 @@ void set_scale_xy(float sx, float sy) {
 
 namespace {
 int g_runtest = 0;
-}
+}  // namespace
 void set_runtest(int mode) { g_runtest = mode >= 1 && mode <= 3 ? mode : 0; }
 int get_runtest(void) { return g_runtest; }
 
@@ -810,3 +810,24 @@ void act_set_result_int(guiAction* action, int i, int v) {
 }
 
 }  // extern "C"
+
+// The bevel test run's pieces (see corekit.h).
+namespace {
+struct BevelTest {
+  std::vector<krn::BevelTestCut> cuts;
+  double width = 0;
+};
+BevelTest& bevel_test() {
+  static BevelTest t;
+  return t;
+}
+}  // namespace
+
+namespace krn {
+void set_bevel_test_cuts(std::vector<BevelTestCut> cuts, double width) {
+  bevel_test().cuts = std::move(cuts);
+  bevel_test().width = width;
+}
+const std::vector<BevelTestCut>& bevel_test_cuts() { return bevel_test().cuts; }
+double bevel_test_width() { return bevel_test().width; }
+}  // namespace krn

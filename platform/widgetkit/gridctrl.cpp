@@ -188,10 +188,12 @@ void CGridCtrl::ExpandColumnsToFit() {
   const int room = viewport()->width();
   if (total <= 0 || room == total) return;
   if (room < total) {
-    // Too wide: the widest column gives up the excess, so narrow columns
-    // (buttons) keep their texts and no scroll bar appears.
-    int widest = 0;
-    for (int c = 1; c < n; ++c)
+    // Too wide: the widest column below the headers gives up the excess, so
+    // the headers (the row labels) and narrow columns (buttons) keep their
+    // texts and no scroll bar appears.
+    const int first = fixed_cols_ < n ? fixed_cols_ : 0;
+    int widest = first;
+    for (int c = first + 1; c < n; ++c)
       if (columnWidth(c) > columnWidth(widest)) widest = c;
     setColumnWidth(widest, std::max(40, columnWidth(widest) - (total - room)));
     return;

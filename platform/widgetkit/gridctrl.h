@@ -52,7 +52,8 @@ class CGridCtrl : public QTableWidget {
   unsigned GetItemState(int row, int col) const;
   bool SetItemState(int row, int col, unsigned state);
   bool SetColumnWidth(int col, int width);
-  // Columns share the grid's width (their widths kept in proportion).
+  // Columns share the grid's width (their widths kept in proportion); too
+  // wide, the widest column that is no header gives up the excess.
   void ExpandColumnsToFit();
   void OnExpandToFitCol() { ExpandColumnsToFit(); }
   void AutoSize();

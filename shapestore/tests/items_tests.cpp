@@ -99,6 +99,12 @@ TEST_F(Items, FixedKindsCodesAndPens) {
   n_geomet_free();
   n_data_symbol(4, 2, 10, 20, 1, 3, -1);
   EXPECT_EQ(pairs_of(0), (std::vector<float>{4, 2, 10, 20, 1, 3}));
+  // A bevel mark's point is its pair: n_retpt answers it (not the origin).
+  const int m = n_data_bmark1(mark, -1);
+  float x = -1, y = -1;
+  n_retpt(m, &x, &y);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(y, 4);
 }
 
 TEST_F(Items, PolylinePointsAreFiltered) {

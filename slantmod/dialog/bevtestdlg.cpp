@@ -166,11 +166,20 @@ bool CBevelTestDlg::OnInitDialog() {
     g->SetFixedColumnCount(1);
   }
   fromForm();
+  return true;
+}
+
+void CBevelTestDlg::fit_grids() {
   for (int id : {int(kParamGrid), int(kAngleGrid), int(kKerfGrid)}) {
     grid(id)->AutoSize();
     grid(id)->ExpandColumnsToFit();
   }
-  return true;
+}
+
+void CBevelTestDlg::showEvent(QShowEvent* e) {
+  VexoDlg::showEvent(e);
+  // The grids have their width only now: their columns share it.
+  fit_grids();
 }
 
 void CBevelTestDlg::toForm() {
@@ -202,9 +211,10 @@ void CBevelTestDlg::fromForm() {
         g->SetItemText(r, c, q(f->at(r, c)));
         if (f->bk(r, c) != 0xFFFFFFFFu) g->SetItemBkColour(r, c, f->bk(r, c));
       }
-    // Wide enough for every value typed.
-    g->resizeColumnsToContents();
   }
+  // Wide enough for every value typed, the columns still sharing the grid's
+  // width (a grid must not shrink under the user's hands after an edit).
+  fit_grids();
   filling_ = false;
 }
 

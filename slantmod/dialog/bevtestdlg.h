@@ -26,6 +26,7 @@ class CBevelTestDlg : public VexoDlg {
   void OnCancel() override;
   void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  public slots:
   void reject() override;
@@ -39,6 +40,8 @@ class CBevelTestDlg : public VexoDlg {
   void finish(int code);
   void gridEdited(int control, int row, int col);
   CGridCtrl* grid(int control) const;
+  // Columns to their contents, then sharing each grid's width.
+  void fit_grids();
 
   bevform::Form form_;
   QComboBox *material_, *thickness_, *machine_;

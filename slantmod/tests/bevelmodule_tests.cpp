@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "bev_fixture.h"
+#include "slantmod.h"
 #include "module_ids.h"
 #include "order.h"
 #include "ordflat.h"
@@ -119,8 +120,10 @@ TEST_F(BevModule, GraphEndSplineAndLeaving) {
     for (int c = 1; c <= 7; ++c) f.param.at(2, c) = bk::format("%d", 1000 + 100 * c);
     return press_with(f, bevform::kFeedrateGraphButton);
   }};
+  vxtest::host().shown.clear();
   bevel_test_init_actions();
   EXPECT_EQ(get_flSpline(), 15);
+  EXPECT_TRUE(saw(120003)) << "the status line names the spline commands";
   int kind = 0;
   get_spline_type(&kind);
   EXPECT_EQ(kind, 3);
@@ -159,6 +162,20 @@ TEST_F(BevModule, GraphEndSplineAndLeaving) {
   EXPECT_EQ(krn_get_application_data(), nullptr);
 }
 
+// The spline commands from the menu while no graph is shown: they say so and
+// neither store anything nor open the dialog again.
+TEST_F(BevModule, SplineCommandsWithoutAGraphSaySo) {
+  ASSERT_EQ(get_flSpline(), 0);
+  for (int id : {9013, 9014}) {
+    vxtest::host().shown.clear();
+    g_runs = 0;
+    EXPECT_EQ(bev_spline_actions(id), 1);
+    EXPECT_TRUE(saw(120002)) << id;
+    EXPECT_EQ(g_runs, 0) << id;
+    EXPECT_EQ(get_flSpline(), 0) << id;
+  }
+}
+
 // Run Test1 with a Feedrate spline: run-test mode 1, the order "BEV_TEST"
 // current with the set's material and thickness.
 TEST_F(BevModule, RunTest1MakesTheTestOrder) {
@@ -174,7 +191,64 @@ TEST_F(BevModule, RunTest1MakesTheTestOrder) {
   EXPECT_EQ(std::u16string(o->getOrderMaterial()), u"STEEL");
   EXPECT_FLOAT_EQ(o->getOrderThickness(), 10);
   EXPECT_TRUE(file_exists(u"BEV_TEST.ORD", VXF_ORDERS));
+  // The NC module gets one test piece per angle from -45 to 45 by 5, tilted
+  // by its angle, at the spline's feed.
+  const auto& cuts = krn::bevel_test_cuts();
+  ASSERT_EQ(cuts.size(), 19u);
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    EXPECT_EQ(cuts[k].angle, -45 + 5.0 * double(k));
+    EXPECT_EQ(cuts[k].tilt, cuts[k].angle);
+    EXPECT_NEAR(cuts[k].feed, 1, 1e-6);
+    EXPECT_EQ(cuts[k].widen, 0);
+  }
+  EXPECT_NEAR(krn::bevel_test_width(), 101.6, 0.01);
   set_runtest(0);
+  order_free();
+}
+
+// The pieces of each run: the feed of the Feedrate spline (or its curve),
+// run 2 tilted by the Angle spline, run 3 widened by the Kerf spline (and
+// the Adjust spline below 0 degrees); a feed of 0 at any angle (a new set)
+// gives no pieces and names the angle; in the run the module says so and
+// stays.
+TEST_F(BevModule, TestPiecesOfTheThreeRuns) {
+  BevelParams& rec = bev::st().record;
+  rec.list[BEV_LIST_FEEDRATE].pts = {{-45, 1000}, {45, 2000}};
+  rec.list[BEV_LIST_ANGLE].pts = {{-45, -47}, {45, 47}};
+  rec.list[BEV_LIST_KERF].pts = {{-45, 1}, {45, 1}};
+  rec.list[BEV_LIST_ADJUST].pts = {{-45, 0.5f}, {0, 0.5f}};
+  for (int run : {1, 2, 3}) {
+    const auto pieces = bevel_test_pieces(run);
+    ASSERT_EQ(pieces.size(), 19u) << run;
+    const auto& p30 = pieces[15];  // 30 degrees
+    EXPECT_EQ(p30.angle, 30);
+    EXPECT_NEAR(p30.feed, 1000 + 1000 * 75.0 / 90, 1e-3) << run;
+    EXPECT_NEAR(p30.tilt, run == 1 ? 30 : 30 * 47.0 / 45, 1e-3) << run;
+    EXPECT_NEAR(p30.widen, run == 3 ? 1 : 0, 1e-6) << run;
+    EXPECT_NEAR(pieces[3].widen, run == 3 ? 1.5 : 0, 1e-6) << "-30 degrees, run " << run;
+  }
+  // Without a spline the Feedrate curve gives the feed; its zeros none.
+  rec.list[BEV_LIST_FEEDRATE].pts.clear();
+  for (int i = 0; i < 7; ++i) rec.curve[BEV_FEEDRATE].v[i] = 1500;
+  EXPECT_NEAR(bevel_test_pieces(1)[4].feed, 1500, 1e-3);
+  rec.curve[BEV_FEEDRATE].v[0] = 0;
+  double bad = 99;
+  EXPECT_TRUE(bevel_test_pieces(1, &bad).empty());
+  EXPECT_EQ(bad, -45);
+
+  // The run with a Feedrate spline of zeros: said, no switch, mode 0.
+  g_steps = {[](bevform::Form& f) {
+    for (int c = 1; c <= 7; ++c) f.param.at(2, c) = u"0";
+    f.param.at(1, 1) = u"100";
+    bev::st().record.list[BEV_LIST_FEEDRATE].pts = {{-45, 0}, {45, 0}};
+    return press_with(f, bevform::kRunTest1Button);
+  }};
+  krn::set_bevel_test_cuts({}, 0);
+  vxtest::host().shown.clear();
+  bevel_test_init_actions();
+  EXPECT_TRUE(saw(120012));
+  EXPECT_EQ(get_runtest(), 0);
+  EXPECT_TRUE(krn::bevel_test_cuts().empty());
   order_free();
 }
 

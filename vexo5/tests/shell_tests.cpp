@@ -103,6 +103,11 @@ TEST(Frame, MainMenuItemsAndIds) {
     }
   }
   EXPECT_FALSE(VexoMenu::HasMenu(5273));
+  // The Bevel module's menu reaches the spline commands of its graph.
+  VexoMenu bevel;
+  ASSERT_TRUE(bevel.LoadMenu(vx_menu_of_index(APP_BEVEL - 2102)));
+  EXPECT_NE(bevel.FindAction(9013), nullptr) << "End Spline";
+  EXPECT_NE(bevel.FindAction(9014), nullptr) << "Edit Spline";
 }
 
 // The script host from the program: the shipped definitions in a new

@@ -3,7 +3,11 @@
 // OK writes the file and its backup, a graph button ends with its code.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
+#include <QFontMetrics>
+#include <QTimer>
 
 #include "bevelbase.h"
 #include "bevtestdlg.h"
@@ -65,4 +69,60 @@ TEST_F(BevDialog, GraphButtonEndsWithItsCode) {
   vxw::DialogScript::push({5206, {{12487, "click"}}, false});
   EXPECT_EQ(run_bevel_test_dialog(), 100);
   EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(100595)));
+}
+
+// At the first opening every grid shows its row labels whole: the labels'
+// column is as wide as its longest text.
+TEST_F(BevDialog, RowLabelsShowWholeAtFirstOpening) {
+  read_bevel_data_base();
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    CBevelTestDlg* d = CBevelTestDlg::openDialog();
+    ASSERT_NE(d, nullptr);
+    for (int id : {12476, 12477, 12478}) {
+      auto* g = qobject_cast<CGridCtrl*>(d->control(id));
+      ASSERT_NE(g, nullptr);
+      const QFontMetrics fm(g->font());
+      int need = 0;
+      for (int r = 1; r < g->GetRowCount(); ++r) need = std::max(need, fm.horizontalAdvance(g->GetItemText(r, 0)));
+      EXPECT_GT(need, 20) << id;
+      EXPECT_GE(g->columnWidth(0), need) << id;
+    }
+    checked = true;
+    d->close();
+  });
+  run_bevel_test_dialog();
+  EXPECT_TRUE(checked);
+}
+
+// A value typed into a cell keeps every grid as wide as the dialog gave it:
+// the columns do not shrink to their texts after an edit.
+TEST_F(BevDialog, GridsKeepTheirWidthAfterAnEdit) {
+  read_bevel_data_base();
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    CBevelTestDlg* d = CBevelTestDlg::openDialog();
+    ASSERT_NE(d, nullptr);
+    auto total = [](CGridCtrl* g) {
+      int w = 0;
+      for (int c = 0; c < g->GetColumnCount(); ++c) w += g->columnWidth(c);
+      return w;
+    };
+    std::map<int, int> before;
+    for (int id : {12476, 12477, 12478}) before[id] = total(qobject_cast<CGridCtrl*>(d->control(id)));
+    auto* params = qobject_cast<CGridCtrl*>(d->control(12476));
+    ASSERT_NE(params, nullptr);
+    params->SetItemText(2, 2, QStringLiteral("1500"));
+    ASSERT_TRUE(params->onEndEdit);
+    params->onEndEdit(2, 2);
+    for (int id : {12476, 12477, 12478}) {
+      auto* g = qobject_cast<CGridCtrl*>(d->control(id));
+      EXPECT_EQ(total(g), before[id]) << id;
+      EXPECT_EQ(total(g), g->viewport()->width()) << id;
+    }
+    checked = true;
+    d->close();
+  });
+  run_bevel_test_dialog();
+  EXPECT_TRUE(checked);
 }
