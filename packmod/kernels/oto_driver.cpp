@@ -180,9 +180,20 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
   const float top = (heads > 1 && hx > 0.5f) ? hy + ord_get_offplt() : 1e30f;
   const float yhed = ord_get_yhedlim();
   int level = 2;
+  oto_grid_fine() = false;
   auto lay = [&]() {
-    cell = float(1 << (8 - level));
+    const float want = float(1 << (8 - level));
+    cell = want;
     oto_grid_setup(&cell, 0, &x0, &y0, &W, &H, &rem, &cols, &rows);
+    // On a long plate the column cap can make the cells coarser than the
+    // refinement asks for the parts: coarse cells hide the gaps between
+    // placed parts, and copies that fit went to the next plate. The grid
+    // then takes the finer column cap.
+    if (cell > want + 0.001f && !oto_grid_fine()) {
+      oto_grid_fine() = true;
+      cell = want;
+      oto_grid_setup(&cell, 0, &x0, &y0, &W, &H, &rem, &cols, &rows);
+    }
     const float sta = ord_get_xpltsta();
     for (int i = 0; i < ord_inq_nparts(); ++i) {
       if (ord_xin(i) < sta || ord_yin(i) > top) continue;
@@ -214,6 +225,23 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
     if (gap > 0) ord_set_offdrv(gap);
     int key = 0;
     oto_place_part(u, ord_numups(u), x0, y0, tight, hole_rule, cell, &key);
+    // Copies the grid found no room for may still fit where the cells are
+    // too coarse to show the gaps between placed parts: the grid is refined
+    // (down to its finest cell, then past the column cap of a long plate)
+    // and the part tried again.
+    const int per_copy = heads * std::max(1, ord_inq_nesplt());
+    while ((key <= 0 || key == 705) && (level < 7 || !oto_grid_fine()) && ord_numups(u) >= per_copy &&
+           !r.stopped) {
+      const float before = cell;
+      if (level < 7)
+        ++level;
+      else
+        oto_grid_fine() = true;
+      ++oto_counters().refinements;
+      lay();
+      if (cell >= before) continue;  // no finer grid: the next step or none
+      oto_place_part(u, ord_numups(u), x0, y0, tight, hole_rule, cell, &key);
+    }
     ord_set_offdrv(keep);
     if (primary) last = p;
     if (key > 0 && key != 705) {
@@ -221,6 +249,7 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
       break;
     }
   }
+  oto_grid_fine() = false;
   if (ord_get_xpltlim() > r.d) {
     ord_set_xpltlim(0);
     rebuild_frame(r.d);

@@ -26,7 +26,10 @@
 // 6. The head-configuration list holds 40 pairs; a pave run that would append
 //    the 41st ends the pave runs as the limit of 11 does.
 // 7. Grid refinement: the cell is halved while 0.75 x cell is above
-//    sqrt(a) x 0.5 / R and the level is below 7.
+//    sqrt(a) x 0.5 / R and the level is below 7. A part whose copies find no
+//    room is tried again on finer grids (down to level 7, then with the
+//    column cap of a square plate's cells) before its copies are left: the
+//    coarse cells of a large or long plate hid gaps that hold them.
 // 8. The scan tests a whole grid column at a time: the marking keeps a
 //    column-major copy of the plate grid with its dilations beside the
 //    row-major plane, and the blocked rows of a mask come from it (the same
@@ -57,6 +60,10 @@ struct OtoGrid {
 };
 // Column cap of the plate grid for a frame W x H.
 int oto_max_columns(float W, float H);
+// While set, the column cap is 640 for each plate height of length (cells
+// as fine on a long plate as on a square one): the grid a fill pass lays
+// when a part's copies found no room on its finest regular grid.
+bool& oto_grid_fine();
 // Geometry of the part mask (and of the work mask, which follows it).
 struct OtoMask {
   int cols = 0, rows = 0, words = 0;
