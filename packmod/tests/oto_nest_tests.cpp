@@ -723,6 +723,27 @@ TEST_F(OtoNest, LongPlatesKeepEveryCopyApart) {
   packmod::pave::pave_enabled() = paving;
 }
 
+TEST_F(OtoNest, ALongPlateHoldsTheCopiesItsGridWouldHold) {
+  // A thousand flanges (120 mm, 50 mm bore) on a plate 8 times as long as
+  // high: a square grid of them would leave a seventh of it free. Filled
+  // without paves, every copy stays on this plate, and none overlaps.
+  const bool paving = packmod::pave::pave_enabled();
+  packmod::pave::pave_enabled() = false;
+  order_plate(12426, 1500, 0, 0);
+  Poly outer, bore;
+  for (int k = 0; k <= 48; ++k) {
+    const double a = (k % 48) * 2 * M_PI / 48;
+    outer.push_back({float(60 + 60 * std::cos(a)), float(60 + 60 * std::sin(a))});
+    bore.push_back({float(60 + 25 * std::cos(-a)), float(60 + 25 * std::sin(-a))});
+  }
+  const int u = part({outer, bore}, 1000);
+  run();
+  packmod::pave::pave_enabled() = paving;
+  EXPECT_EQ(ord_numups(u - 1), 0);
+  EXPECT_TRUE(packmod::oto_last_summary().unplaced.empty());
+  EXPECT_EQ(count_overlaps(), 0);
+}
+
 TEST_F(OtoNest, EveryCopyLeftWaitingIsListedWithItsReason) {
   order_plate(400, 300, 5, 2);
   const int big = part({square_pts(0, 0, 500, 100)}, 2);  // longer than the plate, 0 or 180 only
