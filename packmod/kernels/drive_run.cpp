@@ -2,6 +2,7 @@
 // the move-to step and the outlines the drive works with.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "basekit.h"
@@ -145,8 +146,8 @@ bool misses(const Turned& a, const Turned& b) { return b.hi < a.lo + 0.001f || a
 bool reach_flag(int k, int inp, float x0, float y0, float c, float s, float R) {
   if (inp >= 1 && ord_inq_intin(k) != inp) return false;
   const double dx = double(ord_xin(k)) - x0, dy = double(ord_yin(k)) - y0;
-  const double ri = ord_radall(k);
-  return std::sqrt(dx * dx + dy * dy) - ri - R <= 0 || (c * dx + s * dy > 0 && std::fabs(c * dy - s * dx) - ri <= R);
+  const double ri = ord_radall(k), reach = ri + R;
+  return dx * dx + dy * dy <= reach * reach || (c * dx + s * dy > 0 && std::fabs(c * dy - s * dx) <= reach);
 }
 
 // The largest enclosing radius a placement can have: over the unique parts
@@ -229,21 +230,30 @@ float run_drive(float* x, float* y, int mode, float L, float G, int* moved) {
   for (int i = 0; i < D.n(); ++i) reach = std::max(reach, D.x[size_t(i)] * c + D.y[size_t(i)] * s);
   const float front = reach - (x0 * c + y0 * s);
   const float R = ord_radall(drv - 1) + ord_get_offdrv();
-  const float rmax = largest_radius();
-  const float pad = R + rmax + 1;
+  // The drive outline lies within R of the insertion point: a part whose
+  // box stays farther than that from the run's line is never met.
+  const float pad = R + 1;
   const float far = float(idx.extent_diagonal() + std::hypot(double(x0) - idx.extent_x(), double(y0) - idx.extent_y()) + 1);
   const int inp = ord_inq_inpdrv();
-  std::vector<int> seen, near;
+  // Parts already taken from a smaller corridor, stamped.
+  static std::vector<uint32_t> stamp;
+  static uint32_t epoch = 0;
+  if (stamp.size() < size_t(np)) stamp.resize(size_t(np), 0);
+  if (++epoch == 0) {
+    std::fill(stamp.begin(), stamp.end(), 0);
+    epoch = 1;
+  }
+  std::vector<int> near;
   std::vector<std::pair<float, int>> ahead;
-  for (float w = std::max(100.0f, 4 * pad);; w *= 4) {
+  for (float w = std::max(100.0f, 2 * R);; w *= 4) {
     const float wl = std::min(w, far);
     const float ex = x0 + wl * c, ey = y0 + wl * s;
     idx.query(std::min(x0, ex) - pad, std::min(y0, ey) - pad, std::max(x0, ex) + pad, std::max(y0, ey) + pad,
               &near);
-    std::sort(near.begin(), near.end());
     ahead.clear();
     for (int k : near) {
-      if (k + 1 == drv || k >= np || std::binary_search(seen.begin(), seen.end(), k)) continue;
+      if (k + 1 == drv || k >= np || stamp[size_t(k)] == epoch) continue;
+      stamp[size_t(k)] = epoch;
       if (!reach_flag(k, inp, x0, y0, c, s, R)) continue;
       if (mode == 3 && ord_xin(k) < pxmin) continue;
       const PlacementIndex::Box& b = idx.box(k);
@@ -252,7 +262,6 @@ float run_drive(float* x, float* y, int mode, float L, float G, int* moved) {
                           reach;
       ahead.push_back({bound, k});
     }
-    for (const auto& a : ahead) seen.insert(std::upper_bound(seen.begin(), seen.end(), a.second), a.second);
     std::stable_sort(ahead.begin(), ahead.end(), [](const std::pair<float, int>& a, const std::pair<float, int>& b) {
       return a.first < b.first || (a.first == b.first && a.second < b.second);
     });
