@@ -288,6 +288,12 @@ int run_bench(int argc, char** argv, bool pave) {
     int count = 0;
     int ints[32] = {};
     float floats[32] = {};
+    // The head mode (type 2) starts every plate with one head: its paves
+    // set the heads of that plate.
+    if (type == 2) {
+      ord_set_nesheds(1);
+      ord_set_xynshead(0, 0);
+    }
     const auto t0 = std::chrono::steady_clock::now();
     const std::clock_t c0 = std::clock();
     otomat(type, 0, &count, ints, floats);
@@ -387,12 +393,17 @@ int run_bench(int argc, char** argv, bool pave) {
   long unplaced = 0;
   for (int u = 0; u < ord_inq_npart(); ++u) unplaced += std::max(0, ord_numups(u));
   if (unplaced > 0) {
-    static const char* const why[] = {"", "larger than the plate", "no room left", "run stopped",
-                                      "outline cannot be grown"};
+    static const char* const why[] = {"",
+                                      "larger than the plate",
+                                      "no room left",
+                                      "run stopped",
+                                      "outline cannot be grown",
+                                      "fewer copies than a set of head copies",
+                                      "larger than the first head's strip"};
     std::printf("  unplaced %ld copies:", unplaced);
     for (const packmod::OtoUnplaced& u : packmod::oto_last_summary().unplaced)
       std::printf(" item %d x %d (%s)", inst.items[size_t(u.part)].id, u.count,
-                  u.reason >= 1 && u.reason <= 4 ? why[u.reason] : "?");
+                  u.reason >= 1 && u.reason <= 6 ? why[u.reason] : "?");
     std::printf("\n");
   }
   float lead = 0, entry = 0;

@@ -196,7 +196,14 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
     }
     const float sta = ord_get_xpltsta();
     for (int i = 0; i < ord_inq_nparts(); ++i) {
-      if (ord_xin(i) < sta || ord_yin(i) > top) continue;
+      if (ord_xin(i) < sta) continue;
+      if (heads > 1 && hy > 0) {
+        // Every placement, and where it lies in the first strip seen from
+        // each further head: a spot there would put a head copy on it.
+        for (int k = 0; k < heads; ++k) oto_mark_placement_shifted(i, 1, float(k) * hy);
+        continue;
+      }
+      if (ord_yin(i) > top) continue;
       if (heads > 1 && ord_yin(i) > yhed) continue;
       oto_mark_placement(i, 1);
     }
@@ -340,6 +347,12 @@ bool mode2_fills(Run& r, int u, size_t p, int rows, float pitch, float* L, float
   ord_set_xpltend(0);
   rebuild_frame(r.d);
   return r.stopped || r.pave_key || *E > 0.9f * W || g_list.count > 11;
+}
+
+bool any_waiting() {
+  for (int i = 0; i < ord_inq_npart(); ++i)
+    if (ord_numups(i) > 0 && !ord_if_part_dummy(i)) return true;
+  return false;
 }
 
 float used_end() {
@@ -568,6 +581,23 @@ void engine(Run& r) {
       rebuild_frame(r.d);
       fill_pass(r, false, 0, 1e10, r.tight, 0);
     }
+    // The head mode fills between its paves with one head as well: what
+    // its last heads could not take (fewer copies than a set of head copies
+    // needs, parts taller than a head's strip, no room for a whole set) is
+    // placed singly on the rest of the plate.
+    if (r.mode == 2 && ord_inq_nesheds() > 1 && !r.stopped && !r.pave_key && any_waiting()) {
+      const Heads kept;
+      int setup = 3, one = 1, quiet = 1;
+      float zero = 0, zero2 = 0;
+      n_heads_setup(&setup, &one, &zero, &zero2, &quiet);
+      ord_set_xpltsta(0);
+      ord_set_xpltlim(0);
+      ord_set_xpltend(0);
+      rebuild_frame(r.d);
+      fill_pass(r, false, 0, 1e10, r.tight, 0);
+      kept.put();
+      rebuild_frame(r.d);
+    }
   }
 }
 
@@ -777,15 +807,28 @@ int oto_unplaced_reason(int i, bool stopped) {
   }
   utl_free(x);
   utl_free(y);
-  float a = 0, b = 0, c = 0, d = 0;
-  ord_getplt_lim(&a, &b, &c, &d);
-  const float W = c - a - 0.02f, H = d - b - 0.02f, w = x1 - x0, h = y1 - y0;
+  const float w = x1 - x0, h = y1 - y0;
   // Quarter turns: every grain code but those of 0 and 180 degrees only.
   const int g = oto_grain(i);
   const bool turns = !(g == 2 || g == 3 || g == 7);
-  const bool fits = (w <= W && h <= H) || (turns && h <= W && w <= H);
-  if (!fits) return kOtoTooLarge;
-  return stopped ? kOtoStopped : kOtoNoRoom;
+  auto fits = [&](float W, float H) { return (w <= W && h <= H) || (turns && h <= W && w <= H); };
+  // The plate: its outline's box less the plate margin (the part's outline
+  // is grown by the part distance already), whatever strip of it the heads
+  // give the first head.
+  float a = 0, b = 0, c = 0, d = 0;
+  ord_getopl_lim(&a, &b, &c, &d);
+  const float m = std::max(0.0f, ord_get_offplt() - ord_get_offdrv());
+  if (!fits(c - a - 2 * m - 0.02f, d - b - 2 * m - 0.02f)) return kOtoTooLarge;
+  if (stopped) return kOtoStopped;
+  const int heads = ord_inq_nesheds();
+  if (heads > 1) {
+    // With several heads a copy goes with a copy per further head, in the
+    // first head's strip.
+    if (ord_numups(i) < heads * std::max(1, ord_inq_nesplt())) return kOtoHeadSet;
+    ord_getplt_lim(&a, &b, &c, &d);
+    if (!fits(c - a - 0.02f, d - b - 0.02f)) return kOtoHeadStrip;
+  }
+  return kOtoNoRoom;
 }
 
 }  // namespace packmod

@@ -176,7 +176,9 @@ enum OtoReason {
   kOtoTooLarge = 1,  // larger than the plate in every orientation its grain allows
   kOtoNoRoom = 2,    // the plate holds no more of it
   kOtoStopped = 3,   // the run was stopped
-  kOtoNoOutline = 4  // its outline cannot be grown by the part distance
+  kOtoNoOutline = 4,  // its outline cannot be grown by the part distance
+  kOtoHeadSet = 5,    // with several heads, fewer copies wait than a set of head copies takes
+  kOtoHeadStrip = 6   // with several heads, larger than the first head's strip
 };
 // Copies of one unique part (from 0) a run left waiting.
 struct OtoUnplaced {
@@ -202,6 +204,10 @@ int oto_unplaced_reason(int i, bool stopped);
 int oto_grain(int i);
 // Marks placement i (from 0) in the plate grid, tight (1) or inclusive (0).
 void oto_mark_placement(int i, int tight);
+// The same, the placement moved down by dy first: with several heads, what
+// lies in another head's strip is marked where its copy in the first strip
+// would lie, so that the grid refuses the spots whose head copies it meets.
+void oto_mark_placement_shifted(int i, int tight, float dy);
 
 }  // namespace packmod
 

@@ -190,15 +190,21 @@ int oto_grain(int i) {
 }
 
 // Marks placement i in the grid (tight or inclusive).
-void oto_mark_placement(int i, int tight) {
+void oto_mark_placement(int i, int tight) { oto_mark_placement_shifted(i, tight, 0); }
+
+void oto_mark_placement_shifted(int i, int tight, float dy) {
   oto_counters().work += 12;
   float* x = nullptr;
   float* y = nullptr;
   int n = 0, holes = 0;
   if (oto_placed_outline(i, &x, &y, &n, &holes) != 0 || n <= 0) return;
+  if (dy != 0)
+    for (int k = 0; k < n; ++k)
+      if (y[k] < 1e19f) y[k] -= dy;
+  const float X = ord_xin(i), Y = ord_yin(i) - dy;
   OtoCellBox b;
-  oto_cell_box(x, y, n, ord_xin(i), ord_yin(i), &b);
-  oto_rasterize(x, y, n, tight, ord_xin(i), ord_yin(i), b.dx, b.dy, b.cols, b.rows);
+  oto_cell_box(x, y, n, X, Y, &b);
+  oto_rasterize(x, y, n, tight, X, Y, b.dx, b.dy, b.cols, b.rows);
   oto_mark_grid(b.col, b.row, b.cols, b.rows);
   utl_free(x);
   utl_free(y);
@@ -727,7 +733,14 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
         if (stop) break;
         continue;
       }
-      for (int j = last + 1; j < ord_inq_nparts(); ++j) oto_mark_placement(j, 0);
+      // The set is marked where it lies and where each of its copies lies
+      // seen from every further head.
+      float hx = 0, hy = 0;
+      ord_inq_xynshead(&hx, &hy);
+      const int heads = ord_inq_nesheds();
+      for (int j = last; j < ord_inq_nparts(); ++j)
+        for (int h = 0; h < heads; ++h)
+          if (j > last || h > 0) oto_mark_placement_shifted(j, 0, float(h) * hy);
     }
     if (oto_callbacks().progress) oto_callbacks().progress(int(oto_counters().placed), int(oto_counters().total));
     if (stop) break;

@@ -398,6 +398,48 @@ TEST_F(OtoNest, TwoHeadsPlaceCopiesInPairs) {
   EXPECT_EQ(ord_inq_nesheds(), 2);
 }
 
+TEST_F(OtoNest, WithSeveralHeadsWhatIsLeftSaysWhy) {
+  // Three heads 200 apart: the first head's strip is 200 high. Two squares
+  // make no set of three; a 250 mm square fits the plate but not the strip;
+  // a bar longer than the plate (0 or 180 only) fits nowhere.
+  order_plate(1000, 600, 0, 0);
+  ord_set_nesheds(3);
+  ord_set_xynshead(1.0f, 200);
+  ord_set_yhedlim(200);
+  const int two = part({square_pts(0, 0, 50, 50)}, 2);
+  const int tall = part({square_pts(0, 0, 250, 250)}, 3);
+  const int bar = part({square_pts(0, 0, 1100, 100)}, 3);
+  ord_spart(bar)->setUPartGrain(3);
+  run();
+  EXPECT_EQ(ord_inq_nparts(), 0);
+  const packmod::OtoSummary& s = packmod::oto_last_summary();
+  ASSERT_EQ(s.unplaced.size(), 3u);
+  EXPECT_EQ(s.unplaced[0].part, two - 1);
+  EXPECT_EQ(s.unplaced[0].reason, packmod::kOtoHeadSet);
+  EXPECT_EQ(s.unplaced[1].part, tall - 1);
+  EXPECT_EQ(s.unplaced[1].reason, packmod::kOtoHeadStrip);
+  EXPECT_EQ(s.unplaced[2].part, bar - 1);
+  EXPECT_EQ(s.unplaced[2].reason, packmod::kOtoTooLarge);
+}
+
+TEST_F(OtoNest, TheHeadModePlacesWhatFitsOnTheRestOfThePlate) {
+  // Type 2: the rectangles' pave sets the heads (its rows); the squares
+  // (fewer than a set of heads) and the tall plates (taller than a head's
+  // strip, larger than the paved part) are placed singly beside it, on the
+  // same plate, apart from every copy.
+  order_plate(1000, 500, 10, 5);
+  ord_set_pprior(part({square_pts(0, 0, 90, 40)}, 60) - 1, 1);
+  const int sq = part({square_pts(0, 0, 20, 20)}, 2);
+  const int tall = part({square_pts(0, 0, 60, 300)}, 2);
+  ord_spart(tall)->setUPartGrain(3);
+  run(2);
+  check_layout(1000, 500, 10, 5);
+  EXPECT_GT(ord_inq_nesheds(), 2);
+  EXPECT_EQ(ord_numups(sq - 1), 0);
+  EXPECT_EQ(ord_numups(tall - 1), 0);
+  EXPECT_TRUE(packmod::oto_last_summary().unplaced.empty());
+}
+
 TEST_F(OtoNest, TheModuleEntryHandsTheRunsSummaryToTheBatch) {
   order_plate(500, 300, 5, 2);
   part({square_pts(0, 0, 50, 50)}, 4);
