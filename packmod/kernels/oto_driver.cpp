@@ -199,8 +199,15 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
       if (ord_xin(i) < sta) continue;
       if (heads > 1 && hy > 0) {
         // Every placement, and where it lies in the first strip seen from
-        // each further head: a spot there would put a head copy on it.
-        for (int k = 0; k < heads; ++k) oto_mark_placement_shifted(i, 1, float(k) * hy);
+        // each further head: a spot there would put a head copy on it. Only
+        // the shifts that bring it onto the grid are drawn.
+        float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+        ord_getpin_lim(i, 0, &bx0, &by0, &bx1, &by1);
+        for (int k = 0; k < heads; ++k) {
+          const float dy = float(k) * hy;
+          if (by1 - dy < y0 - 0.01f || by0 - dy > y0 + H + 0.01f) continue;
+          oto_mark_placement_shifted(i, 1, dy);
+        }
         continue;
       }
       if (ord_yin(i) > top) continue;
@@ -233,11 +240,13 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
     int key = 0;
     oto_place_part(u, ord_numups(u), x0, y0, tight, hole_rule, cell, &key);
     // Copies the grid found no room for may still fit where the cells are
-    // too coarse to show the gaps between placed parts: the grid is refined
-    // (down to its finest cell, then past the column cap of a long plate)
-    // and the part tried again.
+    // too coarse to show the gaps between placed parts: in a pass over the
+    // whole plate with one head (the last chance of these copies on it) the
+    // grid is refined (down to its finest cell, then past the column cap of
+    // a long plate) and the part tried again.
     const int per_copy = heads * std::max(1, ord_inq_nesplt());
-    while ((key <= 0 || key == 705) && (level < 7 || !oto_grid_fine()) && ord_numups(u) >= per_copy &&
+    const bool whole = heads == 1 && ord_get_xpltsta() <= 1 && ord_get_xpltlim() <= 1 && ord_get_xpltend() <= 10;
+    while (whole && (key <= 0 || key == 705) && (level < 7 || !oto_grid_fine()) && ord_numups(u) >= per_copy &&
            !r.stopped) {
       const float before = cell;
       if (level < 7)
