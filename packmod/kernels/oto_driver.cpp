@@ -677,15 +677,24 @@ struct Layout {
   }
 };
 
-// Fill styles tried besides the first on small jobs, in this order: by the
-// longer side (keys shaken), the copy's right end and top at the spots the
-// scan finds; by height, the same; by the longer side again, each spot slid
-// before the choice.
-const OtoFillStyle kStyles[] = {{1, 23, 3, 1}, {2, 0, 3, 1}, {1, 23, 2, 1}};
+// Fill styles tried besides the first on small jobs, in this order (the
+// order key, the shake seed, the choice of the spot, the grid factor): by
+// height, the right end and top of the spots the scan finds; by area times
+// the longer side, each spot slid, the right end winning; by the longer
+// side shaken, each spot slid, the right end and top; by area times the
+// longer side, slid, right end and top; by box area, slid, right end; by
+// height, slid, right end; by the longer side with another shake, slid,
+// right end; by box area shaken, slid, right end; by the longer side
+// shaken, the spots as found, right end and top; by width, slid, right end.
+const OtoFillStyle kStyles[] = {{2, 0, 3, 1}, {3, 0, 1, 1}, {1, 23, 2, 1}, {3, 0, 2, 1}, {0, 0, 1, 1},
+                                {2, 0, 1, 1}, {1, 31, 1, 1}, {0, 7, 1, 1},  {1, 23, 3, 1}, {4, 0, 1, 1}};
 // Jobs of up to this many copies try them, while all the runs after the
-// first (the pave variants too) stay within kStyleWork times its work.
-constexpr long kStyleCopies = 40;
+// first (the pave variants too) stay within kStyleWork times its work, or
+// within kStyleFloor units of work where that is more (a small job's runs
+// take a few milliseconds each), for each pave setting tried.
+constexpr long kStyleCopies = 150;
 constexpr double kStyleWork = 2.2;
+constexpr double kStyleFloor = 20000;
 
 // The run with paves of the class-2 parts, kept only when it places at
 // least the area of the run without them in no longer a strip: paving never
@@ -771,15 +780,31 @@ void best_run(Run& r) {
     // small: each style is a whole run, and one that slides every
     // orientation first costs more.
     const std::vector<OtoFillStyle> styles(std::begin(kStyles), std::end(kStyles));
-    const double allowed = kStyleWork * double(first_work);
-    for (size_t k = 0; k < styles.size() && !halted && copies <= kStyleCopies && oto_styles_on(); ++k) {
+    double allowed = std::max(kStyleWork * double(first_work), kStyleFloor);
+    // Each style with the pave setting that won and, when the first run
+    // laid paves, with the other one too: a style may fill better than it
+    // paves, or pave better than it fills, and the better layout is kept.
+    struct Setting {
+      bool pave;
+      int min_cols;
+    };
+    std::vector<Setting> settings{{best.run.pave, best.run.min_cols}};
+    if (first.paved) settings.push_back(best.run.pave ? Setting{false, 0} : Setting{true, 0});
+    allowed *= double(settings.size());
+    bool over = false;
+    for (size_t k = 0; k < styles.size() && !halted && !over && copies <= kStyleCopies && oto_styles_on(); ++k) {
       const double cost = double(first_work) * (styles[k].choice == 1 || styles[k].choice == 2 ? 1.6 : 1.0) *
                           styles[k].fine * styles[k].fine;
-      if (double(extra_work) + cost > allowed) break;
-      Run v = r;
-      v.pave = best.run.pave;
-      v.min_cols = best.run.min_cols;
-      attempt(v, styles[k]);
+      for (const Setting& set : settings) {
+        if (halted || double(extra_work) + cost > allowed) {
+          over = true;
+          break;
+        }
+        Run v = r;
+        v.pave = set.pave;
+        v.min_cols = set.min_cols;
+        attempt(v, styles[k]);
+      }
     }
     oto_fill_style() = style0;
     snap.undo();

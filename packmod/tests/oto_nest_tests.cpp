@@ -554,6 +554,46 @@ TEST_F(OtoNest, PavedRunsKeepApartAndNeverPlaceLessThanTheFill) {
   }
 }
 
+TEST_F(OtoNest, PavingNeverLeavesALongerStripThanTheFill) {
+  // Small jobs of a part with many copies and a few others: the run with
+  // paves lays the better of paving and filling, so its strip is never
+  // longer than the run without paves for the same parts.
+  struct Case {
+    std::vector<RealPoint> many, few;
+    int qty;
+  } cases[] = {
+      {closed({{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 60}, {0, 60}}), square_pts(0, 0, 45, 30), 14},
+      {closed({{0, 0}, {80, 0}, {40, 70}}), closed({{0, 0}, {50, 0}, {50, 50}}), 18},
+      {closed({{0, 0}, {70, 0}, {70, 30}, {45, 30}, {45, 55}, {25, 55}, {25, 30}, {0, 30}}),
+       square_pts(0, 0, 30, 70), 16},
+      {closed({{0, 0}, {90, 10}, {80, 45}, {10, 40}}), closed({{0, 0}, {40, 0}, {20, 60}}), 12},
+  };
+  for (const Case& c : cases) {
+    float end[2] = {0, 0};
+    double area[2] = {0, 0};
+    for (int with : {0, 1}) {
+      for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+      while (ord_inq_npart() > 0) ord_deletePart(0);
+      packmod::placement_index().clear();
+      order_plate(2000, 300, 5, 2);
+      part({c.many}, c.qty);
+      part({c.few}, 3);
+      packmod::pave::pave_enabled() = with == 1;
+      run();
+      packmod::pave::pave_enabled() = true;
+      check_layout(2000, 300, 5, 2);
+      area[with] = placed_area();
+      for (int i = 0; i < ord_inq_nparts(); ++i) {
+        float a = 0, b = 0, x1 = 0, d = 0;
+        ord_getpin_lim(i, 0, &a, &b, &x1, &d);
+        end[with] = std::max(end[with], x1);
+      }
+    }
+    EXPECT_NEAR(area[1], area[0], area[0] * 1e-6) << c.qty;
+    EXPECT_LE(end[1], end[0] + 0.01f) << c.qty;
+  }
+}
+
 TEST_F(OtoNest, RoundPartsArePavedAsStaggeredCircles) {
   // A 48-gon of radius 50 on the 990 x 490 frame, distance 5 (drive grown by
   // 5.01): pitch 105.035, centres within 879.91 x 379.91. Square grid 9 x 4
@@ -596,7 +636,9 @@ TEST_F(OtoNest, TwoHeadsPaveCopiesInTwins) {
   // Every paved copy in the lower head band has its twin 300 above; the
   // copies keep apart and every copy is booked once per head. (An
   // equilateral triangle: its corners turn by 120 degrees and keep their
-  // mitres when grown, and its pave places more than the fill.)
+  // mitres when grown, and its pave places more than the first fill style;
+  // the other styles, which may fill it shorter, are left out here.)
+  packmod::oto_styles_on() = false;
   order_plate(1000, 600, 5, 2);
   ord_set_nesheds(2);
   ord_set_xynshead(1.0f, 300);
