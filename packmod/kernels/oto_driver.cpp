@@ -692,7 +692,9 @@ const OtoFillStyle kStyles[] = {{2, 0, 3, 1}, {3, 0, 1, 1}, {1, 23, 2, 1}, {3, 0
 // first (the pave variants too) stay within kStyleWork times its work, or
 // within kStyleFloor units of work where that is more (a small job's runs
 // take a few milliseconds each), for each pave setting tried.
-constexpr long kStyleCopies = 150;
+// (Kept at 40: on larger jobs a style may win that leaves the batch run's
+// head division fewer rows of equal copies.)
+constexpr long kStyleCopies = 40;
 constexpr double kStyleWork = 2.2;
 constexpr double kStyleFloor = 20000;
 
