@@ -13,8 +13,12 @@
 // and prints both densities. Copies left unplaced are listed with their
 // item, count and reason. --repeat K nests K times and reports the median
 // time; --only paved (or unpaved) runs one of the two; --no-styles nests
-// with the first fill style only. Exits 1 when the check finds an overlap, or when
-// copies are left unplaced unless --allow-unplaced is given.
+// with the first fill style only. Exits 1 when the check finds an overlap,
+// when copies are left unplaced unless --allow-unplaced is given, or when
+// the run with paves is less dense than the run without them. Exits 2 on
+// bad arguments and on an instance the engine cannot nest as given: one
+// whose items may lie at 0 degrees only (no grain code keeps a part at 0
+// degrees alone; the nearest allow 0 and 180).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -133,10 +137,16 @@ int grain_of(const std::vector<double>& o) {
   }
   if (q) return 5;   // quarter turns, never mirrored
   if (h) return 3;   // 0 or 180, never mirrored
-  return -1;         // 0 only: no grain code of the engine allows just that
+  return -1;         // 0 only: no grain code allows just that
 }
 
 }  // namespace
+
+// The density of the last run_bench.
+double& last_density() {
+  static double d = 0;
+  return d;
+}
 
 int run_bench(int argc, char** argv, bool pave) {
   packmod::pave::pave_enabled() = pave;
@@ -215,6 +225,14 @@ int run_bench(int argc, char** argv, bool pave) {
       return 2;
     }
   }
+  for (const auto& it : inst.items)
+    if (grain_of(it.orientations) < 0) {
+      std::fprintf(stderr,
+                   "%s: item %d may lie at 0 degrees only; no grain code keeps a part at 0 degrees alone "
+                   "(the nearest allow 0 and 180): not nested\n",
+                   file.c_str(), it.id);
+      return 2;
+    }
   BenchHome home;
   if (!home.ok()) return 2;
   user_defaults();
@@ -236,7 +254,6 @@ int run_bench(int argc, char** argv, bool pave) {
   ord_set_nesheds(1);
   ord_set_nesplt(1);
   ord_addplt(0 - D, 2107);
-  bool skipped = false;
   for (const auto& it : inst.items) {
     auto* part = new UPart;
     std::u16string pn = u"I" + std::u16string(1, char16_t(u'0' + (it.id % 10)));
@@ -249,12 +266,7 @@ int run_bench(int argc, char** argv, bool pave) {
     };
     part->addInternal(mk(it.outer), mk(it.outer));
     for (const auto& h : it.holes) part->addInternal(mk(h), mk(h));
-    int g = grain_of(it.orientations);
-    if (g < 0) {
-      skipped = true;
-      g = 3;
-    }
-    part->setUPartGrain(g);
+    part->setUPartGrain(grain_of(it.orientations));
     ord_AddPart(part);
     const int u = ord_inq_npart() - 1;
     ord_set_numpa(u, it.demand * times);
@@ -288,6 +300,12 @@ int run_bench(int argc, char** argv, bool pave) {
     int count = 0;
     int ints[32] = {};
     float floats[32] = {};
+    // The head mode (type 2) starts every plate with one head: its paves
+    // set the heads of that plate.
+    if (type == 2) {
+      ord_set_nesheds(1);
+      ord_set_xynshead(0, 0);
+    }
     const auto t0 = std::chrono::steady_clock::now();
     const std::clock_t c0 = std::clock();
     otomat(type, 0, &count, ints, floats);
@@ -380,19 +398,24 @@ int run_bench(int argc, char** argv, bool pave) {
   const double used = (plates > 0 ? (plates - 1) * double(W) + last_end : 0) * H;
   const double density = used > 0 ? placed_area / used * 100 : 0;
   std::printf("%s instance %s copies %ld placed %zu plates %d length %.3f used %.3f density %.2f%% time %.4f s "
-              "overlaps %d outside %d closer %d cpu %.4f s (least %.4f s)%s\n",
+              "overlaps %d outside %d closer %d cpu %.4f s (least %.4f s)\n",
               pave ? "paved  " : "unpaved", inst.name.empty() ? file.c_str() : inst.name.c_str(), ordered, all.size(), plates, length,
               (plates > 0 ? (plates - 1) * double(W) + last_end : 0) / s, density, seconds, overlaps_found, outside,
-              close, cpu_seconds, cpu_least, skipped ? " (0-only items nested with 0/180)" : "");
+              close, cpu_seconds, cpu_least);
   long unplaced = 0;
   for (int u = 0; u < ord_inq_npart(); ++u) unplaced += std::max(0, ord_numups(u));
   if (unplaced > 0) {
-    static const char* const why[] = {"", "larger than the plate", "no room left", "run stopped",
-                                      "outline cannot be grown"};
+    static const char* const why[] = {"",
+                                      "larger than the plate",
+                                      "no room left",
+                                      "run stopped",
+                                      "outline cannot be grown",
+                                      "fewer copies than a set of head copies",
+                                      "larger than the first head's strip"};
     std::printf("  unplaced %ld copies:", unplaced);
     for (const packmod::OtoUnplaced& u : packmod::oto_last_summary().unplaced)
       std::printf(" item %d x %d (%s)", inst.items[size_t(u.part)].id, u.count,
-                  u.reason >= 1 && u.reason <= 4 ? why[u.reason] : "?");
+                  u.reason >= 1 && u.reason <= 6 ? why[u.reason] : "?");
     std::printf("\n");
   }
   float lead = 0, entry = 0;
@@ -437,12 +460,13 @@ int run_bench(int argc, char** argv, bool pave) {
     }
   }
   order_free();
+  last_density() = density;
   return overlaps_found > 0 || outside > 0 || (unplaced > 0 && !allow_unplaced) ? 1 : 0;
 }
 
 // Density without and with paving of the class-2 parts; a worse density
-// with paving exits 1 like an overlap.
-// --only paved|unpaved runs one of the two.
+// with paving exits 1 like an overlap (the engine keeps the better of the
+// two). --only paved|unpaved runs one of the two.
 int main(int argc, char** argv) {
   std::vector<char*> args;
   int which = 3;
@@ -456,8 +480,18 @@ int main(int argc, char** argv) {
   }
   const int n = int(args.size());
   int plain = 0, paved = 0;
-  if (which & 1) plain = run_bench(n, args.data(), false);
+  double plain_density = -1;
+  if (which & 1) {
+    plain = run_bench(n, args.data(), false);
+    plain_density = last_density();
+  }
   if (plain == 2) return 2;
   if (which & 2) paved = run_bench(n, args.data(), true);
+  if (paved == 2) return 2;
+  if ((which & 3) == 3 && last_density() < plain_density - 0.005) {
+    std::printf("  paving lowered the density: %.2f%% against %.2f%% without paves\n", last_density(),
+                plain_density);
+    paved = std::max(paved, 1);
+  }
   return std::max(plain, paved);
 }

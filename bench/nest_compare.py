@@ -24,8 +24,10 @@ this engine's smallest part distance), on one thread.
 - Every layout of both engines is checked with the same independent test
   (edges crossing, or a point just inside an edge of one part inside
   another); the overlapping pairs are counted.
-- Instances whose items allow only 0 degrees are nested by both with 0 and
-  180 degrees (this engine has no setting for 0 only) and are marked so.
+- Instances whose items allow only 0 degrees are refused by this engine (no
+  grain code keeps a part at 0 degrees alone; nest_bench says so and exits
+  2): its cells stay empty and the line is marked so; libnest2d nests them
+  at 0 degrees.
 Each nester runs --repeat times and the median counts, both the wall-clock
 time and the CPU time of the nesting itself (the machine may be shared:
 the CPU time is the steadier measure there). Density = placed area / (used
@@ -361,9 +363,7 @@ def main():
         length = total / inst["strip_height"] * 2
         rot = sorted({float(x) % 360 for it in inst["items"] for x in it.get("allowed_orientations", [0.0])})
         only0 = rot == [0.0]
-        if only0:
-            rot = [0.0, 180.0]
-        o = ours(a.bench, path, length, a.distance, a.timeout, s, a.repeat)
+        o = None if only0 else ours(a.bench, path, length, a.distance, a.timeout, s, a.repeat)
         gap = max(0.5, a.distance * s)
         try:
             ln = libnest(inst, rot, gap, a.steps, a.repeat)
@@ -380,7 +380,7 @@ def main():
               if p and ln else "-")
         b = best.get(n)
         below = f"{b - p['density']:.1f}" if p and b else "-"
-        name = n + (" (0 and 180)" if only0 else "")
+        name = n + (" (0 degrees only: refused by this engine)" if only0 else "")
         print(f"| {name} | {cell(u, 'density', '{:.2f}')} | {cell(p, 'density', '{:.2f}')} | {ours_t} | "
               f"{cell(p, 'cpu', '{:.4f}')} | {unpl} | {ovl} | {cell(ln, 'density', '{:.2f}')} | "
               f"{cell(ln, 'time', '{:.3f}')} | {cell(ln, 'cpu', '{:.3f}')} | {cell(ln, 'unplaced', '{}')} | "

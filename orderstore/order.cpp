@@ -109,6 +109,7 @@ int collect_attr_values(const PartList& parts, int k, AttrValueArray* array) {
 // ---------------------------------------------------------------- VexoOrder
 
 VexoOrder::VexoOrder() {
+  npart_revision_bump();
   for (int k = 0; k < 4; ++k) attrs_.push_back(default_order_attr(k));
   auF_[0] = setting_value(42);
   auF_[1] = setting_value(41);
@@ -118,6 +119,7 @@ VexoOrder::VexoOrder() {
 }
 
 VexoOrder::~VexoOrder() {
+  npart_revision_bump();
   utl_free(opl_);
   utl_free(plt_);
   utl_free(drv_);
@@ -324,8 +326,23 @@ int VexoOrder::addNPart(NPart* p) {
 }
 
 int VexoOrder::deleteNPart(int i) {
+  placements_erased(i);
   ordrec::erase_at(nparts_, i);
   return getNParts();
+}
+
+void VexoOrder::placements_erased(int i) {
+  if (i < 0 || size_t(i) >= nparts_.size()) return;
+  NPartEdits& e = npart_edits();
+  if (size_t(i) + 1 == nparts_.size())
+    e.low_water = std::min(e.low_water, i);
+  else
+    npart_revision_bump();
+}
+
+void VexoOrder::deleteAllNest() {
+  nparts_.clear();
+  npart_revision_bump();
 }
 
 #define NPART_FORWARD(type, get, set, member_get, member_set) \
@@ -365,6 +382,7 @@ void VexoOrder::linest(int mode, int i) {
   const int c = i + 1;
   const int s = nparts_[size_t(i)]->getIntin();
   if (mode == 1) {
+    npart_revision_bump();
     nparts_.push_back(std::make_unique<NPart>(*nparts_[size_t(i)]));
     const int n = getNParts();
     if (ndrive_ == c) ndrive_ = n;
@@ -373,6 +391,7 @@ void VexoOrder::linest(int mode, int i) {
     cut_lincxy(n, c);
   }
   // Every later placement moves down by one, whole (bevel flag included).
+  placements_erased(i);
   nparts_.erase(nparts_.begin() + i);
   for (int j = i; j < getNParts(); ++j) cut_lincxy(j + 1, j + 2);
   if (nparts_.empty()) {
@@ -382,7 +401,17 @@ void VexoOrder::linest(int mode, int i) {
   }
   // References to the removed placement go to its own container; all
   // placements are renumbered, also those before i, so that an order not
-  // yet put in container order keeps consistent references.
+  // yet put in container order keeps consistent references. When no
+  // placement names the removed one or a later one as its host there is
+  // nothing to renumber (a trial copy taken off the end).
+  if (npart_no_host_from(c)) {
+    if (ndrive_ >= c) {
+      --ndrive_;
+      if (ndrive_ >= 1) inpdrv_ = getNPartIntin(ndrive_ - 1);
+    }
+    if (nsolid_ >= c) --nsolid_;
+    return;
+  }
   for (auto& p : nparts_) {
     if (p->getIntin() == c)
       p->setIntin(s);

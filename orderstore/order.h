@@ -13,6 +13,7 @@
 // - Text records are written with basekit's text files; writers answer 0 on
 //   success, readers answer 0 on success and 1 for a damaged record.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -219,20 +220,57 @@ class infUPart : public PartAttributes {
   int nHole_ = 0;
 };
 
+class NPart;
+
+// Edits of placements, for an index that follows the current order without
+// comparing every placement at each use: the placements whose part, mirror,
+// angle or insertion point changed (each queued once until the queue is
+// taken), the lowest placement count that removals at the end of a list
+// reached, and a revision that changes with every other change of a list
+// (a removal or insertion before its end, a list read or cleared, an order
+// made or freed) and of the parts' and groups' outlines. A queue that grows
+// past its room is dropped and marked overflowed: its taker compares all.
+struct NPartEdits {
+  std::vector<std::pair<const NPart*, uint64_t>> queue;  // placement, serial
+  bool overflow = false;
+  uint64_t epoch = 1;  // a placement is queued once per epoch
+  uint64_t revision = 0;
+  int low_water = 0x7fffffff;
+  // Starts a new epoch with an empty queue and no low water mark.
+  void take();
+};
+NPartEdits& npart_edits();
+// A change of placement lists or outlines that the queue does not carry.
+void npart_revision_bump();
+// The host numbers (intin) that live placements hold, counted: a
+// placement's host changed from `from` to `to` (0 none).
+void npart_host_moved(int from, int to);
+// True when no live placement names a host numbered c or above.
+bool npart_no_host_from(int c);
+
 // One placement of a unique part or of a group on the plate.
 class NPart {
  public:
-  NPart() = default;
-  virtual ~NPart() = default;
-  NPart(const NPart&) = default;
-  NPart& operator=(const NPart&) = default;
+  NPart();
+  virtual ~NPart() { npart_host_moved(intin_, 0); }
+  NPart(const NPart& o);
+  NPart& operator=(const NPart& o);
 
   int getLocin() const { return locin_; }
-  void setLocin(int v) { locin_ = v; }
+  void setLocin(int v) {
+    locin_ = v;
+    edited();
+  }
   int getLocgin() const { return locgin_; }
-  void setLocgin(int v) { locgin_ = v; }
+  void setLocgin(int v) {
+    locgin_ = v;
+    edited();
+  }
   int getIntin() const { return intin_; }
-  void setIntin(int v) { intin_ = v; }
+  void setIntin(int v) {
+    if (v != intin_) npart_host_moved(intin_, v);
+    intin_ = v;
+  }
   int getNtran() const { return ntran_; }
   void setNtran(int v) { ntran_ = v; }
   int getInpave() const { return inpave_; }
@@ -242,20 +280,38 @@ class NPart {
   int getKutnum() const { return kutnum_; }
   void setKutnum(int v) { kutnum_ = v; }
   int getMirin() const { return mirin_; }
-  void setMirin(int v) { mirin_ = v; }
+  void setMirin(int v) {
+    mirin_ = v;
+    edited();
+  }
   float getAngin() const { return angin_; }
-  void setAngin(float v) { angin_ = v; }
+  void setAngin(float v) {
+    angin_ = v;
+    edited();
+  }
   RealPoint getIn() const { return in_; }
-  void setIn(RealPoint p) { in_ = p; }
-  void setIn(float x, float y) { in_ = RealPoint{x, y}; }
+  void setIn(RealPoint p) {
+    in_ = p;
+    edited();
+  }
+  void setIn(float x, float y) { setIn(RealPoint{x, y}); }
   int getBevel() const { return bevel_; }
   void setBevel(int v) { bevel_ = v; }
+  // Unique for every placement made (a copy gets its own).
+  uint64_t serial() const { return serial_; }
 
   int Write(BkFile* file) const;
   int WriteInf(BkFile* file) const;  // locin and locgin only
   int Read(BkFile* file);            // 0, or 1 for a damaged record
 
  private:
+  // Queues the placement in the edit log (once per epoch).
+  void edited() {
+    if (edit_epoch_ != npart_edits().epoch) queue_edit();
+  }
+  void queue_edit();
+  uint64_t serial_ = 0;
+  uint64_t edit_epoch_ = 0;
   int locin_ = 0;
   int locgin_ = 0;
   int intin_ = 0;
@@ -466,8 +522,8 @@ class VexoOrder {
   int addNewNPart();
   int addNPart(NPart* p);
   int deleteNPart(int i);
-  void deleteAllNest() { nparts_.clear(); }
-  void resetNParts() { nparts_.clear(); }
+  void deleteAllNest();
+  void resetNParts() { deleteAllNest(); }
 
   int getNPartLocin(int i) const;
   void setNPartLocin(int i, int v);
@@ -708,6 +764,9 @@ class VexoOrder {
   int ndrive_ = 0, nsolid_ = 0, isegd_ = 0, isegs_ = 0;
   float usegd_ = 0, usegs_ = 0;
   int kont_ = 0, npaves_ = 0;
+  // Placement i is about to leave the list: a removal at its end lowers the
+  // edit log's low water mark, any other changes its revision.
+  void placements_erased(int i);
   std::vector<std::unique_ptr<NPart>> nparts_;
   std::vector<std::unique_ptr<UGroup>> groups_;
   int nopl_ = 0;

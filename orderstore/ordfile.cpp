@@ -574,6 +574,7 @@ int VexoOrder::ReadOrderU(const wchar16* path, int module) {
   }
   if (!in.skip() || !in.count(n)) return 1;
   if (n == 0) setDrv(nullptr, 0);
+  npart_revision_bump();
   for (int i = 0; i < n; ++i) {
     auto p = std::make_unique<NPart>();
     if (p->Read(f) != 0) return 1;

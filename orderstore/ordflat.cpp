@@ -610,7 +610,11 @@ float ord_radall(int i) {
   NPart* p = npart(i);
   if (!p) return 0.0f;
   if (p->getLocin() > 0) return ord_get_radpa(p->getLocin() - 1);
-  UGroup* g = cur()->getUGroup(p->getLocgin() - 1);
+  return ord_group_radius(p->getLocgin());
+}
+
+float ord_group_radius(int n) {
+  UGroup* g = cur() ? cur()->getUGroup(n - 1) : nullptr;
   if (!g) return 0.0f;
   float r = g->getGroupRad();
   if (!radius_known(r)) {

@@ -334,6 +334,8 @@ float ord_get_angin(int i);
 void ord_set_angin(int i, float a);
 int ord_if_npart_dummy(int i);
 float ord_radall(int i);
+// Enclosing radius of group n (from 1), 0 when there is none.
+float ord_group_radius(int n);
 int ord_all_pts(void);
 void ord_AddNestPart(NPart* p);
 void n_nstdet_export_order(int n, float x, float y, float a, int m);

@@ -1,5 +1,6 @@
 // Unique parts, placements, groups and the part and placement summaries,
 // with their text records in the order file.
+#include <map>
 #include <cmath>
 #include <cstring>
 
@@ -85,7 +86,10 @@ int PartAttributes::writeAttributes(BkFile* file) const {
 
 // ---------------------------------------------------------------- UPart
 
-UPart::~UPart() { free_geo(); }
+UPart::~UPart() {
+  free_geo();
+  npart_revision_bump();
+}
 
 void UPart::getUPartSizeName(float* a, float* b, float* c, float* d) const {
   if (a) *a = size_[1];
@@ -143,16 +147,19 @@ void UPart::setUPartNinterns(int n) {
   icr_.clear();
   ior_.clear();
   ninterns_ = n;
+  npart_revision_bump();
 }
 
 void UPart::addInternal(PartInternal* stored, PartInternal* nesting) {
   icr_.push_back(std::unique_ptr<PartInternal>(stored));
   ior_.push_back(std::unique_ptr<PartInternal>(nesting));
+  npart_revision_bump();
 }
 
 int UPart::replaceIorInternal(PartInternal* c, int k) {
   if (k < 0 || size_t(k) >= ior_.size()) return 0;
   if (ior_[size_t(k)].get() != c) ior_[size_t(k)].reset(c);
+  npart_revision_bump();
   return 1;
 }
 
@@ -322,6 +329,96 @@ int infUPart::ReadOld(BkFile* file) {
 
 // ---------------------------------------------------------------- NPart
 
+namespace {
+uint64_t g_npart_serial = 0;
+// Room of the edit queue: past it the queue is dropped (overflow).
+constexpr size_t kEditQueueRoom = size_t(1) << 16;
+}  // namespace
+
+NPartEdits& npart_edits() {
+  static NPartEdits e;
+  return e;
+}
+
+void NPartEdits::take() {
+  queue.clear();
+  overflow = false;
+  ++epoch;
+  low_water = 0x7fffffff;
+}
+
+void npart_revision_bump() { ++npart_edits().revision; }
+
+namespace {
+std::map<int, int>& host_counts() {
+  static std::map<int, int> m;
+  return m;
+}
+}  // namespace
+
+void npart_host_moved(int from, int to) {
+  if (from == to) return;
+  std::map<int, int>& m = host_counts();
+  if (from != 0) {
+    auto it = m.find(from);
+    if (it != m.end() && --it->second <= 0) m.erase(it);
+  }
+  if (to != 0) ++m[to];
+}
+
+bool npart_no_host_from(int c) {
+  const std::map<int, int>& m = host_counts();
+  return m.lower_bound(c) == m.end();
+}
+
+NPart::NPart() : serial_(++g_npart_serial) {}
+
+NPart::NPart(const NPart& o)
+    : serial_(++g_npart_serial),
+      locin_(o.locin_),
+      locgin_(o.locgin_),
+      intin_(0),
+      ntran_(o.ntran_),
+      inpave_(o.inpave_),
+      idays_(o.idays_),
+      kutnum_(o.kutnum_),
+      mirin_(o.mirin_),
+      angin_(o.angin_),
+      in_(o.in_),
+      bevel_(o.bevel_) {
+  setIntin(o.intin_);
+}
+
+NPart& NPart::operator=(const NPart& o) {
+  locin_ = o.locin_;
+  locgin_ = o.locgin_;
+  setIntin(o.intin_);
+  ntran_ = o.ntran_;
+  inpave_ = o.inpave_;
+  idays_ = o.idays_;
+  kutnum_ = o.kutnum_;
+  mirin_ = o.mirin_;
+  angin_ = o.angin_;
+  in_ = o.in_;
+  bevel_ = o.bevel_;
+  edited();
+  return *this;
+}
+
+void NPart::queue_edit() {
+  NPartEdits& e = npart_edits();
+  edit_epoch_ = e.epoch;
+  if (e.overflow) return;
+  if (e.queue.size() >= kEditQueueRoom) {
+    e.queue.clear();
+    e.queue.shrink_to_fit();
+    e.overflow = true;
+    return;
+  }
+  e.queue.emplace_back(this, serial_);
+}
+
+
 int NPart::Write(BkFile* file) const {
   Writer w(file);
   w.line(frmd3, locin_, locgin_, intin_);
@@ -340,7 +437,9 @@ int NPart::WriteInf(BkFile* file) const {
 int NPart::Read(BkFile* file) {
   std::u16string l1, l2, l3, l4;
   NPart p;
-  if (!next_line(file, l1) || bk_sscanf(l1.c_str(), frmd3_r, &p.locin_, &p.locgin_, &p.intin_) != 3) return 1;
+  int host = 0;
+  if (!next_line(file, l1) || bk_sscanf(l1.c_str(), frmd3_r, &p.locin_, &p.locgin_, &host) != 3) return 1;
+  p.setIntin(host);
   if (!next_line(file, l2) || bk_sscanf(l2.c_str(), frmd3_r, &p.ntran_, &p.inpave_, &p.idays_) != 3) return 1;
   if (!next_line(file, l3) || bk_sscanf(l3.c_str(), frmd3_r, &p.kutnum_, &p.mirin_, &p.bevel_) != 3) return 1;
   if (!next_line(file, l4) || bk_sscanf(l4.c_str(), frmf3_r, &p.angin_, &p.in_.x, &p.in_.y) != 3) return 1;
@@ -388,7 +487,10 @@ int OUnion::Read(BkFile* file) {
 
 // ---------------------------------------------------------------- UGroup
 
-UGroup::~UGroup() { utl_free(gr_); }
+UGroup::~UGroup() {
+  utl_free(gr_);
+  npart_revision_bump();
+}
 
 int UGroup::getGroupGr(RealPoint* pts) const {
   if (pts && gr_ && npoints_ > 0) std::memcpy(pts, gr_, sizeof(RealPoint) * size_t(npoints_));
@@ -396,6 +498,7 @@ int UGroup::getGroupGr(RealPoint* pts) const {
 }
 
 void UGroup::setGroupNPoints(int n, const RealPoint* pts) {
+  npart_revision_bump();
   utl_free(gr_);
   gr_ = nullptr;
   npoints_ = n > 0 ? n : 0;

@@ -36,7 +36,7 @@ const wchar16* w(const std::u16string& s) { return reinterpret_cast<const wchar1
 }  // namespace
 
 
-int make_bars() {
+int NestCreateBars() {
   struct Group {
     const char16_t* title;
     int bar;
@@ -91,22 +91,7 @@ unsigned distance_background(float d, float reference) {
 }
 
 void NestPrepareToExit() {
-  const int d = ord_inq_ndrive();
-  if (d >= 1 && d <= ord_inq_nparts()) {
-    if (view().picked) {
-      BAKDRV();
-    } else {
-      ord_set_xin(d - 1, view().from_x, view().from_y);
-      ord_set_angin(d - 1, view().from_a);
-      ord_set_mirin(d - 1, view().from_m);
-      // Its copies in the other head strips were taken away when it was
-      // picked: they come back with it.
-      if (ord_inq_nesheds() > 1) {
-        int unused = 0;
-        ADDHED(&unused);
-      }
-    }
-  }
+  put_driven_back();
   if (get_pave_mode()) {
     drw_clear_temp_geo(kPaveOverlay);
     set_pave_mode(0);

@@ -373,7 +373,7 @@ int nest_command(int id) {
   }
 }
 
-void bind_commands() {
+void NestBindCommands() {
   for (int id : kCommands) mbm_add_item_to_table(id, [](int c) {
       nest_command(c);
       return 1;

@@ -36,9 +36,9 @@ void set_heads(int heads, float distance, int draw) {
 void engine(int mode, int* count, int* ints, float* floats) { otomat(1, mode, count, ints, floats); }
 
 // Messages of the copies an automatic run left waiting: the heading and the
-// reason of each part (kOtoTooLarge .. kOtoNoOutline).
+// reason of each part (kOtoTooLarge .. kOtoHeadStrip).
 constexpr long kUnplacedHeading = 2603;
-constexpr long kUnplacedReason[5] = {0, 2604, 2605, 2606, 2607};
+constexpr long kUnplacedReason[7] = {0, 2604, 2605, 2606, 2607, 120600, 120601};
 
 std::u16string message_text(long number) {
   wchar16 t[256] = {0};
@@ -69,7 +69,7 @@ void report_unplaced(bool batch) {
     std::snprintf(num, sizeof num, "  %d  ", u.count);
     text += u"\n" + name;
     for (const char* c = num; *c; ++c) text.push_back(char16_t(*c));
-    if (u.reason >= 1 && u.reason <= 4) text += message_text(kUnplacedReason[u.reason]);
+    if (u.reason >= 1 && u.reason <= 6) text += message_text(kUnplacedReason[u.reason]);
   }
   say_message(kUnplacedHeading);
   krn_utl_message_boxS(reinterpret_cast<const wchar16*>(text.c_str()), 5);

@@ -415,6 +415,32 @@ int NestAbandonDrive() {
   return 1;
 }
 
+int NestCancelDrive() {
+  if (!put_driven_back()) return 0;
+  end_drive();
+  changed();
+  return 1;
+}
+
+bool put_driven_back() {
+  const int d = driven();
+  if (!d) return false;
+  if (view().picked) {
+    BAKDRV();
+  } else {
+    ord_set_xin(d - 1, view().from_x, view().from_y);
+    ord_set_angin(d - 1, view().from_a);
+    ord_set_mirin(d - 1, view().from_m);
+    // Its copies in the other head strips were taken away when it was
+    // picked: they come back with it.
+    if (ord_inq_nesheds() > 1) {
+      int unused = 0;
+      ADDHED(&unused);
+    }
+  }
+  return true;
+}
+
 int waiting_part_at(float x, float y) {
   for (const WaitingCell& c : waiting_cells())
     if (x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1) return c.part;
@@ -518,7 +544,7 @@ void NestKey(float x, float y, int key) {
       krn_set_current_context_cursor_loc(x, y);
       nest_command(key == 's' || key == 'S' ? kCmdSlide : key == 'w' || key == 'W' ? kCmdSwing : kCmdCopy);
       break;
-    case 27: NestAbandonDrive(); break;
+    case 27: NestCancelDrive(); break;
     default: break;
   }
 }
@@ -589,7 +615,7 @@ int app_nest() {
     ord_set_kont(0);
   }
   view().entered = 1;
-  bind_commands();
+  NestBindCommands();
   bind_file_commands();
   bind_group_commands();
   bind_part_pave_commands();
@@ -609,7 +635,7 @@ int app_nest() {
     return 0;
   }
   clear_gui_buttons();
-  if (!make_bars()) std::fprintf(stderr, "Nest: a bar could not be made\n");
+  if (!NestCreateBars()) std::fprintf(stderr, "Nest: a bar could not be made\n");
   gui_start_dialog(u"Nest", APP_NEST, NestMouseMove, NestMouseDown, nullptr, NestDoubleClick, NestKey, nullptr);
   if (!sessionMgr::GetDialogBarById(kDriveBar)) {
     if (gui_exec_group(u"Drive values", 1, kDriveBar, "5077", 0, 0, 0, 0) == 0)
@@ -681,6 +707,13 @@ void NestFullScreen() {
   if (cg_group_box(0, box)) cg_align(box, 0.05f);
 }
 
+// F2: an order with parts and a plate is written as it stands.
+int NestSaveWork() {
+  if (!ord_is_order() || ord_inq_npart() <= 0 || ord_inq_nplt() <= 0) return 0;
+  set_order_changed(1);
+  return wrorder(0, APP_NEST) != WRORDER_NOT_WRITTEN ? 1 : 0;
+}
+
 // ---------------------------------------------------------------- module object
 namespace {
 
@@ -714,12 +747,7 @@ class NestModule : public AppModule {
     if (count) *count = 5;
   }
   void appDlgs() override {}
-  int saveWork() override {
-    // F2: an order with parts and a plate is written as it stands.
-    if (!ord_is_order() || ord_inq_npart() <= 0 || ord_inq_nplt() <= 0) return 0;
-    set_order_changed(1);
-    return wrorder(0, APP_NEST) != WRORDER_NOT_WRITTEN ? 1 : 0;
-  }
+  int saveWork() override { return NestSaveWork(); }
 };
 
 NestModule& module() {

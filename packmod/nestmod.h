@@ -51,6 +51,7 @@ void register_nest_module();
 // Module steps (the module object calls these).
 int app_nest();            // answers a module id to go to instead, or 0
 int NestExit(int* next);    // writes the order; 0
+int NestSaveWork();          // F2: writes an order with parts and a plate; 1 when written
 void NestRedrawNest();          // plate, placements, drive outline, waiting parts
 void NestFullScreen();       // the nest drawn again and fitted to the window
 // Draws (*a = 1) or erases (*a = 0) the driven part; b is not used.
@@ -72,7 +73,15 @@ int turn_by(float t);
 int mirror_driven();
 int run_to(float x, float y);
 int NestSetDown();
+// The driven part goes back to the waiting parts (Return).
 int NestAbandonDrive();
+// The move is called off: a placed part that was being moved goes back to
+// where it lay (with its head copies), one taken from the waiting parts or
+// copied goes back to them.
+int NestCancelDrive();
+// The same without ending the drive's display state; false without a
+// driven part.
+bool put_driven_back();
 
 // Draws (flag 1, with count, or its remaining count when count < 0) or
 // erases (flag 0) waiting part u (from 0) in its cell, alone; 0 when it has
@@ -107,7 +116,7 @@ constexpr int kCmdRotate = 9017, kCmdMirror = 9020, kCmdCopy = 9051, kCmdLocate 
 // Runs one drive command at the context cursor: 1 done, 0 refused.
 int nest_command(int id);
 // Binds the drive commands in the command table (done at entry).
-void bind_commands();
+void NestBindCommands();
 
 // Helpers shared by the commands.
 void say_message(long number);
@@ -128,7 +137,7 @@ constexpr int kBarView = 2, kBarFile = 23, kBarModify = 4, kBarDrive = 15, kBarO
 constexpr unsigned kBelowReference = 0xFFBFDF, kButtonFace = 0xFFFFFFFF;
 // Makes the View, File, Modify, order and Nest bars; 0 when one could not be
 // made (those made stay).
-int make_bars();
+int NestCreateBars();
 // The part distance field's background: highlighted below its reference.
 unsigned distance_background(float d, float reference);
 // Before the module is left or the order changes: a driven part goes back

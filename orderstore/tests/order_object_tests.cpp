@@ -195,6 +195,12 @@ TEST_F(OrderObjectTest, TakingPlacementsOut) {
       {"last one leaves an empty nest", {{1, 0}}, 1, 1, 0, 0, {}, 0, 0, 0},
       {"moved to the end", {{1, 0}, {2, 1}, {3, 0}}, 1, 0, 1, 0, {{2, 3}, {3, 0}, {1, 0}}, 3, 0, 0},
       {"out of range", {{1, 0}}, 0, 0, 0, 4, {{1, 0}}, 0, 0, 0},
+      // The last one taken out: an earlier placement in its hole goes to its
+      // container, a host number past it drops, and one hosting nothing
+      // leaves the others' hosts as they are.
+      {"last one hosts an earlier one", {{1, 0}, {2, 3}, {3, 1}}, 0, 0, 0, 2, {{1, 0}, {2, 1}}, 0, 0, 0},
+      {"host number past the last", {{1, 0}, {2, 5}, {3, 0}}, 0, 0, 0, 2, {{1, 0}, {2, 4}}, 0, 0, 0},
+      {"last one hosts none", {{1, 0}, {2, 1}, {3, 0}}, 2, 3, 0, 2, {{1, 0}, {2, 1}}, 2, 2, 0},
   };
   for (const Case& c : cases) {
     VexoOrder o;

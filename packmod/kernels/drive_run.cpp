@@ -2,6 +2,7 @@
 // the move-to step and the outlines the drive works with.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "basekit.h"
@@ -139,6 +140,25 @@ bool near(const Turned& a, const Turned& b) {
 
 bool misses(const Turned& a, const Turned& b) { return b.hi < a.lo + 0.001f || a.hi - 0.001f <= b.lo; }
 
+// The reach test of n_inran1 for placement k: it lies within reach of the
+// drive's circle, or ahead of it within reach of the run's line; in a hole
+// only the parts of the same hole count.
+bool reach_flag(int k, int inp, float x0, float y0, float c, float s, float R) {
+  if (inp >= 1 && ord_inq_intin(k) != inp) return false;
+  const double dx = double(ord_xin(k)) - x0, dy = double(ord_yin(k)) - y0;
+  const double ri = ord_radall(k), reach = ri + R;
+  return dx * dx + dy * dy <= reach * reach || (c * dx + s * dy > 0 && std::fabs(c * dy - s * dx) <= reach);
+}
+
+// The largest enclosing radius a placement can have: over the unique parts
+// and the groups (not over the placements, which are many more).
+float largest_radius() {
+  float r = 0;
+  for (int u = 0; u < ord_inq_npart(); ++u) r = std::max(r, ord_get_radpa(u));
+  for (int g = 1; g <= ord_inq_ngrup(); ++g) r = std::max(r, ord_group_radius(g));
+  return r;
+}
+
 }  // namespace
 
 float run_drive(float* x, float* y, int mode, float L, float G, int* moved) {
@@ -152,8 +172,6 @@ float run_drive(float* x, float* y, int mode, float L, float G, int* moved) {
   if (len < 1.0) return kNoContact;
   const float c = float((*x - x0) / len), s = float((*y - y0) / len);
   const int np = ord_inq_nparts();
-  std::vector<int> flags(size_t(np), 0);
-  n_inran1(s, c, flags.data());
   Turned td, to;
   turn(D, x0, y0, c, s, &td);
   Contact best;
@@ -203,28 +221,55 @@ float run_drive(float* x, float* y, int mode, float L, float G, int* moved) {
   // The parts ahead, nearest first by a bound on the distance to each: the
   // drive outline's reach along the run against the near side of the
   // part's box. Once the bound passes the nearest contact found, no later
-  // part can come nearer.
+  // part can come nearer. They are taken from a corridor along the run that
+  // grows until it holds the contact: a part outside a corridor of length w
+  // can only be met after the drive's front passed w.
   PlacementIndex& idx = placement_index();
   idx.refresh();
   float reach = -1e30f;
   for (int i = 0; i < D.n(); ++i) reach = std::max(reach, D.x[size_t(i)] * c + D.y[size_t(i)] * s);
-  std::vector<std::pair<float, int>> ahead;
-  for (int k = 0; k < np; ++k) {
-    if (!flags[size_t(k)]) continue;
-    if (mode == 3 && ord_xin(k) < pxmin) continue;
-    float bound = -1e30f;
-    if (k < idx.size()) {
-      const PlacementIndex::Box& b = idx.box(k);
-      bound = std::min(std::min(b.x0 * c + b.y0 * s, b.x1 * c + b.y0 * s), std::min(b.x0 * c + b.y1 * s, b.x1 * c + b.y1 * s)) -
-              reach;
-    }
-    ahead.push_back({bound, k});
+  const float front = reach - (x0 * c + y0 * s);
+  const float R = ord_radall(drv - 1) + ord_get_offdrv();
+  // The drive outline lies within R of the insertion point: a part whose
+  // box stays farther than that from the run's line is never met.
+  const float pad = R + 1;
+  const float far = float(idx.extent_diagonal() + std::hypot(double(x0) - idx.extent_x(), double(y0) - idx.extent_y()) + 1);
+  const int inp = ord_inq_inpdrv();
+  // Parts already taken from a smaller corridor, stamped.
+  static std::vector<uint32_t> stamp;
+  static uint32_t epoch = 0;
+  if (stamp.size() < size_t(np)) stamp.resize(size_t(np), 0);
+  if (++epoch == 0) {
+    std::fill(stamp.begin(), stamp.end(), 0);
+    epoch = 1;
   }
-  std::stable_sort(ahead.begin(), ahead.end(),
-                   [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first < b.first; });
-  for (const auto& [bound, k] : ahead) {
-    if (best.found && bound - 0.01f > best.dist) break;
-    test(placed_outline(k, 0), k + 1, true, false);
+  std::vector<int> near;
+  std::vector<std::pair<float, int>> ahead;
+  for (float w = std::max(100.0f, 2 * R);; w *= 4) {
+    const float wl = std::min(w, far);
+    const float ex = x0 + wl * c, ey = y0 + wl * s;
+    idx.query(std::min(x0, ex) - pad, std::min(y0, ey) - pad, std::max(x0, ex) + pad, std::max(y0, ey) + pad,
+              &near);
+    ahead.clear();
+    for (int k : near) {
+      if (k + 1 == drv || k >= np || stamp[size_t(k)] == epoch) continue;
+      stamp[size_t(k)] = epoch;
+      if (!reach_flag(k, inp, x0, y0, c, s, R)) continue;
+      if (mode == 3 && ord_xin(k) < pxmin) continue;
+      const PlacementIndex::Box& b = idx.box(k);
+      const float bound = std::min(std::min(b.x0 * c + b.y0 * s, b.x1 * c + b.y0 * s),
+                                   std::min(b.x0 * c + b.y1 * s, b.x1 * c + b.y1 * s)) -
+                          reach;
+      ahead.push_back({bound, k});
+    }
+    std::stable_sort(ahead.begin(), ahead.end(), [](const std::pair<float, int>& a, const std::pair<float, int>& b) {
+      return a.first < b.first || (a.first == b.first && a.second < b.second);
+    });
+    for (const auto& [bound, k] : ahead) {
+      if (best.found && bound - 0.01f > best.dist) break;
+      test(placed_outline(k, 0), k + 1, true, false);
+    }
+    if (wl >= far || (best.found && best.dist < wl - front - 0.02f)) break;
   }
   if (kind != -1 && mode != 3) test(obstacle_outline(0), 0, true, true);
   // Nothing ahead: the part stays (a run of a million units would only
@@ -302,35 +347,19 @@ void n_inran1(float s, float c, int* flags) {
   const int inp = ord_inq_inpdrv();
   const float x0 = ord_xin(drv - 1), y0 = ord_yin(drv - 1);
   const float R = ord_radall(drv - 1) + ord_get_offdrv();
-  float rmax = 0;
-  for (int i = 0; i < np; ++i) rmax = std::max(rmax, ord_radall(i));
+  const float rmax = largest_radius();
   // The parts that can be flagged lie within R + rmax of the ray from the
   // insertion point; the ray runs to the far side of the index's extent.
   PlacementIndex& idx = placement_index();
   idx.refresh();
-  float bx0 = x0, by0 = y0, bx1 = x0, by1 = y0;
-  for (int i = 0; i < idx.size(); ++i) {
-    const PlacementIndex::Box& b = idx.box(i);
-    bx0 = std::min(bx0, b.x0);
-    by0 = std::min(by0, b.y0);
-    bx1 = std::max(bx1, b.x1);
-    by1 = std::max(by1, b.y1);
-  }
-  const double far = std::hypot(double(bx1) - bx0, double(by1) - by0) + 1;
+  const double far = idx.extent_diagonal() + std::hypot(double(x0) - idx.extent_x(), double(y0) - idx.extent_y()) + 1;
   const float ex = float(x0 + far * c), ey = float(y0 + far * s);
   const float pad = R + rmax + 1;
   std::vector<int> near;
   idx.query(std::min(x0, ex) - pad, std::min(y0, ey) - pad, std::max(x0, ex) + pad, std::max(y0, ey) + pad,
             &near);
-  for (int i : near) {
-    if (i + 1 == drv) continue;
-    if (inp >= 1 && ord_inq_intin(i) != inp) continue;
-    const double dx = double(ord_xin(i)) - x0, dy = double(ord_yin(i)) - y0;
-    const double ri = ord_radall(i);
-    if (std::sqrt(dx * dx + dy * dy) - ri - R <= 0 ||
-        (c * dx + s * dy > 0 && std::fabs(c * dy - s * dx) - ri <= R))
-      flags[i] = 1;
-  }
+  for (int i : near)
+    if (i + 1 != drv && reach_flag(i, inp, x0, y0, c, s, R)) flags[i] = 1;
 }
 
 void INRAN1(float* s, float* c, int* flags) { n_inran1(s ? *s : 0, c ? *c : 1, flags); }

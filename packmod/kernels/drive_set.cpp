@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basekit.h"
+#include "corekit.h"
 #include "nest_drive.h"
 #include "ordflat.h"
 #include "ordpick.h"
@@ -22,6 +23,16 @@ struct FreePts {
   RealPoint* p = nullptr;
   int n = 0;
   ~FreePts() { utl_free(p); }
+};
+
+// An outline as the x and y arrays the touch tests take.
+struct XYPts {
+  std::vector<float> x, y;
+  XYPts() = default;
+  XYPts(const RealPoint* p, int n) {
+    for (int i = 0; p && i < n; ++i) x.push_back(p[i].x), y.push_back(p[i].y);
+  }
+  int n() const { return int(x.size()); }
 };
 
 void draw_part(int i, int draw) {
@@ -136,8 +147,12 @@ int drive_check(int m, int drv, int* host_out, int* hostc_out) {
       }
     }
   }
-  // The drive outline lies inside the frame: no touch and its point inside.
-  if (D.n < 3 || geo_touchP(D.p, D.n, frame.data(), got) != -1 || !geo_inpoly(D.p[0].x, D.p[0].y, frame.data(), got)) {
+  // The drive outline lies inside the frame without touching it.
+  const XYPts d(D.p, D.n), f(frame.data(), got);
+  const int dn = d.n(), fn = f.n();
+  int in_frame = 0;
+  if (D.n >= 3) TOUCH(d.x.data(), d.y.data(), &dn, f.x.data(), f.y.data(), &fn, &in_frame);
+  if (in_frame != -1) {
     code = 2;
   } else {
     float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
@@ -158,14 +173,14 @@ int drive_check(int m, int drv, int* host_out, int* hostc_out) {
       FreePts O;
       O.n = ord_getpin(i, 0, &O.p);
       if (O.n < 3) continue;
-      const int t = geo_touchP(D.p, D.n, O.p, O.n);
+      // Crossing, touching, or the part inside the drive outline: they
+      // meet. The drive outline inside the part: only a hole may hold it.
+      const XYPts o(O.p, O.n);
+      const int on = o.n();
+      int t = 0;
+      TOUCH(d.x.data(), d.y.data(), &dn, o.x.data(), o.y.data(), &on, &t);
       if (t == 0) continue;
       if (t == 1) {
-        code = 1;
-        break;
-      }
-      // One lies inside the other: a part inside the drive outline overlaps.
-      if (!geo_inpoly(D.p[0].x, D.p[0].y, O.p, O.n)) {
         code = 1;
         break;
       }
@@ -178,7 +193,11 @@ int drive_check(int m, int drv, int* host_out, int* hostc_out) {
       for (int k = 1; k <= ord_intpa(u - 1) && !hole; ++k) {
         FreePts H;
         H.n = ord_getpin(i, k, &H.p);
-        if (H.n >= 3 && geo_touchP(D.p, D.n, H.p, H.n) == -1 && geo_inpoly(D.p[0].x, D.p[0].y, H.p, H.n)) hole = k;
+        const XYPts h(H.p, H.n);
+        const int hn = h.n();
+        int in_hole = 0;
+        if (hn >= 3) INSIDE(d.x.data(), d.y.data(), &dn, h.x.data(), h.y.data(), &hn, &in_hole);
+        if (in_hole == 1) hole = k;
       }
       if (!hole) {
         code = 1;

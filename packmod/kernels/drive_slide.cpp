@@ -423,6 +423,45 @@ struct SwingHit {
   float usegd = 0, usegs = 0;
 };
 
+// Swept boxes of the driven outline turning by the signed angle sa about C:
+// four floats per point (its arc's box) into pb, their union into all.
+void n_swing_boxes(double cx, double cy, int a, float sa, const float* dx, const float* dy, int n,
+                   std::vector<float>* pb, float all[4]) {
+  pb->assign(size_t(n) * 4, 0.f);
+  all[0] = all[1] = 1e9f;
+  all[2] = all[3] = -1e9f;
+  for (int i = 0; i < n; ++i) {
+    float mn[2] = {dx[i], dy[i]}, mx[2] = {dx[i], dy[i]};
+    const double r = std::hypot(dx[i] - cx, dy[i] - cy);
+    if (r > 0.001) {
+      const double a0 = std::atan2(dy[i] - cy, dx[i] - cx) + sa;
+      const float ex = float(cx + r * std::cos(a0)), ey = float(cy + r * std::sin(a0));
+      geo_boxarc(float(cx), float(cy), float(r), a, dx[i], dy[i], ex, ey, mn, mx);
+    } else {
+      mn[0] = mx[0] = float(cx);
+      mn[1] = mx[1] = float(cy);
+    }
+    float* b = pb->data() + size_t(i) * 4;
+    b[0] = mn[0], b[1] = mn[1], b[2] = mx[0], b[3] = mx[1];
+    all[0] = std::min(all[0], b[0]), all[1] = std::min(all[1], b[1]);
+    all[2] = std::max(all[2], b[2]), all[3] = std::max(all[3], b[3]);
+  }
+}
+
+// An angle to contact next to 0 or a full turn is 0 or 2 pi by the side the
+// segment hit (s0 to s1) runs past the contact q: pass 0 a driven point
+// turning against an obstacle segment, pass 1 an obstacle point against a
+// driven segment.
+double n_swing_angle(double ang, int pass, int a, double cx, double cy, double qx, double qy, float sx0, float sy0,
+                     float sx1, float sy1) {
+  if (ang >= 0.005 && ang <= 6.2781854) return ang;
+  double px = qx, py = qy;
+  if (std::fabs(px - cx) < 1e-9 && std::fabs(py - cy) < 1e-9) px = sx0, py = sy0;
+  const double prod = (cx - px) * (double(sx1) - sx0) + (cy - py) * (double(sy1) - sy0);
+  if (pass == 0) return a == 1 ? (prod > 0 ? kTwoPi : 0) : (prod >= 0 ? 0 : kTwoPi);
+  return a == 1 ? (prod >= 0 ? 0 : kTwoPi) : (prod > 0 ? kTwoPi : 0);
+}
+
 // Angle at which the driven outline, turning by up to A about C in
 // direction a, first meets the obstacle.
 SwingHit n_swing_contact(double cx, double cy, int a, double A, const float* dx, const float* dy, int n,
@@ -437,28 +476,9 @@ SwingHit n_swing_contact(double cx, double cy, int a, double A, const float* dx,
     by = {oy[0], oy[0]};
     X = bx.data(), Y = by.data(), on = 2;
   }
-  // Swept boxes of the driven segments.
-  const float sa = float(a) * float(A);
-  std::vector<float> pb(size_t(n) * 4);
-  for (int i = 0; i < n; ++i) {
-    float mn[2] = {dx[i], dy[i]}, mx[2] = {dx[i], dy[i]};
-    const double r = std::hypot(dx[i] - cx, dy[i] - cy);
-    if (r > 0.001) {
-      const double a0 = std::atan2(dy[i] - cy, dx[i] - cx) + sa;
-      const float ex = float(cx + r * std::cos(a0)), ey = float(cy + r * std::sin(a0));
-      geo_boxarc(float(cx), float(cy), float(r), a, dx[i], dy[i], ex, ey, mn, mx);
-    } else {
-      mn[0] = mx[0] = float(cx);
-      mn[1] = mx[1] = float(cy);
-    }
-    pb[size_t(i) * 4] = mn[0], pb[size_t(i) * 4 + 1] = mn[1], pb[size_t(i) * 4 + 2] = mx[0],
-                   pb[size_t(i) * 4 + 3] = mx[1];
-  }
-  float all[4] = {1e9f, 1e9f, -1e9f, -1e9f};
-  for (int i = 0; i < n; ++i) {
-    all[0] = std::min(all[0], pb[size_t(i) * 4]), all[1] = std::min(all[1], pb[size_t(i) * 4 + 1]);
-    all[2] = std::max(all[2], pb[size_t(i) * 4 + 2]), all[3] = std::max(all[3], pb[size_t(i) * 4 + 3]);
-  }
+  std::vector<float> pb;
+  float all[4];
+  n_swing_boxes(cx, cy, a, float(a) * float(A), dx, dy, n, &pb, all);
   float ob[4];
   geo_parbox_2(X, Y, on, &ob[0], &ob[1], &ob[2], &ob[3]);
   if (ob[2] < all[0] || ob[0] > all[2] || ob[3] < all[1] || ob[1] > all[3]) return best;
@@ -487,15 +507,7 @@ SwingHit n_swing_contact(double cx, double cy, int a, double A, const float* dx,
           hit = n_arc_hit_segment(cx, cy, -a, X[j], Y[j], sx0, sy0, sx1, sy1, &ang, &qx, &qy, &t);
         }
         if (!hit) continue;
-        if (ang < 0.005 || ang > 6.2781854) {
-          double px = qx, py = qy;
-          if (std::fabs(px - cx) < 1e-9 && std::fabs(py - cy) < 1e-9) px = sx0, py = sy0;
-          const double prod = (cx - px) * (double(sx1) - sx0) + (cy - py) * (double(sy1) - sy0);
-          if (pass == 0)
-            ang = a == 1 ? (prod > 0 ? kTwoPi : 0) : (prod >= 0 ? 0 : kTwoPi);
-          else
-            ang = a == 1 ? (prod >= 0 ? 0 : kTwoPi) : (prod > 0 ? kTwoPi : 0);
-        }
+        ang = n_swing_angle(ang, pass, a, cx, cy, qx, qy, sx0, sy0, sx1, sy1);
         if (ang < best.ang) {
           best.ang = ang;
           best.found = true;

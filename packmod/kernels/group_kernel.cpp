@@ -55,6 +55,18 @@ std::vector<RealPoint> outer(int i) {
 
 bool is_group(int i) { return ord_inq_locin(i) <= 0; }
 
+// The outline and the polygon x, y (n points) meet: they cross or touch, or
+// one lies inside the other (TOUCH answers other than 0).
+bool meets(const std::vector<RealPoint>& c, const float* x, const float* y, int n) {
+  if (c.size() < 3) return false;
+  std::vector<float> cx, cy;
+  for (const RealPoint& p : c) cx.push_back(p.x), cy.push_back(p.y);
+  const int m = int(c.size());
+  int t = 0;
+  TOUCH(cx.data(), cy.data(), &m, x, y, &n, &t);
+  return t != 0;
+}
+
 // Some placement lying (at any depth) in a hole of placement i is cut;
 // the cut placements' hosts are marked once per call.
 std::vector<char> hosts_of_cut() {
@@ -124,8 +136,6 @@ void n_grlbox(int mode, int* count, const float* x, const float* y, int n, int* 
   const int limit = mode > 1 ? kGroupSelectLimitAuto : kGroupSelectLimit;
   float bx0, by0, bx1, by1;
   PARBOX(x, y, &n, &bx0, &by0, &bx1, &by1);
-  std::vector<RealPoint> poly(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) poly[size_t(k)] = RealPoint{x[k], y[k]};
   PlacementIndex& idx = placement_index();
   idx.refresh();
   std::vector<int> cand;
@@ -136,8 +146,7 @@ void n_grlbox(int mode, int* count, const float* x, const float* y, int n, int* 
     if (i >= ord_inq_nparts()) continue;
     const float r = ord_radall(i), xi = ord_xin(i), yi = ord_yin(i);
     if (xi + r < bx0 || xi - r > bx1 || yi + r < by0 || yi - r > by1) continue;
-    const std::vector<RealPoint> c = outer(i);
-    if (c.size() < 3 || geo_touchP(c.data(), int(c.size()), poly.data(), n) == 0) continue;
+    if (!meets(outer(i), x, y, n)) continue;
     if (is_group(i)) {
       nest_message(1, 2379);
       *error = 1;
@@ -236,8 +245,6 @@ void GRPBOX(int* mode, int* count, int* list, int* created) {
   const float R = float(geo_distan(xc, yc, xmin, ymin));
   std::vector<int> flags(static_cast<size_t>(np), 0);
   for (int i : picked) flags[size_t(i)] = 2;
-  std::vector<RealPoint> rect(5);
-  for (int k = 0; k < 5; ++k) rect[size_t(k)] = RealPoint{rx[k], ry[k]};
   PlacementIndex& idx = placement_index();
   idx.refresh();
   std::vector<int> cand;
@@ -245,8 +252,7 @@ void GRPBOX(int* mode, int* count, int* list, int* created) {
   for (int i : cand) {
     if (i >= np || flags[size_t(i)] || ord_inq_intin(i) >= 1) continue;
     if (geo_distan(ord_xin(i), ord_yin(i), xc, yc) >= ord_radall(i) + R) continue;
-    const std::vector<RealPoint> c = outer(i);
-    if (c.size() < 3 || geo_touchP(c.data(), int(c.size()), rect.data(), 5) == 0) continue;
+    if (!meets(outer(i), rx, ry, 5)) continue;
     if (is_group(i)) {
       nest_message(1, 2381);
       return;

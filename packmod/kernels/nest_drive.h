@@ -97,6 +97,17 @@ void LGRAIN(float* angle, int* mirror, int* flip, int* acceptable, float* snappe
 // ---- set down
 void SETDRV(int* mode, int* result, int* report);
 
+// ---- touch tests of two closed outlines (x[], y[], count each), as the
+// kernels ask them: TOUCH answers 1 when the outlines cross, touch or the
+// second lies inside the first, -1 when the first lies inside the second,
+// 0 when they are apart; TOUCH_IN answers 1 when the first lies inside the
+// second (touching it from inside or not), -1 when the second lies inside
+// the first, 2 when they cross, 0 when they are apart.
+void TOUCH(const float* x1, const float* y1, const int* n1, const float* x2, const float* y2, const int* n2,
+           int* result);
+void TOUCH_IN(const float* x1, const float* y1, const int* n1, const float* x2, const float* y2, const int* n2,
+              int* result);
+
 // ---- returns and remaining counts
 void BACKUP(int* n, float* x, float* y, int* refused);
 void BACKIT(int* n, int* give_back, int* refused);

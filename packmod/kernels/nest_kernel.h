@@ -55,8 +55,10 @@
 //    -1) shares mode 0's rules without the 0.001 end tolerance. The by-value
 //    form counts elements from 0, COLIDE from 1.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "vexo_types.h"
@@ -198,6 +200,11 @@ class PlacementIndex {
   void query(float x0, float y0, float x1, float y1, std::vector<int>* out);
   const Box& box(int i) const { return boxes_[size_t(i)]; }
   int size() const { return int(boxes_.size()); }
+  // The grid's extent: its lower left corner and its diagonal (it holds
+  // every box).
+  float extent_x() const { return gx0_; }
+  float extent_y() const { return gy0_; }
+  float extent_diagonal() const { return gw_ ? float(std::hypot(double(cell_) * gw_, double(cell_) * gh_)) : 0.0f; }
   void clear();
 
  private:
@@ -211,13 +218,27 @@ class PlacementIndex {
   void rebuild_grid();
   template <typename F>
   void cover(const Box& b, F f);
+  Key key_of(int i) const;
+  Box box_of(int i) const;
+  // The order's edit log says what changed since the last refresh (the
+  // shared index only): false when everything must be compared.
+  bool refresh_from_log();
+  void note_placements();
   const void* order_ = nullptr;
+  // What the edit log is checked against: the placement objects seen and
+  // the log's revision at the last full comparison.
+  bool synced_ = false;
+  uint64_t revision_ = 0;
+  std::vector<const void*> ptrs_;
+  std::vector<uint64_t> serials_;
+  std::unordered_map<const void*, int> where_;
   std::vector<Key> keys_;
   std::vector<Box> boxes_;
   std::vector<uint32_t> stamp_;
   uint32_t epoch_ = 0;
   float gx0_ = 0, gy0_ = 0, cell_ = 1;
   int gw_ = 0, gh_ = 0;
+  int built_count_ = 0;  // boxes when the grid was built
   std::vector<std::vector<int>> cells_;
 };
 PlacementIndex& placement_index();

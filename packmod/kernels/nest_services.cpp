@@ -16,6 +16,7 @@
 #include "ordflat.h"
 #include "ordpick.h"
 #include "outlines.h"
+#include "planekit.h"
 #include "prefkit.h"
 
 namespace packmod {
@@ -228,6 +229,22 @@ void RESTOP(int* n) {
 
 void F_EXIT_FLOAT_MODE(int* flag) {
   if (g_service_hooks.clear_drive_display) g_service_hooks.clear_drive_display(flag ? *flag : 0);
+}
+
+}  // extern "C"
+
+extern "C" {
+
+void TOUCH(const float* x1, const float* y1, const int* n1, const float* x2, const float* y2, const int* n2,
+           int* result) {
+  if (!result) return;
+  *result = (n1 && n2) ? geo_touch(x1, y1, *n1, x2, y2, *n2) : 0;
+}
+
+void TOUCH_IN(const float* x1, const float* y1, const int* n1, const float* x2, const float* y2, const int* n2,
+              int* result) {
+  if (!result) return;
+  *result = (n1 && n2) ? geo_touch_in(x1, y1, *n1, x2, y2, *n2) : 0;
 }
 
 }  // extern "C"

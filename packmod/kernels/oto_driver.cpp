@@ -180,12 +180,37 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
   const float top = (heads > 1 && hx > 0.5f) ? hy + ord_get_offplt() : 1e30f;
   const float yhed = ord_get_yhedlim();
   int level = 2;
+  oto_grid_fine() = false;
   auto lay = [&]() {
-    cell = float(1 << (8 - level));
+    const float want = float(1 << (8 - level));
+    cell = want;
     oto_grid_setup(&cell, 0, &x0, &y0, &W, &H, &rem, &cols, &rows);
+    // On a long plate the column cap can make the cells coarser than the
+    // refinement asks for the parts: coarse cells hide the gaps between
+    // placed parts, and copies that fit went to the next plate. The grid
+    // then takes the finer column cap.
+    if (cell > want + 0.001f && !oto_grid_fine()) {
+      oto_grid_fine() = true;
+      cell = want;
+      oto_grid_setup(&cell, 0, &x0, &y0, &W, &H, &rem, &cols, &rows);
+    }
     const float sta = ord_get_xpltsta();
     for (int i = 0; i < ord_inq_nparts(); ++i) {
-      if (ord_xin(i) < sta || ord_yin(i) > top) continue;
+      if (ord_xin(i) < sta) continue;
+      if (heads > 1 && hy > 0) {
+        // Every placement, and where it lies in the first strip seen from
+        // each further head: a spot there would put a head copy on it. Only
+        // the shifts that bring it onto the grid are drawn.
+        float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+        ord_getpin_lim(i, 0, &bx0, &by0, &bx1, &by1);
+        for (int k = 0; k < heads; ++k) {
+          const float dy = float(k) * hy;
+          if (by1 - dy < y0 - 0.01f || by0 - dy > y0 + H + 0.01f) continue;
+          oto_mark_placement_shifted(i, 1, dy);
+        }
+        continue;
+      }
+      if (ord_yin(i) > top) continue;
       if (heads > 1 && ord_yin(i) > yhed) continue;
       oto_mark_placement(i, 1);
     }
@@ -214,6 +239,25 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
     if (gap > 0) ord_set_offdrv(gap);
     int key = 0;
     oto_place_part(u, ord_numups(u), x0, y0, tight, hole_rule, cell, &key);
+    // Copies the grid found no room for may still fit where the cells are
+    // too coarse to show the gaps between placed parts: in a pass over the
+    // whole plate with one head (the last chance of these copies on it) the
+    // grid is refined (down to its finest cell, then past the column cap of
+    // a long plate) and the part tried again.
+    const int per_copy = heads * std::max(1, ord_inq_nesplt());
+    const bool whole = heads == 1 && ord_get_xpltsta() <= 1 && ord_get_xpltlim() <= 1 && ord_get_xpltend() <= 10;
+    while (whole && (key <= 0 || key == 705) && (level < 7 || !oto_grid_fine()) && ord_numups(u) >= per_copy &&
+           !r.stopped) {
+      const float before = cell;
+      if (level < 7)
+        ++level;
+      else
+        oto_grid_fine() = true;
+      ++oto_counters().refinements;
+      lay();
+      if (cell >= before) continue;  // no finer grid: the next step or none
+      oto_place_part(u, ord_numups(u), x0, y0, tight, hole_rule, cell, &key);
+    }
     ord_set_offdrv(keep);
     if (primary) last = p;
     if (key > 0 && key != 705) {
@@ -221,6 +265,7 @@ size_t fill_pass(Run& r, bool primary, size_t start, double area_limit, int tigh
       break;
     }
   }
+  oto_grid_fine() = false;
   if (ord_get_xpltlim() > r.d) {
     ord_set_xpltlim(0);
     rebuild_frame(r.d);
@@ -311,6 +356,12 @@ bool mode2_fills(Run& r, int u, size_t p, int rows, float pitch, float* L, float
   ord_set_xpltend(0);
   rebuild_frame(r.d);
   return r.stopped || r.pave_key || *E > 0.9f * W || g_list.count > 11;
+}
+
+bool any_waiting() {
+  for (int i = 0; i < ord_inq_npart(); ++i)
+    if (ord_numups(i) > 0 && !ord_if_part_dummy(i)) return true;
+  return false;
 }
 
 float used_end() {
@@ -539,6 +590,23 @@ void engine(Run& r) {
       rebuild_frame(r.d);
       fill_pass(r, false, 0, 1e10, r.tight, 0);
     }
+    // The head mode fills between its paves with one head as well: what
+    // its last heads could not take (fewer copies than a set of head copies
+    // needs, parts taller than a head's strip, no room for a whole set) is
+    // placed singly on the rest of the plate.
+    if (r.mode == 2 && ord_inq_nesheds() > 1 && !r.stopped && !r.pave_key && any_waiting()) {
+      const Heads kept;
+      int setup = 3, one = 1, quiet = 1;
+      float zero = 0, zero2 = 0;
+      n_heads_setup(&setup, &one, &zero, &zero2, &quiet);
+      ord_set_xpltsta(0);
+      ord_set_xpltlim(0);
+      ord_set_xpltend(0);
+      rebuild_frame(r.d);
+      fill_pass(r, false, 0, 1e10, r.tight, 0);
+      kept.put();
+      rebuild_frame(r.d);
+    }
   }
 }
 
@@ -609,15 +677,26 @@ struct Layout {
   }
 };
 
-// Fill styles tried besides the first on small jobs, in this order: by the
-// longer side (keys shaken), the copy's right end and top at the spots the
-// scan finds; by height, the same; by the longer side again, each spot slid
-// before the choice.
-const OtoFillStyle kStyles[] = {{1, 23, 3, 1}, {2, 0, 3, 1}, {1, 23, 2, 1}};
+// Fill styles tried besides the first on small jobs, in this order (the
+// order key, the shake seed, the choice of the spot, the grid factor): by
+// height, the right end and top of the spots the scan finds; by area times
+// the longer side, each spot slid, the right end winning; by the longer
+// side shaken, each spot slid, the right end and top; by area times the
+// longer side, slid, right end and top; by box area, slid, right end; by
+// height, slid, right end; by the longer side with another shake, slid,
+// right end; by box area shaken, slid, right end; by the longer side
+// shaken, the spots as found, right end and top; by width, slid, right end.
+const OtoFillStyle kStyles[] = {{2, 0, 3, 1}, {3, 0, 1, 1}, {1, 23, 2, 1}, {3, 0, 2, 1}, {0, 0, 1, 1},
+                                {2, 0, 1, 1}, {1, 31, 1, 1}, {0, 7, 1, 1},  {1, 23, 3, 1}, {4, 0, 1, 1}};
 // Jobs of up to this many copies try them, while all the runs after the
-// first (the pave variants too) stay within kStyleWork times its work.
+// first (the pave variants too) stay within kStyleWork times its work, or
+// within kStyleFloor units of work where that is more (a small job's runs
+// take a few milliseconds each), for each pave setting tried.
+// (Kept at 40: on larger jobs a style may win that leaves the batch run's
+// head division fewer rows of equal copies.)
 constexpr long kStyleCopies = 40;
 constexpr double kStyleWork = 2.2;
+constexpr double kStyleFloor = 20000;
 
 // The run with paves of the class-2 parts, kept only when it places at
 // least the area of the run without them in no longer a strip: paving never
@@ -703,15 +782,31 @@ void best_run(Run& r) {
     // small: each style is a whole run, and one that slides every
     // orientation first costs more.
     const std::vector<OtoFillStyle> styles(std::begin(kStyles), std::end(kStyles));
-    const double allowed = kStyleWork * double(first_work);
-    for (size_t k = 0; k < styles.size() && !halted && copies <= kStyleCopies && oto_styles_on(); ++k) {
+    double allowed = std::max(kStyleWork * double(first_work), kStyleFloor);
+    // Each style with the pave setting that won and, when the first run
+    // laid paves, with the other one too: a style may fill better than it
+    // paves, or pave better than it fills, and the better layout is kept.
+    struct Setting {
+      bool pave;
+      int min_cols;
+    };
+    std::vector<Setting> settings{{best.run.pave, best.run.min_cols}};
+    if (first.paved) settings.push_back(best.run.pave ? Setting{false, 0} : Setting{true, 0});
+    allowed *= double(settings.size());
+    bool over = false;
+    for (size_t k = 0; k < styles.size() && !halted && !over && copies <= kStyleCopies && oto_styles_on(); ++k) {
       const double cost = double(first_work) * (styles[k].choice == 1 || styles[k].choice == 2 ? 1.6 : 1.0) *
                           styles[k].fine * styles[k].fine;
-      if (double(extra_work) + cost > allowed) break;
-      Run v = r;
-      v.pave = best.run.pave;
-      v.min_cols = best.run.min_cols;
-      attempt(v, styles[k]);
+      for (const Setting& set : settings) {
+        if (halted || double(extra_work) + cost > allowed) {
+          over = true;
+          break;
+        }
+        Run v = r;
+        v.pave = set.pave;
+        v.min_cols = set.min_cols;
+        attempt(v, styles[k]);
+      }
     }
     oto_fill_style() = style0;
     snap.undo();
@@ -748,15 +843,28 @@ int oto_unplaced_reason(int i, bool stopped) {
   }
   utl_free(x);
   utl_free(y);
-  float a = 0, b = 0, c = 0, d = 0;
-  ord_getplt_lim(&a, &b, &c, &d);
-  const float W = c - a - 0.02f, H = d - b - 0.02f, w = x1 - x0, h = y1 - y0;
+  const float w = x1 - x0, h = y1 - y0;
   // Quarter turns: every grain code but those of 0 and 180 degrees only.
   const int g = oto_grain(i);
   const bool turns = !(g == 2 || g == 3 || g == 7);
-  const bool fits = (w <= W && h <= H) || (turns && h <= W && w <= H);
-  if (!fits) return kOtoTooLarge;
-  return stopped ? kOtoStopped : kOtoNoRoom;
+  auto fits = [&](float W, float H) { return (w <= W && h <= H) || (turns && h <= W && w <= H); };
+  // The plate: its outline's box less the plate margin (the part's outline
+  // is grown by the part distance already), whatever strip of it the heads
+  // give the first head.
+  float a = 0, b = 0, c = 0, d = 0;
+  ord_getopl_lim(&a, &b, &c, &d);
+  const float m = std::max(0.0f, ord_get_offplt() - ord_get_offdrv());
+  if (!fits(c - a - 2 * m - 0.02f, d - b - 2 * m - 0.02f)) return kOtoTooLarge;
+  if (stopped) return kOtoStopped;
+  const int heads = ord_inq_nesheds();
+  if (heads > 1) {
+    // With several heads a copy goes with a copy per further head, in the
+    // first head's strip.
+    if (ord_numups(i) < heads * std::max(1, ord_inq_nesplt())) return kOtoHeadSet;
+    ord_getplt_lim(&a, &b, &c, &d);
+    if (!fits(c - a - 0.02f, d - b - 0.02f)) return kOtoHeadStrip;
+  }
+  return kOtoNoRoom;
 }
 
 }  // namespace packmod

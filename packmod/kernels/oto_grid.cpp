@@ -113,8 +113,14 @@ uint32_t* oto_plane_part() { return g_part; }
 uint32_t* oto_plane_work() { return g_work; }
 const OtoGrid& oto_grid() { return g_geo; }
 
+bool& oto_grid_fine() {
+  static bool fine = false;
+  return fine;
+}
+
 int oto_max_columns(float W, float H) {
-  const double k = H > 0 ? std::floor(double(W) / (10.0 * H)) : 1.0;
+  // The fine grid of a retry: as many columns per plate height as rows.
+  const double k = H <= 0 ? 1.0 : oto_grid_fine() ? std::ceil(double(W) / H) : std::floor(double(W) / (10.0 * H));
   return kOtoMaxCells * int(std::clamp(k, 1.0, double(kOtoMaxGridCols / kOtoMaxCells)));
 }
 OtoMask& oto_mask() { return g_mask; }
@@ -212,7 +218,8 @@ void oto_grid_setup(float* cell, int mode, float* x0, float* y0, float* w, float
   const float W = std::max(0.0f, xb - xa), H = std::max(0.0f, yb - ya);
   float s = (cell && *cell > 0) ? *cell : 64;
   // A long plate may have more columns: up to 640 for each ten heights of
-  // length, at most kOtoMaxGridCols.
+  // length (each height on the fine grid of a retry), at most
+  // kOtoMaxGridCols.
   const int cmax = oto_max_columns(W, H);
   int r = int(H / s);
   if (r < 1) r = 1;

@@ -26,7 +26,10 @@
 // 6. The head-configuration list holds 40 pairs; a pave run that would append
 //    the 41st ends the pave runs as the limit of 11 does.
 // 7. Grid refinement: the cell is halved while 0.75 x cell is above
-//    sqrt(a) x 0.5 / R and the level is below 7.
+//    sqrt(a) x 0.5 / R and the level is below 7. A part whose copies find no
+//    room is tried again on finer grids (down to level 7, then with the
+//    column cap of a square plate's cells) before its copies are left: the
+//    coarse cells of a large or long plate hid gaps that hold them.
 // 8. The scan tests a whole grid column at a time: the marking keeps a
 //    column-major copy of the plate grid with its dilations beside the
 //    row-major plane, and the blocked rows of a mask come from it (the same
@@ -57,6 +60,10 @@ struct OtoGrid {
 };
 // Column cap of the plate grid for a frame W x H.
 int oto_max_columns(float W, float H);
+// While set, the column cap is 640 for each plate height of length (cells
+// as fine on a long plate as on a square one): the grid a fill pass lays
+// when a part's copies found no room on its finest regular grid.
+bool& oto_grid_fine();
 // Geometry of the part mask (and of the work mask, which follows it).
 struct OtoMask {
   int cols = 0, rows = 0, words = 0;
@@ -169,7 +176,9 @@ enum OtoReason {
   kOtoTooLarge = 1,  // larger than the plate in every orientation its grain allows
   kOtoNoRoom = 2,    // the plate holds no more of it
   kOtoStopped = 3,   // the run was stopped
-  kOtoNoOutline = 4  // its outline cannot be grown by the part distance
+  kOtoNoOutline = 4,  // its outline cannot be grown by the part distance
+  kOtoHeadSet = 5,    // with several heads, fewer copies wait than a set of head copies takes
+  kOtoHeadStrip = 6   // with several heads, larger than the first head's strip
 };
 // Copies of one unique part (from 0) a run left waiting.
 struct OtoUnplaced {
@@ -195,6 +204,10 @@ int oto_unplaced_reason(int i, bool stopped);
 int oto_grain(int i);
 // Marks placement i (from 0) in the plate grid, tight (1) or inclusive (0).
 void oto_mark_placement(int i, int tight);
+// The same, the placement moved down by dy first: with several heads, what
+// lies in another head's strip is marked where its copy in the first strip
+// would lie, so that the grid refuses the spots whose head copies it meets.
+void oto_mark_placement_shifted(int i, int tight, float dy);
 
 }  // namespace packmod
 

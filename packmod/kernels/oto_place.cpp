@@ -190,15 +190,21 @@ int oto_grain(int i) {
 }
 
 // Marks placement i in the grid (tight or inclusive).
-void oto_mark_placement(int i, int tight) {
+void oto_mark_placement(int i, int tight) { oto_mark_placement_shifted(i, tight, 0); }
+
+void oto_mark_placement_shifted(int i, int tight, float dy) {
   oto_counters().work += 12;
   float* x = nullptr;
   float* y = nullptr;
   int n = 0, holes = 0;
   if (oto_placed_outline(i, &x, &y, &n, &holes) != 0 || n <= 0) return;
+  if (dy != 0)
+    for (int k = 0; k < n; ++k)
+      if (y[k] < 1e19f) y[k] -= dy;
+  const float X = ord_xin(i), Y = ord_yin(i) - dy;
   OtoCellBox b;
-  oto_cell_box(x, y, n, ord_xin(i), ord_yin(i), &b);
-  oto_rasterize(x, y, n, tight, ord_xin(i), ord_yin(i), b.dx, b.dy, b.cols, b.rows);
+  oto_cell_box(x, y, n, X, Y, &b);
+  oto_rasterize(x, y, n, tight, X, Y, b.dx, b.dy, b.cols, b.rows);
   oto_mark_grid(b.col, b.row, b.cols, b.rows);
   utl_free(x);
   utl_free(y);
@@ -633,63 +639,72 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
   int first_col = 1;
   const float lim = ord_get_xpltlim();
   if (lim > 1) first_col = std::max(1, int((lim - g.x0) / g.cell) - m0.cols + 1);
+  const int first_col0 = first_col;
 
   for (int k = waiting - HP; k >= 0; k -= HP) {
     if (oto_poll_stop(key)) break;
     float bx = 1e20f, by = -1e20f;
     int bo = 0;
     bool stop = false;
-    // The Part's choice: the spot of each orientation as the scan finds it,
+    // The first style's choice: the spot of each orientation as the scan finds it,
     // the leftmost winning. The other choices slide each orientation's spot
     // first and compare where the copy ends: by its right end (the length
     // it takes), or by its right end and a tenth of its top.
-    const OtoFillStyle& st = oto_fill_style();
-    float bright = 1e30f, bvert = 1e30f;
-    for (int o = 1; o <= 8 && !stop; ++o) {
-      if (!(set & (1u << o)) || !(kGrainAllows[grain] & (1u << o))) continue;
-      if (budget[kMirror[o]] < HP) continue;
-      load(masks[o]);
-      if (st.choice == 0) {
-        oto_try_orientation(part, o, first_col, origin_flag, hole_rule, fx0, fy0, &bx, &by, &bo);
-      } else {
-        float cx = 0, cy = 0;
-        int co = 0;
-        if (bo && st.choice >= 3) {
-          // Without slides a spot's right end is its left edge plus the
-          // width: the scan stops where that can no longer win.
-          const bool turned = o >= 5;
-          const float pw = turned ? oto_part_box().h : oto_part_box().w;
-          const float ph = turned ? oto_part_box().w : oto_part_box().h;
-          const float vmin = origin_flag ? ph : g.y0 + ph;
-          g_left_limit = st.choice == 4 ? bright + 0.02f - pw : bright + 0.1f * bvert - pw - 0.1f * vmin + 0.02f;
-        }
-        oto_try_orientation(part, o, first_col, origin_flag, hole_rule, fx0, fy0, &cx, &cy, &co);
-        if (co) {
-          float fx = cx, fy = cy;
-          if (st.choice <= 2) oto_slide_trial(part, cx, cy, kAngle[o], kMirror[o], origin_flag, &fx, &fy);
-          const OtoMask& m = masks[o].geo;
-          const bool turned = o >= 5;
-          const float pw = turned ? oto_part_box().h : oto_part_box().w;
-          const float ph = turned ? oto_part_box().w : oto_part_box().h;
-          const float right = fx + (m.wm - pw) / 2 - m.xoff + pw;
-          const float bottom = fy + (m.hm - ph) / 2 - m.yoff;
-          // Low is good with the lower origin corners, high with the upper.
-          const float vert = origin_flag ? (g.y0 + g.h) - bottom : bottom + ph;
-          bool wins = false;
-          if (st.choice == 1 || st.choice == 4)
-            wins = !bo || right < bright - 0.01f || (std::fabs(right - bright) <= 0.01f && vert < bvert);
-          else
-            wins = !bo || right + 0.1f * vert < bright + 0.1f * bvert - 0.01f;
-          if (wins) {
-            bx = fx;
-            by = fy;
-            bo = o;
-            bright = right;
-            bvert = vert;
+    // The scan starts one reach left of the last copy; when it finds no
+    // spot from there, the gaps left further back (from the first column
+    // of the pass) are scanned too before the part counts as done: copies
+    // otherwise went to a next plate while this one still had room.
+    for (int scan = 0; scan < 2; ++scan) {
+      const OtoFillStyle& st = oto_fill_style();
+      float bright = 1e30f, bvert = 1e30f;
+      for (int o = 1; o <= 8 && !stop; ++o) {
+        if (!(set & (1u << o)) || !(kGrainAllows[grain] & (1u << o))) continue;
+        if (budget[kMirror[o]] < HP) continue;
+        load(masks[o]);
+        if (st.choice == 0) {
+          oto_try_orientation(part, o, first_col, origin_flag, hole_rule, fx0, fy0, &bx, &by, &bo);
+        } else {
+          float cx = 0, cy = 0;
+          int co = 0;
+          if (bo && st.choice >= 3) {
+            // Without slides a spot's right end is its left edge plus the
+            // width: the scan stops where that can no longer win.
+            const bool turned = o >= 5;
+            const float pw = turned ? oto_part_box().h : oto_part_box().w;
+            const float ph = turned ? oto_part_box().w : oto_part_box().h;
+            const float vmin = origin_flag ? ph : g.y0 + ph;
+            g_left_limit = st.choice == 4 ? bright + 0.02f - pw : bright + 0.1f * bvert - pw - 0.1f * vmin + 0.02f;
+          }
+          oto_try_orientation(part, o, first_col, origin_flag, hole_rule, fx0, fy0, &cx, &cy, &co);
+          if (co) {
+            float fx = cx, fy = cy;
+            if (st.choice <= 2) oto_slide_trial(part, cx, cy, kAngle[o], kMirror[o], origin_flag, &fx, &fy);
+            const OtoMask& m = masks[o].geo;
+            const bool turned = o >= 5;
+            const float pw = turned ? oto_part_box().h : oto_part_box().w;
+            const float ph = turned ? oto_part_box().w : oto_part_box().h;
+            const float right = fx + (m.wm - pw) / 2 - m.xoff + pw;
+            const float bottom = fy + (m.hm - ph) / 2 - m.yoff;
+            // Low is good with the lower origin corners, high with the upper.
+            const float vert = origin_flag ? (g.y0 + g.h) - bottom : bottom + ph;
+            bool wins = false;
+            if (st.choice == 1 || st.choice == 4)
+              wins = !bo || right < bright - 0.01f || (std::fabs(right - bright) <= 0.01f && vert < bvert);
+            else
+              wins = !bo || right + 0.1f * vert < bright + 0.1f * bvert - 0.01f;
+            if (wins) {
+              bx = fx;
+              by = fy;
+              bo = o;
+              bright = right;
+              bvert = vert;
+            }
           }
         }
+        if (oto_poll_stop(key)) stop = true;
       }
-      if (oto_poll_stop(key)) stop = true;
+      if (bo || stop || first_col <= first_col0) break;
+      first_col = first_col0;
     }
     if (!bo) break;
     first_col = std::max(1, int((bx - masks[bo].geo.reach - g.x0 - 0.01f) / g.cell) + 1);
@@ -718,7 +733,14 @@ void oto_place_part(int part, int waiting, float fx0, float fy0, int tight, int 
         if (stop) break;
         continue;
       }
-      for (int j = last + 1; j < ord_inq_nparts(); ++j) oto_mark_placement(j, 0);
+      // The set is marked where it lies and where each of its copies lies
+      // seen from every further head.
+      float hx = 0, hy = 0;
+      ord_inq_xynshead(&hx, &hy);
+      const int heads = ord_inq_nesheds();
+      for (int j = last; j < ord_inq_nparts(); ++j)
+        for (int h = 0; h < heads; ++h)
+          if (j > last || h > 0) oto_mark_placement_shifted(j, 0, float(h) * hy);
     }
     if (oto_callbacks().progress) oto_callbacks().progress(int(oto_counters().placed), int(oto_counters().total));
     if (stop) break;

@@ -11,6 +11,7 @@
 #include "corekit.h"
 #include "frame_steel.h"
 #include "nest_kernel.h"
+#include "order.h"
 #include "ordflat.h"
 #include "outlines.h"
 #include "planekit.h"
@@ -84,17 +85,26 @@ bool boxes_meet(const float a[4], const float b[4]) {
   return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
 }
 
-// Winding angle of the polygon about (x, y).
+// Winding angle of the polygon about (x, y): 2 pi times its winding number,
+// counted by the edges crossing the point's level (no arc tangents); a
+// point on an edge, between its ends, answers pi, as the sum of the angles
+// the edges subtend does.
 double winding(double x, double y, const RealPoint* b, int nb) {
   const int m = open_count(b, nb);
-  double w = 0;
+  int wn = 0;
   for (int i = 0; i < m; ++i) {
     const RealPoint& p = b[i];
     const RealPoint& q = b[(i + 1) % m];
     const double ax = p.x - x, ay = p.y - y, bx = q.x - x, by = q.y - y;
-    w += std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+    const double cr = ax * by - ay * bx;
+    if (cr == 0 && ax * bx + ay * by <= 0 && (ax != 0 || ay != 0 || bx != 0 || by != 0)) return kPi;
+    if (ay <= 0) {
+      if (by > 0 && cr > 0) ++wn;
+    } else if (by <= 0 && cr < 0) {
+      --wn;
+    }
   }
-  return w;
+  return 2 * kPi * wn;
 }
 
 // Closest point of the closed polygon to v.
@@ -388,6 +398,10 @@ void PlacementIndex::clear() {
   cells_.clear();
   stamp_.clear();
   gw_ = gh_ = 0;
+  synced_ = false;
+  ptrs_.clear();
+  serials_.clear();
+  where_.clear();
 }
 
 // Hold state: while held, the singleton index trusts the full scan made at
@@ -428,12 +442,129 @@ void placement_index_touch(int i) {
   if (h.depth > 0 && i >= 0) h.watch.push_back(i);
 }
 
+PlacementIndex::Key PlacementIndex::key_of(int i) const {
+  Key k{};
+  const VexoOrder* o = getCurOrder();
+  const NPart* p = o ? o->getNPart(i) : nullptr;
+  if (!p) return k;
+  k.locin = p->getLocin();
+  k.locgin = p->getLocgin();
+  k.mirin = p->getMirin();
+  k.x = p->getIn().x;
+  k.y = p->getIn().y;
+  k.a = p->getAngin();
+  if (k.locin > 0) {
+    const UPart* u = ord_spart(k.locin);
+    k.shape = u;
+    k.npts = (u && !u->nestingContours().empty()) ? u->nestingContours()[0]->getInternalSize() : 0;
+  } else {
+    k.shape = ord_ugu(k.locgin);
+    k.npts = n_get_maxns(i, nullptr, nullptr);
+  }
+  return k;
+}
+
+PlacementIndex::Box PlacementIndex::box_of(int i) const {
+  Box b{1e25f, 1e25f, -1e25f, -1e25f};
+  ord_getpin_lim(i, 0, &b.x0, &b.y0, &b.x1, &b.y1);
+  return b;
+}
+
+// Remembers the placement objects behind every index and takes the edit
+// log: later refreshes read from it what changed.
+void PlacementIndex::note_placements() {
+  if (this != &placement_index()) return;
+  const VexoOrder* o = getCurOrder();
+  const int np = int(keys_.size());
+  ptrs_.assign(size_t(np), nullptr);
+  serials_.assign(size_t(np), 0);
+  where_.clear();
+  where_.reserve(size_t(np) * 2);
+  for (int i = 0; i < np; ++i) {
+    const NPart* p = o ? o->getNPart(i) : nullptr;
+    ptrs_[size_t(i)] = p;
+    serials_[size_t(i)] = p ? p->serial() : 0;
+    if (p) where_[p] = i;
+  }
+  NPartEdits& e = npart_edits();
+  revision_ = e.revision;
+  e.take();
+  synced_ = true;
+}
+
+bool PlacementIndex::refresh_from_log() {
+  NPartEdits& e = npart_edits();
+  const VexoOrder* o = getCurOrder();
+  if (this != &placement_index() || !synced_ || !o || o != order_ || e.overflow || e.revision != revision_)
+    return false;
+  const int np = o->getNParts();
+  const int old = int(keys_.size());
+  if (int(ptrs_.size()) != old) return false;
+  // Placements from the low water mark on left the list or are new; those
+  // before it changed only when the log queued them.
+  const int low = std::min({e.low_water, old, np});
+  bool rebuild = gw_ == 0 && np > 0;
+  auto fits = [&](const Box& b) {
+    return b.x0 > b.x1 ||
+           (b.x0 >= gx0_ && b.y0 >= gy0_ && b.x1 <= gx0_ + cell_ * gw_ && b.y1 <= gy0_ + cell_ * gh_);
+  };
+  auto drop = [&](std::vector<int>& cell, int i) {
+    auto it = std::find(cell.begin(), cell.end(), i);
+    if (it != cell.end()) cell.erase(it);
+  };
+  for (int i = low; i < old; ++i) {
+    if (!rebuild) cover(boxes_[size_t(i)], [&](std::vector<int>& cell) { drop(cell, i); });
+    auto it = where_.find(ptrs_[size_t(i)]);
+    if (it != where_.end() && it->second == i) where_.erase(it);
+  }
+  std::vector<std::pair<int, Box>> moved;
+  for (const auto& [ptr, serial] : e.queue) {
+    auto it = where_.find(ptr);
+    if (it == where_.end()) continue;
+    const int i = it->second;
+    if (i >= low || serials_[size_t(i)] != serial) continue;
+    const Key k = key_of(i);
+    if (keys_[size_t(i)] == k) continue;
+    keys_[size_t(i)] = k;
+    moved.push_back({i, boxes_[size_t(i)]});
+    boxes_[size_t(i)] = box_of(i);
+    rebuild = rebuild || !fits(boxes_[size_t(i)]);
+  }
+  keys_.resize(size_t(np));
+  boxes_.resize(size_t(np));
+  stamp_.resize(size_t(np), 0);
+  ptrs_.resize(size_t(np));
+  serials_.resize(size_t(np));
+  for (int i = low; i < np; ++i) {
+    const NPart* p = o->getNPart(i);
+    ptrs_[size_t(i)] = p;
+    serials_[size_t(i)] = p ? p->serial() : 0;
+    if (p) where_[p] = i;
+    keys_[size_t(i)] = key_of(i);
+    boxes_[size_t(i)] = box_of(i);
+    rebuild = rebuild || !fits(boxes_[size_t(i)]);
+  }
+  e.take();
+  // Cells sized for far fewer placements than it holds now: built anew.
+  if (rebuild || np > 2 * built_count_ + 64) {
+    rebuild_grid();
+    return true;
+  }
+  for (const auto& m : moved) {
+    cover(m.second, [&](std::vector<int>& cell) { drop(cell, m.first); });
+    cover(boxes_[size_t(m.first)], [&](std::vector<int>& cell) { cell.push_back(m.first); });
+  }
+  for (int i = low; i < np; ++i) cover(boxes_[size_t(i)], [&](std::vector<int>& cell) { cell.push_back(i); });
+  return true;
+}
+
 void PlacementIndex::refresh() {
   const void* ord = getCurOrder();
   if (ord != order_) {
     clear();
     order_ = ord;
   }
+  if (refresh_from_log()) return;
   const int np = ord_inq_nparts();
   // Under a hold, only the driven placement and those watched since the last
   // refresh are compared, as long as the order, its placement count and its
@@ -469,27 +600,11 @@ void PlacementIndex::refresh() {
   std::vector<std::pair<int, Box>> moved;
   VexoOrder* o = getCurOrder();
   auto compare = [&](int i) {
-    const NPart* p = o ? o->getNPart(i) : nullptr;
-    if (!p) return;
-    Key k{};
-    k.locin = p->getLocin();
-    k.locgin = p->getLocgin();
-    k.mirin = p->getMirin();
-    k.x = p->getIn().x;
-    k.y = p->getIn().y;
-    k.a = p->getAngin();
-    if (k.locin > 0) {
-      const UPart* u = ord_spart(k.locin);
-      k.shape = u;
-      k.npts = (u && !u->nestingContours().empty()) ? u->nestingContours()[0]->getInternalSize() : 0;
-    } else {
-      k.shape = ord_ugu(k.locgin);
-      k.npts = n_get_maxns(i, nullptr, nullptr);
-    }
+    if (!o || !o->getNPart(i)) return;
+    const Key k = key_of(i);
     if (i < old && keys_[size_t(i)] == k) return;
     keys_[size_t(i)] = k;
-    Box b{1e25f, 1e25f, -1e25f, -1e25f};
-    ord_getpin_lim(i, 0, &b.x0, &b.y0, &b.x1, &b.y1);
+    const Box b = box_of(i);
     if (i < old) moved.push_back({i, boxes_[size_t(i)]});
     else added.push_back(i);
     boxes_[size_t(i)] = b;
@@ -509,10 +624,12 @@ void PlacementIndex::refresh() {
            (b.x0 >= gx0_ && b.y0 >= gy0_ && b.x1 <= gx0_ + cell_ * gw_ && b.y1 <= gy0_ + cell_ * gh_);
   };
   if (gw_ == 0 && (!added.empty() || !moved.empty())) rebuild = true;
+  if (np > 2 * built_count_ + 64) rebuild = true;
   for (int i : added) rebuild = rebuild || !fits(boxes_[size_t(i)]);
   for (const auto& m : moved) rebuild = rebuild || !fits(boxes_[size_t(m.first)]);
   if (rebuild) {
     rebuild_grid();
+    if (!partial) note_placements();
     return;
   }
   for (const auto& m : moved) {
@@ -523,6 +640,7 @@ void PlacementIndex::refresh() {
     cover(boxes_[size_t(m.first)], [&](std::vector<int>& cell) { cell.push_back(m.first); });
   }
   for (int i : added) cover(boxes_[size_t(i)], [&](std::vector<int>& cell) { cell.push_back(i); });
+  if (!partial) note_placements();
 }
 
 template <typename F>
@@ -554,14 +672,29 @@ void PlacementIndex::rebuild_grid() {
     size += std::max(b.x1 - b.x0, b.y1 - b.y0);
     ++cnt;
   }
+  built_count_ = cnt;
   if (cnt == 0) return;
   // Cells about the size of a part, at most a few per placement; the extent
-  // is padded so that placements added later near the edge still fit.
+  // takes in the plate frame and is padded so that placements added later
+  // near the edge still fit: by a quarter of its size at least, so that a
+  // nest growing along a long plate rebuilds the grid a few times, not once
+  // every few parts.
+  if (ord_inq_nplt() > 0) {
+    float a = 0, b = 0, c = 0, d = 0;
+    ord_getplt_lim(&a, &b, &c, &d);
+    if (a <= c && b <= d && std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d)) {
+      x0 = std::min(x0, a);
+      y0 = std::min(y0, b);
+      x1 = std::max(x1, c);
+      y1 = std::max(y1, d);
+    }
+  }
   const float pad = float(size / cnt) * 4 + 1;
-  x0 -= pad;
-  y0 -= pad;
-  x1 += pad;
-  y1 += pad;
+  const float padx = std::max(pad, (x1 - x0) / 4), pady = std::max(pad, (y1 - y0) / 4);
+  x0 -= padx;
+  y0 -= pady;
+  x1 += padx;
+  y1 += pady;
   float cell = std::max(float(size / cnt), 1e-3f);
   const double limit = 4.0 * cnt + 64;
   while (double((x1 - x0) / cell + 1) * double((y1 - y0) / cell + 1) > limit) cell *= 1.5f;

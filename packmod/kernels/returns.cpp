@@ -250,8 +250,6 @@ void RETBOX(int*, int*, float* x, float* y, int* n) {
   if (!x || !y || !n || *n < 3) return;
   float bx0, by0, bx1, by1;
   PARBOX(x, y, n, &bx0, &by0, &bx1, &by1);
-  std::vector<RealPoint> poly(static_cast<size_t>(*n));
-  for (int i = 0; i < *n; ++i) poly[size_t(i)] = RealPoint{x[i], y[i]};
   int refused = 0;
   PlacementIndex& idx = placement_index();
   idx.refresh();
@@ -266,11 +264,16 @@ void RETBOX(int*, int*, float* x, float* y, int* n) {
     if (xi + r < bx0 || xi - r > bx1 || yi + r < by0 || yi - r > by1) continue;
     RealPoint* c = nullptr;
     const int cn = ord_getpin(i, 0, &c);
-    // Returned when its outline lies wholly inside the polygon.
-    const bool inside = cn >= 3 && geo_touchP(c, cn, poly.data(), *n) == -1 &&
-                        geo_inpoly(c[0].x, c[0].y, poly.data(), *n);
+    std::vector<float> cx, cy;
+    for (int k = 0; c && k < cn; ++k) cx.push_back(c[k].x), cy.push_back(c[k].y);
     utl_free(c);
-    if (!inside) continue;
+    // Returned when its outline lies inside the polygon, or the polygon
+    // inside it; one the polygon's edge crosses, or one apart from it,
+    // stays.
+    const int m = int(cx.size());
+    int t = 0;
+    if (m >= 3) TOUCH_IN(cx.data(), cy.data(), &m, x, y, n, &t);
+    if (t == 0 || t == 2) continue;
     int num = i + 1, ref = 0;
     BACKUP(&num, nullptr, nullptr, &ref);
     refused += ref;

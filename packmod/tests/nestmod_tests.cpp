@@ -179,6 +179,38 @@ TEST_F(NestModuleTest, GrainCodesRefuseTurnAndMirror) {
   }
 }
 
+TEST_F(NestModuleTest, EscapeCallsTheMoveOff) {
+  // A placed part picked, turned and moved: Escape leaves it where it lay,
+  // as it lay; a part taken from the waiting parts goes back to them. The
+  // right button still gives a placed part back to the waiting parts.
+  enter();
+  click(150, 150);
+  ASSERT_EQ(ord_inq_ndrive(), 1);
+  krn_input_key(150, 150, 't');
+  krn_input_move(600, 300);
+  krn_input_key(600, 300, 27);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  ASSERT_EQ(ord_inq_nparts(), 1);
+  EXPECT_EQ(ord_inq_locin(0), ua);
+  EXPECT_NEAR(ord_xin(0), 100, 1e-3);
+  EXPECT_NEAR(ord_yin(0), 100, 1e-3);
+  EXPECT_EQ(ord_get_angin(0), 0);
+  EXPECT_EQ(ord_numups(ua - 1), 0);
+  pick(ub, 600, 300);
+  krn_input_key(600, 300, 27);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  EXPECT_EQ(ord_inq_nparts(), 1);
+  EXPECT_EQ(ord_numups(ub - 1), 3);
+
+  click(150, 150);
+  ASSERT_EQ(ord_inq_ndrive(), 1);
+  click(150, 150, 3);
+  EXPECT_EQ(ord_inq_ndrive(), 0);
+  EXPECT_EQ(ord_inq_nparts(), 0);
+  EXPECT_EQ(ord_numups(ua - 1), 1);
+  krn_leave_app(APP_START);
+}
+
 TEST_F(NestModuleTest, PickRefusalsAndTheLocateRefusal) {
   enter();
   // No copies left of part A: refused, nothing placed.

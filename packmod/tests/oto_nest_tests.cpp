@@ -398,6 +398,48 @@ TEST_F(OtoNest, TwoHeadsPlaceCopiesInPairs) {
   EXPECT_EQ(ord_inq_nesheds(), 2);
 }
 
+TEST_F(OtoNest, WithSeveralHeadsWhatIsLeftSaysWhy) {
+  // Three heads 200 apart: the first head's strip is 200 high. Two squares
+  // make no set of three; a 250 mm square fits the plate but not the strip;
+  // a bar longer than the plate (0 or 180 only) fits nowhere.
+  order_plate(1000, 600, 0, 0);
+  ord_set_nesheds(3);
+  ord_set_xynshead(1.0f, 200);
+  ord_set_yhedlim(200);
+  const int two = part({square_pts(0, 0, 50, 50)}, 2);
+  const int tall = part({square_pts(0, 0, 250, 250)}, 3);
+  const int bar = part({square_pts(0, 0, 1100, 100)}, 3);
+  ord_spart(bar)->setUPartGrain(3);
+  run();
+  EXPECT_EQ(ord_inq_nparts(), 0);
+  const packmod::OtoSummary& s = packmod::oto_last_summary();
+  ASSERT_EQ(s.unplaced.size(), 3u);
+  EXPECT_EQ(s.unplaced[0].part, two - 1);
+  EXPECT_EQ(s.unplaced[0].reason, packmod::kOtoHeadSet);
+  EXPECT_EQ(s.unplaced[1].part, tall - 1);
+  EXPECT_EQ(s.unplaced[1].reason, packmod::kOtoHeadStrip);
+  EXPECT_EQ(s.unplaced[2].part, bar - 1);
+  EXPECT_EQ(s.unplaced[2].reason, packmod::kOtoTooLarge);
+}
+
+TEST_F(OtoNest, TheHeadModePlacesWhatFitsOnTheRestOfThePlate) {
+  // Type 2: the rectangles' pave sets the heads (its rows); the squares
+  // (fewer than a set of heads) and the tall plates (taller than a head's
+  // strip, larger than the paved part) are placed singly beside it, on the
+  // same plate, apart from every copy.
+  order_plate(1000, 500, 10, 5);
+  ord_set_pprior(part({square_pts(0, 0, 90, 40)}, 60) - 1, 1);
+  const int sq = part({square_pts(0, 0, 20, 20)}, 2);
+  const int tall = part({square_pts(0, 0, 60, 300)}, 2);
+  ord_spart(tall)->setUPartGrain(3);
+  run(2);
+  check_layout(1000, 500, 10, 5);
+  EXPECT_GT(ord_inq_nesheds(), 2);
+  EXPECT_EQ(ord_numups(sq - 1), 0);
+  EXPECT_EQ(ord_numups(tall - 1), 0);
+  EXPECT_TRUE(packmod::oto_last_summary().unplaced.empty());
+}
+
 TEST_F(OtoNest, TheModuleEntryHandsTheRunsSummaryToTheBatch) {
   order_plate(500, 300, 5, 2);
   part({square_pts(0, 0, 50, 50)}, 4);
@@ -512,6 +554,46 @@ TEST_F(OtoNest, PavedRunsKeepApartAndNeverPlaceLessThanTheFill) {
   }
 }
 
+TEST_F(OtoNest, PavingNeverLeavesALongerStripThanTheFill) {
+  // Small jobs of a part with many copies and a few others: the run with
+  // paves lays the better of paving and filling, so its strip is never
+  // longer than the run without paves for the same parts.
+  struct Case {
+    std::vector<RealPoint> many, few;
+    int qty;
+  } cases[] = {
+      {closed({{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 60}, {0, 60}}), square_pts(0, 0, 45, 30), 14},
+      {closed({{0, 0}, {80, 0}, {40, 70}}), closed({{0, 0}, {50, 0}, {50, 50}}), 18},
+      {closed({{0, 0}, {70, 0}, {70, 30}, {45, 30}, {45, 55}, {25, 55}, {25, 30}, {0, 30}}),
+       square_pts(0, 0, 30, 70), 16},
+      {closed({{0, 0}, {90, 10}, {80, 45}, {10, 40}}), closed({{0, 0}, {40, 0}, {20, 60}}), 12},
+  };
+  for (const Case& c : cases) {
+    float end[2] = {0, 0};
+    double area[2] = {0, 0};
+    for (int with : {0, 1}) {
+      for (int i = ord_inq_nparts() - 1; i >= 0; --i) cut_linest(0, i);
+      while (ord_inq_npart() > 0) ord_deletePart(0);
+      packmod::placement_index().clear();
+      order_plate(2000, 300, 5, 2);
+      part({c.many}, c.qty);
+      part({c.few}, 3);
+      packmod::pave::pave_enabled() = with == 1;
+      run();
+      packmod::pave::pave_enabled() = true;
+      check_layout(2000, 300, 5, 2);
+      area[with] = placed_area();
+      for (int i = 0; i < ord_inq_nparts(); ++i) {
+        float a = 0, b = 0, x1 = 0, d = 0;
+        ord_getpin_lim(i, 0, &a, &b, &x1, &d);
+        end[with] = std::max(end[with], x1);
+      }
+    }
+    EXPECT_NEAR(area[1], area[0], area[0] * 1e-6) << c.qty;
+    EXPECT_LE(end[1], end[0] + 0.01f) << c.qty;
+  }
+}
+
 TEST_F(OtoNest, RoundPartsArePavedAsStaggeredCircles) {
   // A 48-gon of radius 50 on the 990 x 490 frame, distance 5 (drive grown by
   // 5.01): pitch 105.035, centres within 879.91 x 379.91. Square grid 9 x 4
@@ -554,7 +636,9 @@ TEST_F(OtoNest, TwoHeadsPaveCopiesInTwins) {
   // Every paved copy in the lower head band has its twin 300 above; the
   // copies keep apart and every copy is booked once per head. (An
   // equilateral triangle: its corners turn by 120 degrees and keep their
-  // mitres when grown, and its pave places more than the fill.)
+  // mitres when grown, and its pave places more than the first fill style;
+  // the other styles, which may fill it shorter, are left out here.)
+  packmod::oto_styles_on() = false;
   order_plate(1000, 600, 5, 2);
   ord_set_nesheds(2);
   ord_set_xynshead(1.0f, 300);
@@ -721,6 +805,27 @@ TEST_F(OtoNest, LongPlatesKeepEveryCopyApart) {
       check_layout(W, 1500, 5, 2);
     }
   packmod::pave::pave_enabled() = paving;
+}
+
+TEST_F(OtoNest, ALongPlateHoldsTheCopiesItsGridWouldHold) {
+  // A thousand flanges (120 mm, 50 mm bore) on a plate 8 times as long as
+  // high: a square grid of them would leave a seventh of it free. Filled
+  // without paves, every copy stays on this plate, and none overlaps.
+  const bool paving = packmod::pave::pave_enabled();
+  packmod::pave::pave_enabled() = false;
+  order_plate(12426, 1500, 0, 0);
+  Poly outer, bore;
+  for (int k = 0; k <= 48; ++k) {
+    const double a = (k % 48) * 2 * M_PI / 48;
+    outer.push_back({float(60 + 60 * std::cos(a)), float(60 + 60 * std::sin(a))});
+    bore.push_back({float(60 + 25 * std::cos(-a)), float(60 + 25 * std::sin(-a))});
+  }
+  const int u = part({outer, bore}, 1000);
+  run();
+  packmod::pave::pave_enabled() = paving;
+  EXPECT_EQ(ord_numups(u - 1), 0);
+  EXPECT_TRUE(packmod::oto_last_summary().unplaced.empty());
+  EXPECT_EQ(count_overlaps(), 0);
 }
 
 TEST_F(OtoNest, EveryCopyLeftWaitingIsListedWithItsReason) {

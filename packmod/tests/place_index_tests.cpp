@@ -8,6 +8,8 @@
 #include <random>
 
 #include "nest_test_util.h"
+#include "order.h"
+#include "ordflat.h"
 
 using nesttest::square_pts;
 
@@ -130,6 +132,58 @@ TEST_F(PlaceIndex, EditsBetweenChecksAnswerAsAFreshIndex) {
   // Both outcomes were met often enough to mean something.
   EXPECT_GT(kept, 20);
   EXPECT_GT(refused, 20);
+}
+
+// The index follows the order's edit log: copies taken off the end and
+// others added in their place between two uses, placements changed through
+// their own setters, parts replaced, a list changed in its middle, and more
+// edits than the log keeps.
+TEST_F(PlaceIndex, FollowsTheEditLog) {
+  const int sq = add_part({square_pts(0, 0, 10, 10)});
+  const int big = add_part({square_pts(0, 0, 25, 25)});
+  for (int k = 0; k < 40; ++k) place(sq, 20 + 30 * float(k % 8), 20 + 30 * float(k / 8));
+  std::mt19937 rng(4242);
+  std::uniform_real_distribution<float> U(0, 1);
+  VexoOrder* o = getCurOrder();
+  for (int iter = 0; iter < 400; ++iter) {
+    const int np = ord_inq_nparts();
+    const float nx = 10 + 260 * U(rng), ny = 10 + 180 * U(rng);
+    switch (iter % 8) {
+      case 0:  // the last one taken off and another added, no use between
+        cut_linest(0, np - 1);
+        place(U(rng) < 0.5f ? sq : big, nx, ny);
+        break;
+      case 1:  // two taken off the end, one added
+        cut_linest(0, np - 1);
+        cut_linest(0, np - 2);
+        place(sq, nx, ny);
+        break;
+      case 2:  // moved through the placement's own setter
+        o->getNPart(int(U(rng) * float(np)) % np)->setIn(nx, ny);
+        break;
+      case 3:  // its part replaced by a larger one
+        o->getNPart(int(U(rng) * float(np)) % np)->setLocin(U(rng) < 0.5f ? sq : big);
+        break;
+      case 4:  // taken out of the middle
+        if (np > 10) cut_linest(0, np / 2);
+        break;
+      case 5:  // moved to the end
+        cut_linest(1, int(U(rng) * float(np)) % np);
+        break;
+      case 6:  // many edits at once: more than the log keeps
+        if (iter % 48 == 6)
+          for (int k = 0; k < 70000; ++k) o->getNPart(k % np)->setAngin(float(k % 7) * 0.1f);
+        else
+          ord_set_angin(int(U(rng) * float(np)) % np, U(rng) * 3);
+        break;
+      default:
+        place(sq, nx, ny);
+    }
+    for (int q = 0; q < 3; ++q) {
+      const float qx = 280 * U(rng), qy = 200 * U(rng), qw = 5 + 60 * U(rng);
+      ASSERT_NO_FATAL_FAILURE(expect_same_query(qx, qy, qx + qw, qy + qw, iter));
+    }
+  }
 }
 
 TEST_F(PlaceIndex, HoldFollowsTheDrivenTouchedAndCountedChanges) {

@@ -307,6 +307,11 @@ void G_LINE(float* x1, float* y1, float* x2, float* y2);
 void G_POLYGON(float* x, float* y, int* n);
 // The world length of n pixels.
 void G_GET_UDIST(int* pixels, float* world);
+// The kernels' inside test (by reference): *inside 1 when the closed
+// outline x1, y1 (n1 points) lies inside the closed outline x2, y2 (n2
+// points) without touching it, else 0.
+void INSIDE(const float* x1, const float* y1, const int* n1, const float* x2, const float* y2, const int* n2,
+            int* inside);
 // The module's drawing changed: 1 redraw it at the next refresh, 2 redraw
 // and fit; 0 clears.
 void set_disp_changed(int v);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "corekit_internal.h"
+#include "planekit.h"
 #include "viewkit.h"
 
 namespace {
@@ -19,6 +20,14 @@ int g_marker_group = 0;
 }  // namespace
 
 extern "C" {
+
+void INSIDE(const float* x1, const float* y1, const int* n1, const float* x2, const float* y2, const int* n2,
+            int* inside) {
+  if (!inside) return;
+  *inside = 0;
+  if (!n1 || !n2 || *n1 < 3 || *n2 < 3) return;
+  *inside = geo_touch(x1, y1, *n1, x2, y2, *n2) == -1 ? 1 : 0;
+}
 
 void n_set_otonest(int on) { g_otonest = on ? 1 : 0; }
 int get_otonest(void) { return g_otonest; }

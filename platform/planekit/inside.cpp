@@ -93,10 +93,53 @@ extern "C" int geo_inpoly2(float x, float y, const float* xs, const float* ys, i
   return pk::chain_inside(pk::chain_arrays(xs, ys, n), {x, y}, kTouch);
 }
 
+namespace {
+
+// The touch test of two chains: 1 when their boundaries touch or cross, 2
+// when b lies inside a, -1 when a lies inside b, 0 when they are apart.
+int touch_chains(const pk::Chain& ca, const pk::Chain& cb);
+
+}  // namespace
+
 extern "C" int geo_touchP(const RealPoint* a, int na, const RealPoint* b, int nb) {
   if (!a || !b || na <= 0 || nb <= 0) return 0;
-  const pk::Chain ca = pk::chain_pairs(reinterpret_cast<const float*>(a), na);
-  const pk::Chain cb = pk::chain_pairs(reinterpret_cast<const float*>(b), nb);
+  const int t = touch_chains(pk::chain_pairs(reinterpret_cast<const float*>(a), na),
+                             pk::chain_pairs(reinterpret_cast<const float*>(b), nb));
+  return t == 2 ? -1 : t;
+}
+
+extern "C" int geo_touch(const float* xa, const float* ya, int na, const float* xb, const float* yb, int nb) {
+  if (!xa || !ya || !xb || !yb || na <= 0 || nb <= 0) return 0;
+  const int t = touch_chains(pk::chain_arrays(xa, ya, na), pk::chain_arrays(xb, yb, nb));
+  // The second outline inside the first: their areas meet as much as when
+  // the boundaries cross.
+  return t == 2 ? 1 : t;
+}
+
+extern "C" int geo_touch_in(const float* xa, const float* ya, int na, const float* xb, const float* yb, int nb) {
+  if (!xa || !ya || !xb || !yb || na <= 0 || nb <= 0) return 0;
+  const pk::Chain ca = pk::chain_arrays(xa, ya, na), cb = pk::chain_arrays(xb, yb, nb);
+  const int t = touch_chains(ca, cb);
+  if (t == 0) return 0;
+  if (t == -1) return 1;
+  if (t == 2) return -1;
+  // The boundaries meet: the first still lies in the second when every
+  // vertex and the middle of every element of it lies inside the second or
+  // on its boundary.
+  for (const pk::Elem& e : closed_elems(ca)) {
+    P2 mid{(e.x0 + e.x1) / 2, (e.y0 + e.y1) / 2};
+    if (e.arc) {
+      const double a = pk::arc_a0(e) + pk::arc_sweep(e) / 2, r = pk::arc_r(e);
+      mid = P2{pk::ctr(e).x + r * std::cos(a), pk::ctr(e).y + r * std::sin(a)};
+    }
+    if (!pk::chain_inside(cb, pk::p0(e), kTouch) || !pk::chain_inside(cb, mid, kTouch)) return 2;
+  }
+  return 1;
+}
+
+namespace {
+
+int touch_chains(const pk::Chain& ca, const pk::Chain& cb) {
   const std::vector<pk::Elem> ea = closed_elems(ca), eb = closed_elems(cb);
   std::vector<pk::Box> ba, bb;
   pk::Box all_a, all_b;
@@ -122,6 +165,8 @@ extern "C" int geo_touchP(const RealPoint* a, int na, const RealPoint* b, int nb
     }
   }
   if (pk::chain_inside(cb, pk::p0(ea[0]), 0)) return -1;
-  if (pk::chain_inside(ca, pk::p0(eb[0]), 0)) return -1;
+  if (pk::chain_inside(ca, pk::p0(eb[0]), 0)) return 2;
   return 0;
 }
+
+}  // namespace

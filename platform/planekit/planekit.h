@@ -319,6 +319,15 @@ int geo_inpoly2(float x, float y, const float* xs, const float* ys, int n);
 // Two closed outlines: 1 when their boundaries touch or cross (within 1e-5),
 // -1 when one lies inside the other without touching, 0 when they are apart.
 int geo_touchP(const RealPoint* a, int na, const RealPoint* b, int nb);
+// Two closed outlines given as x and y arrays. geo_touch: 1 when their
+// boundaries touch or cross or the second lies inside the first (their
+// areas meet), -1 when the first lies inside the second without touching
+// it, 0 when they are apart. geo_touch_in, which one lies in which: 1 when
+// the first lies inside the second (its boundary may touch the second's
+// from inside), -1 when the second lies inside the first without touching
+// it, 2 when the boundaries cross, 0 when they are apart.
+int geo_touch(const float* xa, const float* ya, int na, const float* xb, const float* yb, int nb);
+int geo_touch_in(const float* xa, const float* ya, int na, const float* xb, const float* yb, int nb);
 
 // ---------------------------------------------------------------- clean-up
 // Tolerance codes (SET_KODTOL, GET_KODTOL): 1 fine, 2 normal (at load), 3

@@ -51,7 +51,7 @@ int check_shown_buttons(const char* module) {
 TEST(BarTexts, NestAndCutButtonsShowNames) {
   krn::reload_menu_texts();
   remove_all_bars();
-  ASSERT_EQ(nestmod::make_bars(), 1);
+  ASSERT_EQ(nestmod::NestCreateBars(), 1);
   EXPECT_GE(check_shown_buttons("Nest"), 15);
   remove_all_bars();
   ASSERT_EQ(cut_build_bars(), 1);

@@ -75,3 +75,30 @@ TEST(Inside, TouchOfTwoOutlines) {
     EXPECT_EQ(geo_touchP(pkt::rp(c.other), no, pkt::rp(big), 5), c.want) << c.name << " (swapped)";
   }
 }
+
+// Which outline lies in which: the touch tests on x and y arrays.
+TEST(Inside, TouchSaysWhichLiesInWhich) {
+  const std::vector<float> big = pkt::square(0, 0, 10);
+  struct Case {
+    const char* name;
+    std::vector<float> a, b;
+    int touch, touch_in;
+  };
+  const Case cases[] = {
+      {"apart", big, pkt::square(20, 0, 5), 0, 0},
+      {"crossing", big, pkt::square(8, 8, 5), 1, 2},
+      {"sharing an edge from outside", big, pkt::square(10, 0, 5), 1, 2},
+      {"first inside the second", pkt::square(2, 2, 5), big, -1, 1},
+      {"first inside, touching the second's edge", pkt::square(5, 2, 5), big, 1, 1},
+      {"second inside the first", big, pkt::square(2, 2, 5), 1, -1},
+      {"a circle inside the first", big, {9, 5, FLARC, 0, 4, 0, 5, 5, 9, 5}, 1, -1},
+      {"the first inside a circle", pkt::square(4, 4, 2), {9, 5, FLARC, 0, 4, 0, 5, 5, 9, 5}, -1, 1},
+      {"a circle touching the first from inside", {10, 5, FLARC, 0, 5, 0, 5, 5, 10, 5}, big, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const pkt::XY a(c.a), b(c.b);
+    const int na = int(c.a.size() / 2), nb = int(c.b.size() / 2);
+    EXPECT_EQ(geo_touch(a.x.data(), a.y.data(), na, b.x.data(), b.y.data(), nb), c.touch) << c.name;
+    EXPECT_EQ(geo_touch_in(a.x.data(), a.y.data(), na, b.x.data(), b.y.data(), nb), c.touch_in) << c.name;
+  }
+}
