@@ -703,6 +703,21 @@ int zoom_box_done(guiTask* t) {
   return 0;
 }
 
+// Zoom In/Out: the second point above the first zooms in, below it out
+// (twice for every 100 pixels), about the first point.
+int zoom_inout_done(guiTask* t) {
+  const RealPoint a = t->action(0)->point, b = t->action(1)->point;
+  int ax, ay, bx, by;
+  cg_scrnxyf(a.x, a.y, &ax, &ay);
+  cg_scrnxyf(b.x, b.y, &bx, &by);
+  const float f = std::pow(2.f, float(ay - by) / 100.f);
+  krn::view_changing(false);
+  cg_zoom_at(f, a.x, a.y);
+  krn::mark_view_zoomed();
+  krn::repaint_view();
+  return 0;
+}
+
 int pan_done(guiTask* t) {
   int x0, y0, x1, y1;
   cg_scrnxyf(t->action(0)->point.x, t->action(0)->point.y, &x0, &y0);
@@ -757,9 +772,10 @@ int view_init_actions(int id) {
       act_add_action(t, "RUBBER_BOX", KRN_ACT_BOX, 0, 0, 0, 0, 0);
       return t->start() ? 1 : 0;
     }
+    case 603:
     case 605: {
-      in().view_command = 605;
-      guiTask* t = fresh_view_task(pan_done);
+      in().view_command = id;
+      guiTask* t = fresh_view_task(id == 603 ? zoom_inout_done : pan_done);
       act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
       act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
       return t->start() ? 1 : 0;
@@ -786,7 +802,7 @@ int krn_view_command_of(int id) {
     case 654: return 606;  // Previous Screen,
     case 655: return 607;  // Double Scale
     case 656: return 608;  // and Half Scale
-    default: return id >= 602 && id <= 611 && id != 603 ? id : 0;
+    default: return id >= 602 && id <= 611 ? id : 0;
   }
 }
 

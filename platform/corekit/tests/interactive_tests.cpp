@@ -626,7 +626,17 @@ TEST_F(Interactive, ViewCommandsFitAndStepBackThroughTheWindowsKept) {
   ASSERT_EQ(command(607), 1);
   ASSERT_EQ(command(606), 1);
   EXPECT_NEAR(window_width(), entered, 1e-3) << "the core's Previous Screen";
-  EXPECT_EQ(command(603), 0) << "Zoom In/Out is no command of the core";
+  // Zoom In/Out: a second point 100 pixels above the first zooms in twice.
+  const float before = window_width();
+  ASSERT_EQ(command(603), 1);
+  float ax, ay, bx, by;
+  cg_findwf(400, 300, &ax, &ay);
+  cg_findwf(400, 200, &bx, &by);
+  ASSERT_EQ(krn_input_button(1, 1, ax, ay), 1);
+  ASSERT_EQ(krn_input_button(1, 1, bx, by), 1);
+  EXPECT_NEAR(window_width(), before / 2, 1e-2);
+  ASSERT_EQ(command(606), 1);
+  EXPECT_NEAR(window_width(), before, 1e-2) << "and Previous Screen takes it back";
 }
 
 // The panning button: a drag moves the picture (the module hears the press
