@@ -616,7 +616,10 @@ int app_nest() {
   // The wheel zooms the view (the core's).
   gui_start_dialog(u"Nest", APP_NEST, NestMouseMove, NestMouseDown, nullptr, NestDoubleClick, NestKey,
                    [](float x, float y, int delta) { ViewMouseWheel(x, y, delta); });
-  if (!sessionMgr::GetDialogBarById(kDriveBar)) {
+  // The drive-values bar is made anew on every visit, like the other bars:
+  // it then stands in the same place each time, and a bar of the same
+  // number that another module made is not taken for it.
+  {
     if (gui_exec_group(u"Drive values", 1, kDriveBar, "5077", 0, 0, 0, 0) == 0)
       std::fprintf(stderr, "Nest: the drive-values bar could not be made\n");
     // Each value's button names its field.

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QTest>
+#include <QToolBar>
+#include <algorithm>
 
 #include "corekit.h"
 #include "mainfrm.h"
@@ -190,6 +192,45 @@ TEST(NestView, FullScreenAndPreviousScreenInGeometryNestAndCut) {
     EXPECT_EQ(screen(1000, 500), to) << "the grabbed point followed the cursor";
     f->doCommand(606, sessionMgr::GetToolBarByButton(606), 0);
     expect_same(window_now(), fit, "Previous Screen takes the drag back");
+  }
+  set_order_changed(0);
+  EXPECT_EQ(SwitchModule(APP_START), 1);
+  order_free();
+}
+
+// The Nest module's bars stand alike on every visit, also the bar of the
+// drive values, whichever module was visited in between (NC makes none of
+// that number, Print makes a bar of its own under it).
+TEST(NestView, BarsStandAlikeOnEveryVisit) {
+  CMainFrame* f = test_frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  std::u16string name = u"BARS";
+  order_init(name.data());
+  VexoOrder* o = getCurOrder();
+  const RealPoint plate[5] = {{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}, {0, 0}};
+  o->setFrameP(5, plate);
+  const float px[5] = {0, 2000, 2000, 0, 0}, py[5] = {0, 0, 1000, 1000, 0};
+  ord_build_plate(px, py, 5);
+  nestmod::register_nest_module();
+  auto rows = [f] {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    std::vector<std::pair<std::pair<int, int>, int>> placed;
+    for (GuiToolBar* b : krn::shown_bars())
+      if (QToolBar* tb = f->toolBar(b->GetBarId()); tb && tb->isVisible())
+        placed.push_back({{tb->geometry().y(), tb->geometry().x()}, b->GetBarId()});
+    std::sort(placed.begin(), placed.end());
+    std::vector<int> ids;
+    for (const auto& p : placed) ids.push_back(p.second);
+    return ids;
+  };
+  ASSERT_EQ(SwitchModule(APP_NEST), 1);
+  const std::vector<int> first = rows();
+  ASSERT_GE(first.size(), 3u);
+  for (int between : {int(APP_CUT), int(APP_NC), int(APP_PRINT)}) {
+    ASSERT_EQ(SwitchModule(between), 1);
+    rows();
+    ASSERT_EQ(SwitchModule(APP_NEST), 1);
+    EXPECT_EQ(rows(), first) << "after " << between;
   }
   set_order_changed(0);
   EXPECT_EQ(SwitchModule(APP_START), 1);
