@@ -89,6 +89,10 @@ TEST(View, StatusBarKeepsTheCursorCoordinates) {
   f->InitStatusBarInd();
   EXPECT_EQ(f->statusBarEx()->paneText(5), QStringLiteral("X=123.4"));
   EXPECT_EQ(f->statusBarEx()->paneText(6), QStringLiteral("Y=-6.5"));
+  // The Start module shows none.
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  DispatchMouseMove(0, 0, 0, 1, 2);
+  EXPECT_TRUE(f->statusBarEx()->paneText(5).trimmed().isEmpty());
 }
 
 TEST(View, ButtonsWheelAndKeysReachTheModule) {
