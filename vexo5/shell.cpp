@@ -278,6 +278,7 @@ int RunCommand(CommandEvent ev) {
     f->update();
   }
   int id = ev.id, menu = -1;
+  const int before = get_module();
   int handled = GuiDllOnCommand(&id, &menu);
   // A command may paint the view while it runs (a long run shows its
   // progress): that painting uses up the update asked above, and the
@@ -287,7 +288,9 @@ int RunCommand(CommandEvent ev) {
   // A menu index (0..20): the module's menu and layout; the negative
   // answers below are actions of their own.
   if (handled && menu >= 0) {
-    if (get_module() != ev.id) {
+    // A module that refused the switch (one that is not part of the
+    // program) leaves the module in use as it is: menu, panes and all.
+    if (get_module() != ev.id && get_module() != before) {
       if (f) f->OnReplaceMenu(unsigned(menu), 0);
       sessionMgr::GetCurrSession()->ChangeMenuW(menu);
       if (menu == 3 || menu == 4) {

@@ -334,7 +334,11 @@ void CTLViewView::UpdateCurrent() {
     QTreeWidgetItem* it = tree_->topLevelItem(i);
     const bool cur = !current.isEmpty() && it->text(0) == current;
     mark(it, cur);
-    if (cur) tree_->setCurrentItem(it);
+    if (cur) {
+      tree_->setCurrentItem(it);
+      // Among all the models, the current one shows its parts.
+      it->setExpanded(true);
+    }
   }
 }
 
