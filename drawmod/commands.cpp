@@ -31,8 +31,8 @@ int geometry_view_commands(int id) {
   switch (id) {
     case 602: case 605: case 607: case 608: case 609: return view_init_actions(id);
     case 651: return view_init_actions(602);
-    case 654: return view_init_actions(610);  // Previous Screen
-    case 652: FULL_Func(); return 1;
+    case 654: return view_init_actions(606);  // Previous Screen
+    case 652: return view_init_actions(604);  // Full Screen
     case 655: return view_init_actions(607);
     case 656: return view_init_actions(608);
     default: return 0;

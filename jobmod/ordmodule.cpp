@@ -30,7 +30,7 @@ namespace {
 
 // Bars of the module.
 constexpr int kBarFile = 23, kBarModel = 10, kBarOrder = 9, kBarPart = 27, kBarQuantity = 28, kBarMaterial = 29,
-              kBarThickness = 30;
+              kBarThickness = 30, kBarView = 2;
 
 int g_pending_quantity = 0;
 float g_last_click[2] = {0, 0};
@@ -157,26 +157,46 @@ void show_quantity(int q) {
   gui_bar_ex_set_static_text(kBarQuantity, 0, t.c_str());
 }
 
-int quan_part_indicated(guiTask* task) {
+// The model part of the part box's choice (-1 none).
+int chosen_model_part() {
+  const int sel = gui_bar_ex_get_combo_sel1(kBarPart);
+  GuiToolBar* b = sessionMgr::GetToolBarById(kBarPart);
+  if (!b || sel < 0 || size_t(sel) >= b->comboStrings().size()) return -1;
+  return mod_part_number(b->comboStrings()[size_t(sel)].c_str());
+}
+
+// The model part a click at (x, y) stands for: in the order view the part
+// drawn there, in the part view the part shown when it is in the order;
+// -1 otherwise.
+int clicked_model_part(float x, float y) {
+  if (is_display_order() == 1) return n_getdetInModel(x, y);
+  if (is_display_order() == -1) {
+    const int mp = chosen_model_part();
+    return mp >= 0 && n_getdetInOrder(mp) >= 0 ? mp : -1;
+  }
+  return -1;
+}
+
+int ord_quan_part_indicated(guiTask* task) {
   guiAction* a = act_get_action_by_index(task, 0);
   if (!a) return 0;
   const float x = act_get_result_real(a, 0), y = act_get_result_real(a, 1);
   int mp = -1;
-  if (is_display_order() == 1) mp = n_getdetInModel(x, y);
-  else if (is_display_order() == -1) {
-    wchar16 name[80] = {0};
-    const int sel = gui_bar_ex_get_combo_sel1(kBarPart);
-    GuiToolBar* b = sessionMgr::GetToolBarById(kBarPart);
-    if (b && sel >= 0 && size_t(sel) < b->comboStrings().size()) mp = mod_part_number(b->comboStrings()[size_t(sel)].c_str());
-    (void)name;
-  }
+  if (is_display_order() == 1)
+    mp = n_getdetInModel(x, y);
+  else if (is_display_order() == -1)
+    mp = chosen_model_part();
   if (mp < 0) return 1;  // keep picking
   ord_change_quantity(g_pending_quantity, mp);
   return 1;
 }
 
 // Input handlers.
-void on_move(float x, float y) { ViewMouseMove(x, y); }
+void ord_on_mouse_move(float x, float y) {
+  // Whether a lesson records every move here or only the clicks.
+  ord_recompute_journ_mouse_click_mode(x, y);
+  ViewMouseMove(x, y);
+}
 // A click in the order view goes into a lesson being recorded: the part
 // under it (from 1; 0 none) and the click relative to that part's box, so
 // that playback finds the part wherever it is drawn then.
@@ -196,15 +216,43 @@ void record_click(float x, float y, int b) {
                                rx, ry);
 }
 
-void on_down(float x, float y, int b) {
+void ord_on_button_down(float x, float y, int b) {
   record_click(x, y, b);
+  setNC_fl(0);
   if (b == 1) {
     g_last_click[0] = x;
     g_last_click[1] = y;
   }
   if (b == 2 || b == 4) ViewMouseDown(x, y, 4);
 }
-void on_up(float x, float y, int b) {
+
+// The right button's menu at (x, y): Part Attributes, Quantity and the
+// quantities 0 to 10 of the part clicked (in the part view: the part shown
+// when it is in the order). Elsewhere it says that there is no part there.
+void ord_context_menu(float x, float y) {
+  if (ifTutorPlay()) {
+    x = g_last_click[0];
+    y = g_last_click[1];
+  }
+  int sx = 0, sy = 0;
+  cg_scrnxyf(x, y, &sx, &sy);
+  if (!getCurOrder() || clicked_model_part(x, y) < 0) {
+    cdf_message_movable(1, 100716);
+    return;
+  }
+  int menu = mbm_create_menu();
+  if (!menu) return;
+  mbm_append_item(menu, 9023, msg(99651, u"Part Attributes").c_str(), 0);
+  mbm_append_item(menu, 9027, msg(99652, u"Quantity").c_str(), 0);
+  for (int q = 0; q <= 10; ++q) {
+    std::u16string t;
+    for (char c : std::to_string(q)) t += char16_t(c);
+    mbm_append_item(menu, 9028 + q, t.c_str(), 0);
+  }
+  mbm_show_menu(menu, 1, sx, sy);
+}
+
+void ord_on_button_up(float x, float y, int b) {
   // Played back, the click recorded at button down stands.
   if (ifTutorPlay() && (b == 1 || b == 3)) {
     x = g_last_click[0];
@@ -215,33 +263,23 @@ void on_up(float x, float y, int b) {
     return;
   }
   if (b == 1 && act_get_cur_action_state() < 0 && is_display_order() == 1) {
+    // The part clicked becomes the part box's choice and the tree's row.
     const int mp = n_getdetInModel(x, y);
     wchar16 name[80];
-    if (mp >= 0 && mod_prtnam(mp, name, 65)) gui_bar_ex_set_combo_sel(name, kBarPart);
+    if (mp >= 0 && mod_prtnam(mp, name, 65)) {
+      gui_bar_ex_set_combo_sel(name, kBarPart);
+      if (auto select_child = reinterpret_cast<int (*)(const wchar16*)>(utl_get_cb_item(10))) select_child(name);
+    }
   }
   if (b == 3) {
     krn_set_current_context_cursor_loc(x, y);
     g_last_click[0] = x;
     g_last_click[1] = y;
-    if (n_getdetInModel(x, y) < 0 || !getCurOrder()) {
-      krn_cd_message(0, 100716);
-      return;
-    }
-    int menu = mbm_create_menu();
-    if (!menu) return;
-    mbm_append_item(menu, 9023, msg(99651, u"Part Attributes").c_str(), 0);
-    mbm_append_item(menu, 9027, msg(99652, u"Quantity").c_str(), 0);
-    for (int q = 0; q <= 10; ++q) {
-      std::u16string t;
-      for (char c : std::to_string(q)) t += char16_t(c);
-      mbm_append_item(menu, 9028 + q, t.c_str(), 0);
-    }
-    int sx = 0, sy = 0;
-    cg_scrnxyf(x, y, &sx, &sy);
-    mbm_show_menu(menu, 1, sx, sy);
+    set_red_button(3);
+    ord_context_menu(x, y);
   }
 }
-void on_dblclick(float x, float y, int b) {
+void ord_on_double_click(float x, float y, int b) {
   if (b != 1 || act_get_cur_action_state() >= 0 || is_display_order() != 1) return;
   const int mp = n_getdetInModel(x, y);
   wchar16 name[80];
@@ -252,7 +290,7 @@ void on_dblclick(float x, float y, int b) {
   redraw();
   FULL_Func();
 }
-void on_key(float x, float y, int k) {
+void ord_on_key(float x, float y, int k) {
   if (k == 'W' || k == 'w') {
     ord_order_init_actions(11524);
     return;
@@ -263,9 +301,9 @@ void on_key(float x, float y, int k) {
   }
   ViewMouseChar(x, y, k);
 }
-void on_wheel(float x, float y, int d) { ViewMouseWheel(x, y, d); }
+void ord_on_wheel(float x, float y, int d) { ViewMouseWheel(x, y, d); }
 
-void register_commands() {
+void ord_register_commands() {
   for (int id = 9051; id <= 9062; ++id) mbm_add_item_to_table(id, ord_list_init_actions);
   for (int id = 10451; id <= 10455; ++id) mbm_add_item_to_table(id, ord_quan_init_actions);
   for (int id = 10101; id <= 10107; ++id) mbm_add_item_to_table(id, ord_edit_init_actions);
@@ -275,8 +313,11 @@ void register_commands() {
   mbm_add_item_to_table(401, [](int) { return ord_save_work(), 1; });
 }
 
-void build_bars() {
+void ord_build_bars() {
   gui_appl_selector(0, 0, APP_ORDER);
+  // The View bar: zoom, full screen, pan, previous screen, scales.
+  if (!gui_exec_group(u"View", 0, kBarView, "5015", 601, 611, 1, 0)) return;
+  for (int id : {603, 609, 601}) gui_hide_button(kBarView, id, 1);
   if (!gui_exec_group(u"File", 0, kBarFile, "jobmod", 401, 413, 1, 0)) return;
   for (int id = 402; id <= 412; ++id) gui_hide_button(kBarFile, id, 1);
   gui_toolbar_ex(101001, 2370, 101001, kBarModel, 5043, 2, kBarFile, 10151, 10158, 0, 0, 3, 120, GetModel);
@@ -295,6 +336,14 @@ void build_bars() {
   gui_exec_group(msg(99654, u"Thickness").c_str(), 1, kBarThickness, "jobmod", 0, 0, 0, 0);
   gui_bar_ex_add_static(kBarThickness, 0, 10, 0);
   gui_set_switching(kBarFile, 1);
+}
+
+// The copies of the order still to place: the sum of each unique part's
+// count still to nest (0 without an order).
+int ord_total_unplaced() {
+  int to_place = 0;
+  for (int i = 0; getCurOrder() && i < ord_inq_npart(); ++i) to_place += ord_numups(i);
+  return to_place;
 }
 
 class OrderModule : public AppModule {
@@ -431,10 +480,11 @@ void Order(void) { (void)g_registered; }
 
 int app_order(void) {
   clear_gui_buttons();
-  gui_start_dialog(msg(208, u"Order").c_str(), APP_ORDER, on_move, on_down, on_up, on_dblclick, on_key, on_wheel);
-  register_commands();
+  gui_start_dialog(msg(208, u"Order").c_str(), APP_ORDER, ord_on_mouse_move, ord_on_button_down, ord_on_button_up,
+                   ord_on_double_click, ord_on_key, ord_on_wheel);
+  ord_register_commands();
   g_pending_quantity = 0;
-  build_bars();
+  ord_build_bars();
   // The model and the order the user had.
   wchar16 name[80] = {0};
   if (!mod_is_model()) {
@@ -786,7 +836,7 @@ int ord_quan_init_actions(int id) {
     show_quantity(g_pending_quantity);
     guiTask* task = act_get_app_task();
     if (!act_add_action(task, "INDICATE_PART", 5, 99563, 2301, 2047, 1, 0)) return 1;
-    act_set_processor_cb(task, quan_part_indicated);
+    act_set_processor_cb(task, ord_quan_part_indicated);
     doAppStart();
     return 1;
   }
@@ -842,8 +892,7 @@ int ord_order_init_actions(int id) {
         krn_cd_message(1, mod_is_model() ? 7435 : 7403);
         return 1;
       }
-      int to_place = 0;
-      for (int i = 0; getCurOrder() && i < ord_inq_npart(); ++i) to_place += ord_numups(i);
+      const int to_place = ord_total_unplaced();
       int cont = 0;
       if (to_place > 0 && ord_inq_nparts() > 0 && AreYouSureNoDlg(GetVexoMessage(7097)) == 1) cont = 1;
       wchar16 name[80] = {0};
@@ -880,7 +929,7 @@ int ord_order_init_actions(int id) {
 
 int ord_mb3_init_actions(int id) {
   if (!getCurOrder()) return 0;
-  const int mp = n_getdetInModel(g_last_click[0], g_last_click[1]);
+  const int mp = clicked_model_part(g_last_click[0], g_last_click[1]);
   if (mp < 0) return 0;
   if (ModelPart* p = mod_part(mp)) {
     // The part clicked becomes the part box's choice; the view stays.

@@ -94,9 +94,14 @@ QDialogButtonBox* ok_cancel(VexoDlg* d) {
 // One edit (1077) of a text; leaving it trims its blanks.
 class TextDlg : public VexoDlg {
  public:
-  TextDlg(int id, const QString& title, const QString& text) : VexoDlg(id) {
+  TextDlg(int id, const QString& title, const QString& text, const QString& label = QString()) : VexoDlg(id) {
     setWindowTitle(title);
     auto* l = new QVBoxLayout(this);
+    if (!label.isEmpty()) {
+      auto* what = new QLabel(label);
+      what->setWordWrap(true);
+      l->addWidget(what);
+    }
     edit = new QLineEdit(text);
     setControlId(edit, 1077);
     connect(edit, &QLineEdit::editingFinished, this, [this] { edit->setText(edit->text().trimmed()); });
@@ -258,7 +263,10 @@ void install_qt_runners() {
     return 1;
   };
   r.station = [](std::u16string& text) {
-    TextDlg d(157, msg(103102, "Station"), QString());
+    // The box of F3 during a recording says what it is for.
+    TextDlg d(157, msg(103102, "Station"), QString(),
+              msg(120802, "The lesson is being recorded. Type an explanation of this step and press OK to add "
+                          "it, press Cancel to go on recording, or End Tutor to end the recording."));
     auto* end = d.box->addButton(msg(103116, "End Tutor"), QDialogButtonBox::DestructiveRole);
     d.setControlId(end, 1081);
     int ended = 0;

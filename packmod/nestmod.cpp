@@ -466,6 +466,9 @@ void NestMouseMove(float x, float y) {
 }
 
 void NestMouseDown(float x, float y, int button) {
+  // The panning middle button during its pan (action state 3) only moves
+  // the picture: it neither ends a pave nor picks.
+  if (button == 4 && act_get_cur_action_state() == 3 && get_pref() == 0) return;
   g_last_message = 0;
   note_click(x, y, button);
   const Mode m = view().mode;
@@ -636,8 +639,13 @@ int app_nest() {
   }
   clear_gui_buttons();
   if (!NestCreateBars()) std::fprintf(stderr, "Nest: a bar could not be made\n");
-  gui_start_dialog(u"Nest", APP_NEST, NestMouseMove, NestMouseDown, nullptr, NestDoubleClick, NestKey, nullptr);
-  if (!sessionMgr::GetDialogBarById(kDriveBar)) {
+  // The wheel zooms the view (the core's).
+  gui_start_dialog(u"Nest", APP_NEST, NestMouseMove, NestMouseDown, nullptr, NestDoubleClick, NestKey,
+                   [](float x, float y, int delta) { ViewMouseWheel(x, y, delta); });
+  // The drive-values bar is made anew on every visit, like the other bars:
+  // it then stands in the same place each time, and a bar of the same
+  // number that another module made is not taken for it.
+  {
     if (gui_exec_group(u"Drive values", 1, kDriveBar, "5077", 0, 0, 0, 0) == 0)
       std::fprintf(stderr, "Nest: the drive-values bar could not be made\n");
     // Each value's button names its field.

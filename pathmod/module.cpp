@@ -426,6 +426,9 @@ void CutMouseUp(float x, float y, int button) {
     if (!cut_indicate_took_right()) cut_mb3_menu(x, y);
     return;
   }
+  // The panning middle button ends a pan (action state 3) like the middle
+  // button; outside a pan it turns by the middle button.
+  if (button == 4 && act_get_cur_action_state() == 3 && get_pref() == 0) button = 2;
   if (button == 4) {
     cut_rotate_mid(x, y);
     return;

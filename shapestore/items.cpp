@@ -21,7 +21,7 @@ GEOMETRY g_geo = {0, 0, 0.0f, 0.0f, 1e25f, 1e25f, nullptr};
 int g_cap = 0;
 GEOITEM* g_cap_items = nullptr;
 
-int g_koges = 15;
+int koges = 15;  // the code new items take
 int g_changed = 1;
 int g_last_count = -1;
 int g_kodadd = 0;
@@ -141,7 +141,7 @@ int make_string(const float* x, const float* y, int n, int undo, bool filter) {
   if (kept < n) {
     if (void* p = utl_realloc(pts, sizeof(float) * 2 * size_t(kept))) pts = static_cast<float*>(p);
   }
-  return append_pairs(GK_STRING, g_koges, ss::pen_of_code(g_koges), pts, kept, undo);
+  return append_pairs(GK_STRING, koges, ss::pen_of_code(koges), pts, kept, undo);
 }
 
 // Length of a text in units, kept within what an int16 count can carry.
@@ -263,7 +263,7 @@ int append_geo_item(int kind, int code, int pen, int undo) {
 // ---------------------------------------------------------------- creators
 
 int n_datapt1(float x, float y, int undo) {
-  int k = append_geo_item(GK_POINT, g_koges, ss::pen_of_code(g_koges), undo);
+  int k = append_geo_item(GK_POINT, koges, ss::pen_of_code(koges), undo);
   g_geo.items[k].p1x = x;
   g_geo.items[k].p1y = y;
   return k;
@@ -272,7 +272,7 @@ int n_datapt1(float x, float y, int undo) {
 int n_dataln1(float x1, float y1, float x2, float y2, int undo) {
   double dx = double(x2) - x1, dy = double(y2) - y1;
   if (!(std::sqrt(dx * dx + dy * dy) >= ss::line_min())) return -1;
-  int k = append_geo_item(GK_LINE, g_koges, ss::pen_of_code(g_koges), undo);
+  int k = append_geo_item(GK_LINE, koges, ss::pen_of_code(koges), undo);
   GEOITEM& it = g_geo.items[k];
   it.p1x = x1;
   it.p1y = y1;
@@ -296,7 +296,7 @@ int n_dataar1(float radius, int direction, float cx, float cy, float sx, float s
   const float src[8] = {radius, float(direction), cx, cy, sx, sy, ex, ey};
   float* pts = copy_pairs(src, 4, "datage1");
   if (!pts) return -1;
-  return append_pairs(GK_ARC, g_koges, ss::pen_of_code(g_koges), pts, 4, undo);
+  return append_pairs(GK_ARC, koges, ss::pen_of_code(koges), pts, 4, undo);
 }
 
 int n_datast1(const float* pairs, int n, int undo) {
@@ -744,20 +744,20 @@ void n_geomet_free(void) {
 
 // ---------------------------------------------------------------- current code, flags, kept values
 
-int set_koges(int code) { return g_koges = code; }
-int geodb_set_koges(int code) { return g_koges = code; }
-int get_koges(void) { return g_koges; }
-int geodb_get_koges(void) { return g_koges; }
+int set_koges(int code) { return koges = code; }
+int geodb_set_koges(int code) { return koges = code; }
+int get_koges(void) { return koges; }
+int geodb_get_koges(void) { return koges; }
 
 void geocut_colors(void) {
-  g_koges = 17;
+  koges = 17;
   for (int i = 0; i < g_geo.count; ++i) {
     GEOITEM& it = g_geo.items[i];
     if (it.kodgm <= 0) continue; // deleted items stay deleted
     switch (it.intgm) {
       case 5: case 15: case 19: it.kodgm = 18; break;
       case 7: case 10: case 17: it.kodgm = 2; break;
-      default: it.kodgm = g_koges; break;
+      default: it.kodgm = koges; break;
     }
   }
   g_changed = 1;

@@ -13,7 +13,7 @@ struct UndoState {
   int* kuseq = nullptr;
   int capacity = 0;
   int count = 0;
-  int now = 0;
+  int kunow = 0;  // the current position
 };
 
 constexpr int kInitialEntries = 1417;
@@ -114,7 +114,7 @@ int record_undo(int item_number, int increment) {
   g_undo.kuseq[g_undo.count] = step;
   ++g_undo.count;
   written(g_undo.count);
-  g_undo.now = g_undo.count;
+  g_undo.kunow = g_undo.count;
   changed();
   return g_undo.count;
 }
@@ -129,7 +129,7 @@ void n_inundog(void) {
     std::memset(g_undo.kuloc, 0, sizeof(int) * size_t(g_written));
     std::memset(g_undo.kuseq, 0, sizeof(int) * size_t(g_written));
     g_undo.count = 0;
-    g_undo.now = 0;
+    g_undo.kunow = 0;
     g_written = 0;
     return;
   }
@@ -147,7 +147,7 @@ int n_prundo(int increment) { return ss::record_undo(ss::cur().count + 1, increm
 
 void n_get_undo_ptrs(int* count, int* position) {
   if (count) *count = g_undo.count;
-  if (position) *position = g_undo.now;
+  if (position) *position = g_undo.kunow;
 }
 
 int n_get_kuloc(int k) {
@@ -177,7 +177,7 @@ void n_set_kuall(int n) {
   g_undo.count = n;
 }
 
-int n_set_kunow(int value) { return g_undo.now = value; }
+int n_set_kunow(int value) { return g_undo.kunow = value; }
 
 void free_undo_copy(void) {
   release(g_copy);

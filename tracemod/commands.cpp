@@ -323,12 +323,11 @@ int view_command(int id) {
     case 604:
     case 609:
     case 652:
-      FULL_Func();
-      return 1;
+      return view_init_actions(604);
     case 605:
       return view_init_actions(605);
     case 654:  // Previous Screen
-      return view_init_actions(610);
+      return view_init_actions(606);
     case 607:
     case 655:
       return view_init_actions(607);

@@ -114,11 +114,10 @@ int DispatchMouseMove(int, int, int, float x, float y) {
   int sx, sy;
   cg_scrnxyf(x, y, &sx, &sy);
   std::u16string xs, ys;
+  // The Start module shows no coordinates: the panes are emptied there.
   CoordinateTexts(x, y, xs, ys);
-  if (!xs.empty()) {
-    sessionMgr::SetPaneText(5, xs.c_str());
-    sessionMgr::SetPaneText(6, ys.c_str());
-  }
+  sessionMgr::SetPaneText(5, xs.c_str());
+  sessionMgr::SetPaneText(6, ys.c_str());
   g_last_x = x;
   g_last_y = y;
   g_last_sx = sx;

@@ -13,6 +13,7 @@
 #include "cutlist.h"
 #include "datafree.h"
 #include "lessonui.h"
+#include "listlistview.h"
 #include "mainfrm.h"
 #include "menus.h"
 #include "ncpost.h"
@@ -205,6 +206,46 @@ int PlayJournalDialog(int new_lesson) {
   return 1;
 }
 
+// The model and the order a lesson is recorded on: the loaded ones, else
+// the ones the core names as current.
+std::u16string LessonModelName() {
+  wchar16 buf[VX_MAX_PATH] = {0};
+  if (mod_is_model())
+    get_model_name(buf, VX_MAX_PATH);
+  else
+    krn_get_current_model_name(buf);
+  return buf;
+}
+
+std::u16string LessonOrderName() {
+  wchar16 buf[VX_MAX_PATH] = {0};
+  if (ord_is_order())
+    get_order_name(buf, VX_MAX_PATH);
+  else
+    krn_get_current_order_name(buf);
+  return buf;
+}
+
+int StartLessonRecording(const std::u16string& path) {
+  const std::u16string model = LessonModelName(), order = LessonOrderName();
+  if (model.empty() && order.empty()) {
+    std::u16string text = GetVexoMessage(120801);
+    if (text.empty()) text = u"A lesson is recorded on a model or an order: choose one first.";
+    bk::ui_host().message(1, text);
+    return 0;
+  }
+  to_start();
+  if (!JournApiRecordJurnal(path.c_str())) return 0;
+  // The recording starts from freed data; its first steps choose the model
+  // and the order again in the Start module's lists, as the user would, so
+  // that the lesson plays on the same work.
+  if (CMainFrame* f = GetMainFrame()) {
+    if (!model.empty() && f->leftList()) f->leftList()->ClickRow(qs(model));
+    if (!order.empty() && f->rightList()) f->rightList()->ClickRow(qs(order));
+  }
+  return 1;
+}
+
 int StartJournalDialog(void) {
   std::u16string dir = getJournFilePath(), name = getJournFileName();
   JournalPlayModes s;
@@ -222,13 +263,10 @@ int StartJournalDialog(void) {
     // The play dialog sets the play modes and starts the lesson.
     return PlayJournalDialog(0);
   }
-  if (r == 1) {
-    to_start();
-    JournApiRecordJurnal(full.c_str());
-  }
   setJournPlayMode(&s);
   setJournFilePath(dir.c_str());
   setJournFileName(name.c_str());
+  if (r == 1 && !StartLessonRecording(full)) return 0;
   return 1;
 }
 

@@ -21,6 +21,10 @@ int GetWidgetPlayPoint(const JournWidgetEvent* ev, float* point);
 constexpr int kTutorCommand = 11252;
 int TutorCommand(void);
 int StartJournalDialog(void);
+// Starts recording a lesson into the journal path, on the current model and
+// order: without either the user is told so and nothing is recorded (0).
+// The lesson's first steps choose them again in the Start lists.
+int StartLessonRecording(const std::u16string& path);
 // Runs the Start module's command through the command core.
 int ReturnToStartModule(void);
 int RebuildExplanations(void);

@@ -110,7 +110,8 @@ void CListListView::setCaption(QLabel* label, const QString& text) {
 
 QString CListListView::batchCaption() const { return QStringLiteral(" "); }
 
-void CListListView::showTwoLists(bool on) {
+void CListListView::ShowControls(int show) {
+  const bool on = show != 0;
   two_lists_ = on;
   upper_->setVisible(on);
   caption284_->setVisible(on);
@@ -330,7 +331,7 @@ void CListListView::FillAutordSelLists() {
   setColumns(upper_, {{pane_heading(2193, "Plate"), W * 2 / 10}, {pane_heading(17485, "Size"), W * 3 / 10},
                       {pane_heading(17050, "Quantity"), W * 15 / 100}, {pane_heading(100483, "Material"), W * 2 / 10},
                       {pane_heading(17054, "Kind"), W * 15 / 100}});
-  showTwoLists(true);
+  ShowControls(1);
   addRows(list_, rowsFromModule(2));
   addRows(upper_, rowsFromModule(3));
   if (list_->rowCount()) list_->sortItems(3);
@@ -374,6 +375,18 @@ int CListListView::findRow(const QString& name) const {
   for (int r = 0; r < list_->rowCount(); ++r)
     if (cell(r, 0) == name) return r;
   return -1;
+}
+
+bool CListListView::ClickRow(const QString& name) {
+  QString base = name;
+  const int dot = base.lastIndexOf(QLatin1Char('.'));
+  if (dot > 0) base.truncate(dot);
+  int r = findRow(name);
+  if (r < 0) r = findRow(base);
+  if (r < 0) return false;
+  list_->setCurrentCell(r, 0);
+  OnItemSelected(list_, r);
+  return true;
 }
 
 void CListListView::deleteRow(int row, bool upper) {

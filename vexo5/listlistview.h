@@ -94,13 +94,19 @@ class CListListView : public QWidget, public ViewPane {
 
   // Rows whose cell 0 is exactly name; -1 none.
   int findRow(const QString& name) const;
+  // Clicks the row of that name (its extension, if any, left out) as the
+  // user would: selected, taken by the pane and recorded in a lesson being
+  // recorded. False when no row has the name.
+  bool ClickRow(const QString& name);
   // Deletes row (from the main list, or the upper list when upper).
   void deleteRow(int row, bool upper);
   QString cell(int row, int col, bool upper = false) const;
   int rowCount(bool upper = false) const;
   int selectedRow(bool upper = false) const;
-  bool mainClicked() const { return main_clicked_; }
-  bool upperClicked() const { return upper_clicked_; }
+  // The main list (get_list_view_click) or the upper list (get_list1_click)
+  // was clicked last.
+  bool get_list_view_click() const { return main_clicked_; }
+  bool get_list1_click() const { return upper_clicked_; }
   bool twoLists() const { return two_lists_; }
   void set_last(int v) { last_ = v; }
   int get_last() const { return last_; }
@@ -115,7 +121,8 @@ class CListListView : public QWidget, public ViewPane {
   void addRows(QTableWidget* list, const std::vector<QStringList>& rows);
   void fillFiles(int folder, const char* ext, int kind, const std::vector<PaneColumn>& cols);
   std::vector<QStringList> rowsFromModule(int request);
-  void showTwoLists(bool on);
+  // Shows (1) or hides (0) the upper list and the captions.
+  void ShowControls(int show);
   void setCaption(QLabel* label, const QString& text);
   QString batchCaption() const;
 

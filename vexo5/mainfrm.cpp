@@ -108,6 +108,12 @@ bool CMainFrame::OnCreate() {
     return false;
   }
   setStatusBar(status_);
+  // The note of a lesson being recorded or played, at the bar's right end.
+  lesson_label_ = new QLabel(this);
+  lesson_label_->setObjectName(QStringLiteral("lessonNote"));
+  lesson_label_->setStyleSheet(QStringLiteral("QLabel { background-color: #c00000; color: white; padding: 0 6px; }"));
+  lesson_label_->hide();
+  status_->addPermanentWidget(lesson_label_);
   dialog_status_ = new DialogStatus(this);
   // 4.
   RegisterInGuiDll(this, status_);
@@ -137,8 +143,9 @@ bool CMainFrame::OnCreate() {
   // 12.
   krn_read_buttons_text_file();
   // The module selector bar (the shell's: shown in every module).
-  gui_exec_group(u"Modules", 0, kModuleBar, "vexo5", APP_START, APP_BEVEL, -1, 0);
-  gui_bar_add_button(kModuleBar, APP_PRINTORD);
+  // It lists the modules of the Module menu, in its order.
+  gui_exec_group(u"Modules", 0, kModuleBar, "vexo5", 0, 0, -1, 0);
+  for (int id : vx_module_ids()) gui_bar_add_button(kModuleBar, id);
   // 13.
   OnReplaceMenu(0, 1);
   // 14.
@@ -312,8 +319,14 @@ void CMainFrame::InitStatusBarInd() {
   // Under a modal dialog the first pane keeps what the dialog put there.
   std::u16string first = s->GetCurrentMessage();
   if (dialog_status_ && dialog_status_->anyOpen()) first = dialog_status_->line().toStdU16String();
-  status_->setSBStrings({first, s->GetCurrentSysMessage(), s->GetCurrentButton(0),
-                         s->GetCurrentButton(1), s->GetCurrentButton(2), u"    ", u"    "});
+  // The cursor's coordinates are not the session's: they stay as the last
+  // move left them.
+  auto coordinate = [this](int pane) {
+    const std::u16string t = status_->paneText(pane).toStdU16String();
+    return t.empty() ? std::u16string(u"    ") : t;
+  };
+  status_->setSBStrings({first, s->GetCurrentSysMessage(), s->GetCurrentButton(0), s->GetCurrentButton(1),
+                         s->GetCurrentButton(2), coordinate(5), coordinate(6)});
   status_->initIndicators(7);
 }
 
@@ -462,8 +475,8 @@ void CMainFrame::rebuild_bars() {
       ++it;
     } else {
       removeToolBar(it->second);
+      placed_.erase(std::remove(placed_.begin(), placed_.end(), it->second), placed_.end());
       it->second->deleteLater();
-      bar_made_.erase(it->first);
       it = bars_.erase(it);
     }
   }
@@ -474,7 +487,6 @@ void CMainFrame::rebuild_bars() {
       tb = new QToolBar(QString::fromStdU16String(b->GetBarTitle()), this);
       tb->setObjectName(QStringLiteral("bar%1").arg(bid));
       addToolBar(Qt::TopToolBarArea, tb);
-      bar_made_[bid] = ++bars_made_;
     }
     tb->clear();
     if (b->hasCombo()) {
@@ -558,14 +570,30 @@ void CMainFrame::rebuild_bars() {
   }
   // The module's own bars stand on rows below the module selector, so that
   // the selector does not fold them away: a break before the first of them,
-  // and before each bar that would not fit on its row any more.
+  // and before each bar that would not fit on its row any more. They stand
+  // in the order the module made them, whichever module showed one of them
+  // before: a module looks the same on every visit and after a restart.
   std::vector<std::pair<long, QToolBar*>> own;
-  for (const auto& [bid, tb] : bars_) {
-    if (bid == kModuleBar) continue;
+  for (GuiToolBar* b : shown) {
+    const int bid = b->GetBarId();
+    QToolBar* tb = bars_[bid];
+    if (bid == kModuleBar || !tb) continue;
     if (toolBarBreak(tb)) removeToolBarBreak(tb);
-    own.emplace_back(bar_made_[bid], tb);
+    own.emplace_back(b->seq(), tb);
   }
   std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<QToolBar*> order;
+  for (const auto& [seq, tb] : own) order.push_back(tb);
+  if (order != placed_) {
+    // Placed again at the end of the bar rows, in this order (only when the
+    // order changed: bars rebuilt in place keep the view where it is).
+    for (QToolBar* tb : order) {
+      removeToolBar(tb);
+      addToolBar(Qt::TopToolBarArea, tb);
+      tb->show();
+    }
+    placed_ = order;
+  }
   int row = 0;
   for (size_t k = 0; k < own.size(); ++k) {
     QToolBar* tb = own[k].second;
@@ -648,6 +676,25 @@ void CMainFrame::replaceMenu(int index, int keep_layout) {
 }
 
 void CMainFrame::closeFrame() { close(); }
+
+void CMainFrame::ShowLessonMode(int mode) {
+  if (title_.isEmpty()) title_ = windowTitle();
+  if (!lesson_label_) return;
+  if (mode == 0) {
+    lesson_label_->hide();
+    setWindowTitle(title_);
+    return;
+  }
+  const std::u16string lesson = lk::lesson_name(getJournFileName(), get_country());
+  const long number = mode == 2 ? 120803 : 120804;
+  std::u16string text = GetVexoMessage(number);
+  if (text.empty()) text = mode == 2 ? u"Recording the lesson %s" : u"Playing the lesson %s";
+  if (const size_t at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, lesson);
+  const QString t = QString::fromStdU16String(text);
+  lesson_label_->setText(t);
+  lesson_label_->show();
+  setWindowTitle(title_ + QStringLiteral(" - ") + t);
+}
 
 void CMainFrame::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);

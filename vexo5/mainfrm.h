@@ -5,6 +5,7 @@
 #include <QString>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "corekit.h"
 
@@ -19,6 +20,7 @@ class VexoMenu;
 class GuiToolBar;
 class QToolBar;
 class QMenu;
+class QLabel;
 
 // The program's string table (section "$$STRINGS" of the menu language
 // file); "" when the id has no string.
@@ -90,6 +92,10 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
   QToolBar* toolBar(int bar_id) const;
   // The bars wait to be built anew (they are, once the events run).
   bool barsPending() const { return bars_pending_; }
+  // Shows on the status bar (and in the title) that a lesson is recorded
+  // (mode 2) or played (1, 3); mode 0 hides it.
+  void ShowLessonMode(int mode);
+  QLabel* lessonLabel() const { return lesson_label_; }
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -121,10 +127,11 @@ class CMainFrame : public QMainWindow, public krn::ScreenHost {
   int last_message_id_ = 0;
   bool wait_cursor_ = false;
   std::map<int, QToolBar*> bars_;
-  // The order the bars were made in, which is their order on the bar rows.
-  std::map<int, long> bar_made_;
-  long bars_made_ = 0;
+  // The module's bars in the order they were last placed on the bar rows.
+  std::vector<QToolBar*> placed_;
   QMenu* popup_ = nullptr;  // the pop-up menu being shown
+  QLabel* lesson_label_ = nullptr;
+  QString title_;  // the window title without the lesson's note
   bool bars_pending_ = false;
 };
 

@@ -39,18 +39,23 @@ const int kMenuOfIndex[VX_MENU_TABLE_SIZE] = {
     5273,  // 21 no module; the program holds no menu 5273
 };
 
-std::vector<MenuEntry> module_popup(bool with_start) {
-  std::vector<MenuEntry> r{{E::Popup, 0, u"Module"}};
-  if (with_start) r.push_back({E::Item, 2102, u"Start"});
-  const std::vector<MenuEntry> items{
-      {E::Item, 2103, u"Geometry"}, {E::Item, 2104, u"Dimension"}, {E::Item, 2105, u"Model"},
-      {E::Item, 2106, u"Order"},    {E::Item, 2107, u"Nest"},      {E::Item, 2108, u"Cut"},
-      {E::Item, 2109, u"NC"},       {E::Item, 2110, u"Print"},     {E::Item, 2111, u"Plates"},
-      {E::Item, 2112, u"Geocut"},   {E::Item, 2113, u"User"},      {E::Item, 2114, u"Post"},
-      {E::Item, 2115, u"Autord"},   {E::Item, 2116, u"Query"},     {E::Item, 2117, u"Info"},
-      {E::Item, 2118, u"Bevel"},    {E::Item, 2119, u"Tubes"},     {E::Item, 2121, u"Directions"},
+// The modules as the Module menu and the module bar both list them.
+const std::vector<MenuEntry>& module_entries() {
+  static const std::vector<MenuEntry> items{
+      {E::Item, 2102, u"Start"},    {E::Item, 2103, u"Geometry"},       {E::Item, 2104, u"Dimension"},
+      {E::Item, 2105, u"Model"},    {E::Item, 2106, u"Order"},          {E::Item, 2107, u"Nest"},
+      {E::Item, 2108, u"Cut"},      {E::Item, 2109, u"NC"},             {E::Item, 2110, u"Print"},
+      {E::Item, 2111, u"Plates"},   {E::Item, 2112, u"Geocut"},         {E::Item, 2113, u"User"},
+      {E::Item, 2114, u"Post"},     {E::Item, 2115, u"Autord"},         {E::Item, 2116, u"Query"},
+      {E::Item, 2117, u"Info"},     {E::Item, 2118, u"Bevel"},          {E::Item, 2119, u"Tubes"},
+      {E::Item, 2122, u"Order printing"}, {E::Item, 2121, u"Directions"},
   };
-  r.insert(r.end(), items.begin(), items.end());
+  return items;
+}
+
+std::vector<MenuEntry> module_popup() {
+  std::vector<MenuEntry> r{{E::Popup, 0, u"Module"}};
+  r.insert(r.end(), module_entries().begin(), module_entries().end());
   r.push_back({E::End, 0, nullptr});
   return r;
 }
@@ -61,7 +66,7 @@ std::vector<MenuEntry> main_menu() {
       {E::Item, 11262, u"Script Events"},
       {E::Separator, 0, nullptr},    {E::Item, 2101, u"Exit"},    {E::End, 0, nullptr},
   };
-  auto mod = module_popup(false);
+  auto mod = module_popup();
   m.insert(m.end(), mod.begin(), mod.end());
   const std::vector<MenuEntry> rest{
       {E::Popup, 0, u"&View"},
@@ -99,7 +104,7 @@ std::vector<MenuEntry> main_menu() {
 // Exit, the way to the other modules and About.
 std::vector<MenuEntry> module_menu() {
   std::vector<MenuEntry> m{{E::Popup, 0, u"File"}, {E::Item, 2101, u"Exit"}, {E::End, 0, nullptr}};
-  auto mod = module_popup(true);
+  auto mod = module_popup();
   m.insert(m.end(), mod.begin(), mod.end());
   const std::vector<MenuEntry> help{
       {E::Popup, 0, u"&Help"}, {E::Item, 57664, u"&About Vexo..."}, {E::End, 0, nullptr}};
@@ -124,7 +129,7 @@ std::vector<MenuEntry> geocut_menu() {
                            {E::Separator, 0, nullptr},
                            {E::Item, 2101, u"Exit"},
                            {E::End, 0, nullptr}};
-  auto mod = module_popup(true);
+  auto mod = module_popup();
   m.insert(m.end(), mod.begin(), mod.end());
   const std::vector<MenuEntry> rest{
       {E::Popup, 0, u"Geocut"},
@@ -166,7 +171,7 @@ std::vector<MenuEntry> geometry_menu() {
       {E::Item, 2101, u"Exit"},
       {E::End, 0, nullptr},
   };
-  auto mod = module_popup(true);
+  auto mod = module_popup();
   m.insert(m.end(), mod.begin(), mod.end());
   const std::vector<MenuEntry> rest{
       {E::Popup, 0, u"Create"},
@@ -273,7 +278,7 @@ std::vector<MenuEntry> bevel_menu() {
 
 std::vector<MenuEntry> plates_menu() {
   std::vector<MenuEntry> m{{E::Popup, 0, u"File"}, {E::Item, 2101, u"Exit"}, {E::End, 0, nullptr}};
-  auto mod = module_popup(true);
+  auto mod = module_popup();
   m.insert(m.end(), mod.begin(), mod.end());
   const std::vector<MenuEntry> rest{
       {E::Popup, 0, u"Plates"},
@@ -297,12 +302,16 @@ std::vector<MenuEntry> plates_menu() {
 }  // namespace
 
 std::u16string vx_module_name(int id) {
-  if (id == APP_START) return u"Start";
   if (id == APP_SHAPES) return u"Shapes";
-  if (id == APP_PRINTORD) return u"Order printing";
-  for (const MenuEntry& e : module_popup(false))
-    if (e.kind == E::Item && e.id == id) return e.text;
+  for (const MenuEntry& e : module_entries())
+    if (e.id == id) return e.text;
   return u"";
+}
+
+std::vector<int> vx_module_ids() {
+  std::vector<int> ids;
+  for (const MenuEntry& e : module_entries()) ids.push_back(e.id);
+  return ids;
 }
 
 int vx_menu_of_index(unsigned index) { return index < VX_MENU_TABLE_SIZE ? kMenuOfIndex[index] : 0; }

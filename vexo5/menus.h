@@ -12,6 +12,9 @@ void vx_register_menus();
 #include <string>
 // The name of a module id as the Module menu shows it ("" for other ids).
 std::u16string vx_module_name(int id);
+#include <vector>
+// The module ids in the order the Module menu and the module bar list them.
+std::vector<int> vx_module_ids();
 
 // Lesson playback: the screen point of a command's entry in a menu bar. A
 // top-level entry answers its title on the bar; an entry of a pull-down menu

@@ -364,10 +364,10 @@ int SvcClearPane(int* kind) {
   return 1;
 }
 
-int SvcSetRowLeft(int* row) { return P().left && row ? (P().left->SetListSelection(*row), 1) : 0; }
-int SvcSetRowRight(int* row) { return P().right && row ? (P().right->SetListSelection(*row), 1) : 0; }
-int SvcSetNameLeft(const wchar16* n) { return P().left && n ? (P().left->SetListSelection(str(n)), 1) : 0; }
-int SvcSetNameRight(const wchar16* n) { return P().right && n ? (P().right->SetListSelection(str(n)), 1) : 0; }
+int SvcSelectLeftIndex(int* row) { return P().left && row ? (P().left->SetListSelection(*row), 1) : 0; }
+int SvcSelectRightIndex(int* row) { return P().right && row ? (P().right->SetListSelection(*row), 1) : 0; }
+int SvcSelectLeftName(const wchar16* n) { return P().left && n ? (P().left->SetListSelection(str(n)), 1) : 0; }
+int SvcSelectRightName(const wchar16* n) { return P().right && n ? (P().right->SetListSelection(str(n)), 1) : 0; }
 
 int SvcChangeSelItemAttr(int* column) {
   if (!column) return 0;
@@ -394,9 +394,9 @@ int SvcDeleteListRow(int* row) {
   bool upper = false;
   if (P().current_list_id == kLeftMainList) {
     pane = P().left;
-  } else if (P().right && (P().right->mainClicked() || P().right->upperClicked())) {
+  } else if (P().right && (P().right->get_list_view_click() || P().right->get_list1_click())) {
     pane = P().right;
-    upper = P().right->upperClicked();
+    upper = P().right->get_list1_click();
   }
   if (!pane) return 0;
   pane->deleteRow(*row, upper);
@@ -462,8 +462,8 @@ void RegisterPaneServices() {
   for (int i = 0; i < 20; ++i) utl_add_cb_item(i + 1, tree[i]);
   const UtlCbItem lists[] = {cb(SvcGetCurrentModelName), cb(SvcGetCurrentOrderName), cb(SvcDeleteModelEntry),
                              cb(SvcDeleteOrderEntry),    cb(SvcRenameModelEntry),    cb(SvcRenameOrderEntry),
-                             cb(SvcFillPane),            cb(SvcClearPane),           cb(SvcSetRowLeft),
-                             cb(SvcSetNameLeft),         cb(SvcSetRowRight),         cb(SvcSetNameRight),
+                             cb(SvcFillPane),            cb(SvcClearPane),           cb(SvcSelectLeftIndex),
+                             cb(SvcSelectLeftName),         cb(SvcSelectRightIndex),         cb(SvcSelectRightName),
                              cb(SvcChangeSelItemAttr),   cb(SvcChangeQueryMode),     cb(SvcUpdatePane),
                              cb(SvcDeleteListRow),       cb(SvcGetCurrentAOItem),    cb(SvcSetAutordLayout),
                              cb(SvcSelectLeftPair),      cb(SvcPaneChar),            cb(SvcGetCurrentQueryRow)};

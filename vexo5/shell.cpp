@@ -22,6 +22,7 @@
 #include "measuremod.h"
 #include "ncmod.h"
 #include "ordflat.h"
+#include "partkit.h"
 #include "partlibmod.h"
 #include "pathmod.h"
 #include "prefkit.h"
@@ -101,6 +102,16 @@ int not_available(int id) {
   return 1;
 }
 
+// A module that is not part of this program: the user is told and stays in
+// the module in use.
+int not_part_of_program(int id) {
+  std::u16string text = GetVexoMessage(120800);
+  if (text.empty()) text = u"The %s module is not part of this program.";
+  if (const size_t at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, vx_module_name(id));
+  bk::ui_host().message(1, text);
+  return 1;
+}
+
 }  // namespace
 
 void RegisterModuleSwitch() {
@@ -120,6 +131,7 @@ int SwitchModule(int id) {
   } guard;
   // While an animated drawing runs the screen only waits for it.
   if (get_thread_handle()) return 0;
+  if (krn_app_outside(id)) return not_part_of_program(id);
   if (id != APP_NC) n_set_tub_flag(0);
   // The second pane names what the module being left was doing; the module
   // entered sets its own.
@@ -133,9 +145,10 @@ int SwitchModule(int id) {
         GuiDllOnCommand(&cmd, &menu);
         return 1;
       }
-      krn_free_model();
+      // The model and the order are freed; the core keeps their names, so
+      // that the next module opens them again.
+      model_free();
       order_free();
-      krn_set_current_order_name(u"");
       Start();
       StartTimerOn();
       break;
@@ -194,7 +207,8 @@ int SwitchModule(int id) {
       PrintOrd();
       break;
     case APP_TUBES: {
-      if (!tubes_load_symbols()) return 1;
+      // Without the Tubes module nothing changes, but the user hears why.
+      if (!tubes_load_symbols()) return not_part_of_program(id);
       // The table comes from a library loaded at run time: checked before use.
       KrnTubeEntry* table = tubes_get_vtbl();
       if (!table || !table[0]) return 1;
@@ -264,6 +278,7 @@ int RunCommand(CommandEvent ev) {
     f->update();
   }
   int id = ev.id, menu = -1;
+  const int before = get_module();
   int handled = GuiDllOnCommand(&id, &menu);
   // A command may paint the view while it runs (a long run shows its
   // progress): that painting uses up the update asked above, and the
@@ -273,7 +288,9 @@ int RunCommand(CommandEvent ev) {
   // A menu index (0..20): the module's menu and layout; the negative
   // answers below are actions of their own.
   if (handled && menu >= 0) {
-    if (get_module() != ev.id) {
+    // A module that refused the switch (one that is not part of the
+    // program) leaves the module in use as it is: menu, panes and all.
+    if (get_module() != ev.id && get_module() != before) {
       if (f) f->OnReplaceMenu(unsigned(menu), 0);
       sessionMgr::GetCurrSession()->ChangeMenuW(menu);
       if (menu == 3 || menu == 4) {
@@ -347,6 +364,10 @@ void RegisterJournalHooks() {
                    hook(&DispatchMouseMove), hook(&DispatchKey), hook(&PlayWidgetEvent), hook(&GetWidgetPlayPoint),
                    hook(&GetDownHandler), hook(&SetDownHandler), hook(&GetUpHandler), hook(&SetUpHandler));
   JournApiSetCommandCheck(&JournalCommandKnown);
+  // The frame shows while a lesson is recorded or played.
+  JournApiSetModeHook([](int mode) {
+    if (CMainFrame* f = GetMainFrame()) f->ShowLessonMode(mode);
+  });
   JournApiSetTimer(&JournalLater);
   WatchLessonDialogs();
 }

@@ -117,12 +117,13 @@ CTLViewView::CTLViewView(QWidget* parent) : QWidget(parent), tree_(new QTreeWidg
   });
   // In the Order module a click on a part row makes it current (its model
   // read, the boxes set), a double click draws it, and the row's menu offers
-  // Display, Attributes and Delete.
+  // Display, Attributes and Delete. In the Model module a click on a model
+  // or a part makes it current and draws it.
   connect(tree_, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* it, int) {
-    if (it && it->parent() && get_module() == APP_ORDER) gui_exec_msg(9059);
+    if (it && ((it->parent() && get_module() == APP_ORDER) || get_module() == APP_MODEL)) gui_exec_msg(9059);
   });
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* it, int) {
-    if (it && get_module() == APP_ORDER) gui_exec_msg(9056);
+    if (it && (get_module() == APP_ORDER || get_module() == APP_MODEL)) gui_exec_msg(9056);
   });
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -333,7 +334,11 @@ void CTLViewView::UpdateCurrent() {
     QTreeWidgetItem* it = tree_->topLevelItem(i);
     const bool cur = !current.isEmpty() && it->text(0) == current;
     mark(it, cur);
-    if (cur) tree_->setCurrentItem(it);
+    if (cur) {
+      tree_->setCurrentItem(it);
+      // Among all the models, the current one shows its parts.
+      it->setExpanded(true);
+    }
   }
 }
 

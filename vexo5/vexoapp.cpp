@@ -1,6 +1,8 @@
 #include "vexoapp.h"
 
 #include <QCommandLineParser>
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -77,15 +79,20 @@ void on_signal(int) {
 
 }  // namespace
 
-QString SingleInstance::lockPath(const QString& title) {
+QString SingleInstance::lockPath(const QString& title, const QString& workspace) {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (dir.isEmpty()) dir = QDir::tempPath() + QStringLiteral("/vexo5-%1").arg(getuid());
   QDir().mkpath(dir);
-  return dir + QLatin1Char('/') + title + QStringLiteral(".lock");
+  // The real place of the folder (links followed); a folder not made yet
+  // counts by its clean absolute name.
+  QString place = QFileInfo(workspace).canonicalFilePath();
+  if (place.isEmpty()) place = QDir::cleanPath(QDir(workspace).absolutePath());
+  const QByteArray key = QCryptographicHash::hash(place.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+  return dir + QLatin1Char('/') + title + QLatin1Char('-') + QString::fromLatin1(key) + QStringLiteral(".lock");
 }
 
-int SingleInstance::acquire(const QString& title) {
-  lock_ = std::make_unique<QLockFile>(lockPath(title));
+int SingleInstance::acquire(const QString& title, const QString& workspace) {
+  lock_ = std::make_unique<QLockFile>(lockPath(title, workspace));
   // A lock is taken over only when its program is gone, never for its age.
   lock_->setStaleLockTime(0);
   if (lock_->tryLock(0)) return 1;
@@ -93,7 +100,7 @@ int SingleInstance::acquire(const QString& title) {
     lock_.reset();
     return 0;
   }
-  printc_f_dbg("single-instance lock %s cannot be made", lockPath(title).toUtf8().constData());
+  printc_f_dbg("single-instance lock %s cannot be made", lockPath(title, workspace).toUtf8().constData());
   lock_.reset();
   return -1;
 }
@@ -164,10 +171,10 @@ bool CVexoApp::InitInstance() {
     std::signal(SIGTERM, on_signal);
     std::signal(SIGINT, on_signal);
   }
-  // 1. One program per user.
+  // 1. One program per workspace.
   std::u16string title = LoadStringRes(57344);
   if (title.empty()) title = u"Vexo,V5";
-  if (instance_.acquire(QString::fromStdU16String(title)) == 0) {
+  if (instance_.acquire(QString::fromStdU16String(title), QString::fromStdU16String(bk_workspace_folder())) == 0) {
     bk::ui_host().message(1, GetVexoMessage(9697));
     GuiDllOnExit();
     return false;

@@ -9,16 +9,20 @@
 class CMainFrame;
 class CVexoDoc;
 
-// One running program per user: a lock file named after the title in the
-// user's runtime folder. A lock left by a program that crashed is taken over.
+// One running program per workspace: a lock file in the user's runtime
+// folder named after the title and the workspace folder, so that a second
+// program on the same workspace is refused while programs on other
+// workspaces run side by side. A lock left by a program that crashed is
+// taken over.
 class SingleInstance {
  public:
-  // The lock file of a title in the runtime folder (XDG_RUNTIME_DIR, else a
-  // per-user folder in the temporary folder).
-  static QString lockPath(const QString& title);
+  // The lock file of a title and a workspace folder in the runtime folder
+  // (XDG_RUNTIME_DIR, else a per-user folder in the temporary folder). The
+  // workspace counts by its real place: two names of one folder share a lock.
+  static QString lockPath(const QString& title, const QString& workspace);
   // 1 taken, 0 another program holds it, -1 the lock cannot be made (the
   // program then runs without it).
-  int acquire(const QString& title);
+  int acquire(const QString& title, const QString& workspace);
   void release();
 
  private:

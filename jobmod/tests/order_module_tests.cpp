@@ -427,3 +427,51 @@ TEST_F(OrderModule, ClicksInTheOrderViewGoIntoARecordedLesson) {
   krn_input_button(0, 1, x, y);
   EXPECT_TRUE(lk::recorded().empty());
 }
+
+namespace {
+std::u16string g_tree_child;
+int tree_child(const wchar16* name) {
+  g_tree_child = name ? name : u"";
+  return 1;
+}
+}  // namespace
+
+// The mouse in the order view: a left click on a part makes it the part
+// box's choice and the tree's row (service 10); the right button's menu
+// works in the part view on the part shown when it is in the order, and
+// beside every part a message box says that no part is there.
+TEST_F(OrderModule, ClicksChooseTheTreeRowAndTheMenuWorksInThePartView) {
+  utl_add_cb_item(10, reinterpret_cast<UtlCbItem>(&tree_child));
+  choose(10, u"BRACKETS");
+  vxtest::host().keyins = {u"CLICKS"};
+  ASSERT_EQ(run(11523), 1);
+  refresh();
+  float x = 0, y = 0;
+  centre_of(u"BR1", &x, &y);
+  g_tree_child.clear();
+  krn_input_button(1, 1, x, y);
+  krn_input_button(0, 1, x, y);
+  EXPECT_EQ(g_tree_child, u"BR1") << "the tree's row follows the click";
+
+  vxtest::host().shown.clear();
+  krn_input_button(1, 3, -1000, -1000);
+  krn_input_button(0, 3, -1000, -1000);
+  ASSERT_EQ(vxtest::host().shown.size(), 1u);
+  EXPECT_EQ(vxtest::host().shown[0].level, 1) << "a message box at the point";
+  EXPECT_EQ(vxtest::host().shown[0].text, std::u16string(GetVexoMessage(100716)));
+
+  // BR1 in the order with 2, then shown alone: the menu sets its quantity.
+  krn::set_popup_chooser([](const std::vector<KrnPopupItem>&) { return 9030; });
+  krn_input_button(1, 3, x, y);
+  krn_input_button(0, 3, x, y);
+  ASSERT_EQ(ord_numpa(ord_UPart_number(u"BR1")), 2);
+  krn_input_button(2, 1, x, y);  // double click: the part view
+  ASSERT_EQ(is_display_order(), -1);
+  bool offered = false;
+  krn::set_popup_chooser([&](const std::vector<KrnPopupItem>&) { return offered = true, 9033; });
+  krn_input_button(1, 3, 1, 1);
+  krn_input_button(0, 3, 1, 1);
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(ord_numpa(ord_UPart_number(u"BR1")), 5);
+  utl_add_cb_item(10, nullptr);
+}

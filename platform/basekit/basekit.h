@@ -217,6 +217,9 @@ void conf_lst(int* count, wchar16** list);
 int bk_reread_config(const wchar16* name);
 // The workspace folder (VEXO5_HOME, else the user's data folder).
 const wchar16* bk_workspace(void);
+// The folder the workspace is (or will be) in, without making it ready:
+// what bk_workspace answers after bk_init_workspace.
+const wchar16* bk_workspace_folder(void);
 // Makes the workspace ready: creates CONFIG.VXO with a default configuration
 // and its folders when missing, seeding them from the program's data
 // (seed/<folder name> beside the program): missing posts and symbol

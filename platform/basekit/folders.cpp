@@ -218,6 +218,12 @@ const wchar16* bk_workspace(void) {
   return st().workspace.c_str();
 }
 
+const wchar16* bk_workspace_folder(void) {
+  static thread_local std::u16string folder;
+  folder = default_workspace();
+  return folder.c_str();
+}
+
 const wchar16* get_global_path(int folder) {
   ensure_init();
   if (folder < 0 || folder >= VXF_COUNT) return u"";

@@ -41,7 +41,10 @@ int make_bar(const std::u16string& title, int kind, int id, int first, int last)
 }  // namespace
 
 GuiToolBar::GuiToolBar(int id, int kind, std::u16string title, int owner)
-    : id_(id), kind_(kind), owner_(owner), title_(std::move(title)) {}
+    : id_(id), kind_(kind), owner_(owner), title_(std::move(title)) {
+  static long made = 0;
+  seq_ = ++made;
+}
 
 bool GuiToolBar::holds(int command) const {
   return std::any_of(items_.begin(), items_.end(),

@@ -38,7 +38,13 @@ int GetKeyinFloatNumber_c(const wchar16* prompt, wchar16* text);
 // A module's application callback: makes the module object current.
 typedef void (*KrnAppCallback)(void);
 // Registers the application callback of a module id (at library load).
+// The id then names a module of this program (see krn_mark_outside_app).
 void krn_add_app_cb(int id, KrnAppCallback callback);
+// The module id belongs to a module that is not part of this program (the
+// library registered only a stand-in): the shell says so instead of leaving
+// the module the user is in. A later krn_add_app_cb of the id clears it.
+void krn_mark_outside_app(int id);
+int krn_app_outside(int id);
 // The program's list of module ids: count ids, the exit id, then the ids.
 void gui_init_applications(int count, int exit_id, const int32_t* ids);
 // Number of module ids handed to gui_init_applications (0 before).
@@ -157,7 +163,7 @@ int krn_input_wheel(float x, float y, int delta);
 void krn_get_current_context_cursor_loc(float* x, float* y);
 void krn_set_current_context_cursor_loc(float x, float y);
 // 0: the middle button pans (the module receives button 4); 1: the middle
-// button belongs to the module. 1 until set.
+// button belongs to the module. 0 until set.
 int get_pref(void);
 void set_pref(int v);
 // 10 while a pick task runs (the view then holds the mouse), else 0.
@@ -189,10 +195,17 @@ int ViewMouseUp(float x, float y, int button);
 int ViewMouseMove(float x, float y);
 int ViewMouseWheel(float x, float y, int delta);
 int ViewMouseChar(float x, float y, int key);
-// View commands: 602 zoom to a rubber box, 605 pan from a point to a point,
-// 607 double scale, 608 half scale, 609 fit the drawing. 1 when known. The
-// picks of 602 and 605 come before those of the application task, which
-// goes on where it was afterwards.
+// View commands: 602 zoom to a rubber box, 604 full screen (the module's
+// fullScreen), 605 pan from a point to a point, 606 previous screen (the
+// window before the last zoom, pan, scale or fit), 607 double scale, 608
+// half scale, 609 cursor range (the whole drawing), 610 next screen (back to
+// where 606 came from), 611 redraw. 1 when known. The picks of 602 and 605
+// come before those of the application task, which goes on where it was
+// afterwards. The wheel, the keys "+", "-" and "0" and a drag with the
+// panning button keep the window for 606 as well; entering a module forgets
+// the windows kept. A command of the View bar (601-611) or a view item of a
+// context menu (651 zoom, 652 full screen, 654 previous screen, 655 double,
+// 656 half scale) that the module does not bind runs here.
 int view_init_actions(int id);
 
 // ---------------------------------------------------------------- actions, tasks, picks
@@ -505,7 +518,13 @@ void krn_set_data_hooks(int kind, const KrnDataHooks* hooks);
 // why) or nobody reads that kind.
 int krn_reorder(const wchar16* name, int mode, int module);
 int krn_rmodel(const wchar16* name, int module);
-// The current names (at most 64 characters and a terminating 0).
+// The current names (at most 64 characters and a terminating 0). They are
+// kept in "CURRENT.VXO" of the User folder whenever they change, and
+// krn_set_start_settings takes them back at the next start (a name whose
+// file is gone from its folder is not taken back; a name already set stays):
+// the program opens on the last current model and order.
+// krn_restore_current_names answers how many names it took back.
+int krn_restore_current_names(void);
 void krn_set_current_order_name(const wchar16* name);
 void krn_get_current_order_name(wchar16* name);
 void krn_set_current_model_name(const wchar16* name);
@@ -1712,9 +1731,13 @@ class GuiToolBar {
   void setNeighbour(int n) { neighbour_ = n; }
   int lastSubfun() const { return last_subfun_; }
   void setLastSubfun(int id) { last_subfun_ = id; }
+  // The order the bars were made in (a bar made again takes a new place):
+  // a module that builds its bars alike gets them alike on every visit.
+  long seq() const { return seq_; }
 
  private:
   int id_, kind_, owner_;
+  long seq_ = 0;
   std::u16string title_;
   std::vector<GuiBarItem> items_;
   bool has_combo_ = false;
@@ -1738,9 +1761,10 @@ std::vector<GuiToolBar*> shown_bars();
 }  // namespace krn
 
 namespace krn {
-// The module object of a library whose module is not built yet: entering it
-// says so (message 9651 with the module's name) and sends the user to the
-// Start module.
+// The module object of a library whose module is not part of this program:
+// entering it says so (message 120800 with the module's name) and sends the
+// user back to the module before (Start when there is none). The shell
+// refuses such a module before the one in use is left (krn_app_outside).
 class PendingModule : public AppModule {
  public:
   PendingModule(int id, std::u16string name, const char* rc) : id_(id), name_(std::move(name)), rc_(rc) {}

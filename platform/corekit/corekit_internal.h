@@ -27,6 +27,23 @@ void reset_popups();
 void reset_modcalls();
 // The view zoomed or panned by itself (the screen parameters' zoom flag).
 void mark_view_zoomed();
+// The user's view command is about to change the window: the window now is
+// kept for Previous Screen (a wheel step right after a wheel step keeps
+// nothing, so that one turn of the wheel is one change).
+void view_changing(bool wheel);
+// A module was entered: the windows kept for Previous Screen go.
+void forget_views();
+}  // namespace krn
+
+extern "C" {
+// The view command (602 to 611) that a command id runs when no module takes
+// it: the View bar's own ids, and the context menus' view items 651 Zoom,
+// 652 Full Screen, 654 Previous Screen, 655 Double and 656 Half Scale; 0 for
+// any other id.
+int krn_view_command_of(int id);
+}
+
+namespace krn {
 // A click or key for the running pick only; false when none runs or it
 // refused the input.
 bool task_button(float x, float y, int button);

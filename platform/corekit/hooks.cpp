@@ -36,6 +36,50 @@ std::u16string cut_name(const wchar16* name) {
   return n;
 }
 
+// The current model and order names outlast the run: a small file of the
+// User folder keeps them, so that the program opens on the work of the last
+// run.
+constexpr const char16_t* kCurrentFile = u"CURRENT.VXO";
+constexpr long kCurrentVersion = 20261217;
+
+struct KeptNames {
+  std::u16string model, order;
+  bool known = false;  // what the file holds is known (read or written)
+};
+KeptNames& kept() {
+  static KeptNames k;
+  return k;
+}
+
+void keep_names() {
+  Hooks& h = hooks();
+  KeptNames& k = kept();
+  if (k.known && k.model == h.model_name && k.order == h.order_name) return;
+  BkFile* f = open_temp(VXF_USER, u"Current");
+  if (!f) return;
+  FileWriteBOM(f);
+  FileWriteFormat(f, "%ld\r\n", kCurrentVersion);
+  FileWriteString(f, (h.model_name + u"\r\n").c_str());
+  FileWriteString(f, (h.order_name + u"\r\n").c_str());
+  const bool closed = FileClose(f) == 0;
+  if (rename_temp(kCurrentFile, VXF_USER, u"Current", 1) == 0 && closed) {
+    k.model = h.model_name;
+    k.order = h.order_name;
+    k.known = true;
+  }
+}
+
+// A kept name whose file is still in its folder (models ".mod", orders
+// ".ord", the extension in any case); "" otherwise.
+std::u16string still_there(const std::u16string& name, const char16_t* ext, int folder) {
+  if (name.empty() || name.size() > 64 || name.find_first_of(u"/\\") != std::u16string::npos) return u"";
+  std::u16string base = name;
+  if (base.size() > 4 && bk::upper(std::u16string_view(base).substr(base.size() - 4)) == bk::upper(ext))
+    base.resize(base.size() - 4);
+  wchar16 buf[VX_MAX_PATH];
+  return file_name_any_case(base.c_str(), ext, folder, buf) ? name : u"";
+}
+
 int read_data(int kind, const wchar16* name, int mode, int module) {
   const KrnDataHooks& h = hooks().data[kind];
   if (!name || !*name) return 1;
@@ -45,7 +89,10 @@ int read_data(int kind, const wchar16* name, int mode, int module) {
   }
   krn::forget_arrangement();
   int r = h.read(name, mode, module);
-  if (r == 0) (kind ? hooks().model_name : hooks().order_name) = cut_name(name);
+  if (r == 0) {
+    (kind ? hooks().model_name : hooks().order_name) = cut_name(name);
+    keep_names();
+  }
   return r;
 }
 
@@ -86,9 +133,15 @@ void krn_set_data_hooks(int kind, const KrnDataHooks* h) {
 int krn_reorder(const wchar16* name, int mode, int module) { return read_data(0, name, mode, module); }
 int krn_rmodel(const wchar16* name, int module) { return read_data(1, name, 0, module); }
 
-void krn_set_current_order_name(const wchar16* name) { hooks().order_name = cut_name(name); }
+void krn_set_current_order_name(const wchar16* name) {
+  hooks().order_name = cut_name(name);
+  keep_names();
+}
 void krn_get_current_order_name(wchar16* name) { copy_name(name, hooks().order_name); }
-void krn_set_current_model_name(const wchar16* name) { hooks().model_name = cut_name(name); }
+void krn_set_current_model_name(const wchar16* name) {
+  hooks().model_name = cut_name(name);
+  keep_names();
+}
 void krn_get_current_model_name(wchar16* name) { copy_name(name, hooks().model_name); }
 
 int krn_is_order(void) {
@@ -105,12 +158,31 @@ void krn_free_order(void) {
   krn::forget_arrangement();
   if (auto f = hooks().data[0].free_data) f();
   hooks().order_name.clear();
+  keep_names();
 }
 
 void krn_free_model(void) {
   krn::forget_arrangement();
   if (auto f = hooks().data[1].free_data) f();
   hooks().model_name.clear();
+  keep_names();
+}
+
+int krn_restore_current_names(void) {
+  BkFile* f = open_old(kCurrentFile, VXF_USER, 0);
+  if (!f) return 0;
+  bk::FileCloser close{f};
+  std::u16string version, model, order;
+  long v = 0;
+  if (!bk::get_line(f, version) || bk_sscanf(version.c_str(), "%ld", &v) != 1 || v != kCurrentVersion ||
+      !bk::get_line(f, model))
+    return 0;
+  bk::get_line(f, order);
+  Hooks& h = hooks();
+  int restored = 0;
+  if (h.model_name.empty() && !(h.model_name = still_there(model, u".mod", VXF_MODELS)).empty()) ++restored;
+  if (h.order_name.empty() && !(h.order_name = still_there(order, u".ord", VXF_ORDERS)).empty()) ++restored;
+  return restored;
 }
 
 // ---------------------------------------------------------------- batch
@@ -217,10 +289,12 @@ int GetMB(int* number) {
 }  // extern "C"
 
 int krn::PendingModule::appEnter(int) {
-  std::u16string text = GetVexoMessage(9651);
-  if (text.empty()) text = u"This module is not available yet:";
-  bk::ui_host().message(1, text + u" " + name_);
-  return APP_START;
+  std::u16string text = GetVexoMessage(120800);
+  if (text.empty()) text = u"The %s module is not part of this program.";
+  if (const size_t at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, name_);
+  bk::ui_host().message(1, text);
+  const int back = krn_get_last_application_id();
+  return back >= APP_START && back <= APP_PRINTORD && back != id_ ? back : APP_START;
 }
 
 extern "C" {

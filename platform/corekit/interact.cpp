@@ -2,6 +2,8 @@
 // tasks with their actions.
 #include <cmath>
 #include <memory>
+#include <vector>
+#include <cstdlib>
 
 #include "corekit_internal.h"
 #include "viewkit.h"
@@ -10,7 +12,7 @@ namespace {
 
 struct Input {
   float last_x = 0, last_y = 0;
-  int pref = 1;
+  int pref = 0;  // the middle button pans
   int bar_button = 0;
   float scale_x = 1, scale_y = 1;
   std::unique_ptr<guiTask> task;
@@ -24,12 +26,46 @@ struct Input {
   // Dragging with the panning button: the world point that follows the cursor.
   bool panning = false;
   float grab_x = 0, grab_y = 0;
+  // The panning button went down in a module: a move of a few pixels makes
+  // it a drag that pans, a release without one is the module's click.
+  bool pan_armed = false;
 };
 
 Input& in() {
   static Input i;
   return i;
 }
+
+// The windows the user's view commands left (Previous Screen) and the ones
+// Previous Screen left (Next Screen), most recent last.
+struct ViewWindow {
+  float x0, y0, w, h;
+};
+struct ViewHistory {
+  std::vector<ViewWindow> back, forward;
+  bool wheel_run = false;  // the last window kept was before a wheel zoom
+};
+constexpr size_t kViewHistory = 32;
+
+ViewHistory& views() {
+  static ViewHistory h;
+  return h;
+}
+
+ViewWindow window_now() {
+  ViewWindow v{};
+  cg_inq_window(&v.x0, &v.y0, &v.w, &v.h);
+  return v;
+}
+
+void keep_window(std::vector<ViewWindow>& stack, const ViewWindow& v) {
+  if (stack.size() >= kViewHistory) stack.erase(stack.begin());
+  stack.push_back(v);
+}
+
+// The pixels the cursor moves with the panning button down before the press
+// counts as a drag.
+constexpr int kDragPixels = 3;
 
 // Overlay of the rubber lines of the running action.
 constexpr int kRubberOverlay = 13;
@@ -377,6 +413,8 @@ void on_module_entered() {
   i.view_task.reset();
   i.sys_task.reset();
   i.panning = false;
+  i.pan_armed = false;
+  forget_views();
   sessionMgr::GetCurrSession()->setHandlers({});
   command_state_reset();
   forget_arrangement();
@@ -391,6 +429,16 @@ void repaint_view() {
   if (ScreenHost* h = screen_host()) h->repaintView();
 }
 
+void view_changing(bool wheel) {
+  ViewHistory& h = views();
+  // The steps of one turn of the wheel are one change.
+  if (!(wheel && h.wheel_run)) keep_window(h.back, window_now());
+  h.forward.clear();
+  h.wheel_run = wheel;
+}
+
+void forget_views() { views() = ViewHistory{}; }
+
 void reset_interactive() {
   Input& i = in();
   i = Input{};
@@ -404,6 +452,28 @@ guiTask* running_task() {
   if (guiTask* v = in().sys_task.get(); v && v->running()) return v;
   guiTask* t = in().task.get();
   return t && t->running() ? t : nullptr;
+}
+}  // namespace
+
+namespace {
+// A button event for the running pick, else the module's handler, else the
+// view's own zoom and pan while a pick runs.
+int deliver_button(int kind, int button, float x, float y) {
+  const guiSession::Handlers& h = sessionMgr::GetCurrSession()->handlers();
+  guiTask* t = running_task();
+  if (t && kind == 1 && t->onButton(x, y, button)) return 1;
+  KrnButtonHandler f = kind == 1 ? h.down : kind == 0 ? h.up : h.dblclick;
+  if (f) {
+    f(x, y, button);
+    return 1;
+  }
+  if (t) {
+    // During picks the view still zooms and pans for a module without handlers.
+    if (kind == 1) return ViewMouseDown(x, y, button);
+    if (kind == 0) return ViewMouseUp(x, y, button);
+    return 1;
+  }
+  return 0;
 }
 }  // namespace
 
@@ -434,6 +504,22 @@ int krn_input_move(float x, float y) {
   Input& i = in();
   i.last_x = x;
   i.last_y = y;
+  if (i.pan_armed && !i.panning) {
+    int cx, cy, gx, gy;
+    cg_scrnxyf(x, y, &cx, &cy);
+    cg_scrnxyf(i.grab_x, i.grab_y, &gx, &gy);
+    if (std::abs(cx - gx) >= kDragPixels || std::abs(cy - gy) >= kDragPixels) {
+      // The press was the start of a drag: the module hears it now, during
+      // the pan (action state 3).
+      krn::view_changing(false);
+      i.panning = true;
+      deliver_button(1, 4, i.grab_x, i.grab_y);
+      i.panning = true;
+    }
+  }
+  // A drag with the panning button moves the picture, not what the module
+  // would move under the cursor.
+  if (i.panning && i.pan_armed) return ViewMouseMove(x, y);
   bool used = false;
   if (guiTask* t = running_task()) {
     t->onMove(x, y);
@@ -449,21 +535,26 @@ int krn_input_move(float x, float y) {
 
 int krn_input_button(int kind, int button, float x, float y) {
   if (kind == 1) krn_release_message();
-  const guiSession::Handlers& h = sessionMgr::GetCurrSession()->handlers();
-  guiTask* t = running_task();
-  if (t && kind == 1 && t->onButton(x, y, button)) return 1;
-  KrnButtonHandler f = kind == 1 ? h.down : kind == 0 ? h.up : h.dblclick;
-  if (f) {
-    f(x, y, button);
+  Input& i = in();
+  // The panning button (the middle one, unless the preference gives it to
+  // the module) pans by dragging in every module. Its press waits: a move of
+  // a few pixels makes it a drag, which the module hears as a press and a
+  // release during the pan (action state 3); a release without a drag hands
+  // the module its click (press and release) outside a pan.
+  if (button == 4 && kind == 1) {
+    i.pan_armed = true;
+    i.panning = false;
+    i.grab_x = x;
+    i.grab_y = y;
     return 1;
   }
-  if (t) {
-    // During picks the view still zooms and pans for a module without handlers.
-    if (kind == 1) return ViewMouseDown(x, y, button);
-    if (kind == 0) return ViewMouseUp(x, y, button);
+  if (button == 4 && kind == 0 && i.pan_armed) {
+    if (!i.panning) deliver_button(1, 4, i.grab_x, i.grab_y);
+    deliver_button(0, 4, x, y);
+    i.pan_armed = i.panning = false;
     return 1;
   }
-  return 0;
+  return deliver_button(kind, button, x, y);
 }
 
 int krn_input_key(float x, float y, int key) {
@@ -569,7 +660,15 @@ int ViewMouseMove(float x, float y) {
 int ViewMouseWheel(float x, float y, int delta) {
   if (delta == 0) return 0;
   float f = float(std::pow(1.25, delta / 120.0));
+  const ViewWindow before = window_now();
   if (!cg_zoom_at(f, x, y)) return 0;
+  {
+    // Kept as it was before this step of the wheel.
+    const ViewWindow after = window_now();
+    cg_set_window(before.x0, before.y0, before.w, before.h);
+    krn::view_changing(true);
+    cg_set_window(after.x0, after.y0, after.w, after.h);
+  }
   krn::mark_view_zoomed();
   krn::repaint_view();
   return 1;
@@ -578,10 +677,11 @@ int ViewMouseWheel(float x, float y, int delta) {
 int ViewMouseChar(float x, float y, int key) {
   switch (key) {
     case '+':
-      return cg_zoom_at(2, x, y) ? (krn::mark_view_zoomed(), krn::repaint_view(), 1) : 0;
     case '-':
-      return cg_zoom_at(0.5f, x, y) ? (krn::mark_view_zoomed(), krn::repaint_view(), 1) : 0;
+      krn::view_changing(false);
+      return cg_zoom_at(key == '+' ? 2.f : 0.5f, x, y) ? (krn::mark_view_zoomed(), krn::repaint_view(), 1) : 0;
     case '0':
+      krn::view_changing(false);
       FULL_Func();
       return 1;
     default:
@@ -596,7 +696,23 @@ namespace {
 int zoom_box_done(guiTask* t) {
   const float box[4] = {act_get_result_real(t->action(0), 0), act_get_result_real(t->action(0), 1),
                         act_get_result_real(t->action(0), 2), act_get_result_real(t->action(0), 3)};
+  krn::view_changing(false);
   cg_align(box, 0);
+  krn::mark_view_zoomed();
+  krn::repaint_view();
+  return 0;
+}
+
+// Zoom In/Out: the second point above the first zooms in, below it out
+// (twice for every 100 pixels), about the first point.
+int zoom_inout_done(guiTask* t) {
+  const RealPoint a = t->action(0)->point, b = t->action(1)->point;
+  int ax, ay, bx, by;
+  cg_scrnxyf(a.x, a.y, &ax, &ay);
+  cg_scrnxyf(b.x, b.y, &bx, &by);
+  const float f = std::pow(2.f, float(ay - by) / 100.f);
+  krn::view_changing(false);
+  cg_zoom_at(f, a.x, a.y);
   krn::mark_view_zoomed();
   krn::repaint_view();
   return 0;
@@ -606,6 +722,7 @@ int pan_done(guiTask* t) {
   int x0, y0, x1, y1;
   cg_scrnxyf(t->action(0)->point.x, t->action(0)->point.y, &x0, &y0);
   cg_scrnxyf(t->action(1)->point.x, t->action(1)->point.y, &x1, &y1);
+  krn::view_changing(false);
   cg_pan_pixels(x1 - x0, y1 - y0);
   krn::mark_view_zoomed();
   krn::repaint_view();
@@ -625,69 +742,67 @@ guiTask* fresh_view_task(KrnProcessor p) {
 extern "C" {
 
 int view_init_actions(int id) {
-  float x0, y0, w, h;
-  cg_inq_window(&x0, &y0, &w, &h);
-  // The window before the last zoom, pan, scale or fit, and the one that
-  // Previous View left (for Next View).
-  struct Window {
-    float x0 = 0, y0 = 0, w = 0, h = 0;
-    bool set = false;
-  };
-  static Window before, after;
-  auto remember = [&] {
-    before = Window{x0, y0, w, h, true};
-    after.set = false;
-  };
+  ViewHistory& h = views();
   switch (id) {
-    case 602: case 605: case 607: case 608: case 609:
-      remember();
-      break;
-    case 606:  // Redraw
-      GuiDllOnRefresh();
+    case 604:  // Full screen
+    case 609:  // Cursor range: the whole drawing
+      krn::view_changing(false);
+      FULL_Func();
       return 1;
-    case 610:  // Previous View
-    case 611: {  // Next View
-      Window& to = id == 610 ? before : after;
-      if (!to.set) return 1;
-      Window& from = id == 610 ? after : before;
-      from = Window{x0, y0, w, h, true};
-      cg_set_window(to.x0, to.y0, to.w, to.h);
-      to.set = false;
+    case 606:    // Previous Screen
+    case 610: {  // Next Screen: back to where Previous Screen came from
+      std::vector<ViewWindow>& from = id == 606 ? h.back : h.forward;
+      std::vector<ViewWindow>& to = id == 606 ? h.forward : h.back;
+      if (from.empty()) return 1;
+      const ViewWindow v = from.back();
+      from.pop_back();
+      keep_window(to, window_now());
+      h.wheel_run = false;
+      cg_set_window(v.x0, v.y0, v.w, v.h);
+      krn::mark_view_zoomed();
       krn::repaint_view();
       return 1;
     }
-    default:
-      break;
-  }
-  switch (id) {
+    case 611:  // Redraw
+      krn_refresh_current_view();
+      return 1;
     case 602: {
       in().view_command = 602;
       guiTask* t = fresh_view_task(zoom_box_done);
       act_add_action(t, "RUBBER_BOX", KRN_ACT_BOX, 0, 0, 0, 0, 0);
       return t->start() ? 1 : 0;
     }
+    case 603:
     case 605: {
-      in().view_command = 605;
-      guiTask* t = fresh_view_task(pan_done);
+      in().view_command = id;
+      guiTask* t = fresh_view_task(id == 603 ? zoom_inout_done : pan_done);
       act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
       act_add_action(t, "ANY_POINT", KRN_ACT_POINT, 0, 0, 0, 0, 0);
       return t->start() ? 1 : 0;
     }
     case 607:
-      cg_zoom_at(2, x0 + w / 2, y0 + h / 2);
+    case 608: {
+      float x0, y0, w, h2;
+      cg_inq_window(&x0, &y0, &w, &h2);
+      krn::view_changing(false);
+      cg_zoom_at(id == 607 ? 2.f : 0.5f, x0 + w / 2, y0 + h2 / 2);
       krn::mark_view_zoomed();
       krn::repaint_view();
       return 1;
-    case 608:
-      cg_zoom_at(0.5f, x0 + w / 2, y0 + h / 2);
-      krn::mark_view_zoomed();
-      krn::repaint_view();
-      return 1;
-    case 609:
-      FULL_Func();
-      return 1;
+    }
     default:
       return 0;
+  }
+}
+
+int krn_view_command_of(int id) {
+  switch (id) {
+    case 651: return 602;  // the context menus' Zoom,
+    case 652: return 604;  // Full Screen,
+    case 654: return 606;  // Previous Screen,
+    case 655: return 607;  // Double Scale
+    case 656: return 608;  // and Half Scale
+    default: return id >= 602 && id <= 611 ? id : 0;
   }
 }
 
@@ -779,6 +894,8 @@ void act_cancel_task(void) {
 }
 
 int act_get_cur_action_state(void) {
+  // A drag with the panning button is the pan view action.
+  if (in().panning) return 3;
   guiTask* t = running_task();
   guiAction* a = t ? t->current() : nullptr;
   return a ? a->kind() : -1;

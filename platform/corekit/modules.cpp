@@ -2,6 +2,7 @@
 // requests of the core.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 
 struct Core {
   std::map<int, KrnAppCallback> callbacks;
+  std::set<int> outside;  // ids of modules that are not part of this program
   std::vector<int> ids;
   int exit_id = APP_EXIT;
   int module = -1;
@@ -142,7 +144,11 @@ void krn_add_app_cb(int id, KrnAppCallback callback) {
     core().callbacks[id] = callback;
   else
     core().callbacks.erase(id);
+  core().outside.erase(id);
 }
+
+void krn_mark_outside_app(int id) { core().outside.insert(id); }
+int krn_app_outside(int id) { return core().outside.count(id) ? 1 : 0; }
 
 void gui_init_applications(int count, int exit_id, const int32_t* ids) {
   Core& c = core();
@@ -294,6 +300,10 @@ int GuiDllOnCommand(int* id, int* menu_index) {
   Core& c = core();
   int handled = 0;
   if (auto it = c.commands.find(*id); it != c.commands.end() && it->second) handled = it->second(*id) != 0;
+  // The View bar and the view items of the context menus are the core's
+  // own, wherever a module does not take them itself.
+  if (!handled)
+    if (const int view = krn_view_command_of(*id)) handled = view_init_actions(view) != 0;
   if (handled) {
     if ((is_module_index_id(*id) || *id == APP_AUTOINFO) && is_module_index_id(c.module))
       *menu_index = c.module - APP_START;
@@ -310,6 +320,8 @@ int GuiDllOnCommand(int* id, int* menu_index) {
 
 void krn_set_start_settings(void) {
   get_UserMilim();  // reads the user settings on first use
+  // The model and order that were current when the last run ended.
+  krn_restore_current_names();
   guiSession& s = session();
   s.SetCurrentMessage(GetVexoMessage(2370));
   s.SetCurrentSysMessage(u"");

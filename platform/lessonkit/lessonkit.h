@@ -30,6 +30,8 @@ int JournApiGetMode(void);
 // ---------------------------------------------------------------- recording
 // The journal's mode (the engine and tests set it).
 void JournApiSetMode(int mode);
+// Called with the new mode whenever the mode changes (null: nobody).
+void JournApiSetModeHook(void (*changed)(int mode));
 // Each record call is kept while the mode is 2 (recording); otherwise it is
 // dropped. A widget event: type, bar id, bar title, command id, text, two
 // words, parameter, a word, two texts, two words and a point.

@@ -1,5 +1,6 @@
 // The journal engine: recording of the program's input and widget events,
 // and their playback through the program's hooks.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,14 @@
 namespace {
 
 int g_mode = 0;
+void (*g_mode_hook)(int) = nullptr;
+// Every change of the mode is told to the program (it shows whether a lesson
+// is recorded or played).
+void set_mode(int mode) {
+  if (mode == g_mode) return;
+  g_mode = mode;
+  if (g_mode_hook) g_mode_hook(mode);
+}
 std::vector<std::string> g_records;
 lk::Journal g_journal;
 std::u16string g_path;
@@ -68,7 +77,11 @@ void flush_pending_move() {
 class JournalHost : public bk::UiHost {
  public:
   bk::UiHost* inner = nullptr;
-  void message(int level, std::u16string_view text) override { inner->message(level, text); }
+  void message(int level, std::u16string_view text) override {
+    // Nobody closes a message box while a lesson plays: what the program
+    // says goes to the status line and the lesson goes on.
+    inner->message(g_mode == 1 || g_mode == 3 ? std::min(level, 0) : level, text);
+  }
   void bell() override { inner->bell(); }
   int question(std::u16string_view text, int kind, int def) override {
     if (g_mode == 1 || g_mode == 3) {
@@ -124,7 +137,7 @@ F hook(int i) {
 // Ends a playback that met an error: the lesson stops, the program goes on.
 void fail(const std::string& text) {
   g_error = text;
-  g_mode = 0;
+  set_mode(0);
   g_pos = 0;
   host_off();
   bk::ui_host().message(2, bk::from_utf8(text));
@@ -228,7 +241,7 @@ void show_explanation(const lk::JournEvent& e) {
 
 // The lesson has played to its end: the next lesson of the list (or the end).
 void lesson_done() {
-  g_mode = 0;
+  set_mode(0);
   host_off();
   if (g_tutor < g_tutors.size()) ++g_tutor;  // the next lesson of the list
   if (auto next = hook<int (*)(void)>(4)) next();
@@ -241,7 +254,7 @@ void schedule_next() {
 
 void run_playback() {
   if (paced()) {
-    g_mode = 1;
+    set_mode(1);
     g_pointed = size_t(-1);
     ++g_token;  // steps of an earlier chain are dropped
     schedule_next();
@@ -249,12 +262,12 @@ void run_playback() {
   }
   if (g_playing_now) return;  // a hook asked to play again while playing: go on in the loop
   g_playing_now = true;
-  g_mode = 1;
+  set_mode(1);
   while (g_mode == 1 && g_pos < g_journal.events.size()) {
     const lk::JournEvent e = g_journal.events[g_pos++];
     if (e.kind == "Explain") show_explanation(e);
     if (e.kind == "Explain" && g_settings.step) {
-      g_mode = 3;  // paused: the play dialog decides how to go on
+      set_mode(3);  // paused: the play dialog decides how to go on
       break;
     }
     if (!play_event(e)) break;
@@ -295,7 +308,7 @@ void play_step(int token) {
   const lk::JournEvent e = g_journal.events[g_pos++];
   if (e.kind == "Explain") show_explanation(e);
   if (e.kind == "Explain" && g_settings.step) {
-    g_mode = 3;
+    set_mode(3);
     return;
   }
   // The next step is due before this event plays: a modal dialog the event
@@ -332,7 +345,8 @@ std::u16string lesson_name(const std::u16string& file_name, int country) {
 extern "C" {
 
 int JournApiGetMode(void) { return g_mode; }
-void JournApiSetMode(int mode) { g_mode = mode >= 0 && mode <= 3 ? mode : 0; }
+void JournApiSetMode(int mode) { set_mode(mode >= 0 && mode <= 3 ? mode : 0); }
+void JournApiSetModeHook(void (*changed)(int mode)) { g_mode_hook = changed; }
 
 void JournApiRecordWidgetEvent(const char* type, int bar_id, const wchar16* bar_title, int id, const wchar16* text,
                                int w1, int w2, long param, int w3, const wchar16* t1, const wchar16* t2, int w4,
@@ -399,7 +413,7 @@ int JournApiJournalControl(int from) {
     return 1;
   }
   if (g_mode == 1 || g_mode == 3) {
-    g_mode = 3;
+    set_mode(3);
     if (auto dlg = hook<int (*)(int)>(10)) dlg(0);
     return 1;
   }
@@ -414,13 +428,13 @@ int JournApiRecordJurnal(const wchar16* path) {
     std::u16string p = path;
     size_t cut = p.find_last_of(u"/\\");
     std::u16string lesson = lk::lesson_name(cut == std::u16string::npos ? p : p.substr(cut + 1), 0);
-    g_mode = 0;
+    set_mode(0);
     start(lesson.c_str(), 0);
   }
   g_journal = lk::Journal();
   g_path = path;
   g_error.clear();
-  g_mode = 2;
+  set_mode(2);
   host_on();
   return 1;
 }
@@ -431,7 +445,7 @@ int JournApiReset(void) {
     written = lk::write_journal(g_path, g_journal) ? 1 : -1;
     if (written < 0) bk::ui_host().message(2, u"The lesson journal could not be written: " + g_path);
   }
-  g_mode = 0;
+  set_mode(0);
   g_pos = 0;
   ++g_token;
   g_frozen = 0;
@@ -482,7 +496,7 @@ int JournApiPlayJurnal(const wchar16* path, const JournalPlayModes* settings) {
   g_pos = 0;
   g_error.clear();
   host_on();
-  g_mode = 1;
+  set_mode(1);
   if (auto start = hook<int (*)(const wchar16*, int)>(1)) {
     std::u16string file = p.substr(p.find_last_of(u"/\\") == std::u16string::npos ? 0 : p.find_last_of(u"/\\") + 1);
     std::u16string lesson = lk::lesson_name(file, 0);
@@ -493,7 +507,7 @@ int JournApiPlayJurnal(const wchar16* path, const JournalPlayModes* settings) {
 }
 
 void JournApiUserExit(void) {
-  g_mode = 0;
+  set_mode(0);
   host_off();
   if (auto end = hook<int (*)(void)>(2)) end();
 }
@@ -502,7 +516,7 @@ int JournApiRecordJournalFromHere(const wchar16* path) {
   if (!path || !*path || (g_mode != 1 && g_mode != 3)) return 0;
   if (g_pos < g_journal.events.size()) g_journal.events.resize(g_pos);
   g_path = path;
-  g_mode = 2;
+  set_mode(2);
   host_on();
   return 1;
 }

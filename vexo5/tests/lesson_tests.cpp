@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
 #include <QToolBar>
+#include <cstdio>
 #include <fstream>
 
 #include "basekit.h"
@@ -15,7 +18,10 @@
 #include "lessonkit.h"
 #include "lessons.h"
 #include "lessonui.h"
+#include "listlistview.h"
 #include "mainfrm.h"
+#include "ordflat.h"
+#include "partkit.h"
 #include "shell.h"
 #include "testapp.h"
 
@@ -249,6 +255,49 @@ TEST(Lesson, StartDialogPlaysTheSelectedLessonAfterThePlayDialog) {
   lu::runners() = saved;
 }
 
+// A lesson is recorded on the work in hand: without a current model or
+// order the recording does not start (it would only record "There is no
+// order."); with one it starts, begins by choosing it again in the Start
+// lists, and the status bar shows that it records until it ends.
+TEST(Lesson, RecordingNeedsAModelOrOrderAndShowsWhileItRuns) {
+  CMainFrame* f = frame();
+  auto saved = lu::runners();
+  lu::runners().select = [](lu::TutorSelect& sel) { return sel.new_lesson(u"Rec1", u"On an order"); };
+  lu::runners().question = [](long) { return 6; };
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  order_free();
+  model_free();
+  krn_set_current_order_name(u"");
+  krn_set_current_model_name(u"");
+  vxtest::host().shown.clear();
+  EXPECT_EQ(StartJournalDialog(), 0);
+  EXPECT_EQ(JournApiGetMode(), 0) << "nothing to record on";
+  EXPECT_TRUE(vxtest::host().saw(GetVexoMessage(120801)));
+  EXPECT_TRUE(f->lessonLabel()->isHidden());
+
+  const std::string ord = bk::path8(bk::global_name(u"RECO.ORD", VXF_ORDERS));
+  vxtest::write_bytes(ord, "x");
+  f->rightList()->FillListOrders();
+  krn_set_current_order_name(u"RECO");
+  ASSERT_EQ(StartJournalDialog(), 1);
+  EXPECT_EQ(JournApiGetMode(), 2);
+  EXPECT_FALSE(f->lessonLabel()->isHidden()) << "the status bar says that a lesson records";
+  EXPECT_TRUE(f->lessonLabel()->text().contains(QStringLiteral("Rec1")));
+  wchar16 cur[65] = {0};
+  krn_get_current_order_name(cur);
+  EXPECT_EQ(std::u16string(cur), u"RECO") << "chosen again after the recording freed the data";
+  ASSERT_EQ(JournApiReset(), 1);
+  EXPECT_TRUE(f->lessonLabel()->isHidden());
+  lk::Journal j;
+  std::string err;
+  ASSERT_TRUE(lk::read_journal(std::u16string(get_user_tutor_dir()) + u"/Rec1/Rec1.jrn", j, err)) << err;
+  ASSERT_FALSE(j.events.empty());
+  EXPECT_EQ(j.events[0].type, "ListCtrl");
+  EXPECT_EQ(j.events[0].t(1), u"RECO") << "the lesson begins by choosing the order";
+  std::remove(ord.c_str());
+  lu::runners() = saved;
+}
+
 TEST(Lesson, FileTutorOpensTheLessonStart) {
   frame();
   auto saved = lu::runners();
@@ -290,6 +339,17 @@ TEST(Lesson, PlayModeAndStationDialogsByScript) {
   EXPECT_EQ(JCfg_play_escape(u"", &m, u"", 0), 5) << "Quit";
 
   std::u16string text;
+  // The box of F3 during a recording says what it is for: read when it is
+  // open, then closed by Cancel.
+  QString label;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* d = QApplication::activeModalWidget()) {
+      for (QLabel* l : d->findChildren<QLabel*>()) label += l->text();
+      d->close();
+    }
+  });
+  EXPECT_EQ(JCfg_record_escape(text, u""), 4);
+  EXPECT_EQ(label, QString::fromStdU16String(GetVexoMessage(120802)));
   vxw::DialogScript::push({157, {{1077, QStringLiteral("  Cut the hole first  ")}}, true});
   EXPECT_EQ(JCfg_record_escape(text, u""), 9);
   EXPECT_EQ(text, u"Cut the hole first");

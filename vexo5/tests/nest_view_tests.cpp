@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QTest>
+#include <QToolBar>
+#include <algorithm>
 
 #include "corekit.h"
 #include "mainfrm.h"
@@ -106,6 +108,130 @@ TEST(NestView, PaintsPlatePlacedAndWaitingPartsAndNestsByClicks) {
   EXPECT_NEAR((y0 + y1) / 2, 300, 3);
   img = v->grab().toImage();
   EXPECT_TRUE(near_colour(img, screen(900, 300), QColor(255, 255, 255), bg)) << "the new part's right edge";
+  set_order_changed(0);
+  EXPECT_EQ(SwitchModule(APP_START), 1);
+  order_free();
+}
+
+#include "shapestore.h"
+
+namespace {
+struct Window {
+  float x0, y0, w, h;
+};
+Window window_now() {
+  Window v{};
+  cg_inq_window(&v.x0, &v.y0, &v.w, &v.h);
+  return v;
+}
+void expect_same(const Window& a, const Window& b, const char* what) {
+  EXPECT_NEAR(a.x0, b.x0, 1e-2) << what;
+  EXPECT_NEAR(a.y0, b.y0, 1e-2) << what;
+  EXPECT_NEAR(a.w, b.w, 1e-2) << what;
+}
+}  // namespace
+
+// The View bar's Full screen fits the module's drawing, and Previous
+// Screen takes back a zoom, a wheel turn or a drag with the middle button,
+// in Geometry, Nest and Cut; the middle button drags the picture in Nest.
+TEST(NestView, FullScreenAndPreviousScreenInGeometryNestAndCut) {
+  CMainFrame* f = test_frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  std::u16string name = u"VIEWS";
+  order_init(name.data());
+  VexoOrder* o = getCurOrder();
+  const RealPoint plate[5] = {{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}, {0, 0}};
+  o->setFrameP(5, plate);
+  const float px[5] = {0, 2000, 2000, 0, 0}, py[5] = {0, 0, 1000, 1000, 0};
+  ord_build_plate(px, py, 5);
+  auto* part = new UPart;
+  part->setUPartName(u"SQ");
+  part->addInternal(square(300), square(300));
+  o->addUPart(part);
+  ord_set_radpa(0, 430);
+  auto* np = new NPart;
+  np->setLocin(1);
+  np->setIn(100, 100);
+  o->addNPart(np);
+  ord_set_numpa(0, 1);
+  ord_set_numups(0, 0);
+  nestmod::register_nest_module();
+  set_pref(0);  // the middle button pans
+  for (int m : {int(APP_GEOMETRY), int(APP_NEST), int(APP_CUT)}) {
+    SCOPED_TRACE(m);
+    ASSERT_EQ(SwitchModule(m), 1);
+    ASSERT_EQ(get_module(), m);
+    if (m == APP_GEOMETRY) n_dataln1(0, 0, 500, 300, 1);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    // The commands run from the View bar's buttons (doCommand answers
+    // whether the menu changed, not whether the command ran).
+    GuiToolBar* view = sessionMgr::GetToolBarByButton(604);
+    ASSERT_NE(view, nullptr) << "Full screen is on a bar";
+    ASSERT_NE(sessionMgr::GetToolBarByButton(606), nullptr) << "Previous Screen is on a bar";
+    f->doCommand(604, view, 0);
+    const Window fit = window_now();
+    f->doCommand(607, sessionMgr::GetToolBarByButton(607), 0);  // double scale
+    EXPECT_NEAR(window_now().w, fit.w / 2, 1e-2);
+    f->doCommand(604, view, 0);
+    expect_same(window_now(), fit, "Full screen brings the whole drawing back");
+    DispatchMouseMove(0, 0, 0, fit.x0 + fit.w / 3, fit.y0 + fit.h / 3);
+    DispatchWheel(3, 0, 120, 0, 0);
+    DispatchWheel(3, 0, 120, 0, 0);
+    ASSERT_LT(window_now().w, fit.w);
+    f->doCommand(606, sessionMgr::GetToolBarByButton(606), 0);
+    expect_same(window_now(), fit, "Previous Screen takes the wheel turn back");
+    // A drag with the middle button moves the picture; Previous Screen
+    // takes it back.
+    CVexoView* v = f->drawingView();
+    const QPoint from = screen(1000, 500), to = from + QPoint(80, 40);
+    QTest::mousePress(v, Qt::MiddleButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), v->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::MiddleButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(v, &move);
+    QTest::mouseRelease(v, Qt::MiddleButton, {}, to);
+    EXPECT_EQ(screen(1000, 500), to) << "the grabbed point followed the cursor";
+    f->doCommand(606, sessionMgr::GetToolBarByButton(606), 0);
+    expect_same(window_now(), fit, "Previous Screen takes the drag back");
+  }
+  set_order_changed(0);
+  EXPECT_EQ(SwitchModule(APP_START), 1);
+  order_free();
+}
+
+// The Nest module's bars stand alike on every visit, also the bar of the
+// drive values, whichever module was visited in between (NC makes none of
+// that number, Print makes a bar of its own under it).
+TEST(NestView, BarsStandAlikeOnEveryVisit) {
+  CMainFrame* f = test_frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  std::u16string name = u"BARS";
+  order_init(name.data());
+  VexoOrder* o = getCurOrder();
+  const RealPoint plate[5] = {{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}, {0, 0}};
+  o->setFrameP(5, plate);
+  const float px[5] = {0, 2000, 2000, 0, 0}, py[5] = {0, 0, 1000, 1000, 0};
+  ord_build_plate(px, py, 5);
+  nestmod::register_nest_module();
+  auto rows = [f] {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    std::vector<std::pair<std::pair<int, int>, int>> placed;
+    for (GuiToolBar* b : krn::shown_bars())
+      if (QToolBar* tb = f->toolBar(b->GetBarId()); tb && tb->isVisible())
+        placed.push_back({{tb->geometry().y(), tb->geometry().x()}, b->GetBarId()});
+    std::sort(placed.begin(), placed.end());
+    std::vector<int> ids;
+    for (const auto& p : placed) ids.push_back(p.second);
+    return ids;
+  };
+  ASSERT_EQ(SwitchModule(APP_NEST), 1);
+  const std::vector<int> first = rows();
+  ASSERT_GE(first.size(), 3u);
+  for (int between : {int(APP_CUT), int(APP_NC), int(APP_PRINT)}) {
+    ASSERT_EQ(SwitchModule(between), 1);
+    rows();
+    ASSERT_EQ(SwitchModule(APP_NEST), 1);
+    EXPECT_EQ(rows(), first) << "after " << between;
+  }
   set_order_changed(0);
   EXPECT_EQ(SwitchModule(APP_START), 1);
   order_free();

@@ -4,30 +4,41 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "testapp.h"
+#include "vexoapp.h"
 
 namespace {
 
-// A fresh workspace, profile and runtime folder for one program run.
+// A fresh workspace, profile and runtime folder for one program run; the
+// workspace may be named (programs on other workspaces share the runtime
+// folder).
 struct Env {
   QTemporaryDir dir{QString::fromStdString(vxtest::workspace() + "/run-XXXXXX")};
+  QString home_name = "home";
   QString runtime() const { return dir.path() + "/runtime"; }
+  QString home() const { return dir.path() + "/" + home_name; }
   QProcessEnvironment env() const {
     QDir().mkpath(runtime());
     QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("VEXO5_HOME", dir.path() + "/home");
+    e.insert("VEXO5_HOME", home());
     e.insert("XDG_CONFIG_HOME", dir.path() + "/config");
     e.insert("XDG_RUNTIME_DIR", runtime());
     e.insert("QT_QPA_PLATFORM", "offscreen");
     e.insert("VEXO5_SCRIPTED_UI", "1");
     return e;
   }
-  QString lock() const { return runtime() + "/Vexo,V5.lock"; }
+  // The lock of a workspace in this runtime folder.
+  QString lock(const QString& workspace) const {
+    QDir().mkpath(workspace);
+    return runtime() + "/" + QFileInfo(SingleInstance::lockPath("Vexo,V5", workspace)).fileName();
+  }
+  QString lock() const { return lock(home()); }
 };
 
 void start(QProcess& p, const Env& env, const QString& exe = VEXO5_EXE) {
@@ -36,11 +47,12 @@ void start(QProcess& p, const Env& env, const QString& exe = VEXO5_EXE) {
   ASSERT_TRUE(p.waitForStarted(10000));
 }
 
-// Waits until the lock file names the process (it holds the single instance).
-bool holds_lock(const Env& env, const QProcess& p) {
+// Waits until the lock file (by default the workspace's) names the process
+// (it holds the single instance).
+bool holds_lock(const Env& env, const QProcess& p, const QString& lock = QString()) {
   QDeadlineTimer t(15000);
   while (!t.hasExpired()) {
-    QFile f(env.lock());
+    QFile f(lock.isEmpty() ? env.lock() : lock);
     if (f.open(QIODevice::ReadOnly) && f.readLine().trimmed().toLongLong() == p.processId()) return true;
     if (p.state() != QProcess::Running) return false;
     QThread::msleep(50);
@@ -50,7 +62,7 @@ bool holds_lock(const Env& env, const QProcess& p) {
 
 }  // namespace
 
-TEST(Program, OneInstancePerUserAndACrashNeverBlocks) {
+TEST(Program, OneInstanceOfAWorkspaceAndACrashNeverBlocks) {
   test_app();
   Env env;
   QProcess first;
@@ -78,6 +90,38 @@ TEST(Program, OneInstancePerUserAndACrashNeverBlocks) {
   EXPECT_EQ(third.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(third.exitCode(), 0);
   EXPECT_FALSE(QFile::exists(env.lock()));
+}
+
+// Two workspaces open side by side; a second program on one of them is
+// refused and leaves the first untouched.
+TEST(Program, OneInstancePerWorkspace) {
+  test_app();
+  Env env;
+  // Both programs share one runtime folder, as two programs of one user do.
+  const QString other = env.dir.path() + "/other";
+  QProcessEnvironment e2 = env.env();
+  e2.insert("VEXO5_HOME", other);
+  QProcess first, second, again;
+  start(first, env);
+  ASSERT_TRUE(holds_lock(env, first)) << first.readAllStandardError().toStdString();
+  second.setProcessEnvironment(e2);
+  second.start(VEXO5_EXE, {});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  ASSERT_TRUE(holds_lock(env, second, env.lock(other)))
+      << "another workspace opens beside the first: " << second.readAllStandardError().toStdString();
+
+  start(again, env);
+  ASSERT_TRUE(again.waitForFinished(15000));
+  EXPECT_NE(again.exitCode(), 0);
+  EXPECT_TRUE(again.readAllStandardError().contains("Already running"));
+  EXPECT_EQ(first.state(), QProcess::Running);
+  EXPECT_EQ(second.state(), QProcess::Running);
+
+  for (QProcess* p : {&first, &second}) {
+    ::kill(pid_t(p->processId()), SIGTERM);
+    ASSERT_TRUE(p->waitForFinished(15000));
+    EXPECT_EQ(p->exitCode(), 0);
+  }
 }
 
 TEST(Program, UnusableMessageFileStopsStartup) {

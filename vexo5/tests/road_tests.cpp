@@ -273,7 +273,10 @@ NestView compare_nest_view() {
   const QPoint from = c->mapToGlobal(opened_at);
   QPoint at;
   int far = -1;
-  for (const QPoint p : {QPoint(r.left() + 2, r.center().y()), QPoint(r.right() - 2, r.center().y())})
+  // (The entry may be wider than the list shows: its ends are taken where
+  // the list shows them, where a user can click.)
+  const int right = std::min(r.right(), port->width() - 1) - 2;
+  for (const QPoint p : {QPoint(r.left() + 2, r.center().y()), QPoint(right, r.center().y())})
     if (const int d = (port->mapToGlobal(p) - from).manhattanLength(); d > far) far = d, at = p;
   QPointer<QComboBox> guard(c);
   QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QToolBar>
@@ -8,6 +11,7 @@
 #include <QTreeWidget>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -74,11 +78,13 @@ TEST(Frame, MainMenuItemsAndIds) {
   using Rows = std::vector<std::pair<std::u16string, std::u16string>>;
   Rows expected{{u"#0", u"File"},      {u"11251", u"Config"},       {u"11252", u"Tutor"},
                 {u"11262", u"Script Events"}, {u"2101", u"Exit"},
-                {u"#1", u"Module"},    {u"2103", u"Geometry"},      {u"2104", u"Dimension"}, {u"2105", u"Model"},
+                {u"#1", u"Module"},    {u"2102", u"Start"},         {u"2103", u"Geometry"},
+                {u"2104", u"Dimension"}, {u"2105", u"Model"},
                 {u"2106", u"Order"},   {u"2107", u"Nest"},          {u"2108", u"Cut"},      {u"2109", u"NC"},
                 {u"2110", u"Print"},   {u"2111", u"Plates"},        {u"2112", u"Geocut"},   {u"2113", u"User"},
                 {u"2114", u"Post"},    {u"2115", u"Autord"},        {u"2116", u"Query"},    {u"2117", u"Info"},
-                {u"2118", u"Bevel"},   {u"2119", u"Tubes"},         {u"2121", u"Directions"},
+                {u"2118", u"Bevel"},   {u"2119", u"Tubes"},         {u"2122", u"Order printing"},
+                {u"2121", u"Directions"},
                 {u"#2", u"&View"},     {u"59392", u"&Toolbar"},     {u"59393", u"&Status Bar"},
                 {u"#3", u"&Help"},     {u"501", u"Log file"},       {u"502", u"Explain\tF1"},
                 {u"57664", u"&About Vexo..."},
@@ -140,6 +146,35 @@ TEST(Frame, ScriptEventsRunTheShippedDefinitions) {
   EXPECT_EQ(vxw::DialogScript::pending(), 0u);
   EXPECT_NE(vxtest::read_bytes(info.string()).find("Plate 3000 x 1500 x 12.5 mm: 441.6 kg"), std::string::npos);
   vxscripts::stop();
+}
+
+// The Module menu of every module and the module bar list the same
+// modules in the same order, Order printing among them.
+TEST(Frame, ModuleMenuAndModuleBarAgree) {
+  CMainFrame* f = frame();
+  std::vector<int> bar;
+  GuiToolBar* modules = sessionMgr::GetToolBarById(1);
+  ASSERT_NE(modules, nullptr);
+  for (const GuiBarItem& it : modules->items())
+    if (it.type == GuiBarItem::Button && !it.hidden) bar.push_back(it.id);
+  EXPECT_NE(std::find(bar.begin(), bar.end(), int(APP_PRINTORD)), bar.end());
+  for (unsigned i = 0; i < VX_MENU_TABLE_SIZE; ++i) {
+    const int id = vx_menu_of_index(i);
+    if (id == 0 || id == 5273) continue;
+    VexoMenu m;
+    ASSERT_TRUE(m.LoadMenu(id)) << i;
+    std::vector<int> menu;
+    bool in_module = false;
+    for (const auto& [key, text] : m.Rows()) {
+      if (key[0] == u'#') {
+        in_module = text == u"Module";
+        continue;
+      }
+      if (in_module) menu.push_back(std::stoi(bk::to_utf8(key)));
+    }
+    EXPECT_EQ(menu, bar) << "menu " << id;
+  }
+  (void)f;
 }
 
 TEST(Frame, CreationRegistersTheShellWithTheCore) {
@@ -427,12 +462,21 @@ TEST(Startup, FirstSettingsRunOnceWhenNoUnitSystemWasChosen) {
 
 TEST(Startup, SingleInstanceAndRecentFiles) {
   test_app();
-  SingleInstance a, b;
-  EXPECT_EQ(a.acquire("Vexo,V5 test"), 1);
-  EXPECT_EQ(b.acquire("Vexo,V5 test"), 0);
+  // One workspace is opened once; another workspace opens beside it, and a
+  // second name of the first workspace's folder is still that workspace.
+  QTemporaryDir dir;
+  const QString one = dir.path() + "/one", two = dir.path() + "/two", alias = dir.path() + "/alias";
+  ASSERT_TRUE(QDir().mkpath(one));
+  ASSERT_TRUE(QFile::link(one, alias));
+  SingleInstance a, b, c, d;
+  EXPECT_EQ(a.acquire("Vexo,V5 test", one), 1);
+  EXPECT_EQ(b.acquire("Vexo,V5 test", one), 0);
+  EXPECT_EQ(c.acquire("Vexo,V5 test", two), 1) << "another workspace is not blocked";
+  EXPECT_EQ(d.acquire("Vexo,V5 test", alias), 0) << "a link to the open workspace is the open workspace";
   a.release();
-  EXPECT_EQ(b.acquire("Vexo,V5 test"), 1);
+  EXPECT_EQ(b.acquire("Vexo,V5 test", one), 1);
   b.release();
+  c.release();
 
   RecentFiles r;
   for (const char* p : {"a.ord", "b.ord", "c.ord", "a.ord", "d.ord", "e.ord"}) r.add(p);

@@ -86,14 +86,16 @@ TEST(Switch, ApplicationFileTubeFlagAndUnknownIds) {
   EXPECT_EQ(get_module(), APP_NC);
 }
 
-TEST(Switch, ModulesNotBuiltSayItAndGoBackToStart) {
+// Dimension, Query, Info and Tubes are not part of this program: their
+// buttons say so in plain words and the user stays in the module in use.
+TEST(Switch, ModulesOutsideTheProgramSaySoAndTheUserStays) {
   frame();
   ASSERT_EQ(SwitchModule(APP_CUT), 1);
-  for (auto [id, name] : {std::pair{APP_QUERY, u"Query"}}) {
+  for (auto [id, name] : {std::pair{APP_QUERY, u"Query"}, std::pair{APP_INFO, u"Info"}, std::pair{APP_TUBES, u"Tubes"}}) {
     vxtest::host().shown.clear();
     EXPECT_EQ(SwitchModule(id), 1);
-    EXPECT_TRUE(vxtest::host().saw(std::u16string(u"This module is not available yet: ") + name)) << id;
-    EXPECT_EQ(get_module(), APP_START) << id;
+    EXPECT_TRUE(vxtest::host().saw(std::u16string(u"The ") + name + u" module is not part of this program.")) << id;
+    EXPECT_EQ(get_module(), APP_CUT) << id;
   }
   // Shapes enters the geometry module, which says that its shapes library
   // cannot be loaded.
@@ -239,4 +241,125 @@ TEST(Switch, StartShowsTheModelsAndOrdersAgainWhenComeBackTo) {
   // not the empty lists the shell's layout leaves on later entries.
   EXPECT_EQ(f->leftList()->getListCtrl()->columnCount(), 3);
   EXPECT_EQ(f->rightList()->getListCtrl()->columnCount(), 3);
+}
+
+#include <QTreeWidget>
+
+#include "partkit.h"
+#include "tlviewview.h"
+#include "viewkit.h"
+#include "viewwords.h"
+
+namespace {
+
+std::unique_ptr<ModelPart> rect_part(const std::u16string& name, float w, float h) {
+  auto p = std::make_unique<ModelPart>();
+  p->setPartName(name);
+  p->setPartMaterial(u"ST37");
+  p->setPartThickness(10);
+  p->setPartQuantity(1);
+  PartInternal c;
+  for (auto [x, y] : {std::pair{0.f, 0.f}, {w, 0.f}, {w, h}, {0.f, h}, {0.f, 0.f}}) c.AddXY(x, y);
+  p->addContour(c);
+  return p;
+}
+
+QTreeWidgetItem* row(QTreeWidget* t, const QString& top, const QString& part = QString()) {
+  for (int i = 0; i < t->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* it = t->topLevelItem(i);
+    if (it->text(0) != top) continue;
+    if (part.isEmpty()) return it;
+    for (int k = 0; k < it->childCount(); ++k)
+      if (it->child(k)->text(0) == part) return it->child(k);
+  }
+  return nullptr;
+}
+
+void click(QTreeWidget* t, QTreeWidgetItem* it) {
+  t->setCurrentItem(it);
+  emit t->itemClicked(it, 0);
+}
+
+}  // namespace
+
+// The Model module browses the model library: every model with its parts
+// in the tree, a part chosen is drawn alone with its size, a model chosen
+// has its parts drawn side by side and becomes the model a new order takes.
+TEST(Switch, ModelModuleBrowsesTheLibraryAndChoosesTheOrdersModel) {
+  CMainFrame* f = test_frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  for (auto [file, parts] : {std::pair{u"LIBA.mod", std::vector<std::pair<std::u16string, float>>{{u"A1", 100}, {u"A2", 40}}},
+                             std::pair{u"LIBB.mod", std::vector<std::pair<std::u16string, float>>{{u"B1", 250}}}}) {
+    VexoModel m;
+    m.name = file;
+    for (auto [n, w] : parts) m.parts.push_back(rect_part(n, w, 50));
+    ASSERT_TRUE(partkit::write_file(bk::global_name(file, VXF_MODELS), m));
+  }
+  ASSERT_EQ(SwitchModule(APP_MODEL), 1);
+  ASSERT_EQ(get_module(), APP_MODEL) << "the module is entered, not refused";
+  QTreeWidget* t = f->treeView()->tree();
+  ASSERT_TRUE(f->treeView()->isVisible());
+  ASSERT_NE(row(t, "LIBA", "A2"), nullptr) << "every model with its parts";
+  ASSERT_NE(row(t, "LIBB", "B1"), nullptr);
+
+  click(t, row(t, "LIBB", "B1"));
+  wchar16 name[VX_MAX_PATH] = {0};
+  get_model_name(name, VX_MAX_PATH);
+  EXPECT_EQ(std::u16string(name).substr(0, 4), u"LIBB");
+  EXPECT_EQ(is_display_model(), -1) << "the part alone";
+  EXPECT_FALSE(vk::items().empty());
+  EXPECT_EQ(std::u16string(sessionMgr::GetCurrSession()->GetCurrentSysMessage()), u"250 x 50");
+
+  click(t, row(t, "LIBA"));
+  get_model_name(name, VX_MAX_PATH);
+  EXPECT_EQ(std::u16string(name).substr(0, 4), u"LIBA");
+  EXPECT_EQ(is_display_model(), 1) << "the model's parts side by side";
+  float box[4];
+  ASSERT_TRUE(cg_group_box(0, box));
+  EXPECT_GE(box[2] - box[0], 140.f) << "A1 and A2 beside each other";
+
+  // The Order module takes the model chosen.
+  ASSERT_EQ(SwitchModule(APP_ORDER), 1);
+  ASSERT_EQ(mod_is_model(), 1);
+  get_model_name(name, VX_MAX_PATH);
+  EXPECT_EQ(std::u16string(name).substr(0, 4), u"LIBA");
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+}
+
+#include <QApplication>
+#include <algorithm>
+
+namespace {
+// The module's bars as they stand on the bar rows: ids by row, then from
+// left to right.
+std::vector<int> bar_rows(CMainFrame* f) {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  std::vector<std::pair<std::pair<int, int>, int>> placed;
+  for (GuiToolBar* b : krn::shown_bars())
+    if (QToolBar* tb = f->toolBar(b->GetBarId()); tb && tb->isVisible())
+      placed.push_back({{tb->geometry().y(), tb->geometry().x()}, b->GetBarId()});
+  std::sort(placed.begin(), placed.end());
+  std::vector<int> ids;
+  for (const auto& p : placed) ids.push_back(p.second);
+  return ids;
+}
+}  // namespace
+
+// A module's bars stand alike on every visit, whichever module showed some
+// of them before (NC has the order and View bars as well, made in another
+// order).
+TEST(Switch, BarsStandAlikeOnEveryVisit) {
+  CMainFrame* f = test_frame();
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  ASSERT_EQ(SwitchModule(APP_CUT), 1);
+  const std::vector<int> fresh = bar_rows(f);
+  ASSERT_GE(fresh.size(), 3u);
+  ASSERT_EQ(SwitchModule(APP_NC), 1);
+  bar_rows(f);
+  ASSERT_EQ(SwitchModule(APP_CUT), 1);
+  EXPECT_EQ(bar_rows(f), fresh) << "after NC";
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  ASSERT_EQ(SwitchModule(APP_CUT), 1);
+  EXPECT_EQ(bar_rows(f), fresh) << "after Start";
+  ASSERT_EQ(SwitchModule(APP_START), 1);
 }

@@ -12,6 +12,7 @@
 #include "ordflat.h"
 #include "prefkit.h"
 #include "shell.h"
+#include "statusbar.h"
 #include "testapp.h"
 #include "vexoview.h"
 #include "viewkit.h"
@@ -76,8 +77,27 @@ TEST(View, CoordinatesTextsInMillimetresAndInches) {
   set_scale_xy(1, 1);
 }
 
+// The status bar shows where the cursor is, and keeps it when the frame is
+// painted again.
+TEST(View, StatusBarKeepsTheCursorCoordinates) {
+  CMainFrame* f = frame_in(APP_CUT);
+  set_UserMilim(1);
+  DispatchMouseMove(0, 0, 0, 123.4f, -6.5f);
+  EXPECT_EQ(f->statusBarEx()->paneText(5), QStringLiteral("X=123.4"));
+  EXPECT_EQ(f->statusBarEx()->paneText(6), QStringLiteral("Y=-6.5"));
+  f->repaint();
+  f->InitStatusBarInd();
+  EXPECT_EQ(f->statusBarEx()->paneText(5), QStringLiteral("X=123.4"));
+  EXPECT_EQ(f->statusBarEx()->paneText(6), QStringLiteral("Y=-6.5"));
+  // The Start module shows none.
+  ASSERT_EQ(SwitchModule(APP_START), 1);
+  DispatchMouseMove(0, 0, 0, 1, 2);
+  EXPECT_TRUE(f->statusBarEx()->paneText(5).trimmed().isEmpty());
+}
+
 TEST(View, ButtonsWheelAndKeysReachTheModule) {
   frame_in(APP_CUT);
+  set_pref(1);  // the middle button belongs to the module
   DispatchMouseMove(0, 0, 0, 10, 20);
   DispatchMouseButton(1, 1, 0, 5, 6);
   DispatchMouseButton(2, 1, 0, 5, 6);
@@ -114,6 +134,7 @@ TEST(View, KeyboardLayoutsMapLetters) {
 
 TEST(View, LeftAndRightTogetherActAsOneMiddleRelease) {
   CMainFrame* f = frame_in(APP_CUT);
+  set_pref(1);  // the middle button reaches the module as button 2
   CVexoView* v = f->drawingView();
   const QPoint p(50, 50);
   QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, p);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -241,6 +243,36 @@ TEST_F(Core, StatusTextsReachTheSessionAndTheScreen) {
   EXPECT_EQ(host.waits, (std::vector<bool>{true, false})) << "nested waits show one busy period";
   SendClose(0);
   EXPECT_EQ(host.closes, 1);
+}
+
+// The current model and order names outlast the run: the next start takes
+// them back, unless their files went meanwhile.
+TEST_F(Core, TheLastModelAndOrderNamesComeBackAtTheNextStart) {
+  const std::string models = bk::path8(get_global_path(VXF_MODELS)), orders = bk::path8(get_global_path(VXF_ORDERS));
+  vxtest::write_bytes(models + "/KEPTM.mod", "x");
+  vxtest::write_bytes(orders + "/KEPTO.ORD", "x");
+  krn_set_current_model_name(u"KEPTM");
+  krn_set_current_order_name(u"KEPTO");
+  auto names = [] {
+    wchar16 m[65] = {0}, o[65] = {0};
+    krn_get_current_model_name(m);
+    krn_get_current_order_name(o);
+    return std::pair{std::u16string(m), std::u16string(o)};
+  };
+  krn::reset_for_tests();  // a new run
+  EXPECT_EQ(names(), (std::pair{std::u16string(), std::u16string()}));
+  krn_set_start_settings();
+  EXPECT_EQ(names(), (std::pair{std::u16string(u"KEPTM"), std::u16string(u"KEPTO")}));
+
+  std::remove((models + "/KEPTM.mod").c_str());
+  krn::reset_for_tests();
+  krn_set_start_settings();
+  EXPECT_EQ(names(), (std::pair{std::u16string(), std::u16string(u"KEPTO")})) << "a model file gone is not opened";
+  krn_set_current_order_name(u"");
+  krn::reset_for_tests();
+  krn_set_start_settings();
+  EXPECT_EQ(names().second, u"") << "no current order when the last run had none";
+  std::remove((orders + "/KEPTO.ORD").c_str());
 }
 
 TEST(LangFile, SectionsKeysAndEscapes) {

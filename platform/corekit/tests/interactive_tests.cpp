@@ -563,3 +563,112 @@ TEST_F(Interactive, TheFixRun) {
 }
 
 }  // namespace
+
+namespace {
+float window_width() {
+  float x0, y0, w, h;
+  cg_inq_window(&x0, &y0, &w, &h);
+  return w;
+}
+int command(int id) {
+  int menu = -1;
+  return GuiDllOnCommand(&id, &menu);
+}
+}  // namespace
+
+// The module binds no view command: Full screen, Previous and Next Screen of
+// the View bar and the context menus' view items reach the core, which keeps
+// the window before each zoom, scale or fit (one turn of the wheel is one
+// change) and steps back and forth through them.
+TEST_F(Interactive, ViewCommandsFitAndStepBackThroughTheWindowsKept) {
+  ASSERT_EQ(enter(APP_NEST), 1);
+  set_disp_changed(2);
+  GuiDllOnRefresh();
+  const float fit = window_width();
+  ASSERT_NEAR(fit, 110, 1e-3);
+  EXPECT_EQ(command(606), 1) << "nothing kept yet: the view stays";
+  EXPECT_NEAR(window_width(), fit, 1e-3);
+
+  ASSERT_EQ(command(607), 1);  // Double scale
+  EXPECT_NEAR(window_width(), fit / 2, 1e-3);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(ViewMouseWheel(50, 25, 120), 1);
+  const float wheeled = window_width();
+  ASSERT_LT(wheeled, fit / 2);
+  ASSERT_EQ(command(654), 1);  // the context menu's Previous Screen
+  EXPECT_NEAR(window_width(), fit / 2, 1e-3) << "the three wheel steps are one change";
+  ASSERT_EQ(command(606), 1);
+  EXPECT_NEAR(window_width(), fit, 1e-3) << "back to the fitted view";
+  ASSERT_EQ(command(610), 1);  // Next Screen
+  ASSERT_EQ(command(610), 1);
+  EXPECT_NEAR(window_width(), wheeled, 1e-3);
+
+  ASSERT_EQ(command(604), 1);  // Full screen: the module's drawing fitted
+  EXPECT_NEAR(window_width(), fit, 1e-3);
+  ASSERT_EQ(command(606), 1);
+  EXPECT_NEAR(window_width(), wheeled, 1e-3) << "the fit is a change too";
+  ASSERT_EQ(command(652), 1);  // the context menu's Full Screen
+  EXPECT_NEAR(window_width(), fit, 1e-3);
+
+  // Entering a module forgets the windows of the module before.
+  ASSERT_EQ(command(608), 1);
+  ASSERT_EQ(enter(APP_NEST), 1);
+  const float entered = window_width();
+  ASSERT_EQ(command(606), 1);
+  EXPECT_NEAR(window_width(), entered, 1e-3);
+
+  // A module that binds a view command keeps it; one whose handler does not
+  // take it leaves it to the core.
+  static int own = 0;
+  mbm_add_item_to_table(604, [](int) { return ++own; });
+  ASSERT_EQ(command(604), 1);
+  EXPECT_EQ(own, 1);
+  mbm_add_item_to_table(606, [](int) { return 0; });
+  ASSERT_EQ(command(607), 1);
+  ASSERT_EQ(command(606), 1);
+  EXPECT_NEAR(window_width(), entered, 1e-3) << "the core's Previous Screen";
+  // Zoom In/Out: a second point 100 pixels above the first zooms in twice.
+  const float before = window_width();
+  ASSERT_EQ(command(603), 1);
+  float ax, ay, bx, by;
+  cg_findwf(400, 300, &ax, &ay);
+  cg_findwf(400, 200, &bx, &by);
+  ASSERT_EQ(krn_input_button(1, 1, ax, ay), 1);
+  ASSERT_EQ(krn_input_button(1, 1, bx, by), 1);
+  EXPECT_NEAR(window_width(), before / 2, 1e-2);
+  ASSERT_EQ(command(606), 1);
+  EXPECT_NEAR(window_width(), before, 1e-2) << "and Previous Screen takes it back";
+}
+
+// The panning button: a drag moves the picture (the module hears the press
+// during the pan, action state 3, and no moves); a press and release
+// without a drag is the module's click.
+TEST_F(Interactive, ThePanningButtonDragsOrClicks) {
+  ASSERT_EQ(enter(APP_NEST), 1);
+  set_disp_changed(2);
+  GuiDllOnRefresh();
+  float wx, wy, nx, ny;
+  cg_findwf(300, 200, &wx, &wy);
+  cg_findwf(360, 240, &nx, &ny);
+  ASSERT_EQ(krn_input_button(1, 4, wx, wy), 1);
+  EXPECT_TRUE(g_seen.empty()) << "the press waits";
+  ASSERT_EQ(krn_input_move(nx, ny), 1);
+  EXPECT_EQ(act_get_cur_action_state(), 3) << "a pan runs";
+  ASSERT_EQ(g_seen.size(), 1u);
+  EXPECT_EQ(g_seen[0].substr(0, 6), "down 4") << "heard at the drag's start";
+  int sx, sy;
+  cg_scrnxyf(wx, wy, &sx, &sy);
+  EXPECT_NEAR(sx, 360, 1);
+  EXPECT_NEAR(sy, 240, 1) << "the grabbed point follows the cursor";
+  krn_input_button(0, 4, nx, ny);
+  EXPECT_EQ(act_get_cur_action_state(), -1);
+  EXPECT_EQ(g_seen.size(), 1u) << "no move of the module during the drag";
+  ASSERT_EQ(command(606), 1);
+  cg_scrnxyf(wx, wy, &sx, &sy);
+  EXPECT_NEAR(sx, 300, 1) << "Previous Screen takes the drag back";
+
+  g_seen.clear();
+  ASSERT_EQ(krn_input_button(1, 4, 10, 10), 1);
+  ASSERT_EQ(krn_input_move(10, 10), 1);
+  krn_input_button(0, 4, 10, 10);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"move 10,10", "down 4 10,10"})) << "a click of the module";
+}

@@ -136,6 +136,43 @@ TEST_F(JournalTest, RecordedSessionPlaysBackToTheSameOrderAndTrace) {
   EXPECT_EQ(started - started_before, 2) << "recording and playback start alike";
 }
 
+// What the program says while a lesson plays goes to the status line: a box
+// nobody closes would wait over the lesson (and stay after it). Recording
+// keeps the boxes. The program hears every change of the mode.
+TEST_F(JournalTest, MessagesOfAPlayedLessonGoToTheStatusLine) {
+  static std::vector<int> modes;
+  modes.clear();
+  JournApiSetModeHook([](int m) { modes.push_back(m); });
+  Workspace ws;
+  ws.file = path("msg.ord");
+  g_ws = &ws;
+  std::u16string jrn = path("Msg.jrn");
+  ASSERT_EQ(JournApiRecordJurnal(jrn.c_str()), 1);
+  live_command("Command", 0, 500);
+  bk::ui_host().message(1, u"There is no order.");
+  ASSERT_EQ(JournApiReset(), 1);
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(host.shown[0].level, 1) << "a box while recording";
+
+  // The played command says the same.
+  host.shown.clear();
+  auto h = [](auto f) { return reinterpret_cast<JournHook>(f); };
+  int (*saying)(const JournWidgetEvent*, int*) = [](const JournWidgetEvent* e, int* r) {
+    bk::ui_host().message(1, u"There is no order.");
+    return play_widget(e, r);
+  };
+  JournApiRegister(nullptr, h(&on_start), h(&on_end), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, h(&button), nullptr, h(&key), h(saying), nullptr, nullptr, nullptr, nullptr, nullptr);
+  JournPlaySettings s{0, 0, 5, 5};
+  EXPECT_EQ(JournApiPlayJurnal(jrn.c_str(), &s), 1) << JournApiLastError();
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(host.shown[0].level, 0) << "the status line while playing";
+  EXPECT_EQ(host.shown[0].text, u"There is no order.");
+  register_hooks();
+  JournApiSetModeHook(nullptr);
+  EXPECT_EQ(modes, (std::vector<int>{2, 0, 1, 0})) << "recording, idle, playing, idle";
+}
+
 TEST_F(JournalTest, StepModePausesAtExplanationsAndGoesOn) {
   Workspace ws;
   ws.file = path("w.ord");

@@ -10,9 +10,12 @@ krn::PendingModule& module0() {
 }
 
 // The module object exists, and its callback is registered, once the
-// library is loaded.
+// library is loaded; it only says that the module is not part of this
+// program.
 const bool g_registered = [] {
   krn_add_app_cb(APP_DIMENSION, [] { changeCurApp(&module0()); });
+  // The module itself is not part of this program: its button says so.
+  krn_mark_outside_app(APP_DIMENSION);
   return true;
 }();
 
