@@ -75,7 +75,9 @@ int lead_command(int id, int module) {
   const int kin = cut_inq_cutinout_type(cls, 0, module), kout = cut_inq_cutinout_type(cls, 1, module);
   const int dir = cut_inq_cutinout_direct(cls, module);
   if (what == 0) {
-    const std::u16string d = dir == 1 ? mess(113069) : dir == -1 ? mess(113070) : mess(113076);
+    // 1 counter-clockwise; -1 and 2 clockwise (the Cut module's buttons
+    // store 2); 0 none set (the extra class: that of the contour's class).
+    const std::u16string d = dir == 1 ? mess(113069) : dir == -1 || dir == 2 ? mess(113070) : mess(113076);
     gui_message((mess(113071 + cls) + bk::format(": %d / %d, ", kin, kout) + d).c_str());
     return 1;
   }

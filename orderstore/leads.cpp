@@ -286,6 +286,14 @@ void n_get_cut_pars(int inner, int* direction, int* in_kind, int* out_kind) {
   select_order_class(g_extra ? 4 : (inner ? 2 : 1));
   if (in_kind) *in_kind = d->kin;
   if (out_kind) *out_kind = d->kout;
+  // A class's word that was never set reads as counter-clockwise, as the
+  // direction query of the cutting modules sets it: every road (the Cut
+  // module's screen, an automatic run without it, a single contour) cuts one
+  // order in one direction. The word is kept, so the order file says it.
+  if (own && own->kkw == 0) {
+    own->kkw = 1;
+    set_order_changed(1);
+  }
   int w = d->kkw;
   if (g_extra && w == 0 && own) w = own->kkw;
   if (direction) *direction = (w == 0 || w == 2) ? -1 : w;
