@@ -137,6 +137,8 @@
 //   post's rotary word (table 17 item 4, "A" when not given);
 //   [NAME] program name; [UNITCODE] table 3 item 6 (mm) or item 7 (inch);
 //   [CORNERCODE] and [FEEDRED] the corner and feed-reduction codes (ncpost.h);
+//   [COMP] in stations 11, 12 and 13 the kerf left, right and off codes
+//   (table 8 items 1, 2, 3);
 //   [TILT] [HEAD] [ANGLE] [SENSOR] [BEV] of a bevel (above).
 // Texts put into a program (stop texts, names, parameters) keep letters,
 //   digits, blanks and ".,-_+/=:" only, so they can never end a comment or
