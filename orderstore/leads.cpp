@@ -158,11 +158,7 @@ bool auto_fixed() { return get_auto_cut_flag() == 2; }
 // A stored parameter as a value: a reference is resolved, a relative value
 // is scaled when a size is given.
 float value_of(float v, float size) {
-  if (v >= 10000.0f) {
-    int found = 0;
-    get_info_def(&v, 3, &found, 1);
-    return v;
-  }
+  if (v >= 10000.0f) return pk_ref_value(v, nullptr);  // a value in millimetres
   if (size > 0 && std::fabs(v) > 1000.0f) {
     float r = size * (std::fabs(v) - 1000.0f);
     return v < 0 ? -r : r;

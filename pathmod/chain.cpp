@@ -15,7 +15,7 @@ constexpr int kBlock = 16;  // numbers per picked part
 extern "C" {
 
 float cut_get_chain_gap(void) {
-  if (g_chain_gap <= -1000) g_chain_gap = get_UserReal(80);
+  if (g_chain_gap <= -1000) g_chain_gap = get_UserRealValue(80, nullptr);
   return g_chain_gap;
 }
 void cut_set_chain_gap(float gap) { g_chain_gap = gap; }

@@ -129,7 +129,7 @@ void draw_sequence_mark(size_t k) {
     n_erolin(p.x, p.y, s.x, s.y);
   }
   set_color_ind(kSeqTextColor);
-  float h = get_UserReal(25);
+  float h = get_UserRealValue(25, nullptr);
   if (!(h > 0)) h = 10;
   const std::string n = std::to_string(k + 1);
   const std::u16string t(n.begin(), n.end());

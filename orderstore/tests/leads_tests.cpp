@@ -234,6 +234,14 @@ TEST_F(Leads, RelativeValuesAndReferencesAreNotConfused) {
     EXPECT_NEAR(cut_get_cutin(0, c.size), c.value, 1e-3) << c.stored << " " << c.size;
     EXPECT_NEAR(cut_get_cutout(3, c.size), c.value, 1e-3) << c.stored << " " << c.size;
   }
+  // A reference names a length in millimetres, whatever unit the user sees.
+  set_UserMilim(0);
+  CUTSETDSC ref = desc(2, {80001}, 1, {0, 0, 0, 80001});
+  ord_setExtern(&ref);
+  cut_inq_cutinout_type(1, 0, APP_CUT);
+  EXPECT_NEAR(cut_get_cutin(0, 10), 3, 1e-3) << "inch mode";
+  EXPECT_NEAR(cut_get_cutout(3, 0), 3, 1e-3) << "inch mode";
+  set_UserMilim(1);
   EXPECT_EQ(cut_get_cutin(3, 0), 0.0f);
   EXPECT_EQ(cut_get_cutout(4, 0), 0.0f);
   // The gap of a user lead-out is its fourth value.
