@@ -18,6 +18,11 @@
 
 namespace gecmod {
 
+std::u16string& chosen_post() {
+  static std::u16string name;
+  return name;
+}
+
 namespace {
 
 void refresh() { krn_refresh_current_view(); }
@@ -348,6 +353,8 @@ void kerf_box(int, int index, const wchar16*) {
 void post_box(int bar, int index, const wchar16* text) {
   end_selection();
   GetPost(bar, index, text);
+  // The user's choice stays for the next visit.
+  if (const wchar16* p = get_post_name(); p && *p) chosen_post() = p;
 }
 
 void geocut_box(int bar, int, const wchar16* text) {

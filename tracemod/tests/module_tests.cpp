@@ -320,6 +320,32 @@ TEST_F(Module, ThePostBoxShowsTheLoadedPost) {
   EXPECT_EQ(std::u16string(shown), std::u16string(get_post_name()));
 }
 
+// A post chosen in the post box is the one the box shows and the module
+// loads at the next visit (the first post only until one is chosen).
+TEST_F(Module, ThePostChosenStaysForTheNextVisit) {
+  gecmod::chosen_post().clear();
+  enter(rectangle);
+  wchar16 first[VX_MAX_PATH] = {0};
+  ASSERT_EQ(n_get_post_name(0, first), 1);
+  EXPECT_EQ(std::u16string(get_post_name()), std::u16string(first));
+  wchar16 other[VX_MAX_PATH] = {0};
+  ASSERT_EQ(n_get_post_name(1, other), 1);
+  // Chosen in the box: the box's handler runs as the screen runs it.
+  GuiToolBar* bar = sessionMgr::GetToolBarById(gecmod::kBarNc);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->comboCallback(), nullptr);
+  gui_bar_ex_set_combo_sel(other, gecmod::kBarNc);
+  bar->comboCallback()(gecmod::kBarNc, bar->comboSelection(), other);
+  EXPECT_EQ(std::u16string(get_post_name()), std::u16string(other));
+  krn_do_app_cb(APP_START);
+  enter();
+  EXPECT_EQ(std::u16string(get_post_name()), std::u16string(other));
+  wchar16 shown[VX_MAX_PATH] = {0};
+  gui_bar_ex_get_combo_sel(shown, gecmod::kBarNc);
+  EXPECT_EQ(std::u16string(shown), std::u16string(other)) << "the box shows it";
+  gecmod::chosen_post().clear();
+}
+
 // Leads opens the Leads dialog when the drawing has items.
 TEST_F(Module, LeadsOpensTheLeadsDialog) {
   static int opened = 0;
