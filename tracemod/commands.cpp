@@ -490,6 +490,7 @@ class SequencePick : public guiAction {
       point = {table_[k].x, table_[k].y};
       setState(1);
       mark();
+      polygon(nullptr);
       // The cursor moves to the next contour not taken, after this one.
       for (size_t q = 1; q <= table_.size(); ++q) {
         const size_t at = (k + q) % table_.size();
@@ -503,10 +504,16 @@ class SequencePick : public guiAction {
     return 0;
   }
   int key(int k) override { return k == 13 ? finish() : 0; }
+  // The rubber polygon through the picks follows the cursor.
+  void move(float x, float y) override {
+    const RealPoint at{x, y};
+    if (!picked_.empty()) polygon(&at);
+  }
   int undoLast() override {
     if (picked_.empty()) return 0;
     picked_.pop_back();
     mark();
+    polygon(nullptr);
     return 1;
   }
   void restart() override {
@@ -514,6 +521,7 @@ class SequencePick : public guiAction {
     picked_.clear();
     table_ = gec::contour_table();
     mark();
+    drw_clear_rubber();
   }
   int mode() const { return mode_; }
   const std::vector<gec::ContourEntry>& table() const { return table_; }
@@ -522,7 +530,16 @@ class SequencePick : public guiAction {
  private:
   int finish() {
     setState(2);
+    drw_clear_rubber();
     return 1;
+  }
+  // The picked contours' first points joined in pick order, and a rubber
+  // line from the last to the cursor when it is given.
+  void polygon(const RealPoint* cursor) {
+    std::vector<float> xs, ys;
+    for (int k : picked_) xs.push_back(table_[size_t(k)].x), ys.push_back(table_[size_t(k)].y);
+    if (cursor) RubberPolMouseMove(cursor->x, cursor->y, xs.data(), ys.data(), int(xs.size()));
+    else createTempPolyline(xs.data(), ys.data(), int(xs.size()));
   }
   // The first points taken so far, marked in an overlay of their own.
   void mark() {
@@ -546,6 +563,7 @@ int sequence_done(guiTask* task) {
   auto* a = dynamic_cast<SequencePick*>(act_get_action_by_index(task, 0));
   if (a && !a->picked().empty()) gec::reorder_contours(a->table(), a->picked(), a->mode());
   drw_clear_temp_geo(11);
+  drw_clear_rubber();
   gec::st().mode = gec::kSelNone;
   gec::end_pending_selection();
   set_disp_changed(1);
