@@ -232,11 +232,17 @@ int check_leads_params(int module, int input_kind, int side, int kind, float* va
     return -1;
   };
   std::u16string t = text ? text : u"";
-  if (!t.empty() && t[0] == u'[') {
-    // An attribute reference of the settings; no attribute values are kept
-    // for leads yet, so it cannot be taken.
-    (void)module;
-    return refuse(11320, field_default(field, side));
+  size_t lead_blanks = 0;
+  while (lead_blanks < t.size() && t[lead_blanks] == u' ') ++lead_blanks;
+  if (lead_blanks < t.size() && t[lead_blanks] == u'[') {
+    // An attribute reference: the settings module's lead fields take one
+    // (the cut resolves it); elsewhere a field takes numbers only.
+    float ref = 0;
+    if (module != APP_USER || user || !usr_chng_atr_value(t.c_str(), &ref))
+      return refuse(11320, field_default(field, side));
+    values[index] = ref;
+    if (value) *value = ref;
+    return 0;
   }
   double v = 0;
   bool relative = false;
@@ -277,6 +283,13 @@ namespace {
 std::u16string value_text(int module, int cls, float v, bool angle) {
   const bool inch = get_UserMilim() == 0;
   char buf[48];
+  // The settings module: a reference as its key, a length in the user's
+  // unit; only a small hole's relative value shows as its factor (below).
+  if (module == APP_USER && !(cls == 3 && std::fabs(v) > 1000.0f && std::fabs(v) < 10000.0f)) {
+    wchar16 t[48] = {0};
+    usr_form_atr_val(v, angle ? 0 : 1, t, 48);
+    return t;
+  }
   if (v >= 10000.0f) {
     // A reference: shown as the value it names.
     v = pk_ref_value(v, nullptr);
