@@ -163,15 +163,10 @@ class ModuleRoads : public Roads {
     return true;
   }
   int lead_check() override {
-    auto resolve = [](float v, bool* found) {
-      int f = 0;
-      float x = v;
-      const int held = get_info_def(&x, 3, &f, 1);
-      *found = held != 0 && f != 0;
-      return x;
-    };
-    const float a = aorun::auto_cut_length(get_UserReal(42), resolve);
-    const float b = aorun::auto_cut_length(get_UserReal(41), resolve);
+    // The two lengths through the settings' one resolver (a reference names
+    // a value in millimetres; one the store does not hold is 0).
+    const float a = get_UserRealValue(42, nullptr);
+    const float b = get_UserRealValue(41, nullptr);
     aorun::LeadClass cls[3];
     for (int c = 0; c < 3; ++c) {
       cls[c].in_kind = cut_inq_cutinout_type(c + 1, 0, 2108);

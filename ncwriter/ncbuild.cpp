@@ -725,7 +725,18 @@ Program Builder::run() {
 
 }  // namespace
 
-Program build(const cutl::Reader& list, const BuildOptions& o) { return Builder(list, o).run(); }
+Program build(const cutl::Reader& list, const BuildOptions& o) {
+  // A geocut path whose post leaves the kerf to the program: the contours
+  // move by half the kerf to their kerf sides before they are written.
+  if (o.geocut && !o.opt.comp && o.kerf > 0) {
+    const std::vector<RealPoint> moved = geocut_kerf_path(list, o.kerf / 2);
+    const cutl::Reader r(moved.data(), int(moved.size()));
+    BuildOptions plain = o;
+    plain.geocut = false;
+    return Builder(r, plain).run();
+  }
+  return Builder(list, o).run();
+}
 
 double arc_sweep(double sx, double sy, const Move& m) {
   double a0 = std::atan2(sy - m.cy, sx - m.cx), a1 = std::atan2(m.y - m.cy, m.x - m.cx);
@@ -785,7 +796,9 @@ BuildOptions options_for_geocut() {
   // No plate: nothing to check round and no corner to shift to.
   o.opt.frame = 0;
   o.origin = -1;
-  const float k = 2 * get_UserReal(3);
+  o.geocut = true;
+  int found = 0;
+  const float k = 2 * get_UserRealValue(3, &found);
   o.kerf = std::isfinite(k) && k > 0 && k < 1e6f ? k : 0;
   // The post's default cutting feed (item 1 of the table is the corner
   // reduction's owner, no feed).

@@ -1,4 +1,5 @@
 // The abstract program rendered through a post's stations.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,7 +11,7 @@ namespace {
 
 enum class Ph : uint8_t {
   Lit, X, Y, I, J, CX, CY, SDX, SDY, SDI, SDJ, F, N, Text, Macro, MName, Params, Heads, Dist, Below, Kerf,
-  Delay, Name, UnitCode, YWord, Info, CornerCode, FeedRed, Tilt, Head, Angle, Sensor, Bev
+  Delay, Name, UnitCode, YWord, Info, CornerCode, FeedRed, Tilt, Head, Angle, Sensor, Bev, Comp
 };
 
 struct Seg {
@@ -31,7 +32,8 @@ const struct {
     {"HEADS", Ph::Heads}, {"DIST", Ph::Dist},   {"BELOW", Ph::Below},   {"KERF", Ph::Kerf},
     {"DELAY", Ph::Delay}, {"NAME", Ph::Name},   {"UNITCODE", Ph::UnitCode}, {"YW", Ph::YWord},
     {"CORNERCODE", Ph::CornerCode}, {"FEEDRED", Ph::FeedRed}, {"TILT", Ph::Tilt},
-    {"HEAD", Ph::Head},   {"ANGLE", Ph::Angle}, {"SENSOR", Ph::Sensor}, {"BEV", Ph::Bev}};
+    {"HEAD", Ph::Head},   {"ANGLE", Ph::Angle}, {"SENSOR", Ph::Sensor}, {"BEV", Ph::Bev},
+    {"COMP", Ph::Comp}};
 
 // A word of the post's bevel table: one or two letters, else the default.
 std::string bevel_word(const ncpost::Definition& post, int item, const char* def) {
@@ -128,6 +130,7 @@ class Emitter {
     cornercode_ = bk::to_utf8(item_text(post, kCorner, item_value(post, kCorner, kCornerMode) >= 1 ? kBlendCode : kExactStopCode));
     if (item_value(post, kFeed, kCornerFeed) == 1 && item_value(post, kFeed, kCornerFeedBy) < 2)
       feedred_ = bk::to_utf8(item_text(post, kFeed, kCornerFeedCode));
+    for (int k = 0; k < 3; ++k) comp_[size_t(k)] = bk::to_utf8(item_text(post, kComp, kCompLeft + k));
     name_ = bk::to_utf8(safe_text(name));
     eol_ = get_KKEOBI() ? "\n" : "\r\n";
     tiltword_ = bevel_word(post, kTiltWord, "B");
@@ -289,6 +292,9 @@ class Emitter {
       case Ph::Name: o += name_; break;
       case Ph::UnitCode: o += unitcode_; break;
       case Ph::CornerCode: o += cornercode_; break;
+      case Ph::Comp:
+        if (s >= ST_COMP_LEFT && s <= ST_COMP_OFF) o += comp_[size_t(s - ST_COMP_LEFT)];
+        break;
       case Ph::FeedRed: o += feedred_; break;
       case Ph::YWord: o += yword_; break;
       case Ph::Tilt:
@@ -327,6 +333,7 @@ class Emitter {
   int dec_ = 3;
   bool whole_ = false;
   std::string cornercode_, feedred_;
+  std::array<std::string, 3> comp_;  // the compensation codes: left, right, off
   long step_ = 10, block_ = 0;
   bool numbered_ = false;
   std::string nprefix_, unitcode_, name_, eol_;

@@ -86,10 +86,12 @@
 //
 // A geocut path (n_posgec) has no order. What stands in for it: no plate
 // frame (so no frame check and no origin shift: the drawing's coordinates
-// are the program's), a kerf width of 2 x UserReal 3 for the controller's
-// compensation, on the side each contour's kerf value names (1 left, 2
-// right, 0 none), and the feeds of the post's table 6 (item 2, the default
-// cutting feed, for every cut; no pierce delay).
+// are the program's), a kerf width of 2 x UserReal 3 (a reference resolved)
+// on the side each contour's kerf value names (1 left, 2 right, 0 none):
+// for the controller's compensation when the post has it on, else put into
+// the path itself (geocut_kerf_path), so that a part comes out at its drawn
+// size either way, as a plate order's part does; and the feeds of the post's
+// table 6 (item 2, the default cutting feed, for every cut; no pierce delay).
 //
 // Decisions the cutting list and the post leave open, taken here:
 // - The feed block's ten values (list units, mm/min): 1 cutting, 2 lead-in,
@@ -135,6 +137,8 @@
 //   post's rotary word (table 17 item 4, "A" when not given);
 //   [NAME] program name; [UNITCODE] table 3 item 6 (mm) or item 7 (inch);
 //   [CORNERCODE] and [FEEDRED] the corner and feed-reduction codes (ncpost.h);
+//   [COMP] in stations 11, 12 and 13 the kerf left, right and off codes
+//   (table 8 items 1, 2, 3);
 //   [TILT] [HEAD] [ANGLE] [SENSOR] [BEV] of a bevel (above).
 // Texts put into a program (stop texts, names, parameters) keep letters,
 //   digits, blanks and ".,-_+/=:" only, so they can never end a comment or
@@ -275,6 +279,8 @@ struct BuildOptions {
   double default_feed = 1000;
   bool rotary = false;  // a tube program (set while the tube flag is on): its feed
                         // blocks after the prologue carry the kerf, not feeds
+  bool geocut = false;  // a geocut path: with the compensation off, its contours
+                        // are moved by half the kerf (geocut_kerf_path)
   // Bevel section seq (from 1) of item k of unique part u: plain indices
   // [start, end), angle and sensor code; false when there is none. Unset:
   // the current order's (GET_BEVEL_TABLE_PARAMETERS).
@@ -304,6 +310,13 @@ std::string emit(const Program& p, const ncpost::Definition& post, std::u16strin
 std::u16string safe_text(std::u16string_view s);
 // Build options of a geocut path (see the head of this file).
 BuildOptions options_for_geocut();
+// A geocut path's records with each contour that has a kerf side (its (30)
+// value 1 left, 2 right) moved by half to that side as a controller's
+// compensation moves the torch: parallels and concentric arcs, an arc of
+// half the kerf round each outer corner, inner corners cut back to where
+// the parallels cross. Contours come out as (30), (item, kerf), the moved
+// points, (32); everything else as it stands.
+std::vector<RealPoint> geocut_kerf_path(const cutl::Reader& r, double half);
 // The program of the current cutting list as a geocut path (empty without a
 // post or a path).
 Program geocut_program();

@@ -38,11 +38,7 @@ float head_offset(int i, int below, float distance) {
 }
 
 float relative_value(float v, float size) {
-  if (v >= 10000.0f) {
-    int found = 0;
-    get_info_def(&v, 3, &found, 1);
-    return v;
-  }
+  if (v >= 10000.0f) return pk_ref_value(v, nullptr);  // a value in millimetres
   float m = std::fabs(v);
   if (m < 1000.0f) return v;
   char buf[64];

@@ -12,6 +12,7 @@
 #include "corekit.h"
 #include "orddefaults.h"
 #include "ordflat.h"
+#include "prefkit.h"
 
 namespace cutstore {
 
@@ -510,11 +511,8 @@ float cut_get_feed(int key, int i) {
 
 float cut_get_feed_val(int key, int i) {
   float v = cut_get_feed(key, i);
-  if (v > 10000.0f) {
-    int found = 0;
-    get_info_def(&v, 3, &found, 1);
-  }
-  return v;
+  // A reference names the value itself (feeds are not lengths to convert).
+  return pk_ref_value(v, nullptr);
 }
 
 void cut_get_feeds_val(int key, float* out) {

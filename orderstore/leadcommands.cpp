@@ -3,6 +3,7 @@
 // direction of the outer, inner, small-hole and extra lead descriptors that
 // the module's selection names (the user's own in the settings module, the
 // order's in the cutting module), asked by key-ins.
+#include <cstdlib>
 #include <string>
 
 #include "basekit.h"
@@ -30,13 +31,24 @@ bool class_button(int id, int& cls, int& what) {
   return false;
 }
 
+// The prompt of a kind: the question, then what each kind of the side is
+// (messages 120314 on, kind 1 first), one a line.
+std::u16string kind_prompt(int side) {
+  std::u16string t = mess(side == 0 ? 113060 : 113061);
+  for (int k = side == 0 ? 2 : 1; k <= kKinds; ++k) t += u"\n" + bk::format("%d ", k) + mess(120313 + k);
+  return t;
+}
+
 // Asks a kind of the side (lead-in from 2, lead-out from 1); false when
 // cancelled.
 bool ask_kind(int side, int& kind) {
   const int lo = side == 0 ? 2 : 1;
+  const std::u16string prompt = kind_prompt(side);
   for (;;) {
-    int k = kind;
-    if (krn_get_int(side == 0 ? 113060 : 113061, &k) != 1) return false;
+    wchar16 text[KRN_KEYIN_TEXT] = {0};
+    u16ncpy0(text, bk::format("%d", kind).c_str(), KRN_KEYIN_TEXT);
+    if (GetKeyinIntNumber_c(prompt.c_str(), text) != 1) return false;
+    const int k = std::atoi(bk::to_utf8(text).c_str());
     if (k >= lo && k <= kKinds) {
       kind = k;
       return true;
@@ -75,7 +87,9 @@ int lead_command(int id, int module) {
   const int kin = cut_inq_cutinout_type(cls, 0, module), kout = cut_inq_cutinout_type(cls, 1, module);
   const int dir = cut_inq_cutinout_direct(cls, module);
   if (what == 0) {
-    const std::u16string d = dir == 1 ? mess(113069) : dir == -1 ? mess(113070) : mess(113076);
+    // 1 counter-clockwise; -1 and 2 clockwise (the Cut module's buttons
+    // store 2); 0 none set (the extra class: that of the contour's class).
+    const std::u16string d = dir == 1 ? mess(113069) : dir == -1 || dir == 2 ? mess(113070) : mess(113076);
     gui_message((mess(113071 + cls) + bk::format(": %d / %d, ", kin, kout) + d).c_str());
     return 1;
   }

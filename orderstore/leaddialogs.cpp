@@ -140,11 +140,11 @@ void a_defcio(int entry, float* params, int side) {
     return;
   }
   // The user's default of each field, by the kind's field layout.
-  const float def[5] = {get_UserReal(9), get_UserReal(6), get_UserReal(7), get_UserReal(10), get_UserReal(8)};
+  const float def[5] = {get_UserRealValue(9, nullptr), get_UserRealValue(6, nullptr), get_UserRealValue(7, nullptr), get_UserRealValue(10, nullptr), get_UserRealValue(8, nullptr)};
   std::vector<Field> f = kind_fields(entry, 0);
   size_t k = 0;
   for (; k < f.size() && k < 4; ++k) params[k] = def[f[k]];
-  if (k < 4) params[k] = (entry == 5 || entry == 8) ? 0.0f : get_UserReal(10);
+  if (k < 4) params[k] = (entry == 5 || entry == 8) ? 0.0f : get_UserRealValue(10, nullptr);
 }
 
 }  // extern "C"
@@ -156,11 +156,11 @@ constexpr int kFieldAngle = 1;
 constexpr int kFieldGap = 4;
 float field_default(int field, int side) {
   switch (field) {
-    case 0: return get_UserReal(7);
-    case 1: return get_UserReal(8);
-    case 2: return get_UserReal(6);
-    case 3: return get_UserReal(9);
-    case 4: return side != 0 ? 0.0f : get_UserReal(10);
+    case 0: return get_UserRealValue(7, nullptr);
+    case 1: return get_UserRealValue(8, nullptr);
+    case 2: return get_UserRealValue(6, nullptr);
+    case 3: return get_UserRealValue(9, nullptr);
+    case 4: return side != 0 ? 0.0f : get_UserRealValue(10, nullptr);
     default: return 0;
   }
 }
@@ -232,11 +232,17 @@ int check_leads_params(int module, int input_kind, int side, int kind, float* va
     return -1;
   };
   std::u16string t = text ? text : u"";
-  if (!t.empty() && t[0] == u'[') {
-    // An attribute reference of the settings; no attribute values are kept
-    // for leads yet, so it cannot be taken.
-    (void)module;
-    return refuse(11320, field_default(field, side));
+  size_t lead_blanks = 0;
+  while (lead_blanks < t.size() && t[lead_blanks] == u' ') ++lead_blanks;
+  if (lead_blanks < t.size() && t[lead_blanks] == u'[') {
+    // An attribute reference: the settings module's lead fields take one
+    // (the cut resolves it); elsewhere a field takes numbers only.
+    float ref = 0;
+    if (module != APP_USER || user || !usr_chng_atr_value(t.c_str(), &ref))
+      return refuse(11320, field_default(field, side));
+    values[index] = ref;
+    if (value) *value = ref;
+    return 0;
   }
   double v = 0;
   bool relative = false;
@@ -277,12 +283,16 @@ namespace {
 std::u16string value_text(int module, int cls, float v, bool angle) {
   const bool inch = get_UserMilim() == 0;
   char buf[48];
+  // The settings module: a reference as its key, a length in the user's
+  // unit; only a small hole's relative value shows as its factor (below).
+  if (module == APP_USER && !(cls == 3 && std::fabs(v) > 1000.0f && std::fabs(v) < 10000.0f)) {
+    wchar16 t[48] = {0};
+    usr_form_atr_val(v, angle ? 0 : 1, t, 48);
+    return t;
+  }
   if (v >= 10000.0f) {
     // A reference: shown as the value it names.
-    float r = v;
-    int found = 0;
-    get_info_def(&r, 3, &found, 1);
-    v = r;
+    v = pk_ref_value(v, nullptr);
   } else if (cls == 3 && ((module == APP_CUT && std::fabs(v) >= 1000.0f) ||
                           (module != APP_CUT && std::fabs(v) > 1000.0f))) {
     double factor = std::fabs(v) - 1000.0;
@@ -320,7 +330,7 @@ int get_lead_values(int module, int, int fresh, int cls, int side, int kind, int
     if (idx[k]) *idx[k] = -1;
   }
   // Every field's text starts from the user's default of that field.
-  const float def[5] = {get_UserReal(9), get_UserReal(6), get_UserReal(7), get_UserReal(10), get_UserReal(8)};
+  const float def[5] = {get_UserRealValue(9, nullptr), get_UserRealValue(6, nullptr), get_UserRealValue(7, nullptr), get_UserRealValue(10, nullptr), get_UserRealValue(8, nullptr)};
   for (int k = 0; k < 5; ++k) put_text(texts, k, value_text(module, 0, def[k], k == F_ANGLE));
   std::vector<Field> f = kind_fields(kind, side);
   if (has_gap_after(kind, side)) f.push_back(F_GAP);

@@ -158,11 +158,7 @@ bool auto_fixed() { return get_auto_cut_flag() == 2; }
 // A stored parameter as a value: a reference is resolved, a relative value
 // is scaled when a size is given.
 float value_of(float v, float size) {
-  if (v >= 10000.0f) {
-    int found = 0;
-    get_info_def(&v, 3, &found, 1);
-    return v;
-  }
+  if (v >= 10000.0f) return pk_ref_value(v, nullptr);  // a value in millimetres
   if (size > 0 && std::fabs(v) > 1000.0f) {
     float r = size * (std::fabs(v) - 1000.0f);
     return v < 0 ? -r : r;
@@ -286,6 +282,14 @@ void n_get_cut_pars(int inner, int* direction, int* in_kind, int* out_kind) {
   select_order_class(g_extra ? 4 : (inner ? 2 : 1));
   if (in_kind) *in_kind = d->kin;
   if (out_kind) *out_kind = d->kout;
+  // A class's word that was never set reads as counter-clockwise, as the
+  // direction query of the cutting modules sets it: every road (the Cut
+  // module's screen, an automatic run without it, a single contour) cuts one
+  // order in one direction. The word is kept, so the order file says it.
+  if (own && own->kkw == 0) {
+    own->kkw = 1;
+    set_order_changed(1);
+  }
   int w = d->kkw;
   if (g_extra && w == 0 && own) w = own->kkw;
   if (direction) *direction = (w == 0 || w == 2) ? -1 : w;

@@ -132,7 +132,7 @@ void ord_resolve_lead_refs(int mode) {
       if (raw < 10000.0f) continue;
       float v = raw;
       int found = 0;
-      get_info_def(&v, res_mode, &found, 1);
+      get_info_def(&v, res_mode, &found, 0);  // lengths are kept in millimetres
       if (store(raw)) words[k] = v;
     }
   };
@@ -230,20 +230,15 @@ void setdfn(const wchar16* material, float thickness, int mode) {
   if (!o) return;
   if (mode >= 1) {
     ord_par(material, thickness);
+    // Only a reference that was looked up changes the order (a plain
+    // setting answers found 0).
     int found = 0;
-    float v;
-    if (get_UserReal(5) > 10000.0f) {
-      v = resolved_setting(5, mode, &found);
-      if (found == 1) set_plate_margin(o, v);
-    }
-    if (get_UserReal(4) > 10000.0f) {
-      v = resolved_setting(4, mode, &found);
-      if (found == 1) set_part_distance(o, v);
-    }
-    if (get_UserReal(3) > 10000.0f) {
-      v = resolved_setting(3, mode, &found);
-      if (found == 1) o->setFloff(v);
-    }
+    float v = resolved_setting(5, mode, &found);
+    if (found == 1) set_plate_margin(o, v);
+    v = resolved_setting(4, mode, &found);
+    if (found == 1) set_part_distance(o, v);
+    v = resolved_setting(3, mode, &found);
+    if (found == 1) o->setFloff(v);
   }
   ord_machine_leads();
   ini_cutlst(0, 0, mode);

@@ -54,13 +54,7 @@ float outline_reach(const RealPoint* pts, int n) {
 }
 
 // A setting value that names an application-information value is resolved.
-float resolved(float v) {
-  if (v > 10000) {
-    int found = 0;
-    get_info_def(&v, 3, &found, 1);
-  }
-  return v;
-}
+float resolved(float v) { return pk_ref_value(v, nullptr); }
 
 // Copies at most cap - 1 characters of s and a terminating 0.
 int copy_text(const std::u16string& s, wchar16* buf, int cap) {

@@ -3,6 +3,8 @@
 // module (autocut_run.h).
 #include "pathdlg.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -17,6 +19,7 @@
 #include "basekit.h"
 #include "corekit.h"
 #include "vexodlg.h"
+#include "vexowidgets.h"
 #include "pathmod.h"
 #include "pathmod_internal.h"
 #include "viewkit.h"
@@ -60,17 +63,24 @@ class CutAutoDlg : public VexoDlg {
     edit(6116, 6101, "Minimum Offset From Pierce");
     edit(6117, 6102, "Minimum Offset From Lead");
     edit(6123, 6103, "Rapid Avoid Cuts Offset");
-    auto combo = [&](int label, int id, const char* text) {
+    // The four choices as their pictures, each named.
+    auto combo = [&](int label, int id, const char* text, const int* icons, long first_text) {
       auto* l = new QLabel(QString::fromUtf8(text), this);
       setControlId(l, label);
       g->addWidget(l, row, 0);
       auto* c = new QComboBox(this);
-      for (int k = 0; k < 4; ++k) c->addItem(QString::number(k));
+      initComboBoxImList(c, nullptr, icons, 0, 3, 16, 16);
+      for (int k = 0; k < c->count(); ++k) {
+        const QString name = QString::fromStdU16String(GetVexoMessage(first_text + k));
+        c->setItemText(k, name);
+        c->setItemData(k, name, Qt::ToolTipRole);
+      }
       setControlId(c, id);
-      g->addWidget(c, row++, 1);
+      g->addWidget(c, row++, 1, 1, 2);
     };
-    combo(6118, 6114, "Cutting Direction On Plate");
-    combo(6119, 6113, "Part Start Cutting Corner");
+    static const int kDirectionIcons[4] = {201, 202, 203, 204}, kCornerIcons[4] = {210, 211, 212, 213};
+    combo(6118, 6114, "Cutting Direction On Plate", kDirectionIcons, 120306);
+    combo(6119, 6113, "Part Start Cutting Corner", kCornerIcons, 120310);
     auto* visual = new QButtonGroup(this);
     g->addWidget(new QLabel(QStringLiteral("Visual Search"), this), row, 0);
     radio(6109, "On", visual, 1);
@@ -85,6 +95,11 @@ class CutAutoDlg : public VexoDlg {
     radio(6124, "Yes", margin, 1);
     radio(6125, "No", margin, 2);
     ++row;
+    // Where the run's leads come from: the order's, from its machine.
+    leads_ = new QLabel(this);
+    leads_->setWordWrap(true);
+    setControlId(leads_, kLeadsText);
+    g->addWidget(leads_, row++, 0, 1, 3);
     auto* execute = new QPushButton(QStringLiteral("Execute"), this);
     auto* fix = new QPushButton(QStringLiteral("Fix Auto Cut"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -116,8 +131,11 @@ class CutAutoDlg : public VexoDlg {
     setControlText(6101, QString::number(pierce_));
     setControlText(6102, QString::number(lead_));
     setControlText(6103, QString::number(avoid_));
-    setControlText(6114, QString::number(direction_));
-    setControlText(6113, QString::number(corner_));
+    setControlText(6114, QStringLiteral("#%1").arg(direction_));
+    setControlText(6113, QStringLiteral("#%1").arg(corner_));
+    wchar16 leads[512] = {0};
+    cut_autodlg_leads_text(leads, 512);
+    leads_->setText(QString::fromStdU16String(leads));
     setControlText(visual_ ? 6109 : 6110, QStringLiteral("1"));
     setControlText(straight_ ? 6112 : 6111, QStringLiteral("1"));
     setControlText(margin_ ? 6124 : 6125, QStringLiteral("1"));
@@ -156,8 +174,8 @@ class CutAutoDlg : public VexoDlg {
     straight_ = checked(6112) ? 1 : 0;
     visual_ = checked(6109) ? 1 : 0;
     margin_ = checked(6124) ? 1 : 0;
-    direction_ = controlText(6114).toInt();
-    corner_ = controlText(6113).toInt();
+    direction_ = std::max(0, static_cast<QComboBox*>(control(6114))->currentIndex());
+    corner_ = std::max(0, static_cast<QComboBox*>(control(6113))->currentIndex());
     return true;
   }
   void enable_avoid() {
@@ -165,6 +183,8 @@ class CutAutoDlg : public VexoDlg {
     for (int id : {6103, 6111, 6112}) control(id)->setEnabled(on);
   }
 
+  static constexpr int kLeadsText = 6126;
+  QLabel* leads_ = nullptr;
   double pierce_ = 0, lead_ = 0, avoid_ = 0;
   int mode_ = 0, internals_ = 0, straight_ = 0, direction_ = 0, corner_ = 0, visual_ = 0, margin_ = 0;
   int result_ = 2;

@@ -120,7 +120,7 @@ class ModesDlg : public VexoDlg {
 
  protected:
   bool OnInitDialog() override {
-    if (cut_inq_chain_gap() <= -1000.0f) cut_set_modes_chain_gap(get_UserReal(80));
+    if (cut_inq_chain_gap() <= -1000.0f) cut_set_modes_chain_gap(get_UserRealValue(80, nullptr));
     if (index_ < 0 || index_ > 6) index_ = 0;
     if (auto* b = group_->button(index_)) {
       b->setChecked(true);

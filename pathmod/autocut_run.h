@@ -172,6 +172,10 @@ int cut_autodlg_execute(double pierce, double lead, double avoid, int mode, int 
 int cut_autodlg_fix(double pierce, double lead, double avoid, int mode, int internals, int straight, int direction,
                     int corner, int visual, int margin);
 void cut_autodlg_reset(void);
+// Where the run's leads come from, for the dialog to show (message 120305):
+// the order's outer and inner leads (kinds and values), which it took from
+// its machine; empty without an order. Answers the text's length.
+int cut_autodlg_leads_text(wchar16* text, int cap);
 // The lead kinds the automatic order can use for the classes from 1 (outer,
 // only with complete parts) or 2 to 3: 1 usable, 0 not.
 int cut_auto_lead_kinds_ok(int complete);

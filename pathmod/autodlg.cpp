@@ -7,6 +7,7 @@
 #include "cutlist.h"
 #include "leads.h"
 #include "module_ids.h"
+#include "orddefaults.h"
 #include "ordflat.h"
 #include "pathmod.h"
 #include "prefkit.h"
@@ -177,6 +178,38 @@ int GetNHeads(int* below) {
 }
 
 }  // extern "C"
+
+// ---------------------------------------------------------------- where the leads come from
+namespace {
+// "lead-in kind 4 (5, 5)" of a side of a class of the order.
+std::u16string lead_words(int cls, int side) {
+  const int kind = cut_inq_cutinout_type(cls, side, APP_CUT);
+  int labels[8], digits[8];
+  const int n = std::clamp(cut_cutext(side, kind, labels, digits), 0, 4);
+  const float* p = cut_get_cutinout_params(cls, side, APP_CUT);
+  std::u16string t = bk::format(side == 0 ? "lead-in %d" : "lead-out %d", kind);
+  for (int k = 0; p && k < n; ++k) t += bk::format(k == 0 ? " (%g" : ", %g", double(p[k]));
+  if (p && n > 0) t += u")";
+  return t;
+}
+}  // namespace
+
+extern "C" int cut_autodlg_leads_text(wchar16* text, int cap) {
+  if (!text || cap <= 0) return 0;
+  text[0] = 0;
+  if (!ord_is_order()) return 0;
+  wchar16 machine[80] = {0};
+  ord_inq_ncmash(machine);
+  std::u16string t = GetVexoMessage(120305);
+  auto put = [&t](std::u16string_view key, const std::u16string& v) {
+    const size_t at = t.find(key);
+    if (at != std::u16string::npos) t.replace(at, key.size(), v);
+  };
+  put(u"%1", machine);
+  put(u"%2", lead_words(1, 0) + u", " + lead_words(1, 1));
+  put(u"%3", lead_words(2, 0) + u", " + lead_words(2, 1));
+  return int(u16ncpy0(text, t.c_str(), size_t(cap)));
+}
 
 // ---------------------------------------------------------------- after a run
 extern "C" int cut_auto_end_questions(int failed, int gave_up, int error_bits) {

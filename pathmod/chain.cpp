@@ -19,7 +19,7 @@ constexpr double kSamePoint = 0.5;  // an entry and an exit this near are one po
 extern "C" {
 
 float cut_get_chain_gap(void) {
-  if (g_chain_gap <= -1000) g_chain_gap = get_UserReal(80);
+  if (g_chain_gap <= -1000) g_chain_gap = get_UserRealValue(80, nullptr);
   return g_chain_gap;
 }
 void cut_set_chain_gap(float gap) { g_chain_gap = gap; }

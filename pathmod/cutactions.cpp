@@ -93,7 +93,8 @@ class IndicateAction : public guiAction {
     if ((in ? kin : kout) != 13) return {sx, sy};
     const int cls = contour < 0 ? 3 : contour == 0 ? 1 : 2;
     cut_inq_cutinout_type(cls, in ? 0 : 1, APP_CUT);
-    const int direction = cut_inq_cutinout_direct(cls, APP_CUT) == 2 ? -1 : 1;
+    const int word = cut_inq_cutinout_direct(cls, APP_CUT);
+    const int direction = word == 2 || word == -1 ? -1 : 1;
     float xs[16] = {0}, ys[16] = {0};
     int count = 0;
     cut_piO02(direction, in, contour, sx, sy, tx, ty, xs, ys, &count, 0);

@@ -134,7 +134,7 @@ void draw_sequence_mark(size_t k) {
   }
   set_color_ind(kSeqTextColor);
   // The number stands out at any scale: at least 18 pixels high.
-  float h = get_UserReal(25), least = 0;
+  float h = get_UserRealValue(25, nullptr), least = 0;
   cg_get_udist(18, &least);
   if (!(h > 0)) h = 10;
   h = std::max(h, least);

@@ -194,6 +194,9 @@ void cut_lead_buttons(void) {
     g_lead_bitmaps[at + 1] = kout > 19 ? 38 : kout + 20;
     int dir = cut_inq_cutinout_direct(cls, APP_CUT);
     const int lo = cls == 4 ? 0 : 1;
+    // The buttons know 1 (counter-clockwise) and 2 (clockwise); -1 is the
+    // clockwise word the lead commands set, so it stays clockwise.
+    if (dir == -1) dir = 2;
     if (dir < lo || dir > 2) dir = 1;
     if (cls == 3) {
       const int inner = cut_inq_cutinout_direct(2, APP_CUT);

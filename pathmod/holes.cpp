@@ -25,7 +25,7 @@ bool bad_kind(int k) { return k == 5 || k == 6 || k == 8 || k == 9 || k == 13 ||
 extern "C" {
 
 float get_auto_entr_off(void) {
-  if (g_entry_offset < 0) g_entry_offset = get_UserReal(41);
+  if (g_entry_offset < 0) g_entry_offset = get_UserRealValue(41, nullptr);
   return g_entry_offset;
 }
 void set_auto_entr_off(float v) { g_entry_offset = v; }

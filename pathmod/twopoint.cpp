@@ -32,7 +32,7 @@ float pick_tolerance(int pixels) {
 // The continuation gap, loaded from the settings while unset; never
 // negative (a negative gap would walk backwards into the piece).
 float continuation_gap() {
-  if (g_continuation_gap <= -10000.0f) g_continuation_gap = get_UserReal(23);
+  if (g_continuation_gap <= -10000.0f) g_continuation_gap = get_UserRealValue(23, nullptr);
   return std::fabs(g_continuation_gap);
 }
 

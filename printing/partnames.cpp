@@ -50,7 +50,7 @@ int count() {
 }
 
 double marking_height() {
-  float h = get_UserReal(25);
+  float h = get_UserRealValue(25, nullptr);
   return h > 0 ? h : 10.0;
 }
 

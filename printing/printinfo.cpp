@@ -151,7 +151,7 @@ int info_list_command() {
 
 int draw_mark_texts(int flag) {
   if (!flag || cut_inq_npct() <= 0) return 0;
-  float h = get_UserReal(25);
+  float h = get_UserRealValue(25, nullptr);
   if (!(h > 0)) h = 10;
   int col = inq_color_indx();
   set_color_ind(kMarkTextColor);

@@ -151,6 +151,12 @@ CSettingsPage::CSettingsPage(setup::SettingsPage& engine, QWidget* parent)
       form->addRow(label, e);
     }
   }
+  if (const long note = engine_.note(); note > 0) {
+    auto* l = new QLabel(mess(note), this);
+    l->setWordWrap(true);
+    l->setMaximumWidth(360);
+    main->addRow(l);
+  }
   if (main->rowCount() == 0) outer->removeItem(main);
   outer->addStretch(1);
   engine_.onModified = [this] { SetModified(engine_.modified()); };

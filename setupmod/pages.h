@@ -78,6 +78,8 @@ class SettingsPage {
   int tab() const { return tab_; }
   int dialog() const { return dialog_; }
   long caption() const { return caption_; }
+  // A message the page shows below its rows: where its values go (0 none).
+  long note() const;
   const std::vector<PageRow>& rows() const { return rows_; }
   // The page's descriptor table and attribute flags as moddef takes them.
   const std::vector<SettingDescriptor>& table() const { return table_; }

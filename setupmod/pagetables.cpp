@@ -95,6 +95,18 @@ std::unique_ptr<SettingsPage> table_page(int tab, long caption, std::vector<Page
 
 int page_dialog(int tab) { return tab >= 0 && tab < kPageCount ? kPageDialogs[tab] : 0; }
 
+// Pages whose values are not what a cut takes as they stand say where they
+// go: the lead fields' defaults (the leads of a cut are the order's, from its
+// machine), and the automatic cutting values of a new order (the Automatic
+// cutting dialog shows the order's own).
+long SettingsPage::note() const {
+  switch (tab_) {
+    case 3: return 120303;
+    case 7: return 120304;
+    default: return 0;
+  }
+}
+
 // ---------------------------------------------------------------- System Control
 
 SysPage::SysPage()
@@ -146,9 +158,12 @@ std::unique_ptr<SettingsPage> make_page(int tab) {
       return table_page(7, 0,
                         {edit(41, 13323, 13343), edit(42, 13324, 13344), on_off(14, 13331, 13332),
                          icon_list(15, 13322, {201, 202, 203, 204}, 0), icon_list(22, 13321, {210, 211, 212, 213}, 0),
-                         radios(16, {{13329, 1, 113145}, {13330, 0, 113146}}, 1),
+                         // 16 and 49 hold what a new order takes as its "cut internals only" and
+                         // "straight moves only" (0 complete parts, going around parts), and
+                         // the buttons say so.
+                         radios(16, {{13329, 0, 113145}, {13330, 1, 113146}}, 0),
                          radios(17, {{13326, 0, 113147}, {13327, 1, 113148}, {13328, 2, 113149}}, kKeep),
-                         edit(105, 13325, 13345), radios(49, {{13333, 1, 113150}, {13334, 0, 113151}}, 1)});
+                         edit(105, 13325, 13345), radios(49, {{13333, 0, 113150}, {13334, 1, 113151}}, 0)});
     case 8:  // Auto Remnant
       return table_page(8, 10048,
                         {radios(21, {{13907, 0, 113152}, {13908, 1, 113153}, {13909, 2, 113154}}, kKeep),

@@ -258,7 +258,10 @@ void build_lead(int item, int in, int kerf, int side, float x, float y, int writ
     float r, cx, cy, sx, sy, ex, ey;
     arc_data(item, r, cx, cy, sx, sy, ex, ey);
     p = {x, y, FLARC, 0, r, float(side), cx, cy, x, y};
-    inside = std::hypot(double(s.pick_x) - cx, double(s.pick_y) - cy) < r ? 1 : 0;
+    // The pick marks the part's side of a whole item, as of a chain: the
+    // scrap (and the lead) lies inside when the pick lies outside. A circle
+    // traced as one piece of a chain takes its side from the kerf alone.
+    if (closed) inside = std::hypot(double(s.pick_x) - cx, double(s.pick_y) - cy) < r ? 0 : 1;
   } else {
     p = item_pairs(item);
     if (p.size() < 4) return;
@@ -270,7 +273,7 @@ void build_lead(int item, int in, int kerf, int side, float x, float y, int writ
       float area = 0;
       if (geo_clock_2(xs.data(), ys.data(), int(xs.size()), &area) != (side > 0 ? 1 : -1)) reverse_pairs(p);
       split_xy(p, xs, ys);
-      inside = geo_inpoly2(s.pick_x, s.pick_y, xs.data(), ys.data(), int(xs.size()));
+      inside = geo_inpoly2(s.pick_x, s.pick_y, xs.data(), ys.data(), int(xs.size())) ? 0 : 1;
     } else {
       // Turned so that it starts (lead-in) or ends (lead-out) at its end
       // nearer the point.

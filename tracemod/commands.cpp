@@ -18,6 +18,11 @@
 
 namespace gecmod {
 
+std::u16string& chosen_post() {
+  static std::u16string name;
+  return name;
+}
+
 namespace {
 
 void refresh() { krn_refresh_current_view(); }
@@ -347,6 +352,8 @@ void kerf_box(int, int index, const wchar16*) {
 void post_box(int bar, int index, const wchar16* text) {
   end_selection();
   GetPost(bar, index, text);
+  // The user's choice stays for the next visit.
+  if (const wchar16* p = get_post_name(); p && *p) chosen_post() = p;
 }
 
 void geocut_box(int bar, int, const wchar16* text) {
@@ -482,6 +489,7 @@ class SequencePick : public guiAction {
       point = {table_[k].x, table_[k].y};
       setState(1);
       mark();
+      polygon(nullptr);
       // The cursor moves to the next contour not taken, after this one.
       for (size_t q = 1; q <= table_.size(); ++q) {
         const size_t at = (k + q) % table_.size();
@@ -495,10 +503,16 @@ class SequencePick : public guiAction {
     return 0;
   }
   int key(int k) override { return k == 13 ? finish() : 0; }
+  // The rubber polygon through the picks follows the cursor.
+  void move(float x, float y) override {
+    const RealPoint at{x, y};
+    if (!picked_.empty()) polygon(&at);
+  }
   int undoLast() override {
     if (picked_.empty()) return 0;
     picked_.pop_back();
     mark();
+    polygon(nullptr);
     return 1;
   }
   void restart() override {
@@ -506,6 +520,7 @@ class SequencePick : public guiAction {
     picked_.clear();
     table_ = gec::contour_table();
     mark();
+    drw_clear_rubber();
   }
   int mode() const { return mode_; }
   const std::vector<gec::ContourEntry>& table() const { return table_; }
@@ -514,7 +529,16 @@ class SequencePick : public guiAction {
  private:
   int finish() {
     setState(2);
+    drw_clear_rubber();
     return 1;
+  }
+  // The picked contours' first points joined in pick order, and a rubber
+  // line from the last to the cursor when it is given.
+  void polygon(const RealPoint* cursor) {
+    std::vector<float> xs, ys;
+    for (int k : picked_) xs.push_back(table_[size_t(k)].x), ys.push_back(table_[size_t(k)].y);
+    if (cursor) RubberPolMouseMove(cursor->x, cursor->y, xs.data(), ys.data(), int(xs.size()));
+    else createTempPolyline(xs.data(), ys.data(), int(xs.size()));
   }
   // The first points taken so far, marked in an overlay of their own.
   void mark() {
@@ -538,6 +562,7 @@ int sequence_done(guiTask* task) {
   auto* a = dynamic_cast<SequencePick*>(act_get_action_by_index(task, 0));
   if (a && !a->picked().empty()) gec::reorder_contours(a->table(), a->picked(), a->mode());
   drw_clear_temp_geo(11);
+  drw_clear_rubber();
   gec::st().mode = gec::kSelNone;
   gec::end_pending_selection();
   set_disp_changed(1);

@@ -2,6 +2,7 @@
 // command table, the right-button menu and the module's own pick (Change
 // Sequence and Delete Cuts). Not part of the flat interface.
 #pragma once
+#include <string>
 #include "corekit.h"
 #include "gecstate.h"
 
@@ -37,6 +38,10 @@ enum {
 
 // The kind of the module's own pick: picks of contours by their first point.
 constexpr int kSequenceAction = 14;
+
+// The post chosen in the post box in this run of the program (empty until
+// one is chosen): the module loads it again on its next entry.
+std::u16string& chosen_post();
 
 void bind_commands();
 void build_bars();

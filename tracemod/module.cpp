@@ -227,7 +227,9 @@ int app_geocut(void) {
     return APP_START;
   }
   FillExPostCombo();
-  int post = 1;
+  // The post the user chose here before, while it exists; else the first.
+  const int kept = gecmod::chosen_post().empty() ? 0 : get_post_number(0, gecmod::chosen_post().c_str());
+  int post = kept > 0 ? kept : 1;
   wchar16 name[VX_MAX_PATH] = {0};
   // The post box shows the post that writes the NC program.
   if (nc_repost_1(&post, name, 1) == 0) gui_bar_ex_set_combo_sel(name, gecmod::kBarNc);

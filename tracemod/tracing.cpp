@@ -111,15 +111,17 @@ int closed_item(int item, float px, float py) {
   if (item_type(item) == kCircle) {
     float r, cx, cy, sx, sy, ex, ey;
     arc_data(item, r, cx, cy, sx, sy, ex, ey);
+    // The pick marks the part's side, as on a chain: the kerf goes to the
+    // other side (kerf left: the part on the right of travel).
     const bool inside = std::hypot(double(px) - cx, double(py) - cy) < r;
-    side = kerf == 2 ? (inside ? -1 : 1) : (inside ? 1 : -1);
+    side = kerf == 2 ? (inside ? 1 : -1) : (inside ? -1 : 1);
     set_pstart(qx, qy);
     set_pend(2 * cx - qx, 2 * cy - qy);
   } else {
     const std::vector<float> p = item_pairs(item);
     std::vector<RealPoint> pts;
     for (size_t k = 0; k + 1 < p.size(); k += 2) pts.push_back({p[k], p[k + 1]});
-    double sense = geo_clock(pts.data(), int(pts.size())) >= 0 ? 1 : -1;
+    const int sense = geo_clock(pts.data(), int(pts.size())) >= 0 ? 1 : -1;
     // The inside test reads plain points; arcs count by their chords.
     std::vector<RealPoint> plain;
     for (size_t k = 0; k < pts.size(); ++k) {
@@ -129,9 +131,11 @@ int closed_item(int item, float px, float py) {
       }
       plain.push_back(pts[k]);
     }
-    if (geo_inpoly(px, py, plain.data(), int(plain.size()))) sense = -sense;
-    if ((sense < 0 && kerf == 2) || (sense > 0 && (kerf == 1 || kerf == 0))) change_direction(item);
-    side = sense < 0 ? 1 : -1;
+    const bool inside = geo_inpoly(px, py, plain.data(), int(plain.size())) != 0;
+    // The pick marks the part's side, as for a circle: counter-clockwise
+    // keeps an inside part on the left, so the kerf right.
+    side = (kerf == 2 ? 1 : -1) * (inside ? 1 : -1);
+    if (sense != side) change_direction(item);
     set_pstart(qx, qy);
     set_pend(qx, qy);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "basekit_internal.h"
 #include "nc_test_util.h"
@@ -373,6 +374,40 @@ TEST_F(PostStore, ANewWorkspaceHasBothShippedPosts) {
   EXPECT_EQ(std::u16string(get_macro_name(2)), u"Macro3");
   EXPECT_EQ(std::u16string(n_get_macro_par_val(0, 0, 8)), u"*");
   EXPECT_EQ(ncpost::write_macros(ncpost::macros()), vxtest::read_bytes(post_dir() + "/MACROS.VXM"));
+}
+
+// The shipped G-code post names its kerf compensation codes in its
+// Compensation Commands (table 8, labelled for the editor), and its kerf
+// stations write them: switched on, the controller gets G41.1/G42.1 with the
+// kerf width and G40, and a code changed in the editor is what is written.
+TEST_F(PostStore, TheShippedGcodePostsCompensationCommandsAreWhatItsKerfStationsWrite) {
+  ncpost::Definition post = nctest::shipped("GCODE");
+  const char16_t* codes[] = {u"G41.1", u"G42.1", u"G40"};
+  for (int item = 1; item <= 3; ++item) {
+    EXPECT_EQ(ncpost::item_text(post, ncpost::kComp, item), codes[item - 1]) << item;
+    const ncpost::SchemaItem* s = ncpost::schema_item(false, ncpost::kComp, item);
+    ASSERT_NE(s, nullptr) << item;
+    EXPECT_FALSE(std::u16string(GetVexoMessage(s->label)).empty()) << item;
+  }
+  nc::Program p;
+  for (nc::Op op : {nc::Op::Start, nc::Op::CompLeft, nc::Op::CompOff, nc::Op::CompRight, nc::Op::CompOff, nc::Op::End}) {
+    nc::Move m;
+    m.op = op;
+    m.v = 1.5;
+    p.moves.push_back(m);
+  }
+  std::string text = nc::emit(p, post, u"K");
+  EXPECT_NE(text.find("G41.1 D1.500"), std::string::npos) << text;
+  EXPECT_NE(text.find("G42.1 D1.500"), std::string::npos) << text;
+  int kerf_off = 0;
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);) kerf_off += l == "G40" || l == "G40\r";
+  EXPECT_EQ(kerf_off, 3) << "two kerf offs and the end of the program\n" << text;
+  ncpost::current_post() = post;
+  n_set_com_text_val(0, nullptr, ncpost::kComp, ncpost::kCompLeft, u"G41", -1, -1, -1);
+  text = nc::emit(p, ncpost::current_post(), u"K");
+  EXPECT_NE(text.find("G41 D1.500"), std::string::npos) << text;
+  EXPECT_EQ(text.find("G41.1"), std::string::npos) << text;
 }
 
 // Writes the fuzz target's seeds (made by the writer) into the folder named

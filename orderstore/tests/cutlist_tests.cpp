@@ -497,6 +497,9 @@ TEST_F(CutList, FeedSetsByKey) {
   cut_save_feeds(5, v);
   EXPECT_EQ(cut_get_feed(5, 5), 80003.0f);
   EXPECT_EQ(cut_get_feed_val(5, 5), 1234.5f);
+  set_UserMilim(0);
+  EXPECT_EQ(cut_get_feed_val(5, 5), 1234.5f) << "a feed is no length to convert in inch mode";
+  set_UserMilim(1);
   cut_get_feeds_val(5, out);
   EXPECT_EQ(out[4], 1234.5f);
   EXPECT_EQ(out[3], 4.0f);

@@ -234,6 +234,14 @@ TEST_F(Leads, RelativeValuesAndReferencesAreNotConfused) {
     EXPECT_NEAR(cut_get_cutin(0, c.size), c.value, 1e-3) << c.stored << " " << c.size;
     EXPECT_NEAR(cut_get_cutout(3, c.size), c.value, 1e-3) << c.stored << " " << c.size;
   }
+  // A reference names a length in millimetres, whatever unit the user sees.
+  set_UserMilim(0);
+  CUTSETDSC ref = desc(2, {80001}, 1, {0, 0, 0, 80001});
+  ord_setExtern(&ref);
+  cut_inq_cutinout_type(1, 0, APP_CUT);
+  EXPECT_NEAR(cut_get_cutin(0, 10), 3, 1e-3) << "inch mode";
+  EXPECT_NEAR(cut_get_cutout(3, 0), 3, 1e-3) << "inch mode";
+  set_UserMilim(1);
   EXPECT_EQ(cut_get_cutin(3, 0), 0.0f);
   EXPECT_EQ(cut_get_cutout(4, 0), 0.0f);
   // The gap of a user lead-out is its fourth value.
@@ -560,6 +568,22 @@ TEST(LeadDialogs, TypedParameters) {
   check_leads_params(APP_CUT, 0, 0, 3, v3, 0, u"45", 1, &value);
   EXPECT_EQ(v3[0], 45.0f);
   user_defaults();
+  // The settings module's fields take an attribute reference as the
+  // reference (the cut resolves it); a text that names no key, and any
+  // reference in the Cut module's fields, are refused.
+  struct Ref {
+    int module;
+    const char16_t* text;
+    float result;
+  };
+  for (const Ref& c : {Ref{APP_USER, u"[MAT12]", 80012}, Ref{APP_USER, u" [usr5]", 70005},
+                       Ref{APP_USER, u"[XYZ1]", get_UserReal(9)}, Ref{APP_CUT, u"[MAT12]", get_UserReal(9)}}) {
+    float vr[4] = {3, 0, 0, 0};
+    value = 3;
+    const int r = check_leads_params(c.module, 0, 0, 2, vr, 0, c.text, 3, &value);
+    EXPECT_EQ(r, c.result >= 10000 ? 0 : -1) << bk::to_utf8(c.text);
+    EXPECT_EQ(vr[0], c.result) << bk::to_utf8(c.text);
+  }
 }
 
 TEST(LeadDialogs, ValuesAndTextsOfTheFields) {
@@ -590,11 +614,20 @@ TEST(LeadDialogs, ValuesAndTextsOfTheFields) {
   EXPECT_FLOAT_EQ(len, 1001.2f);
   EXPECT_EQ(std::u16string(texts[2]), u"   0.600 * R");
   EXPECT_EQ(std::u16string(texts[0]), u"   1.200 * R");
-  // A reference shows the value it names.
+  // In the Cut module a reference shows the value it names; in the settings
+  // module it shows as the reference, as its Defaults pages show one, and a
+  // length in the user's unit.
   utl_set_ai_float("MAT4", 7.5);
   float ref[4] = {80004, 0, 0, 0};
+  get_lead_values(APP_CUT, 0, 0, 1, 0, 2, 2, ref, texts, &len, &len2, &rad, &gap, &ang, &il, &il2, &ir, &ig, &ia);
+  EXPECT_EQ(std::u16string(texts[0]), u"    7.5000");
   get_lead_values(APP_USER, 0, 0, 1, 0, 2, 2, ref, texts, &len, &len2, &rad, &gap, &ang, &il, &il2, &ir, &ig, &ia);
-  EXPECT_EQ(std::u16string(texts[0]), u"   7.500");
+  EXPECT_EQ(std::u16string(texts[0]), u"[MAT4]");
+  set_UserMilim(0);
+  float inch[4] = {25.4f, 0, 0, 0};
+  get_lead_values(APP_USER, 0, 0, 1, 0, 2, 2, inch, texts, &len, &len2, &rad, &gap, &ang, &il, &il2, &ir, &ig, &ia);
+  EXPECT_EQ(std::u16string(texts[0]), u"  1.0000");
+  set_UserMilim(1);
   float user[3] = {105, 45, 2}, a, b, c;
   int no;
   EXPECT_EQ(get_user_lead_values(APP_CUT, 0, 0, 1, 70, 6, user, texts, &a, &b, &c, &no), 3);

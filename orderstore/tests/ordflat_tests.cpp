@@ -218,9 +218,11 @@ TEST_F(FlatTest, OffsetsNamingInformationValues) {
   EXPECT_EQ(ord_get_offdrv(), 4.5f);
   ord_set_ploff(ref);
   EXPECT_EQ(ord_get_ploff(), ref);  // stored as given
+  // The value a reference names is a length in millimetres, in inch mode too
+  // (lengths are kept in millimetres; only the screen shows inches).
   set_UserMilim(0);
   ord_set_offplt(ref);
-  EXPECT_NEAR(ord_get_offplt(), 4.5 * 25.4001, 1e-3);
+  EXPECT_NEAR(ord_get_offplt(), 4.5, 1e-3);
   // Every offset of that kind resolves; the others keep what they get.
   set_UserMilim(1);
 #define CHECK_INFO(get, set, mget, mset) \

@@ -8,6 +8,7 @@
 #include "autocut_run.h"
 #include "cut_fixture.h"
 #include "qapp.h"
+#include "orddefaults.h"
 #include "outlines.h"
 #include "pathdlg.h"
 #include "pathmod.h"
@@ -47,8 +48,11 @@ class PathDialogs : public CutTest {
 };
 
 TEST_F(PathDialogs, AutomaticCuttingExecuteStoresTheValuesInTheOrder) {
-  step(5117, {{6101, "4"}, {6102, "2"}, {6106, "1"}, {6108, "1"}, {6114, "2"}, {6113, "3"}, {6124, "1"}});
+  // The direction and corner boxes show named pictures: entries by number.
+  step(5117, {{6101, "4"}, {6102, "2"}, {6106, "1"}, {6108, "1"}, {6114, "#2"}, {6113, "#3"}, {6124, "1"}});
   EXPECT_EQ(cut_run_autocut_dialog(), 1);
+  ASSERT_FALSE(vxw::DialogScript::outcomes().empty());
+  EXPECT_EQ(vxw::DialogScript::outcomes().back().problem, "");
   float f1 = 0, f2 = 0, f3 = 0;
   int mode = -1, internals = -1, straight = -1, direction = -1, corner = -1, visual = -1, margin = -1;
   get_order_autocut_pars(&f1, &f2, &f3, &mode, &internals, &straight, &direction, &corner, &visual, &margin);
@@ -67,6 +71,21 @@ TEST_F(PathDialogs, AutomaticCuttingExecuteStoresTheValuesInTheOrder) {
   EXPECT_EQ(mode, 0);
   EXPECT_EQ(margin, 0);
   EXPECT_EQ(internals, 1);
+}
+
+// The dialog says where the run's leads come from: the order's outer and
+// inner leads, kinds and values, which the order took from its machine.
+TEST_F(PathDialogs, AutomaticCuttingShowsTheOrdersLeadsAndTheirMachine) {
+  CUTSETDSC outer = dsc(4, {3, 12}, 2, {7}), inner = dsc(2, {5}, 1, {});
+  ord_setExtern(&outer);
+  ord_setIntern(&inner);
+  ord_set_mac_type(u"PLASMA");
+  wchar16 text[512] = {0};
+  ASSERT_GT(cut_autodlg_leads_text(text, 512), 0);
+  const std::u16string t = text;
+  EXPECT_NE(t.find(u"PLASMA"), std::u16string::npos) << bk::to_utf8(t);
+  EXPECT_NE(t.find(u"outer contours lead-in 4 (3, 12), lead-out 2 (7"), std::u16string::npos) << bk::to_utf8(t);
+  EXPECT_NE(t.find(u"inner contours lead-in 2 (5)"), std::u16string::npos) << bk::to_utf8(t);
 }
 
 TEST_F(PathDialogs, AutomaticCuttingRefusedAndCancelled) {

@@ -208,6 +208,15 @@ TEST_F(CutScreen, LeadButtonsFollowTheDescriptors) {
   EXPECT_EQ(cut_lead_button_bitmap(9), 22);
   EXPECT_EQ(cut_lead_button_bitmap(10), 5) << "direction 2";
   EXPECT_EQ(cut_inq_cutinout_direct(3, APP_CUT), cut_inq_cutinout_direct(2, APP_CUT)) << "holes follow inner";
+  // The clockwise word of the lead commands (-1) stays clockwise: shown and
+  // stored as the button's 2, never turned into counter-clockwise.
+  outer.kkw = -1;
+  ord_setExtern(&outer);
+  cut_lead_buttons();
+  EXPECT_EQ(cut_lead_button_bitmap(5), 5) << "direction -1 shows clockwise";
+  int dir = 0, kin = 0, kout = 0;
+  n_get_cut_pars(0, &dir, &kin, &kout);
+  EXPECT_EQ(dir, -1) << "and cuts clockwise";
 }
 
 // The prompts and messages the Cut module shows have their texts (a key-in

@@ -178,8 +178,12 @@ TEST_F(LeadRecord, AutomaticFlagTwoCutsWithPlainLeads) {
   expect_path_is_outline(cuts[0].path, outline(0, 0, 0));
 }
 
+// Word 2 (and -1) cuts clockwise: the outer contour reversed. A word never
+// set reads as 1, counter-clockwise, as the Cut module's buttons show it and
+// set it, so that an order cut without them runs the same way; the word is
+// then kept in the order.
 TEST_F(LeadRecord, DirectionWordTwoReversesTheOuterContour) {
-  for (auto [word, orient] : std::vector<std::pair<int, int>>{{2, 1}, {0, 1}, {1, 2}}) {
+  for (auto [word, orient] : std::vector<std::pair<int, int>>{{2, 1}, {-1, 1}, {0, 2}, {1, 2}}) {
     SCOPED_TRACE(word);
     const CUTSETDSC d = dsc(2, {5}, 1, {0}, word);
     ord_setExtern(&d);
@@ -193,6 +197,7 @@ TEST_F(LeadRecord, DirectionWordTwoReversesTheOuterContour) {
     ASSERT_EQ(cuts.size(), 2u);
     EXPECT_EQ(cuts[0].section.direction, orient) << "outer";
     EXPECT_EQ(cuts[1].section.direction, 3 - orient) << "inner";
+    EXPECT_EQ(ord_getExtern()->kkw, word == 0 ? 1 : word);
     cut_reloc_npct(from);
   }
 }

@@ -1235,6 +1235,12 @@ void RubberLineMouseMove(float x, float y, float ox, float oy, int mode);
 void RubberGroupMouseMove(float x, float y, float ox, float oy, int started);
 // Removes the rubber line.
 void drw_clear_rubber(void);
+// A rubber polygon (picks joined in pick order): the points picked so far as
+// a temporary polyline in the rubber overlay, what stood there before gone;
+// while the cursor moves, the same and a rubber line from the last point to
+// the cursor (x, y).
+void createTempPolyline(const float* xs, const float* ys, int n);
+void RubberPolMouseMove(float x, float y, const float* xs, const float* ys, int n);
 // The undo of a task's picks: its running action takes its last pick back
 // (as Ctrl+Z, key 26, does). 1 when the task runs, else 0.
 int UndoGroupPolyTaskCB(guiTask* task);

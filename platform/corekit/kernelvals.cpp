@@ -17,7 +17,8 @@ void FSET_INTOOL(const int* code) {
   if (code) g_intool = *code;
 }
 int FGET_INTOOL(void) { return g_intool; }
-float GET_DEFREAL(const int* k) { return k ? get_UserReal(*k) : 0.0f; }
+// A real setting for a kernel, a reference resolved as every reader has it.
+float GET_DEFREAL(const int* k) { return k ? get_UserRealValue(*k, nullptr) : 0.0f; }
 void MESSAGE(const int* n) {
   if (n) cd_message(0, *n);
 }

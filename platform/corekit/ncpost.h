@@ -79,6 +79,8 @@
 //   cutting feed; item 11 corner feed reduction, a choice: 0 off, 1 on; item
 //   12 the code that switches the controller's reduction on: [FEEDRED] renders
 //   it when item 11 is 1 and item 1 is below 2, else nothing.
+// - Compensation (table 8) items 1, 2 and 3: the codes of kerf left, kerf
+//   right and kerf off, which [COMP] renders in stations 11, 12 and 13.
 // - Corner (table 10) item 1 corners, a choice: 0 exact stop, 1 blended by the
 //   controller; [CORNERCODE] renders item 2 (exact stop) or item 3 (blended).
 //   A controller that blends corners cannot reduce its feed at them: corner
@@ -268,6 +270,7 @@ constexpr int kMaxRoutine = 12;
 constexpr int kGeneral = 3, kNumberWords = 2, kDecimals = 8;
 constexpr int kFeed = 6, kCornerFeedBy = 1, kDefaultFeed = 2, kCornerFeed = 11, kCornerFeedCode = 12;
 constexpr int kCorner = 10, kCornerMode = 1, kExactStopCode = 2, kBlendCode = 3;
+constexpr int kComp = 8, kCompLeft = 1, kCompRight = 2, kCompOff = 3;
 
 struct Item {
   int label = 0;

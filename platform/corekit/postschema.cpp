@@ -18,8 +18,8 @@ struct Row {
   SchemaItem s;
 };
 
-// Label messages 12330 on (MESS_EN.VXO); group names 12301-12315 and
-// 12321-12323.
+// Label messages 12330 on and 120300 on (MESS_EN.VXO); group names
+// 12301-12315 and 12321-12323.
 const std::vector<Row>& rows() {
   static const std::vector<Row> r = {
       {false, 1, 1, {12330, kUnitNone, {}}},
@@ -38,6 +38,9 @@ const std::vector<Row>& rows() {
       {false, 6, 2, {12341, kUnitLength, {}}},
       {false, 6, 11, {12357, kUnitNone, {12358, 12359}}},
       {false, 6, 12, {12360, kUnitNone, {}}},
+      {false, 8, 1, {120300, kUnitNone, {}}},
+      {false, 8, 2, {120301, kUnitNone, {}}},
+      {false, 8, 3, {120302, kUnitNone, {}}},
       {false, 10, 1, {12361, kUnitNone, {12362, 12363}}},
       {false, 10, 2, {12364, kUnitNone, {}}},
       {false, 10, 3, {12365, kUnitNone, {}}},

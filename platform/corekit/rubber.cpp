@@ -32,6 +32,31 @@ void RubberGroupMouseMove(float x, float y, float ox, float oy, int started) {
   rubber_line(x, y, ox, oy, true);
 }
 
+void createTempPolyline(const float* xs, const float* ys, int n) {
+  const int ovl = inq_ovl(), col = inq_color_indx();
+  drw_clear_temp_geo(kRubberOverlay);
+  if (xs && ys && n > 1) {
+    set_ovl(kRubberOverlay);
+    set_color_ind(kRubberColor);
+    for (int k = 1; k < n; ++k) cg_line(xs[k - 1], ys[k - 1], xs[k], ys[k]);
+  }
+  set_ovl(ovl);
+  set_color_ind(col);
+  krn::repaint_view();
+}
+
+void RubberPolMouseMove(float x, float y, const float* xs, const float* ys, int n) {
+  createTempPolyline(xs, ys, n);
+  if (!xs || !ys || n < 1) return;
+  const int ovl = inq_ovl(), col = inq_color_indx();
+  set_ovl(kRubberOverlay);
+  set_color_ind(kRubberColor);
+  cg_line(xs[n - 1], ys[n - 1], x, y);
+  set_ovl(ovl);
+  set_color_ind(col);
+  krn::repaint_view();
+}
+
 void drw_clear_rubber(void) {
   const int ovl = inq_ovl();
   drw_clear_temp_geo(kRubberOverlay);

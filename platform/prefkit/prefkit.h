@@ -125,6 +125,14 @@ float pk_ref_encode(const wchar16* text);
 float pk_ref_value(float v, int* found);
 // A real setting with a reference resolved (found as for pk_ref_value).
 float get_UserRealValue(int index, int* found);
+// A field's text "[KEY]" (an attribute reference, as the Defaults pages take
+// it) into the reference it names: 1 taken, 0 when the text names no key.
+int usr_chng_atr_value(const wchar16* text, float* value);
+// The text a settings field shows for a value: a reference as its key in
+// brackets ("[MAT12]"); a length (length 1) in the user's unit, "%8.3f" in
+// millimetres and "%8.4f" in inches; any other value "%8.3f". Answers the
+// text's length.
+int usr_form_atr_val(float value, int length, wchar16* text, int cap);
 
 // Program version.
 void vexo_ver(int* major, int* minor);

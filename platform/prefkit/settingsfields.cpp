@@ -186,6 +186,30 @@ float pk_ref_value(float v, int* found) {
   return r == 0 ? float(d) : 0.0f;
 }
 
+int usr_chng_atr_value(const wchar16* text, float* value) {
+  const std::u16string t = trim(text ? text : u"");
+  if (t.empty() || t.front() != u'[') return 0;
+  const float ref = pk_ref_encode(t.c_str());
+  if (ref <= 0) return 0;
+  if (value) *value = ref;
+  return 1;
+}
+
+int usr_form_atr_val(float value, int length, wchar16* text, int cap) {
+  if (!text || cap <= 0) return 0;
+  char key[32];
+  std::u16string s;
+  if (pk_ref_key(value, key, sizeof key)) {
+    s = u"[" + bk::from_utf8(key) + u"]";
+  } else {
+    char buf[64];
+    const bool inch = length && inches();
+    std::snprintf(buf, sizeof buf, inch ? "%8.4f" : "%8.3f", double(inch ? value * kInchPerMm + kInchSlack : value));
+    s = bk::from_utf8(buf);
+  }
+  return int(u16ncpy0(text, s.c_str(), size_t(cap)));
+}
+
 float get_UserRealValue(int index, int* found) {
   const float v = get_UserReal(index);
   const pk::MapRow* r = pk::map_row(pk::kReal, index);

@@ -140,6 +140,7 @@ TEST_F(UserModuleTest, LeadButtonsEditTheChosenMachinesLeads) {
   ASSERT_EQ(get_UserExtern()->kin, 4);
   // Lead-in of outer contours: kind 2, its values asked one by one.
   vxtest::host().keyins = {u"2", u"7", u"7", u"7", u"7"};
+  vxtest::host().shown.clear();
   EXPECT_EQ(gui_exec_msg(9602), 1);
   EXPECT_EQ(get_UserExtern()->kin, 2);
   EXPECT_EQ(leads_init_actions(9604), 1);  // direction turns
@@ -149,6 +150,15 @@ TEST_F(UserModuleTest, LeadButtonsEditTheChosenMachinesLeads) {
   ASSERT_EQ(get_UserMachine(0, name, &back, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(back.kin, 2) << "the machine keeps what was edited";
   EXPECT_EQ(back.kkw, -1);
+  // The key-in names every kind it takes.
+  {
+    std::u16string prompt;
+    for (const auto& m : vxtest::host().shown)
+      if (m.level == -2 && prompt.empty()) prompt = m.text;  // the kind's, asked first
+    EXPECT_NE(prompt.find(u"4 " + std::u16string(GetVexoMessage(120317))), std::u16string::npos) << bk::to_utf8(prompt);
+    EXPECT_NE(prompt.find(u"17 " + std::u16string(GetVexoMessage(120330))), std::u16string::npos);
+    EXPECT_EQ(prompt.find(u"\n1 "), std::u16string::npos) << "a lead-in is of kind 2 or more";
+  }
   // A kind out of range is asked again; cancelling leaves the leads.
   vxtest::host().keyins = {u"40"};
   vxtest::host().shown.clear();

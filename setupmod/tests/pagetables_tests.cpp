@@ -7,6 +7,7 @@
 #include <string>
 
 #include "corekit.h"
+#include "order.h"
 #include "pages.h"
 #include "prefkit.h"
 #include "settingsmap.h"
@@ -125,6 +126,43 @@ TEST_F(PageTables, OptionsShowTheStoreAndAreWrittenByOKAndApply) {
     else if (c.button == 'A') s.defaults_on_apply(c.tab);
     else s.defaults_on_cancel();
     EXPECT_EQ(get_UserInt(c.index), c.expected);
+  }
+}
+
+// What the Automatic cutting page shows is what a new order cuts with: its
+// "cut internals only" and "straight moves only" values, which the
+// Automatic cutting dialog opens with. Fresh settings show complete parts
+// and going around parts, as that dialog does.
+TEST_F(PageTables, TheAutomaticCuttingPageSaysWhatANewOrderCutsWith) {
+  auto order_values = [] {
+    VexoOrder o;
+    float f[3];
+    int n[7];
+    o.get_order_au_pars(f, n);
+    return std::make_pair(n[3], n[4]);  // internals only, straight moves only
+  };
+  {
+    DefaultsSheet s;
+    s.page(7)->open();
+    EXPECT_TRUE(s.page(7)->checked(13329)) << "Cut Complete Parts";
+    EXPECT_TRUE(s.page(7)->checked(13333)) << "Avoid With Going Around Parts";
+    EXPECT_EQ(order_values(), std::make_pair(0, 0));
+  }
+  const struct {
+    int internals_button, avoid_button;
+    std::pair<int, int> order;
+  } cases[] = {{13330, 13334, {1, 1}}, {13329, 13333, {0, 0}}, {13330, 13333, {1, 0}}};
+  for (const auto& c : cases) {
+    DefaultsSheet s;
+    SettingsPage& p = *s.page(7);
+    p.open();
+    p.click(c.internals_button);
+    p.click(c.avoid_button);
+    EXPECT_EQ(s.defaults_on_ok(), 1);
+    EXPECT_EQ(order_values(), c.order) << c.internals_button << " " << c.avoid_button;
+    DefaultsSheet again;
+    again.page(7)->open();
+    EXPECT_TRUE(again.page(7)->checked(c.internals_button)) << "shown again as chosen";
   }
 }
 

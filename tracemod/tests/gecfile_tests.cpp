@@ -447,6 +447,7 @@ namespace {
 // with the torch on, and the traverse point before the first contour kept
 // as a rapid move.
 TEST_F(GecNc, EachContourIsPiercedOnceAndTraversePointsStay) {
+  set_UserReal(3, 0);  // no kerf: the path is cut as it is drawn
   line(0, 0, 10, 0);
   line(10, 0, 10, 10);
   line(30, 0, 40, 0);

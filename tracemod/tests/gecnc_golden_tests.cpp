@@ -27,9 +27,8 @@ void add(std::initializer_list<std::pair<float, float>> recs) {
 // machine's zero instead): a rapid move to each traverse point and to each
 // contour's first point, which is a torch start; every further point and arc
 // of a contour cut, through its (31) seams.
-nctest::Tot path_totals(bool from_zero) {
+nctest::Tot path_totals(bool from_zero, const std::vector<Rec>& r = records()) {
   nctest::Tot t;
-  const auto r = records();
   if (r.empty()) return t;
   double x = from_zero ? 0 : r[0].x, y = from_zero ? 0 : r[0].y;
   bool in = false, first = false;
@@ -166,7 +165,14 @@ TEST_F(GecNcGolden, ThreePathsThroughBothShippedPosts) {
     gec::reset_state();
     p.make();
     ASSERT_GE(cut_inq_npct(), 8) << p.name;
-    const nctest::Tot want = path_totals(false), want_g = path_totals(true);
+    // The posts leave the compensation off: the program carries the half
+    // kerf in its path, on each contour's kerf side.
+    std::vector<Rec> moved;
+    {
+      cutl::Reader list;
+      for (const RealPoint& q : nc::geocut_kerf_path(list, 0.75)) moved.push_back({q.x, q.y});
+    }
+    const nctest::Tot want = path_totals(false, moved), want_g = path_totals(true, moved);
     for (const std::string post : {"GCODE", "ESSI"}) {
       select(bk::from_utf8(post));
       const std::string text = create(p.name);
@@ -200,6 +206,14 @@ TEST_F(GecNcGolden, ThreePathsThroughBothShippedPosts) {
       EXPECT_TRUE(c.ok) << what << " with compensation\n" << c.output;
       EXPECT_EQ(c.tot.starts, want_g.starts) << what;
       EXPECT_GE(c.tot.arcs, want_g.arcs) << what;
+      // The controller's compensation and the path the program carries
+      // without it take the torch the same way: move for move.
+      ASSERT_EQ(c.feeds.size(), r.feeds.size()) << what << "\n" << c.output << "\n" << r.output;
+      for (size_t k = 0; k < c.feeds.size(); ++k) {
+        EXPECT_NEAR(c.feeds[k].x, r.feeds[k].x, 0.01) << what << ", move " << k;
+        EXPECT_NEAR(c.feeds[k].y, r.feeds[k].y, 0.01) << what << ", move " << k;
+        EXPECT_EQ(c.feeds[k].arc, r.feeds[k].arc) << what << ", move " << k;
+      }
     }
   }
 }

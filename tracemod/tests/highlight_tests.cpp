@@ -45,15 +45,15 @@ TEST_F(Highlight, AFullCircleShowsTheHalfItsCutTakesFirst) {
   geocut_pick(30, 20.2f);
   ASSERT_EQ(get_mode_sel(), 2);
   refresh();
-  EXPECT_NEAR(sweep_of(drawn(10)), M_PI, 1e-3) << "counter-clockwise from the pick to the opposite point";
+  EXPECT_NEAR(sweep_of(drawn(10)), -M_PI, 1e-3) << "clockwise from the pick to the opposite point";
   EXPECT_NEAR(std::fabs(sweep_of(drawn(17))), M_PI, 1e-3) << "the other half plain";
   next_candidate();
   refresh();
-  EXPECT_NEAR(sweep_of(drawn(10)), -M_PI, 1e-3) << "Change Direction turns it";
+  EXPECT_NEAR(sweep_of(drawn(10)), M_PI, 1e-3) << "Change Direction turns it";
   geocut_pick(30, 20.2f);
   const auto r = records();
   ASSERT_GT(r.size(), 5u) << dump();
-  EXPECT_EQ(r[5].y, -1) << "the cut turns as the highlight did";
+  EXPECT_EQ(r[5].y, 1) << "the cut turns as the highlight did";
 }
 
 TEST_F(Highlight, AClosedPolylineShowsItsHalfFromThePick) {

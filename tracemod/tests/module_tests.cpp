@@ -234,11 +234,28 @@ TEST_F(Module, ChangeSequenceAndDeleteCutsByClicks) {
   EXPECT_EQ(get_mode_sel(), 4);
   click(0, 30);
   click(0, 20);  // a wrong pick
+  // The rubber polygon joins the picks and follows the cursor.
+  auto rubber = [] {
+    std::vector<vk::Seg> segs;
+    for (const vk::Item& i : vk::items())
+      if (i.overlay == 13) segs.insert(segs.end(), i.segs.begin(), i.segs.end());
+    return segs;
+  };
+  krn_input_move(15, 5);
+  auto r = rubber();
+  ASSERT_EQ(r.size(), 2u) << "the picks' polygon and the line to the cursor";
+  EXPECT_TRUE(near(r[0].x0, r[0].y0, 0, 30) && near(r[0].x1, r[0].y1, 0, 20));
+  EXPECT_TRUE(near(r[1].x0, r[1].y0, 0, 20) && near(r[1].x1, r[1].y1, 15, 5));
   command(gecmod::kUndoEndCut);
+  krn_input_move(15, 6);
+  r = rubber();
+  ASSERT_EQ(r.size(), 1u) << "after the undo: from the one pick left to the cursor";
+  EXPECT_TRUE(near(r[0].x0, r[0].y0, 0, 30) && near(r[0].x1, r[0].y1, 15, 6));
   click(0, 10);
   command(gecmod::kEndSequence);
   EXPECT_EQ(act_get_cur_action_state(), -1);
   EXPECT_EQ(get_mode_sel(), -1);
+  EXPECT_TRUE(rubber().empty()) << "the rubber polygon goes with the picking";
   EXPECT_EQ(items_named(), (std::vector<int>{before[0], before[2], before[3], before[1], before[4]})) << dump();
 
   command(gecmod::kDeleteCuts);
@@ -318,6 +335,32 @@ TEST_F(Module, ThePostBoxShowsTheLoadedPost) {
   wchar16 shown[VX_MAX_PATH] = {0};
   gui_bar_ex_get_combo_sel(shown, gecmod::kBarNc);
   EXPECT_EQ(std::u16string(shown), std::u16string(get_post_name()));
+}
+
+// A post chosen in the post box is the one the box shows and the module
+// loads at the next visit (the first post only until one is chosen).
+TEST_F(Module, ThePostChosenStaysForTheNextVisit) {
+  gecmod::chosen_post().clear();
+  enter(rectangle);
+  wchar16 first[VX_MAX_PATH] = {0};
+  ASSERT_EQ(n_get_post_name(0, first), 1);
+  EXPECT_EQ(std::u16string(get_post_name()), std::u16string(first));
+  wchar16 other[VX_MAX_PATH] = {0};
+  ASSERT_EQ(n_get_post_name(1, other), 1);
+  // Chosen in the box: the box's handler runs as the screen runs it.
+  GuiToolBar* bar = sessionMgr::GetToolBarById(gecmod::kBarNc);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->comboCallback(), nullptr);
+  gui_bar_ex_set_combo_sel(other, gecmod::kBarNc);
+  bar->comboCallback()(gecmod::kBarNc, bar->comboSelection(), other);
+  EXPECT_EQ(std::u16string(get_post_name()), std::u16string(other));
+  krn_do_app_cb(APP_START);
+  enter();
+  EXPECT_EQ(std::u16string(get_post_name()), std::u16string(other));
+  wchar16 shown[VX_MAX_PATH] = {0};
+  gui_bar_ex_get_combo_sel(shown, gecmod::kBarNc);
+  EXPECT_EQ(std::u16string(shown), std::u16string(other)) << "the box shows it";
+  gecmod::chosen_post().clear();
 }
 
 // Leads opens the Leads dialog when the drawing has items.

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "gec_fixture.h"
+#include "planekit.h"
 
 using namespace gectest;
 
@@ -109,7 +110,7 @@ TEST_F(Trace, FullCircleWaitsWithoutLeadsAndIsCutAtOnceWithThem) {
   EXPECT_TRUE(near(r[3].x, r[3].y, 30, 20)) << dump();
   EXPECT_EQ(r[4].x, FLARC);
   EXPECT_EQ(r[5].x, 10);
-  EXPECT_EQ(r[5].y, 1) << "inside with the kerf left: counter-clockwise";
+  EXPECT_EQ(r[5].y, -1) << "the pick inside marks the part: the kerf left outside, clockwise";
   EXPECT_TRUE(near(r[6].x, r[6].y, 30, 30));
   EXPECT_TRUE(near(r[7].x, r[7].y, 30, 40));
   EXPECT_TRUE(near(r[13].x, r[13].y, 30, 20));
@@ -120,11 +121,11 @@ TEST_F(Trace, FullCircleWaitsWithoutLeadsAndIsCutAtOnceWithThem) {
   EXPECT_EQ(get_mode_sel(), -1) << "written at once";
   const auto w = records();
   EXPECT_EQ(codes(), (std::vector<int>{30, 31, 32})) << dump();
-  // Lead-in inside the circle (the scrap of a hole), square to it.
-  EXPECT_TRUE(near(w[3].x, w[3].y, 30, 23)) << dump();
+  // Lead-in outside the circle (the scrap round a disc), square to it.
+  EXPECT_TRUE(near(w[3].x, w[3].y, 30, 17)) << dump();
   EXPECT_TRUE(near(w[4].x, w[4].y, 30, 20)) << dump();
   const Rec out = w[w.size() - 2];
-  EXPECT_TRUE(near(out.x, out.y, 30, 22)) << dump();
+  EXPECT_TRUE(near(out.x, out.y, 30, 18)) << dump();
 }
 
 // A closed polyline: with leads and a kerf it is one contour starting at the
@@ -139,11 +140,11 @@ TEST_F(Trace, ClosedPolylineWithAndWithoutLeads) {
   auto r = records();
   EXPECT_EQ(codes(), (std::vector<int>{30, 32})) << dump();
   EXPECT_EQ(items_named(), (std::vector<int>{p}));
-  // The pick outside with the kerf left: the lead lies outside, the contour
-  // starts and ends at the top side's middle.
-  EXPECT_TRUE(near(r[3].x, r[3].y, 10, 12)) << dump();
+  // The pick outside marks the part there (the polyline is a hole): the
+  // lead lies inside, the contour starts and ends at the top side's middle.
+  EXPECT_TRUE(near(r[3].x, r[3].y, 10, 8)) << dump();
   EXPECT_TRUE(near(r[4].x, r[4].y, 10, 10)) << dump();
-  EXPECT_TRUE(near(r[r.size() - 2].x, r[r.size() - 2].y, 10, 12)) << dump();
+  EXPECT_TRUE(near(r[r.size() - 2].x, r[r.size() - 2].y, 10, 8)) << dump();
 
   fremem1();
   no_leads();
@@ -179,6 +180,62 @@ TEST_F(Trace, PickingAUsedItemLeavesTheListAsItWas) {
   const std::string before = dump();
   EXPECT_LT(geocut_pick(5, -0.3f), 0);
   EXPECT_EQ(dump(), before);
+}
+
+// A pick marks the part's side of whatever is picked: a chain of lines, a
+// full circle and a closed polyline, picked on the same side with the same
+// kerf, turn the same way and get their lead-in (pierce) on the other side,
+// the scrap's.
+TEST_F(Trace, ThePickMarksThePartsSideOfChainsAndWholeItemsAlike) {
+  struct Shape {
+    const char* name;
+    void (*make)();
+    float ix, iy, ox, oy;  // picks just inside and just outside
+    float cx, cy;          // a point well inside
+  };
+  const Shape shapes[] = {
+      {"rectangle of lines",
+       [] {
+         line(0, 0, 40, 0), line(40, 0, 40, 20), line(40, 20, 0, 20), line(0, 20, 0, 0);
+       },
+       20, 0.3f, 20, -0.3f, 20, 10},
+      {"full circle", [] { circle(10, 30, 30); }, 30, 20.3f, 30, 19.7f, 30, 30},
+      {"closed polyline", [] { polyline({0, 0, 20, 0, 20, 10, 0, 10, 0, 0}); }, 10, 0.3f, 10, -0.3f, 10, 5},
+  };
+  for (const Shape& sh : shapes)
+    for (int k : {0, 1})
+      for (bool pick_inside : {true, false}) {
+        SCOPED_TRACE(testing::Message() << sh.name << (k == 0 ? ", kerf left" : ", kerf right")
+                                        << (pick_inside ? ", picked inside" : ", picked outside"));
+        n_geomet_free();
+        cut_freect();
+        gec::reset_state();
+        sh.make();
+        loaded();
+        leads(1, 3, 1, 2);
+        kerf(k);
+        geocut_pick(pick_inside ? sh.ix : sh.ox, pick_inside ? sh.iy : sh.oy);
+        end_selection();
+        const auto r = records();
+        ASSERT_GT(r.size(), 4u) << dump();
+        // The pierce point: the first point after (30)(item, kerf).
+        const Rec pierce = r[3];
+        const bool pierce_inside = std::hypot(pierce.x - sh.cx, pierce.y - sh.cy) <
+                                   std::hypot(r[4].x - sh.cx, r[4].y - sh.cy);
+        EXPECT_NE(pierce_inside, pick_inside) << "the lead lies on the scrap's side\n" << dump();
+        // The sense: with the kerf left the part lies right of the path.
+        std::vector<RealPoint> path;
+        for (size_t i = 4; i + 1 < r.size(); ++i) {
+          if (r[i].x == CUT23) {
+            ++i;
+            continue;
+          }
+          path.push_back({r[i].x, r[i].y});
+        }
+        const double area = geo_clock(path.data(), int(path.size()));
+        const int part_right = (area < 0) == pick_inside ? 1 : 0;
+        EXPECT_EQ(part_right, k == 0 ? 1 : 0) << dump();
+      }
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // against what the landed readers take from the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,102 +71,115 @@ TEST(SettingsMap, DefaultsLieInsideTheirRowsAndTheStoreStartsFromThem) {
   for (int lead_in : {27, 31, 39}) EXPECT_EQ(get_UserInt(lead_in), 1) << lead_in;
 }
 
-// What each landed reader assumes of an index it reads: integer or real,
-// whether it resolves attribute references (so that the map's kind 3 and the
-// reader agree), and whether a real is a length in millimetres. A reader
-// that disagrees with the map is listed with the finding; the test fails
-// when such a reader is mended (move it to the agreeing rows then).
-struct Read {
-  const char* reader;
-  uint8_t store;
-  int index;
-  bool resolves_references;  // reals only
-  bool length;               // reals only
-  int lo, hi;                // integers: the values the reader handles
-  const char* finding;       // null: the reader agrees with the map
-};
+// Every reader of a real setting that may hold an attribute reference (kind
+// 3 in the map) takes it through the one resolver (get_UserRealValue, or
+// pk_ref_value for a value it holds), never through get_UserReal, which
+// hands out the stored reference as a number. The check walks the program's
+// sources: a get_UserReal call whose index is a kind-3 index of the map
+// fails, and so does one whose index it cannot read (a variable) in a file
+// that does not resolve. Only the store itself and the settings pages, which
+// show and edit the stored reference, read such values as they are stored.
+namespace fs = std::filesystem;
 
-const Read kReads[] = {
-    {"pathmod/stitch.cpp", kReal, 106, true, true, 0, 0, nullptr},
-    {"pathmod/stitch.cpp", kReal, 107, true, true, 0, 0, nullptr},
-    {"pathmod/corners.cpp", kReal, 11, true, true, 0, 0, nullptr},
-    {"pathmod/corners.cpp", kReal, 12, true, false, 0, 0, nullptr},
-    {"pathmod/corners.cpp", kInt, 18, false, false, 0, 2, nullptr},
-    {"pathmod/remnantcut.cpp", kInt, 21, false, false, 0, 2, nullptr},
-    {"pathmod/remnantcut.cpp", kReal, 49, true, true, 0, 0, nullptr},
-    {"pathmod/remnantcut.cpp", kReal, 54, true, true, 0, 0, nullptr},
-    {"pathmod/autodlg.cpp", kInt, 22, false, false, 0, 3, nullptr},
-    {"pathmod/module.cpp", kReal, 40, false, true, 0, 0, nullptr},
-    {"pathmod/cutscreen.cpp", kInt, 12, false, false, 0, 1, nullptr},
-    {"pathmod/cutscreen.cpp", kInt, 13, false, false, 1, 2, nullptr},
-    {"pathmod/cutscreen.cpp", kInt, 23, false, false, 0, 1, nullptr},
-    {"orderstore/order.cpp", kReal, 41, true, true, 0, 0, nullptr},
-    {"orderstore/order.cpp", kReal, 42, true, true, 0, 0, nullptr},
-    {"orderstore/order.cpp", kReal, 105, true, true, 0, 0, nullptr},
-    {"orderstore/order.cpp", kInt, 3, false, false, 0, 3, nullptr},
-    {"orderstore/order.cpp", kInt, 14, false, false, 0, 1, nullptr},
-    {"orderstore/order.cpp", kInt, 15, false, false, 0, 3, nullptr},
-    {"orderstore/order.cpp", kInt, 16, false, false, 0, 1, nullptr},
-    {"orderstore/order.cpp", kInt, 49, false, false, 0, 1, nullptr},
-    {"orderstore/orddefaults.cpp", kReal, 3, true, true, 0, 0, nullptr},
-    {"orderstore/orddefaults.cpp", kReal, 4, true, true, 0, 0, nullptr},
-    {"orderstore/orddefaults.cpp", kReal, 5, true, true, 0, 0, nullptr},
-    {"orderstore/orddefaults.cpp", kReal, 29, false, true, 0, 0, nullptr},
-    {"orderstore/orddefaults.cpp", kReal, 30, false, true, 0, 0, nullptr},
-    {"orderstore/orddefaults.cpp", kReal, 32, false, false, 0, 0, nullptr},
-    {"orderstore/orddefaults.cpp", kInt, 0, false, false, 0, 7, nullptr},
-    {"orderstore/offtrial.cpp", kReal, 28, false, true, 0, 0, nullptr},
-    {"orderstore/cutgeo.cpp, shapestore/items.cpp", kReal, 46, false, true, 0, 0, nullptr},
-    {"shapestore/items.cpp", kReal, 47, false, true, 0, 0, nullptr},
-    {"orderstore (outlines, ordpick, autocut, upart, ...)", kReal, 40, false, true, 0, 0, nullptr},
-    {"orderstore/ordlife.cpp, vexo5/paneformat.cpp", kInt, 41, false, false, 0, 1, nullptr},
-    {"jobmod/ordervalues.cpp, vexo5, shapestore", kInt, 53, false, false, 0, 1, nullptr},
-    {"jobmod/ordervalues.cpp", kInt, 0, false, false, 0, 7, nullptr},
-    {"jobmod/continuation.cpp", kInt, 46, false, false, 0, 1, nullptr},
-    {"packmod/kernels/oto_place.cpp", kInt, 3, false, false, 0, 3, nullptr},
-    {"shapestore/geofile.cpp, symbols.cpp", kInt, 55, false, false, 0, 1, nullptr},
-    {"cadimport/igs_convert.cpp", kInt, 36, false, false, 0, 1, nullptr},
-    {"printing/hardcopymod.cpp, qtprint.cpp", kInt, 34, false, false, 0, 1, nullptr},
-    {"printing/hardcopymod.cpp, listingmod.cpp", kInt, 35, false, false, 0, 1, nullptr},
-    {"prefkit/serial.cpp", kInt, 4, false, false, 1, 4, nullptr},
-    {"prefkit/serial.cpp", kInt, 5, false, false, 0, 4, nullptr},
-    {"prefkit/serial.cpp", kInt, 6, false, false, 0, 1, nullptr},
-    {"prefkit/serial.cpp", kInt, 7, false, false, 0, 2, nullptr},
-    {"prefkit/serial.cpp", kInt, 8, false, false, 0, 2, nullptr},
-    {"prefkit/serial.cpp", kInt, 11, false, false, 0, 2, nullptr},
-    {"ncmod/kernels/tubeaccess.cpp", kReal, 40, false, true, 0, 0, nullptr},
-    // Findings: readers that take an index otherwise than the map stores it.
-    {"pathmod/chain.cpp, pathdlg/modesdlg.cpp", kReal, 80, false, true, 0, 0,
-     "chain cut gap read without resolving an attribute reference"},
-    {"pathmod/twopoint.cpp", kReal, 23, false, true, 0, 0,
-     "cutting in or out gap read without resolving an attribute reference"},
-    {"pathmod/holes.cpp", kReal, 41, false, true, 0, 0,
-     "minimum offset from pierce read without resolving an attribute reference"},
-    {"printing/partnames.cpp", kReal, 25, false, true, 0, 0,
-     "text mark height read without resolving an attribute reference"},
-    {"orderstore/leaddialogs.cpp", kReal, 6, false, true, 0, 0,
-     "lead field defaults (UserReal 6 to 10) read without resolving attribute references"},
-};
-
-TEST(SettingsMap, LandedReadersAgreeWithTheMapOrAreListedFindings) {
-  for (const Read& r : kReads) {
-    const pk::MapRow* row = pk::map_row(r.store, r.index);
-    ASSERT_NE(row, nullptr) << r.reader << " reads an index the map does not hold: " << r.index;
-    bool agrees;
-    if (r.store == kReal) {
-      const bool kind3 = row->described && row->kind == 3;
-      const bool length = row->described ? row->flag == 1 : true;
-      agrees = kind3 == r.resolves_references && length == r.length;
-    } else {
-      agrees = row->lo == float(r.lo) && row->hi == float(r.hi);
+// The text with comments blanked out (line breaks kept).
+std::string without_comments(const std::string& t) {
+  std::string o = t;
+  for (size_t i = 0; i + 1 < o.size(); ++i) {
+    if (o[i] == '"') {  // a string: skipped whole
+      for (++i; i < o.size() && o[i] != '"' && o[i] != '\n'; ++i)
+        if (o[i] == '\\') ++i;
+      continue;
     }
-    if (r.finding)
-      EXPECT_FALSE(agrees) << r.reader << " " << r.index << ": the finding \"" << r.finding
-                           << "\" no longer holds; list the reader as agreeing";
-    else
-      EXPECT_TRUE(agrees) << r.reader << " takes " << (r.store == kInt ? "UserInt " : "UserReal ") << r.index
-                          << " otherwise than the map stores it";
+    if (o[i] == '/' && o[i + 1] == '/') {
+      for (; i < o.size() && o[i] != '\n'; ++i) o[i] = ' ';
+    } else if (o[i] == '/' && o[i + 1] == '*') {
+      for (; i + 1 < o.size() && !(o[i] == '*' && o[i + 1] == '/'); ++i)
+        if (o[i] != '\n') o[i] = ' ';
+      if (i + 1 < o.size()) o[i] = o[i + 1] = ' ';
+    }
   }
+  return o;
+}
+
+struct RawRead {
+  std::string file;
+  int line;
+  std::string arg;
+};
+
+// The get_UserReal calls of a text with their argument texts.
+std::vector<RawRead> raw_reads(const std::string& file, const std::string& text) {
+  static const std::string name = "get_UserReal";
+  std::vector<RawRead> v;
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    size_t i = at + name.size();
+    if (at > 0 && (std::isalnum(uint8_t(text[at - 1])) || text[at - 1] == '_')) continue;
+    if (i < text.size() && (std::isalnum(uint8_t(text[i])) || text[i] == '_')) continue;
+    while (i < text.size() && std::isspace(uint8_t(text[i]))) ++i;
+    if (i >= text.size() || text[i] != '(') continue;
+    int depth = 0;
+    size_t b = i + 1, e = i;
+    for (; e < text.size(); ++e) {
+      if (text[e] == '(') ++depth;
+      if (text[e] == ')' && --depth == 0) break;
+    }
+    v.push_back({file, 1 + int(std::count(text.begin(), text.begin() + long(at), '\n')), text.substr(b, e - b)});
+  }
+  return v;
+}
+
+// The indices an argument text names: a number, or the two numbers of a
+// choice "c ? a : b"; empty when it names none the check can read.
+std::vector<int> indices_of(const std::string& arg) {
+  static const std::regex number(R"(\s*(\d+)\s*)"), choice(R"([^?]*\?\s*(\d+)\s*:\s*(\d+)\s*)");
+  std::smatch m;
+  if (std::regex_match(arg, m, number)) return {std::stoi(m[1])};
+  if (std::regex_match(arg, m, choice)) return {std::stoi(m[1]), std::stoi(m[2])};
+  return {};
+}
+
+bool reference_index(int index) {
+  const pk::MapRow* r = pk::map_row(kReal, index);
+  return r && r->described && r->kind == 3;
+}
+
+TEST(SettingsMap, NoReaderTakesAReferenceSettingAroundTheResolver) {
+  const fs::path root(VEXO_SOURCE_DIR);
+  ASSERT_TRUE(fs::is_directory(root / "platform" / "prefkit"));
+  int files = 0, reads = 0;
+  std::vector<std::string> bad;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path& p = it->path();
+    const std::string leaf = p.filename().string();
+    if (it->is_directory()) {
+      if (leaf == "tests" || leaf == "bench" || leaf == "fuzz" || leaf[0] == '.' || leaf.rfind("build", 0) == 0)
+        it.disable_recursion_pending();
+      continue;
+    }
+    if (p.extension() != ".cpp" && p.extension() != ".h") continue;
+    const std::string rel = fs::relative(p, root).generic_string();
+    // The store and its resolver, and the pages that show the stored text.
+    if (rel.rfind("platform/prefkit/", 0) == 0 || rel == "setupmod/pages.cpp") continue;
+    std::ifstream in(p, std::ios::binary);
+    const std::string text = without_comments(std::string(std::istreambuf_iterator<char>(in), {}));
+    ++files;
+    const bool resolves = text.find("get_UserRealValue") != std::string::npos ||
+                          text.find("pk_ref_value") != std::string::npos;
+    for (const RawRead& r : raw_reads(rel, text)) {
+      ++reads;
+      const std::vector<int> ix = indices_of(r.arg);
+      const std::string where = r.file + ":" + std::to_string(r.line) + " get_UserReal(" + r.arg + ")";
+      if (ix.empty()) {
+        if (!resolves) bad.push_back(where + ": an index the check cannot read, in a file that never resolves");
+        continue;
+      }
+      for (int i : ix)
+        if (reference_index(i)) bad.push_back(where + ": UserReal " + std::to_string(i) + " may hold a reference");
+    }
+  }
+  EXPECT_GT(files, 100) << "the sources were found";
+  EXPECT_GT(reads, 20) << "the readers were found";
+  for (const std::string& b : bad) ADD_FAILURE() << b;
 }
 
 }  // namespace
