@@ -128,7 +128,7 @@ int restart_closed_chain(int item, float x, float y, float capture, int* inside)
   const double tl = std::hypot(tx, ty);
   const bool forwards = tl > 0 && std::fabs(tx) > 0.05 * tl ? tx > 0 : ty >= 0;
   if (!forwards) geo_flipo(p.data(), n);
-  std::vector<RealPoint> ring(size_t(n));
+  std::vector<RealPoint> ring(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) ring[size_t(k)] = {p[2 * size_t(k)], p[2 * size_t(k) + 1]};
   const double area = geo_clock(ring.data(), n);
   const int code = n_inq_kodgm(item), pen = n_inq_pen(item);

@@ -7,6 +7,7 @@
 
 #include "cutlist.h"
 #include "orddefaults.h"
+#include "outlines.h"
 #include "partnames.h"
 #include "print_fixture.h"
 #include "printinfo.h"
@@ -274,7 +275,8 @@ TEST(PartNames, TheFirstPlacementStandsUprightOnTheSteel) {
   slotted_order();
   const int n = ord_inq_nparts();
   ASSERT_EQ(n, 2);
-  std::vector<float> h(size_t(n)), a(size_t(n)), x(size_t(n)), y(size_t(n));
+  std::vector<float> h(static_cast<size_t>(n)), a(static_cast<size_t>(n)), x(static_cast<size_t>(n)),
+      y(static_cast<size_t>(n));
   // Each placement separately: its own unique part is its first placement.
   for (int mirrored = 0; mirrored < 2; ++mirrored) {
     SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
