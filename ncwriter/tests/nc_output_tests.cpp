@@ -183,8 +183,8 @@ TEST_F(NcOutput, MachineOptionsShapeTheProgram) {
       {"sequence entries number every block",
        [](nc::BuildOptions& o) { o.opt.entry = 1; },
        [](const nc::Totals&, const nc::Totals&, const std::string& g) {
-         EXPECT_NE(g.find("N80 G0 X20.000 Y15.000"), std::string::npos) << g;
-         EXPECT_NE(g.find("N90 M3 S1"), std::string::npos) << g;
+         EXPECT_NE(g.find("N90 G0 X20.000 Y15.000"), std::string::npos) << g;
+         EXPECT_NE(g.find("N100 M3 S1"), std::string::npos) << g;
        }},
       {"sequence mode 6 numbers the pierces only",
        [](nc::BuildOptions& o) {
@@ -194,7 +194,8 @@ TEST_F(NcOutput, MachineOptionsShapeTheProgram) {
        [](const nc::Totals&, const nc::Totals&, const std::string& g) {
          EXPECT_NE(g.find("N10 M3 S1"), std::string::npos) << g;
          EXPECT_NE(g.find("N20 M3 S1"), std::string::npos) << g;
-         EXPECT_EQ(g.find("N30"), std::string::npos) << g;
+         EXPECT_NE(g.find("N30 M3 S1"), std::string::npos) << g;  // the separate path is pierced too
+         EXPECT_EQ(g.find("N40"), std::string::npos) << g;
          EXPECT_NE(g.find("\nG0 X20.000"), std::string::npos) << g;
        }},
       {"origin corner 2 shifts to the upper right corner",
