@@ -1,4 +1,4 @@
-// cadimport: the IGES reader. get_igs_names / get_igs_list open an IGES file,
+// cadimport: the IGES reader (and writer). get_igs_names / get_igs_list open an IGES file,
 // read its Start, Global and Directory sections and list what can be
 // imported from it: its drawings, then its views, then its levels.
 // read_igss / n_read_igs_part convert one of those items into items of the
@@ -54,6 +54,15 @@ void read_igss(void* unused, int index, int* result);
 // curve without constituents, -100 out of memory, 1 a view that could not be
 // read. An index beyond all items converts nothing and answers 0.
 int n_read_igs_part(IGS_PART* item);
+
+// Writes the current drawing's points (116), lines (110) and arcs (100), a
+// polyline as its lines and arcs, in millimetres, as the IGES file at path
+// (through a temporary file that takes the name when every byte is
+// written). *left_out, when given, counts the live items of other kinds
+// (texts, symbols, paths), which are not written. Answers the entities
+// written (0: nothing to write, no file made), -1 when the file could not be
+// written. The core's Export reaches it (krn_set_cad_export).
+int write_igs(const wchar16* path, int* left_out);
 
 // 1: the reader registered itself with the core's CAD import
 // (krn_set_cad_import) when its library loaded.

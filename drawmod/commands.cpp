@@ -113,6 +113,7 @@ void bind_commands() {
   bind(9012, 9014, GeometryChangeMethod);
   bind(9017, 9021, move_entity);
   mbm_add_item_to_table(9044, LocateCB);
+  bind(401, 407, geometry_file_commands);
   bind(408, 409, remnant_init_actions);
   mbm_add_item_to_table(9016, trim_at_cursor);
   mbm_add_item_to_table(373, model_order_commands);
@@ -262,6 +263,23 @@ int help_init_actions(int command) {
   } else {
     return 0;
   }
+  dummy();
+  return 1;
+}
+
+int geometry_file_commands(int command) {
+  if (command != 406) return file_init_actions(command);
+  // Import: the drawing chosen is added; with "Replace the current drawing"
+  // the items drawn before leave in the import's undo step, so one undo
+  // brings the old drawing back.
+  const int before = npgeo();
+  const int r = GetImpFileDlg();
+  if (r == 1 && GetGeocutFree())
+    for (int i = 0; i < before && i < npgeo(); ++i)
+      if (n_inq_kodgm(i) > 0) n_delent1(i, 0);
+  set_disp_changed(1);
+  FULL_Func();
+  krn_refresh_current_view();
   dummy();
   return 1;
 }

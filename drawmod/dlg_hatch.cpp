@@ -43,7 +43,7 @@ class HatchDlg : public VexoDlg {
     }
     for (auto [n, fb] : {std::pair{9777L, "Trim  or add lines only"},
                          std::pair{9778L, "Lines to start or end outside plate or inside parts"},
-                         std::pair{9779L, "Use swarfing icon again to cut lines"}})
+                         std::pair{9779L, "Use the Hatching button again to cut the lines"}})
       grid->addWidget(new QLabel(text_of(n, fb), this), row++, 0, 1, 2);
     auto* box = new QDialogButtonBox(this);
     setControlId(box->addButton(text_of(9780, "Continue"), QDialogButtonBox::AcceptRole), 1);

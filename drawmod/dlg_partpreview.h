@@ -4,6 +4,7 @@
 #pragma once
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -25,6 +26,12 @@ class ModelPartPreview : public QWidget {
   bool drawing_when_none_;
   int index_ = -1;
 };
+
+// Remnant `entry` of the plate list in memory drawn small into rect of the
+// painter: the outline in green over the steel's darker green, its holes in
+// green over the background; entry -1 the current drawing, -2 the
+// background only.
+void paint_remnant_preview(QPainter& p, const QRect& rect, int entry);
 
 // The dialog's right-hand column: the list, the picture and the size line,
 // each with its control id. The caller adds its buttons to column.

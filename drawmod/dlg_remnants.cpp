@@ -43,8 +43,7 @@ QString size_text(const float lim[4], double factor, double addend) {
   return mm ? QString::asprintf("%.0f x %.0f", wd, ht) : QString::asprintf("%.1f x %.1f", wd, ht);
 }
 
-// A remnant of the list in memory, or the drawing (entry -1), drawn small:
-// the outline in green, its further contours in the background colour.
+// The remnant preview of both dialogs (paint_remnant_preview).
 class RemnantPreview : public QWidget {
  public:
   explicit RemnantPreview(QWidget* parent) : QWidget(parent) { setMinimumSize(220, 160); }
@@ -56,48 +55,58 @@ class RemnantPreview : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    const QColor back(35, 35, 142);
-    p.fillRect(rect(), back);
-    const int r[4] = {0, 0, width(), height()};
-    if (entry_ < 0) {
-      p.setPen(QPen(QColor(0, 191, 0), 1));
-      if (npgeo() >= 1) DisplayNewPart(&p, r);
-      return;
-    }
-    float lim[4];
-    float* pairs = nullptr;
-    int count = 0;
-    if (get_platelim(entry_, &lim[0], &lim[1], &lim[2], &lim[3], 5) != 0) return;
-    if (n_getrem(entry_, &pairs, &count, nullptr) != 0) return;
-    float scale = 1, xoff = 0, yoff = 0;
-    dial_align(r, lim, &scale, &xoff, &yoff);
-    const float tol = get_UserReal(28);
-    bool first = true;
-    for (int k = 0; k < count;) {
-      const int m = int(pairs[2 * k]);
-      ++k;
-      if (m < 1 || m > count - k) break;
-      RealPoint* pts = nullptr;
-      const int n = geo_ucrtoor_tol(tol, 2103, reinterpret_cast<const RealPoint*>(pairs + 2 * k), m, &pts);
-      k += m;
-      if (n <= 0 || !pts) {
-        if (!pts) NoMem("savepart");
-        continue;
-      }
-      QPolygon poly;
-      for (int j = 0; j < n; ++j)
-        poly << QPoint(int(std::lround(xoff + scale * pts[j].x)), int(std::lround(yoff - scale * pts[j].y)));
-      utl_free(pts);
-      p.setPen(QPen(first ? QColor(0, 191, 0) : back, 1));
-      p.drawPolyline(poly);
-      first = false;
-    }
-    utl_free(pairs);
+    drawmod::paint_remnant_preview(p, rect(), entry_);
   }
 
  private:
   int entry_ = -1;
 };
+
+}  // namespace
+
+void drawmod::paint_remnant_preview(QPainter& p, const QRect& rect, int entry) {
+  const QColor back(35, 35, 142);
+  p.fillRect(rect, back);
+  const int r[4] = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+  if (entry == -1) {
+    p.setPen(QPen(QColor(0, 191, 0), 1));
+    if (npgeo() >= 1) DisplayNewPart(&p, r);
+    return;
+  }
+  if (entry < 0) return;
+  float lim[4];
+  float* pairs = nullptr;
+  int count = 0;
+  if (get_platelim(entry, &lim[0], &lim[1], &lim[2], &lim[3], 5) != 0) return;
+  if (n_getrem(entry, &pairs, &count, nullptr) != 0) return;
+  float scale = 1, xoff = 0, yoff = 0;
+  dial_align(r, lim, &scale, &xoff, &yoff);
+  const float tol = get_UserReal(28);
+  bool first = true;
+  for (int k = 0; k < count;) {
+    const int m = int(pairs[2 * k]);
+    ++k;
+    if (m < 1 || m > count - k) break;
+    RealPoint* pts = nullptr;
+    const int n = geo_ucrtoor_tol(tol, 2103, reinterpret_cast<const RealPoint*>(pairs + 2 * k), m, &pts);
+    k += m;
+    if (n <= 0 || !pts) {
+      if (!pts) NoMem("savepart");
+      continue;
+    }
+    QPolygon poly;
+    for (int j = 0; j < n; ++j)
+      poly << QPoint(int(std::lround(xoff + scale * pts[j].x)), int(std::lround(yoff - scale * pts[j].y)));
+    utl_free(pts);
+    p.setPen(QPen(QColor(0, 191, 0), 1));
+    p.setBrush(first ? QColor(0, 80, 0) : back);
+    p.drawPolygon(poly);
+    first = false;
+  }
+  utl_free(pairs);
+}
+
+namespace {
 
 // ================================================================ Save Remnant
 

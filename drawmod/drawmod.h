@@ -33,6 +33,10 @@ int modify_init_actions(int command);   // 1001-1010 (1013 answers 0)
 int stretch_init_actions(int command);  // 2001, 2002
 int menu_init_actions(int command);     // 701-703, 2203-2208
 int remnant_init_actions(int command);  // 408, 409
+// 401-407, the File bar: Import (406) adds the chosen IGES drawing (or
+// replaces the drawing with it); the others as the core's file commands
+// (401 save, 407 Export as an IGES file).
+int geometry_file_commands(int command);
 int model_order_commands(int command);  // 373, 383
 int undo_to_redo(int command);          // 9048
 int trim_at_cursor(int command);        // 9016

@@ -420,9 +420,11 @@ int part_skeletons(float d) {
     ord_spart(p->getLocin());
     RealPoint* pts = nullptr;
     const int m = ord_getpan(i, 0, &pts);
-    if (m < 3 || !pts) continue;
+    std::vector<RealPoint> c;
+    if (pts && m >= 3) c.assign(pts, pts + m);
+    utl_free(pts);  // the outline is the caller's to free
+    if (c.empty()) continue;
     ++placed;
-    std::vector<RealPoint> c(pts, pts + m);
     const bool inward = off < 0;
     const double a = geo_clock(c.data(), m);
     if ((inward && a > 0) || (!inward && a < 0)) geo_flipo(reinterpret_cast<float*>(c.data()), m);

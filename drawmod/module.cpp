@@ -20,6 +20,7 @@
 namespace {
 
 constexpr const char16_t* kWorkFile = u"GEOMET.VXO";
+constexpr int kDrawingCode = 15;  // white: the store's code for new items at load
 
 // Writes the work file when the drawing holds anything not in it yet.
 int write_work_file(int) {
@@ -184,6 +185,10 @@ int app_geometry(int id) {
   FillExModelCombo(0);
   FillExOrderCombo();
   n_set_lorgin(nullptr);
+  // New items are drawn white on the drawing's dark blue, whatever code the
+  // module left before gave them (Geocut's dark blue, the bevel graph's
+  // orange).
+  set_koges(kDrawingCode);
   krn_set_save_files(write_work_file);
   GeometryFunctionInit(id);
   set_line_type(0);

@@ -81,6 +81,66 @@ int reverse_chain(int item) {
   return made;
 }
 
+// A closed chain (a part's outline) has no end to start from: the text
+// starts at the picked point of it, reads the way the outline runs there
+// from left to right (upwards on an upright stretch) and stands inside the
+// outline. The chain is made anew from that point in that direction in place
+// of the old item; *inside becomes 1 when the inside lies left of the new
+// chain, -1 when right, and stays 0 (the item kept) for an open chain.
+int restart_closed_chain(int item, float x, float y, float capture, int* inside) {
+  *inside = 0;
+  const int kind = n_inq_intgm(item);
+  std::vector<float> p;
+  if (kind == GK_ARC) {
+    float r, cx, cy, sx, sy, ex, ey;
+    if (n_retar(item, &r, &cx, &cy, &sx, &sy, &ex, &ey) != 0 || !(r > 0)) return item;
+    // A full circle: two halves from the point of it nearest the pick.
+    double dx = double(x) - cx, dy = double(y) - cy, d = std::hypot(dx, dy);
+    if (!(d > 0)) dx = 1, dy = 0, d = 1;
+    const float px = float(cx + r * dx / d), py = float(cy + r * dy / d);
+    const float qx = 2 * cx - px, qy = 2 * cy - py;
+    p = {px, py, FLARC, 0, r, 1, cx, cy, qx, qy, FLARC, 0, r, 1, cx, cy, px, py};
+  } else if (kind == GK_STRING) {
+    const int n = n_ret_len_st(item);
+    if (n < 4) return item;
+    p.resize(2 * size_t(n) + 8);
+    n_retst_p(item, p.data());
+    if (std::hypot(p[0] - p[2 * size_t(n) - 2], p[1] - p[2 * size_t(n) - 1]) > capture) return item;
+    p[2 * size_t(n) - 2] = p[0], p[2 * size_t(n) - 1] = p[1];  // closed exactly
+    int seg = -1, m = n;
+    float t = 0, fx, fy;
+    geo_closst(p.data(), n, x, y, &seg, &t, &fx, &fy);
+    if (seg < 0) return item;
+    geo_shuffl_p(p.data(), &m, seg + 1, 1, t, &fx, &fy);
+    p.resize(2 * size_t(m));
+  } else {
+    return item;
+  }
+  const int n = int(p.size() / 2);
+  // The way the chain leaves its start.
+  double tx, ty;
+  if (n >= 5 && vx_is_arc_marker(p[2])) {
+    const double dir = p[5] < 0 ? -1 : 1;
+    tx = -dir * (p[1] - p[7]), ty = dir * (p[0] - p[6]);
+  } else {
+    tx = p[2] - p[0], ty = p[3] - p[1];
+  }
+  const double tl = std::hypot(tx, ty);
+  const bool forwards = tl > 0 && std::fabs(tx) > 0.05 * tl ? tx > 0 : ty >= 0;
+  if (!forwards) geo_flipo(p.data(), n);
+  std::vector<RealPoint> ring(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) ring[size_t(k)] = {p[2 * size_t(k)], p[2 * size_t(k) + 1]};
+  const double area = geo_clock(ring.data(), n);
+  const int code = n_inq_kodgm(item), pen = n_inq_pen(item);
+  const int made = n_datast1(p.data(), n, 1);
+  if (made < 0) return item;
+  n_set_kodgm(made, code);
+  n_set_geopen(made, pen);
+  n_delent1(item, 0);  // the old item goes in the same step
+  *inside = area >= 0 ? 1 : -1;
+  return made;
+}
+
 void put_back_reversed() {
   for (int item : g_reversed)
     if (n_inq_kodgm(item) > 0) n_undog(0);
@@ -264,6 +324,7 @@ int text_chain_processor(guiTask* t) {
   }
   g_reversed.clear();
   int chains[2] = {-1, -1};
+  int inside = 0;  // a closed chain of the open range: where its inside lies
   const float capture = udist(12);
   for (int k = 0; k < (open ? 1 : 2); ++k) {
     guiAction* a = k == 0 ? a0 : a1;
@@ -284,12 +345,18 @@ int text_chain_processor(guiTask* t) {
     }
     float fx, fy, tt = 0;
     int hit = 0;
-    n_xptcu(x, y, chain, capture, &fx, &fy, &tt, &hit);
-    // The text runs from the picked end.
-    if ((tt > 0.5f && !rtl) || (tt < 0.5f && rtl)) {
-      const int made = reverse_chain(chain);
-      if (made != chain) g_reversed.push_back(made);
-      chain = made;
+    const int restarted = open ? restart_closed_chain(chain, x, y, capture, &inside) : chain;
+    if (restarted != chain) {
+      g_reversed.push_back(restarted);
+      chain = restarted;
+    } else if (!inside) {
+      n_xptcu(x, y, chain, capture, &fx, &fy, &tt, &hit);
+      // The text runs from the picked end.
+      if ((tt > 0.5f && !rtl) || (tt < 0.5f && rtl)) {
+        const int made = reverse_chain(chain);
+        if (made != chain) g_reversed.push_back(made);
+        chain = made;
+      }
     }
     n_droent(chain, 1);
     chains[k] = chain;
@@ -314,6 +381,9 @@ int text_chain_processor(guiTask* t) {
     }
     p.chain1 = chains[0];
     p.chain2 = chains[1];
+    // Along an outline the letters stand inside it, half their height off
+    // the line: on it when the inside lies left, hanging from it when right.
+    if (inside && !p.vertical) p.lift = inside > 0 ? 0.5f * p.height : -1.5f * p.height;
     const int art = draw_text_art(&p);
     if (art == 2) {
       how = 2;

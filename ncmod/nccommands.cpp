@@ -302,7 +302,15 @@ int nc_create_file(const wchar16* machine) {
   s.drawn = 1;
   if (r != 0) return -1;
   if (dev == 4 && send_file_direct(path.c_str()) != 0) return -1;
-  if (!silent) cd_message_t(0, (u"NC file written: " + path).c_str());
+  if (!silent) {
+    // Where the program went, in a box the user answers: the message line
+    // is taken over by the drawing that follows.
+    std::u16string t = GetVexoMessage(120915);
+    const size_t at = t.find(u"%s");
+    if (at != std::u16string::npos) t.replace(at, 2, path);
+    else t += u" " + path;
+    cd_message_t(1, t.c_str());
+  }
   return 1;
 }
 

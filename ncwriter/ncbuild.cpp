@@ -26,12 +26,6 @@ struct Tilt {
   int code = 0;     // height-sensor code
 };
 
-// A run of moves in body_ that the Mark option may move as a whole.
-struct Chunk {
-  bool marking = false;
-  size_t begin = 0, end = 0;
-};
-
 class Builder {
  public:
   Builder(const cutl::Reader& r, const BuildOptions& o) : r_(r), o_(o) {}
@@ -39,15 +33,7 @@ class Builder {
   Program run();
 
  private:
-  void push(const Move& m) {
-    body_.push_back(m);
-    chunks_.back().end = body_.size();
-  }
-  void new_chunk(bool marking) {
-    if (chunks_.back().end > chunks_.back().begin || chunks_.size() <= 1)
-      chunks_.push_back(Chunk{marking, body_.size(), body_.size()});
-    else chunks_.back().marking = marking;
-  }
+  void push(const Move& m) { body_.push_back(m); }
   void rapid_to(double x, double y, bool always = false) {
     end_tool();
     if (!usable(x, y)) return;
@@ -69,10 +55,6 @@ class Builder {
       torch_ = false;
       comp_ = false;
     }
-    if (marking_) {
-      push(Move{Op::MarkOff});
-      marking_ = false;
-    }
   }
   void feed(double f) {
     Move m;
@@ -88,7 +70,6 @@ class Builder {
   // Rapid to (x, y), pierce and switch on what a cut needs.
   void start_cut(double x, double y, int side, int part, double f) {
     end_tool();
-    new_chunk(false);
     rapid_to(x, y, true);
     Move c;
     c.op = Op::Contour;
@@ -111,14 +92,6 @@ class Builder {
       comp_ = true;
     }
     feed(f);
-  }
-  void start_mark(double x, double y) {
-    end_tool();
-    new_chunk(true);
-    rapid_to(x, y, true);
-    push(Move{Op::MarkOn});
-    marking_ = true;
-    feed(feed_value(4));
   }
   // The path records [b, e) as cut moves (the tool must be on).
   void cut_path(int b, int e) {
@@ -439,9 +412,8 @@ class Builder {
   BuildOptions o_;
   Program prog_;
   bk::WorkList<Move> body_;
-  std::vector<Chunk> chunks_{Chunk{}};
   double px_ = 0, py_ = 0;
-  bool torch_ = false, marking_ = false, comp_ = false;
+  bool torch_ = false, comp_ = false;
   int inmat_ = 0;
   std::array<double, 10> feeds_{};
   int last_side_ = 0;
@@ -467,8 +439,8 @@ Program Builder::run() {
   }
   prog_.start_x = px_;
   prog_.start_y = py_;
-  // The program's head (start, origin shift, frame check) is chunk 0, which
-  // stays first whatever the Mark option does.
+  // The program's head (start, origin shift, frame check) stays first
+  // whatever the Drill option adds.
   body_.push_back(Move{Op::Start});
   // Origin shift.
   if (o_.origin >= 0) {
@@ -499,8 +471,7 @@ Program Builder::run() {
     px_ = 0; // the head stands where the frame check ended
     py_ = 0;
   }
-  chunks_[0].end = body_.size();
-  chunks_.push_back(Chunk{false, body_.size(), body_.size()});
+  const size_t body = body_.size();
   bool first_run = true;
   for (size_t k = 0; k < es.size(); ++k) {
     const cutl::Element& e = es[k];
@@ -595,10 +566,12 @@ Program Builder::run() {
           feeds_[i] = std::isfinite(e.params[i]) && std::fabs(e.params[i]) < 1e9 ? e.params[i] : 0;
         break;
       case CC_PATH: {
+        // A path of no part (a remnant cut-off, a separating line, a hatch
+        // piece): a cut of its own, pierced at its first point, no kerf side.
         double x, y;
         int at;
         if (!first_point(e.path_begin, e.path_end, x, y, at)) break;
-        start_mark(x, y);
+        start_cut(x, y, 0, 0, feed_value(1));
         cut_path(at, e.path_end);
         end_tool();
         break;
@@ -647,35 +620,8 @@ Program Builder::run() {
   }
   end_tool();
 
-  // Marking placed by the Mark option.
-  std::vector<const Chunk*> order;
-  int mark = o_.opt.mark;
-  bool any_marking = false;
-  for (const Chunk& c : chunks_) any_marking |= c.marking;
-  for (int pass = 0; pass < 2 && any_marking; ++pass) {
-    for (size_t k = 1; k < chunks_.size(); ++k) {
-      const Chunk& c = chunks_[k];
-      bool take;
-      switch (mark) {
-        case 0: take = pass == 0 && !c.marking; break;
-        case 2: take = pass == 0 ? c.marking : !c.marking; break;
-        case 3: take = pass == 0 ? !c.marking : c.marking; break;
-        case 4: take = pass == 0 && c.marking; break;
-        default: take = pass == 0; break;
-      }
-      if (take) order.push_back(&c);
-    }
-  }
-
   bk::WorkList<Move>& out = prog_.moves;
-  const size_t body = chunks_[0].end;
-  if (!any_marking || mark == 1) { // as the list has it: no copy
-    out.swap(body_);
-  } else {
-    out.reserve(body_.size());
-    out.assign(body_.begin(), body_.begin() + long(body));
-    for (const Chunk* c : order) out.insert(out.end(), body_.begin() + long(c->begin), body_.begin() + long(c->end));
-  }
+  out.swap(body_);
   // Drilling: every pierce point first (1), or right before its pierce (2).
   if (o_.opt.drill == 1 || o_.opt.drill == 2) {
     bk::WorkList<Move> drilled(out.begin(), out.begin() + long(body));

@@ -27,8 +27,11 @@
 //   the contours of a plate order's parts already carry the half kerf (they
 //   are built as the torch's path), so for a plate order the compensation
 //   words are left out: the kerf is never applied twice;
-// - a separate path block is a marking path (marking tool on at its first
-//   point, off at its end, marking feed), placed by the Mark option;
+// - a separate path block (a remnant cut-off, a separating line of the
+//   order, a hatch piece of the plate skeleton) is a cut of its own: pierced
+//   at its first point, cut at the cutting feed with no kerf side, the torch
+//   off at its end. The cutting list holds no marking, so the Mark option
+//   has nothing to move and the marker stations are never written;
 // - a text block is an operator stop with its text; a macro block a rapid to
 //   the macro point and a call of the macro with its ten parameter texts; a
 //   head block selects the heads; a via point is a rapid move;
@@ -109,9 +112,6 @@
 //   right of the order's frame), written once as the origin station and
 //   subtracted from every coordinate; -1 keeps plate coordinates (automatic
 //   runs and tubes). The question whether to shift belongs to the NC module.
-// - Mark option (order of marking against cutting): 0 marking left out,
-//   1 as the list has it, 2 all marking first, 3 all marking last, 4 marking
-//   only. The program's head (start, origin, frame check) stays first.
 // - Drill option: 1 every pierce point drilled first, in the order of the
 //   pierces, before any cut; 2 each pierce point drilled right before its
 //   pierce; 0 no drilling.

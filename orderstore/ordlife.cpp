@@ -163,6 +163,14 @@ void refuse_name(std::u16string_view name) {
   cd_message_t(1, t.c_str());
 }
 
+void damaged_order(std::u16string_view file) {
+  std::u16string t = GetVexoMessage(120910);
+  size_t p = t.find(u"%s");
+  if (p != std::u16string::npos) t.replace(p, 2, file);
+  else t += u" " + std::u16string(file);
+  cd_message_t(1, t.c_str());
+}
+
 void release_lock(const VexoOrder& order) {
   if (!g_locked.empty()) {
     release(g_locked);
@@ -222,6 +230,7 @@ int reorder(wchar16* name, int flag, int module) {
   FileClose(f);
   if (!got) {
     give_back();
+    ordlife::damaged_order(local);
     return REORDER_NO_VERSION;
   }
   v = n_get_full_date(v);
@@ -253,6 +262,7 @@ int reorder(wchar16* name, int flag, int module) {
       o->setInfo(1);
     }
     give_back();
+    ordlife::damaged_order(local);
     return r < 0 ? REORDER_NOT_READ : REORDER_BAD;
   }
   const ListCopy read_list = ListCopy::take();

@@ -81,6 +81,9 @@ namespace ordlife {
 bool safe_file_name(std::u16string_view name);
 // Tells the user that name cannot be an order file's name (message 7441).
 void refuse_name(std::u16string_view name);
+// Tells the user that the order file cannot be read: it is damaged (message
+// 120910 naming the file).
+void damaged_order(std::u16string_view file);
 // Releases the in-use lock of the current order's file (order_free).
 void release_lock(const VexoOrder& order);
 }  // namespace ordlife

@@ -353,7 +353,7 @@ void PrintFunctionInit(void) {
 void PrintArrangeScreen(int new_block) {
   State& s = st();
   if (!screen_shown()) {
-    if (new_block && arrays_ok()) prn::place_names_anew();
+    if (new_block && arrays_ok()) n_namsee(0, s.block.array(0), s.block.array(1), s.block.array(2), s.block.array(3));
     return;
   }
   cg_erase_wind(0);
@@ -361,7 +361,7 @@ void PrintArrangeScreen(int new_block) {
   float box[4];
   if (plate_limits(box)) cg_align(box, 0.05f);
   s.display_order = 1;
-  if (new_block && arrays_ok()) prn::place_names_anew();
+  if (new_block && arrays_ok()) n_namsee(0, s.block.array(0), s.block.array(1), s.block.array(2), s.block.array(3));
   s.mark_text = 1;
   s.mark_menu_on = true;
   draw_picture();

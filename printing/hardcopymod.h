@@ -64,8 +64,5 @@ int mark_text_flag();
 // Text of placement i's name: its unique part's name, upper-cased ("" for
 // a group placement or out of range).
 std::u16string placement_name(int i);
-// The first placement of every unique part gets its name in the middle of
-// its box with the marking text height; the others none.
-void place_names_anew();
 }  // namespace prn
 #endif

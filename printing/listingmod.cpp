@@ -222,8 +222,11 @@ int do_print() {
     if (ord_is_order()) get_order_name(name, 65);
     file = std::u16string(reinterpret_cast<const char16_t*>(name)) + u".pdf";
   }
-  if (!bk::ui_host().keyin(u"Plot file name", file) || file.empty()) return 0;
+  if (!bk::ui_host().keyin(GetVexoMessage(120909), file) || file.empty()) return 0;
   s.rec.device = file;
+  // A plain name goes into the Listings folder, as every printout does.
+  file = prn::pdf_path(file);
+  if (file.empty()) return 0;
   if (file.size() > 4 && (file.substr(file.size() - 4) == u".svg" || file.substr(file.size() - 4) == u".SVG") &&
       !prn::svg_available()) {
     bk::ui_host().message(1, u"SVG plot files are not available in this program: " + file);
@@ -231,9 +234,13 @@ int do_print() {
   }
   int r = prn::plot_order_page_to_file(file, s.rec, s.range, s.pic, t, colour);
   // The name is reported as a text of its own, never used as a format.
-  if (r == 0)
-    bk::ui_host().message(0, u"Plot file written: " + file);
-  else
+  if (r == 0) {
+    std::u16string t = GetVexoMessage(120908);
+    const size_t at = t.find(u"%s");
+    if (at != std::u16string::npos) t.replace(at, 2, file);
+    else t += u" " + file;
+    bk::ui_host().message(1, t);
+  } else
     bk::ui_host().message(1, u"The plot file could not be written: " + file);
   s.rec.screen_mode = 0;
   return r == 0;

@@ -1,7 +1,9 @@
-// Part names on the printout: their first placement, their drawing, and
-// the commands that move, turn, size, mirror and clear them.
+// Part names on the printout: their first placement (n_namsee), their
+// drawing (prpnam, n_dronam), and the commands that move, turn, size,
+// mirror and clear them.
 #include "partnames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "ordflat.h"
 #include "ordpick.h"
 #include "outlines.h"
+#include "planekit.h"
 #include "prefkit.h"
 #include "viewkit.h"
 
@@ -49,6 +52,15 @@ int count() {
   return std::min(b->n, ord_inq_nparts());
 }
 
+// The entries of the arrays that start with h: one per placement (no more
+// than the module's block holds when they are its arrays).
+int entries_of(const float* h) {
+  if (!ord_is_order()) return 0;
+  const NameBlock* b = name_block();
+  const int n = std::max(ord_inq_nparts(), 0);
+  return b && b->data && h == b->array(0) ? std::min(b->n, n) : n;
+}
+
 double marking_height() {
   float h = get_UserRealValue(25, nullptr);
   return h > 0 ? h : 10.0;
@@ -63,6 +75,69 @@ int draw_name(const std::u16string& s, float x, float y, float h, double angle) 
   cg_end_group();
   if (angle != 0) cg_turn_group(g, x, y, float(angle));
   return g;
+}
+
+// A name's text box: about 0.7 of its height per letter, its height high.
+float name_width(const std::u16string& s, float h) { return 0.7f * h * float(std::max<size_t>(s.size(), 1)); }
+
+// The placed contours of placement i: the outline first, then its holes.
+std::vector<std::vector<RealPoint>> placed_rings(int i) {
+  std::vector<std::vector<RealPoint>> rings;
+  int total = 0, inner = 0;
+  if (n_get_maxns(i, &total, &inner) <= 0) return rings;
+  for (int k = 0; k <= std::max(inner, 0); ++k) {
+    RealPoint* pts = nullptr;
+    const int n = ord_getpin(i, k, &pts);
+    if (pts && n >= 3) rings.emplace_back(pts, pts + n);
+    utl_free(pts);
+    if (k == 0 && rings.empty()) break;
+  }
+  return rings;
+}
+
+// Whether an upright text box centred on (cx, cy) lies in the steel of the
+// part: inside its outline, clear of its holes.
+bool box_in_steel(const std::vector<std::vector<RealPoint>>& rings, float cx, float cy, float hw, float hh) {
+  for (int a = -2; a <= 2; ++a)
+    for (int b = -1; b <= 1; ++b) {
+      const float x = cx + hw * float(a) / 2, y = cy + hh * float(b);
+      if (!geo_inpoly(x, y, rings[0].data(), int(rings[0].size()))) return false;
+      for (size_t k = 1; k < rings.size(); ++k)
+        if (geo_inpoly(x, y, rings[k].data(), int(rings[k].size()))) return false;
+    }
+  // A hole smaller than the spacing of the samples: none of its points may
+  // lie in the box.
+  for (size_t k = 1; k < rings.size(); ++k)
+    for (const RealPoint& p : rings[k])
+      if (std::fabs(p.x - cx) < hw && std::fabs(p.y - cy) < hh) return false;
+  return true;
+}
+
+// The first placement of one name: the point of the part's steel nearest
+// the middle of its box where the whole text fits, at the height h or, when
+// it fits nowhere, a smaller one (down to a quarter); the middle of the box
+// at h when even that fails. Answers the height.
+float place_in_steel(int i, const std::u16string& text, float h, float* x, float* y) {
+  float x0, y0, x1, y1;
+  ord_getpin_lim(i, 0, &x0, &y0, &x1, &y1);
+  *x = (x0 + x1) / 2, *y = (y0 + y1) / 2;
+  const std::vector<std::vector<RealPoint>> rings = placed_rings(i);
+  if (rings.empty() || !(x1 > x0) || !(y1 > y0)) return h;
+  constexpr int kSteps = 24;
+  std::vector<std::pair<float, RealPoint>> spots;
+  for (int a = 0; a <= kSteps; ++a)
+    for (int b = 0; b <= kSteps; ++b) {
+      const float px = x0 + (x1 - x0) * float(a) / kSteps, py = y0 + (y1 - y0) * float(b) / kSteps;
+      spots.push_back({std::hypot(px - *x, py - *y), RealPoint{px, py}});
+    }
+  std::sort(spots.begin(), spots.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+  for (float hh = h; hh >= h / 4; hh *= 0.75f)
+    for (const auto& sp : spots)
+      if (box_in_steel(rings, sp.second.x, sp.second.y, name_width(text, hh) / 2, hh / 2)) {
+        *x = sp.second.x, *y = sp.second.y;
+        return hh;
+      }
+  return h;
 }
 
 void clear_moving() {
@@ -261,38 +336,9 @@ std::u16string placement_name(int i) {
   return s;
 }
 
-void place_names_anew() {
-  int n = count();
-  float* h = arr(0);
-  if (!h) return;
-  std::vector<bool> seen(size_t(ord_inq_npart()) + 1, false);
-  for (int i = 0; i < n; ++i) {
-    h[i] = 0;
-    arr(1)[i] = 0;
-    int part = ord_inq_locin(i);
-    if (part <= 0 || part > ord_inq_npart() || seen[size_t(part)]) continue;
-    seen[size_t(part)] = true;
-    float x0, y0, x1, y1;
-    ord_getpin_lim(i, 0, &x0, &y0, &x1, &y1);
-    if (x1 < x0 || y1 < y0) continue;
-    float size = std::min(x1 - x0, y1 - y0);
-    float hh = float(marking_height());
-    // A name never outgrows its part.
-    if (size > 0) hh = std::min(hh, size / 3);
-    h[i] = hh;
-    arr(2)[i] = (x0 + x1) / 2;
-    arr(3)[i] = (y0 + y1) / 2;
-  }
-}
-
 void names_draw_all() {
-  int n = count();
-  if (n <= 0 || !arr(0)) return;
-  int col = inq_color_indx();
-  set_color_ind(kNameColor);
-  for (int i = 0; i < n; ++i)
-    if (arr(0)[i] > 0) draw_name(placement_name(i), arr(2)[i], arr(3)[i], arr(0)[i], name_display_angle(i));
-  set_color_ind(col);
+  if (count() <= 0 || !arr(0)) return;
+  prpnam(1, 0, arr(0), arr(1), arr(2), arr(3));
   g_moving_group = 0;
   if (edit().picked) draw_moving();
 }
@@ -451,3 +497,62 @@ extern "C" void mb3_print_cb(float x, float y) {
   cg_scrnxyf(x, y, &sx, &sy);
   mbm_show_menu(m, 1, sx, sy);
 }
+
+extern "C" {
+
+int n_namsee(int mode, float* h, float* a, float* x, float* y) {
+  const int n = prn::entries_of(h);
+  if (!h || !a || !x || !y) return 0;
+  std::vector<bool> seen(size_t(std::max(ord_inq_npart(), 0)) + 1, false);
+  int placed = 0;
+  for (int i = 0; i < n; ++i) {
+    h[i] = 0;
+    a[i] = 0;
+    const int part = ord_inq_locin(i);
+    if (part <= 0 || part > ord_inq_npart() || seen[size_t(part)]) continue;
+    seen[size_t(part)] = true;
+    float x0, y0, x1, y1;
+    ord_getpin_lim(i, 0, &x0, &y0, &x1, &y1);
+    if (x1 < x0 || y1 < y0) continue;
+    // A name never outgrows its part.
+    float hh = float(prn::marking_height());
+    const float size = std::min(x1 - x0, y1 - y0);
+    if (size > 0) hh = std::min(hh, size / 3);
+    h[i] = prn::place_in_steel(i, prn::placement_name(i), hh, &x[i], &y[i]);
+    // Upright on the sheet: a mirrored placement keeps pi - angle.
+    a[i] = ord_inq_mirin(i) ? float(prn::kPi) : 0.0f;
+    ++placed;
+  }
+  if (mode == 1) prpnam(1, 0, h, a, x, y);
+  return placed;
+}
+
+int prpnam(int mode, int, const float* h, const float* a, const float* x, const float* y) {
+  if (mode != 1 || !h || !a || !x || !y) return 0;
+  const int n = prn::entries_of(h);
+  int drawn = 0;
+  for (int i = 0; i < n; ++i) {
+    if (h[i] <= 0) continue;
+    const std::u16string name = prn::placement_name(i);
+    if (name.empty()) continue;
+    n_dronam(1, nullptr, nullptr, reinterpret_cast<const wchar16*>(name.c_str()), h[i], a[i], x[i], y[i],
+             ord_inq_mirin(i));
+    ++drawn;
+  }
+  return drawn;
+}
+
+void n_dronam(int mode, int*, int*, const wchar16* name, float h, float a, float x, float y, int mirror) {
+  if (mode != 1) {
+    // The display list is drawn anew: a name leaves it by not being drawn.
+    set_disp_changed(1);
+    return;
+  }
+  const int col = inq_color_indx();
+  set_color_ind(prn::kNameColor);
+  prn::draw_name(name ? std::u16string(reinterpret_cast<const char16_t*>(name)) : std::u16string(), x, y, h,
+                 prn::screen_angle(a, mirror != 0));
+  set_color_ind(col);
+}
+
+}  // extern "C"

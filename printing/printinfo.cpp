@@ -127,7 +127,15 @@ int info_list_command() {
   }
   int lines = 0;
   if (r == 12) {
-    if (write_info_list(file, selection.data(), int(selection.size()), &lines) != 0) cannot_write(file);
+    if (write_info_list(file, selection.data(), int(selection.size()), &lines) != 0) {
+      cannot_write(file);
+    } else {
+      std::u16string t = GetVexoMessage(120911);
+      const size_t at = t.find(u"%s");
+      if (at != std::u16string::npos) t.replace(at, 2, file);
+      else t += u" " + file;
+      bk::ui_host().message(1, t);
+    }
     return 1;
   }
   // Display and print go through a private work file, removed afterwards.

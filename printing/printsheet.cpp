@@ -42,6 +42,15 @@ std::u16string message(long number, const char16_t* fallback) {
 
 std::u16string buf_text(const wchar16* b) { return std::u16string(reinterpret_cast<const char16_t*>(b)); }
 
+// A text without its surrounding blanks, in upper case.
+std::u16string trimmed_upper(std::u16string_view t) {
+  const size_t a = t.find_first_not_of(u' '), b = t.find_last_not_of(u' ');
+  std::u16string s = a == std::u16string_view::npos ? std::u16string() : std::u16string(t.substr(a, b - a + 1));
+  for (char16_t& c : s)
+    if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+  return s;
+}
+
 std::array<std::u16string, 3>& titles() {
   static std::array<std::u16string, 3> t;
   return t;
@@ -144,6 +153,14 @@ TitleInputs gather_title_inputs() {
   wchar16 m[80] = {};
   ord_inq_macnam(m);
   in.machine_name = buf_text(m);
+  // "macnam" holds the place of a machine not chosen yet (a continuation of
+  // an order without one): the sheet names the machine or post published
+  // for the job, or none, never the placeholder.
+  const std::u16string given = trimmed_upper(in.machine_name);
+  if (given.empty() || given == u"MACNAM") {
+    const wchar16* g = utl_get_ai_char("GEN", 5);
+    in.machine_name = g && !trimmed_upper(buf_text(g)).empty() ? buf_text(g) : std::u16string();
+  }
   wchar16 t[80] = {};
   ord_inq_ncmash(t);
   in.machine_type = buf_text(t);

@@ -235,6 +235,8 @@ int print_text_file(const wchar16* path) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
   QPrinter printer(QPrinter::HighResolution);
   if (c.printer.empty()) {
+    // A plain name goes into the Listings folder, as every printout does.
+    c.pdf_file = pdf_path(c.pdf_file);
     if (c.pdf_file.empty()) return 0;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(qs(c.pdf_file));
@@ -263,6 +265,13 @@ int print_text_file(const wchar16* path) {
     y += step;
   }
   p.end();
+  // Where the list went is said: the file, or the printer.
+  std::u16string t = GetVexoMessage(c.printer.empty() ? 120912 : 120913);
+  const std::u16string where = c.printer.empty() ? c.pdf_file : c.printer;
+  const size_t at = t.find(u"%s");
+  if (at != std::u16string::npos) t.replace(at, 2, where);
+  else t += u" " + where;
+  bk::ui_host().message(1, t);
   return 1;
 }
 

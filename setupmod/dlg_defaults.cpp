@@ -157,7 +157,10 @@ CSettingsPage::CSettingsPage(setup::SettingsPage& engine, QWidget* parent)
     l->setMaximumWidth(360);
     main->addRow(l);
   }
-  if (main->rowCount() == 0) outer->removeItem(main);
+  if (main->rowCount() == 0) {
+    outer->removeItem(main);
+    delete main;  // a layout taken out of its parent is the caller's
+  }
   outer->addStretch(1);
   engine_.onModified = [this] { SetModified(engine_.modified()); };
 }

@@ -154,6 +154,7 @@ typedef struct TextArtParams {
   int open;                // 1 the open range (along chain1), 0 the closed range
   int language;            // keyboard language (kept for the caller)
   float pick_distance;
+  float lift;              // open range: the letters' foot lies this far left of chain1 (negative: right)
 } TextArtParams;
 // Writes the text as letter outlines into the current geometry, one undo
 // step. Layout rules:
@@ -165,8 +166,9 @@ typedef struct TextArtParams {
 //   else the width follows the height. `letter_space` is added between
 //   letters, a blank advances by `word_space` (the font's blank when 0).
 //   The letters follow the chain's course: a letter's x is a length along
-//   the chain, its y a distance to the left of it; `tilt` leans each letter
-//   by x += y·tan(tilt).
+//   the chain, its y a distance to the left of it (plus `lift`: a negative
+//   lift of more than the height hangs the letters on the chain's right);
+//   `tilt` leans each letter by x += y·tan(tilt).
 // - Vertical (a column): the chain is the column's middle line, its start
 //   the top. Each letter stands upright across the chain: its height runs
 //   back along the chain (its foot `height` further on than its top), its

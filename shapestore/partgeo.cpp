@@ -90,6 +90,7 @@ int c_merg_rem(const wchar16* material, float thickness, int quantity, float* ar
   std::vector<std::vector<float>> closed;
   const int err = drawing_contours(closed);
   if (err == MERGE_NO_CONTOUR) return st = REM_NO_CONTOUR, finish();
+  if (err == MERGE_OPEN_CONTOURS) return st = REM_OPEN, finish();
   if (err != MERGE_OK) return st = REM_OUTSIDE, finish();
   std::vector<RealPoint> outline = points_of(closed[0]);
   std::vector<std::vector<RealPoint>> inner;

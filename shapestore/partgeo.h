@@ -11,6 +11,7 @@ enum RemnantMergeStatus {
   REM_NO_NAME = 9760,        // the remnant has no name
   REM_NO_CONTOUR = 9761,     // no closed contour in the drawing
   REM_OUTSIDE = 9762,        // a closed contour lies outside the outer one
+  REM_OPEN = 120907,         // a contour does not close (its open ends are shown)
   REM_BAD_NAME = 1984,       // a name or text holding a line break or tab
   REM_NOT_WRITTEN = 9763     // the library file could not be written
 };

@@ -376,9 +376,20 @@ int c_merg_bev(int* failures, float** x, float** y, int* pairs, int* contours) {
 int drawing_contours(std::vector<std::vector<float>>& out) {
   out.clear();
   std::vector<std::vector<float>> closed;
-  for (Chain& c : all_chains())
-    if (c.closed) closed.push_back(std::move(c.pairs));
+  std::vector<Chain> chains = all_chains();
+  bool open = false;
+  for (Chain& c : chains) {
+    if (c.closed) closed.push_back(c.pairs);
+    open = open || !c.closed;
+  }
   if (closed.empty()) return MERGE_NO_CONTOUR;
+  if (open) {
+    // An outline cut open (a gap) is no outline: its open ends are shown.
+    for (const Chain& c : chains)
+      if (!c.closed)
+        for (int k : c.items) n_droent(k, 1);
+    return MERGE_OPEN_CONTOURS;
+  }
   size_t outer = 0;
   double best = -1;
   for (size_t k = 0; k < closed.size(); ++k)

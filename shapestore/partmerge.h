@@ -47,6 +47,7 @@ VX_END_C
 
 // The drawing's closed contours as the part merge makes them (the largest
 // first, counter-clockwise, then the ones inside it, clockwise; pairs in the
-// marker-list encoding). MERGE_OK, MERGE_NO_CONTOUR or MERGE_OUTSIDE (out
+// marker-list encoding). MERGE_OK, MERGE_NO_CONTOUR, MERGE_OUTSIDE or
+// MERGE_OPEN_CONTOURS (a chain that does not close, drawn highlighted; out
 // then empty).
 int drawing_contours(std::vector<std::vector<float>>& out);

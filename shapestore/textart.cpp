@@ -140,13 +140,13 @@ int TextArt(const TextArtParams* p) {
               // The column: the letter's foot lies h further along the chain
               // than its top, its middle on the chain (a tilted letter leans
               // about its half height).
-              const double across = (c[k] - l.middle()) * sx + (c[k + 1] - 0.5) * h * lean;
+              const double across = (c[k] - l.middle()) * sx + (c[k + 1] - 0.5) * h * lean + p->lift;
               w1.at(u + h - gy, &x, &y, &ux, &uy);
               pts.push_back(float(x - uy * across)), pts.push_back(float(y + ux * across));
             } else {
               const double gx = c[k] * sx + c[k + 1] * h * lean;
               w1.at(u + gx, &x, &y, &ux, &uy);
-              pts.push_back(float(x - uy * gy)), pts.push_back(float(y + ux * gy));
+              pts.push_back(float(x - uy * (gy + p->lift))), pts.push_back(float(y + ux * (gy + p->lift)));
             }
           }
           out.push_back(ease(pts, p->smoothing, float(std::max(h, sx * widest))));

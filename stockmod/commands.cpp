@@ -120,8 +120,9 @@ int edit_command(int id) {
       wchar16 name[65] = {0};
       inq_plat_name(n, name, 65);
       if (delete_plate(n)) {
-        call_service(102, name);
-        gui_bar_ex_set_static_text(kBarPlate, 0, u"");
+        // The side pane chooses the row that takes its place (and names it
+        // in the bar); without the pane none is chosen.
+        if (!call_service(102, name)) gui_bar_ex_set_static_text(kBarPlate, 0, u"");
         PlateArrangeScreen();
         krn_refresh_current_view();
       }

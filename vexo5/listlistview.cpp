@@ -605,7 +605,8 @@ void CListListView::ChangeSelItemAttr() {
   if (r < 0) return;
   const int n = get_plt_number_by_name(to16(cell(r, 0)).c_str());
   if (n < 0) return;
-  if (QTableWidgetItem* it = list_->item(r, 2)) it->setText(QString::asprintf("%d", inq_plat_quantity(n)));
+  // As the list was filled, so that the column stays aligned.
+  if (QTableWidgetItem* it = list_->item(r, 2)) it->setText(QString::asprintf("%6d", inq_plat_quantity(n)));
 }
 
 void CListListView::ListViewChar(int ch) {

@@ -308,8 +308,15 @@ int SvcDeleteModelEntry(const wchar16* name) {
     const int row = P().left->findRow(str(name));
     if (row < 0) return 0;
     P().left->deleteRow(row, false);
-    P().left->getListCtrl()->clearSelection();
-    gui_bar_ex_set_static_text(37, 0, u"");  // the module's bar no longer names it
+    // The row that took its place (the last when it was the last) becomes
+    // the chosen plate; with none left the module's bar names none.
+    const int left = P().left->rowCount();
+    if (left > 0) {
+      P().left->SetListSelection(std::min(row, left - 1));
+    } else {
+      P().left->getListCtrl()->clearSelection();
+      gui_bar_ex_set_static_text(37, 0, u"");
+    }
     krn_app_arrange();
     return 1;
   }

@@ -302,7 +302,9 @@ void CTLViewView::FillOrders(int reset) {
   const QString file = QString::fromStdU16String(buf);
   auto* top = new QTreeWidgetItem(tree_, QStringList{name_without_extension(file)});
   top->setData(0, kFileRole, file);
-  // Parts of the loaded model only, in the Order module.
+  // Every part of the order is listed; in the Order module the parts of
+  // other models than the loaded one are shown greyed, so that the order's
+  // own parts never vanish when another model is chosen.
   QString filter;
   if (get_module() == APP_ORDER && mod_is_model()) filter = name_without_extension(current_model_file());
   const int n = ord_inq_npart();
@@ -311,11 +313,12 @@ void CTLViewView::FillOrders(int reset) {
     ord_get_detpa(i, part);
     ord_get_modlpa(i, model);
     const QString m = QString::fromStdU16String(model);
-    if (!filter.isEmpty() && name_without_extension(m) != filter) continue;
     auto* child = new QTreeWidgetItem(top, QStringList{QString::fromStdU16String(part), m,
                                                        QString::asprintf("  %d", ord_numpa(i)),
                                                        QString::asprintf("  %d", ord_numpa(i) - ord_numups(i))});
     child->setData(0, kPartRole, true);
+    if (!filter.isEmpty() && name_without_extension(m) != filter)
+      for (int c = 0; c < child->columnCount(); ++c) child->setForeground(c, QBrush(Qt::gray));
   }
   top->setExpanded(true);
   UpdateCurrent();

@@ -1,7 +1,9 @@
 // Hatching of the plate skeleton on a fixture order (a 1000 x 500 plate,
 // three placed 100 x 50 rectangles, one turned): the grid the first use
 // draws, the pieces the second use keeps and the cutting-list records it
-// writes, a grid line off the plate, and Cancel giving the drawing back.
+// writes, a grid line off the plate, Cancel giving the drawing back, and
+// the pieces written as cuts through the G-code post and its interpreter.
+#include "nc_test_util.h"
 #include "geo_fixture.h"
 #include "cutlist.h"
 #include "hatch.h"
@@ -312,4 +314,50 @@ TEST_F(Hatching, ARemnantsHoleIsDrawnAloneAndGetsNoPiece) {
     EXPECT_FALSE(mx > 750 && mx < 950 && my > 350 && my < 470) << "a piece in the hole at " << mx << ", " << my;
   }
   EXPECT_GE(pieces, 5);
+}
+
+// The pieces are cut: each is pierced, cut and the torch put off, like a
+// remnant cut-off, never marked; the interpreter runs the program with the
+// cutting list's lengths and one torch start per piece. The "HATCHING"
+// block before them is the list's stop with its message.
+TEST_F(Hatching, ThePiecesAreCutThroughTheGcodePost) {
+  g_values.x_sections = 3;
+  g_values.y_sections = 2;
+  command(385);
+  host().answers = {1};
+  command(385);
+  int pieces = 0;
+  for (int i = find_code(CC_PATH); i >= 0; i = find_code(CC_PATH, i + 1)) ++pieces;
+  ASSERT_GE(pieces, 4);
+  nc::BuildOptions o;
+  o.kerf = 1.5;
+  o.default_feed = 2000;
+  cutl::Reader r;
+  const nc::Program prog = nc::build(r, o);
+  EXPECT_EQ(nc::totals(prog).torch_starts, pieces);
+  const std::string g = nc::emit(prog, nctest::shipped("GCODE"), u"HATCH");
+  EXPECT_EQ(g.find("M8"), std::string::npos) << g;
+  EXPECT_EQ(g.find("M9"), std::string::npos) << g;
+  size_t stops = 0;
+  for (size_t at = g.find("M0"); at != std::string::npos; at = g.find("M0", at + 1)) ++stops;
+  EXPECT_EQ(stops, 1u);
+  EXPECT_NE(g.find("M0 (MSG, HATCHING)"), std::string::npos) << g;
+  if (!nctest::have_rs274()) {
+    EXPECT_FALSE(nctest::in_ci()) << "rs274 is installed in CI";
+    GTEST_SKIP() << "rs274 not installed";
+  }
+  const std::string file = vxtest::workspace() + "/hatch.ngc";
+  vxtest::write_bytes(file, g);
+  const nctest::Rs274 run = nctest::run_rs274(file);
+  ASSERT_TRUE(run.ok) << run.output;
+  EXPECT_EQ(run.tot.starts, pieces);
+  nctest::expect_near(run.tot, nctest::list_totals(), "hatch pieces by the interpreter");
+}
+
+// The dialog's last line of instruction names the button the user sees:
+// its tool tip reads "Hatching".
+TEST(HatchingDialog, TheInstructionNamesTheHatchingButton) {
+  const std::u16string line = GetVexoMessage(9779);
+  EXPECT_NE(line.find(u"Hatching"), std::u16string::npos) << vxtest::u8(line);
+  EXPECT_EQ(line.find(u"swarfing"), std::u16string::npos) << vxtest::u8(line);
 }

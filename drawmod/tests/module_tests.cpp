@@ -282,3 +282,14 @@ TEST_F(GeoTest, OrderOptionsWithoutOrderAndUndoToRedo) {
   command(9015);
   EXPECT_EQ(live(), 0);
 }
+
+// Another module may leave the code of new items at its own colour (Geocut
+// its dark blue, barely seen on the drawing's background): the Geometry
+// module draws its new items white again, an imported or retrieved part too.
+TEST_F(GeoTest, NewItemsAreDrawnWhiteWhateverCodeAModuleLeft) {
+  set_koges(17);
+  enter();
+  const int i = line(0, 0, 100, 0);
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(n_inq_kodgm(i), 15);
+}

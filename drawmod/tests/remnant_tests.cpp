@@ -164,6 +164,27 @@ TEST_F(Remnants, EmptyNameOrFailedStoreKeepsTheDrawingAndAsksNothing) {
   EXPECT_EQ(plates::entries().size(), 0u);
 }
 
+// A gap cut into the outline leaves it open while the holes stay closed:
+// the user is told that the outline is open (not that a contour lies
+// outside another), its open ends are shown and nothing is stored.
+TEST_F(Remnants, AnOutlineCutOpenIsSaidToBeOpen) {
+  enter();
+  line(0, 0, 140, 0);
+  line(160, 0, 300, 0);  // the gap: 140 .. 160
+  line(300, 0, 300, 200);
+  line(300, 200, 0, 200);
+  line(0, 200, 0, 0);
+  rectangle(50, 50, 90, 90);
+  rectangle(200, 50, 240, 90);
+  g_save.name = u"R-GAP";
+  command(409);
+  EXPECT_TRUE(shown(120907));
+  EXPECT_FALSE(shown(9762));
+  EXPECT_FALSE(shown(1055));
+  EXPECT_FALSE(stored(u"R-GAP"));
+  EXPECT_GT(live(), 0) << "the drawing stays";
+}
+
 TEST_F(Remnants, RetrieveLoadsTheChosenOutlineOnly) {
   enter();
   draw_remnant();

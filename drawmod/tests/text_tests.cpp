@@ -436,3 +436,55 @@ TEST_F(TextTest, CancelPutsATurnedLineBackOnce) {
   EXPECT_EQ(act_get_cur_action_state(), -1) << "the command ended";
   drawmod::set_text_dialog_runner(nullptr);
 }
+
+// A text along a part's outline starts at the picked point of the picked
+// edge, reads from left to right and stands inside the outline, whichever
+// way the outline was drawn and wherever its first point lies: a box drawn
+// as one polyline clockwise from its lower left corner, and four lines
+// counter-clockwise (which the pick joins into one chain).
+TEST_F(TextTest, AlongAnOutlineTheTextStartsAtThePickInsideThePart) {
+  struct Case {
+    const char* what;
+    bool polyline;
+    float px, py;            // the pick
+    float ylo, yhi;          // where the letters must lie across the edge
+  } cases[] = {
+      {"polyline, top edge", true, 60, 100, 85, 95},
+      {"four lines, top edge", false, 60, 100, 85, 95},
+      {"four lines, bottom edge", false, 60, 0, 5, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    enter();
+    n_geomet_free();
+    cg_set_window(-100, -100, 500, 300);
+    if (c.polyline) {
+      const float box[] = {0, 0, 0, 100, 200, 100, 200, 0, 0, 0};
+      ASSERT_GE(n_datast1(box, 5, 1), 0);
+    } else {
+      rectangle(0, 0, 200, 100);
+    }
+    drawmod::set_text_dialog_runner([](int, int) { return 1; });
+    int mode = 1;
+    TextArtParams p{};
+    drawmod::run_text_dialogs(&mode, 1, &p);
+    drawmod::TextSettings& s = drawmod::text_settings(1);
+    s.text = u"ABCD";
+    s.height = 10, s.width = 0, s.letter_space = 2, s.tilt = 0, s.cut = 1, s.direction = 0;
+    host().answers = {1, 0};  // keep the text; keep the outline
+    drawmod::start_text_picks(1);
+    click(c.px, c.py);
+    auto b = boxes();
+    // The outline itself is one of the polylines: leave it out.
+    b.erase(std::remove_if(b.begin(), b.end(), [](const auto& x) { return x[2] - x[0] > 150; }), b.end());
+    ASSERT_EQ(b.size(), 4u);
+    std::sort(b.begin(), b.end(), [](const auto& l, const auto& r) { return l[0] < r[0]; });
+    EXPECT_NEAR(b[0][0], c.px, 0.05) << "the first letter at the pick";
+    for (const auto& x : b) {
+      EXPECT_GE(x[1], c.ylo - 0.05);
+      EXPECT_LE(x[3], c.yhi + 0.05);
+      EXPECT_LE(x[2], 200);
+    }
+    drawmod::set_text_dialog_runner(nullptr);
+  }
+}

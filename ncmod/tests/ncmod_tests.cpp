@@ -333,9 +333,11 @@ TEST_F(NcModule, FixtureOrderThroughBothShippedPosts) {
     ASSERT_EQ(std::u16string(get_post_name()), post);
     create_step(10626, nc_dir, "FIX_" + p8);
     vxtest::host().answers = {0};  // keep plate coordinates if asked
+    vxtest::host().shown.clear();
     ASSERT_EQ(nc_init_actions(10601), 1) << p8;
     std::string file = nc_dir + "/FIX_" + p8 + "." + bk::to_utf8(get_id_name());
     ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_TRUE(vxtest::host().saw(u"The NC file was written to " + bk::from_utf8(file))) << "where it went";
     std::string text = vxtest::read_bytes(file);
     Tot want = list_totals();
     if (p8 == "GCODE") {

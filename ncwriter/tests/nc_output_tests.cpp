@@ -136,7 +136,7 @@ TEST_F(NcOutput, StopsMacrosAndHeadsCarrySafeTexts) {
   fixture_arcs_stop();
   std::string g = out("GCODE", opts());
   EXPECT_NE(g.find("M0 (MSG, CHECK PLATE)"), std::string::npos) << g;
-  fixture_heads_macro_mark();
+  fixture_heads_macro_path();
   g = out("GCODE", opts());
   // "A(B)" would end the comment early: the parentheses are left out.
   EXPECT_NE(g.find("(MACRO 3 Macro3 10 20.5 AB * * * * * * 9)"), std::string::npos) << g;
@@ -166,25 +166,12 @@ TEST_F(NcOutput, MachineOptionsShapeTheProgram) {
          EXPECT_NE(g.find("G0 X3000.000 Y1500.000"), std::string::npos);
          EXPECT_NEAR(t.cut, b.cut, 1e-9);
        }},
-      {"mark 0 leaves marking out",
-       [](nc::BuildOptions& o) { o.opt.mark = 0; },
-       [](const nc::Totals& b, const nc::Totals& t, const std::string& g) {
-         EXPECT_EQ(g.find("M8"), std::string::npos);
-         EXPECT_LT(t.cut, b.cut - 40);
-         EXPECT_EQ(t.torch_starts, b.torch_starts);
-       }},
-      {"mark 3 puts marking last",
-       [](nc::BuildOptions& o) { o.opt.mark = 3; },
-       [](const nc::Totals& b, const nc::Totals& t, const std::string& g) {
-         EXPECT_GT(g.find("M8"), g.rfind("M3 S1"));
-         EXPECT_NEAR(t.cut, b.cut, 1e-6);
-       }},
-      {"mark 4 marks only",
+      {"the Mark option leaves a separate path where it is: a cut",
        [](nc::BuildOptions& o) { o.opt.mark = 4; },
-       [](const nc::Totals&, const nc::Totals& t, const std::string& g) {
-         EXPECT_EQ(t.torch_starts, 0);
-         EXPECT_NE(g.find("M8"), std::string::npos);
-         EXPECT_EQ(g.find("M3"), std::string::npos);
+       [](const nc::Totals& b, const nc::Totals& t, const std::string& g) {
+         EXPECT_EQ(g.find("M8"), std::string::npos) << g;
+         EXPECT_EQ(t.torch_starts, b.torch_starts);
+         EXPECT_NEAR(t.cut, b.cut, 1e-6);
        }},
       {"drill 1 drills every pierce point first",
        [](nc::BuildOptions& o) { o.opt.drill = 1; },
@@ -196,8 +183,8 @@ TEST_F(NcOutput, MachineOptionsShapeTheProgram) {
       {"sequence entries number every block",
        [](nc::BuildOptions& o) { o.opt.entry = 1; },
        [](const nc::Totals&, const nc::Totals&, const std::string& g) {
-         EXPECT_NE(g.find("N80 G0 X20.000 Y15.000"), std::string::npos) << g;
-         EXPECT_NE(g.find("N90 M3 S1"), std::string::npos) << g;
+         EXPECT_NE(g.find("N90 G0 X20.000 Y15.000"), std::string::npos) << g;
+         EXPECT_NE(g.find("N100 M3 S1"), std::string::npos) << g;
        }},
       {"sequence mode 6 numbers the pierces only",
        [](nc::BuildOptions& o) {
@@ -207,7 +194,8 @@ TEST_F(NcOutput, MachineOptionsShapeTheProgram) {
        [](const nc::Totals&, const nc::Totals&, const std::string& g) {
          EXPECT_NE(g.find("N10 M3 S1"), std::string::npos) << g;
          EXPECT_NE(g.find("N20 M3 S1"), std::string::npos) << g;
-         EXPECT_EQ(g.find("N30"), std::string::npos) << g;
+         EXPECT_NE(g.find("N30 M3 S1"), std::string::npos) << g;  // the separate path is pierced too
+         EXPECT_EQ(g.find("N40"), std::string::npos) << g;
          EXPECT_NE(g.find("\nG0 X20.000"), std::string::npos) << g;
        }},
       {"origin corner 2 shifts to the upper right corner",
@@ -238,7 +226,7 @@ TEST_F(NcOutput, MachineOptionsShapeTheProgram) {
          EXPECT_LT(g.find("(HEIGHT SENSOR OFF)"), g.find("M5"));
        }},
   };
-  fixture_heads_macro_mark();
+  fixture_heads_macro_path();
   cutl::Reader r;
   nc::Totals base = nc::totals(nc::build(r, opts()));
   for (const Case& c : cases) {

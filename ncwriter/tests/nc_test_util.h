@@ -94,8 +94,9 @@ inline void fixture_arcs_stop() {
   lead(CC_LEAD_OUT, {425, 75}, {420, 75});
 }
 
-// Two heads, a macro call and a marking path.
-inline void fixture_heads_macro_mark() {
+// Two heads, a macro call and a separate path (a remnant cut-off or a
+// hatch piece: a cut of no part).
+inline void fixture_heads_macro_path() {
   ini_cutlst(0, 0, 0);
   cuttest::head_block(2, 1, 500);
   feeds(2500, 1200, 1200, 700, 0);
@@ -121,7 +122,7 @@ struct Fixture {
   void (*make)();
 };
 inline const Fixture kFixtures[] = {
-    {"rect_hole", fixture_rect_hole}, {"arcs_stop", fixture_arcs_stop}, {"heads_macro_mark", fixture_heads_macro_mark}};
+    {"rect_hole", fixture_rect_hole}, {"arcs_stop", fixture_arcs_stop}, {"heads_macro_path", fixture_heads_macro_path}};
 
 // ---------------------------------------------------------------- totals
 struct Tot {
@@ -139,8 +140,7 @@ inline double sweep(double sx, double sy, double ex, double ey, double cx, doubl
 
 // What the current cutting list asks for, walked on its own: rapid moves to
 // every pierce point, via point and macro point; every path point of leads,
-// sections and marking paths cut; torch starts are pierces (marking is no
-// torch start).
+// sections and separate paths cut; torch starts are pierces.
 inline Tot list_totals() {
   cutl::Reader r;
   Tot t;
@@ -185,7 +185,7 @@ inline Tot list_totals() {
         on = true;
         break;
       case CC_LEAD_OUT: walk(false, false); on = false; break;
-      case CC_PATH: walk(true, false); on = false; break;
+      case CC_PATH: walk(true, true); on = false; break;  // a cut of its own
       case CC_VIA: case CC_MACRO:
         t.rapid += std::hypot(e.point.x - x, e.point.y - y);
         x = e.point.x;

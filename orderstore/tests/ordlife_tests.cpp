@@ -94,11 +94,11 @@ TEST_F(Lifecycle, ReorderAnswers) {
     long message;
   } cases[] = {
       {u"MISSING", REORDER_NOT_READ, 0},
-      {u"NOVERSION", REORDER_NO_VERSION, 0},
+      {u"NOVERSION", REORDER_NO_VERSION, 120910},
       {u"NEWER", REORDER_BAD, 0},
       {u"ANCIENT", REORDER_TOO_OLD, 6202},
-      {u"OLDLAYOUT", REORDER_BAD, 0},
-      {u"DAMAGED", REORDER_BAD, 0},
+      {u"OLDLAYOUT", REORDER_BAD, 120910},
+      {u"DAMAGED", REORDER_BAD, 120910},
       {u"../GOOD", REORDER_NOT_READ, 7441},
       {u"LOCKED", REORDER_NOT_READ, 0},
   };
@@ -121,6 +121,8 @@ TEST_F(Lifecycle, ReorderAnswers) {
     if (c.message) {
       EXPECT_TRUE(vxtest::host().saw(std::u16string(GetVexoMessage(c.message)).substr(0, 10))) << c.message;
     }
+    // A damaged file is named, so the user knows which one.
+    if (c.message == 120910) EXPECT_TRUE(vxtest::host().saw(c.name)) << vxtest::u8(c.name);
     if (c.answer == REORDER_NOT_READ && std::u16string(c.name) == u"LOCKED") {
       EXPECT_EQ(buf[0], 0) << "a refused lock clears the caller's name";
     }

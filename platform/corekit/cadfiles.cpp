@@ -1,11 +1,15 @@
-// Import of a CAD drawing: the IGES files of the Cad Files folder, the items
-// each offers (drawings, views, levels), and the conversion of one of them
-// into the current geometry through the IGES reader, which registers itself
-// when its library loads. The import dialog of the screen chooses the file,
-// the item and whether the current path is dropped.
+// Import and export of a CAD drawing: the IGES files of the Cad Files
+// folder, the items each offers (drawings, views, levels), the conversion of
+// one of them into the current geometry through the IGES reader, and the
+// current drawing written as an IGES file through the writer; both register
+// themselves when their library loads. The import dialog of the screen
+// chooses the file, the item and whether the current path (or drawing) is
+// dropped.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 
 #include "corekit_internal.h"
 
@@ -16,6 +20,7 @@ namespace {
 KrnCadImport g_reader{};
 bool g_have_reader = false;
 KrnImportDialog g_dialog = nullptr;
+KrnCadExport g_writer = nullptr;
 int g_drop_path = 0;
 
 std::u16string cad_folder() {
@@ -36,6 +41,22 @@ bool plain_name(std::u16string_view name) {
   return !name.empty() && name.find(u'/') == std::u16string_view::npos &&
          name.find(u'\\') == std::u16string_view::npos && name != u"." && name != u"..";
 }
+
+// A message's text with its %s and %d filled in order.
+std::u16string filled(long number, std::initializer_list<std::u16string> args) {
+  std::u16string t = GetVexoMessage(number);
+  size_t at = 0;
+  for (const std::u16string& a : args) {
+    size_t p = t.find(u'%', at);
+    while (p != std::u16string::npos && p + 1 < t.size() && t[p + 1] != u's' && t[p + 1] != u'd') p = t.find(u'%', p + 1);
+    if (p == std::u16string::npos || p + 1 >= t.size()) break;
+    t.replace(p, 2, a);
+    at = p + a.size();
+  }
+  return t;
+}
+
+std::u16string number16(int n) { return bk::from_utf8(std::to_string(n)); }
 
 }  // namespace
 
@@ -131,5 +152,57 @@ int GetImpFileDlg(void) {
 }
 
 int GetGeocutFree(void) { return g_drop_path; }
+
+void krn_set_cad_export(KrnCadExport writer) { g_writer = writer; }
+
+int krn_cad_export(const wchar16* file) {
+  std::u16string name = file ? file : u"";
+  while (!name.empty() && name.back() == u' ') name.pop_back();
+  if (!plain_name(name)) {
+    krn_cd_message(1, 1848);
+    return 0;
+  }
+  if (name.find(u'.') == std::u16string::npos) name += u".IGS";
+  const std::u16string path = bk::global_name(name, VXF_CADFILES);
+  if (!g_writer || path.empty()) {
+    cd_message_t(1, filled(120905, {name}).c_str());
+    return 0;
+  }
+  std::error_code ec;
+  if (fs::exists(fs::path(bk::path8(path)), ec)) {
+    if (krn_cd_question(filled(120906, {name}).c_str(), 4, 0) != 1) return 0;
+  }
+  int left = 0;
+  const int n = g_writer(path.c_str(), &left);
+  if (n < 0) {
+    cd_message_t(1, filled(120905, {path}).c_str());
+    return 0;
+  }
+  if (n == 0) {
+    krn_cd_message(1, 120903);
+    return 0;
+  }
+  if (left > 0)
+    cd_message_t(1, filled(120904, {path, number16(n), number16(left)}).c_str());
+  else
+    cd_message_t(1, filled(120902, {path, number16(n)}).c_str());
+  return n;
+}
+
+int krn_export_drawing(void) {
+  wchar16 name[65] = {0};
+  get_part_nameTB(name);
+  if (!name[0]) std::copy_n(u"DRAWING", 8, name);
+  if (krn_get_text(120901, name, 65) != 1) return 0;
+  return krn_cad_export(name);
+}
+
+int krn_import_drawing(void) {
+  const int r = GetImpFileDlg();
+  set_disp_changed(1);
+  FULL_Func();
+  krn_refresh_current_view();
+  return r;
+}
 
 }  // extern "C"

@@ -447,8 +447,27 @@ void krn_set_import_dialog(KrnImportDialog dialog);
 // imported; 0 when cancelled, without a dialog, without IGES files (message
 // 1841) or when the import failed.
 int GetImpFileDlg(void);
-// The import dialog's choice to drop the current path (1), or keep it (0).
+// The import dialog's choice to drop the current path (1), or keep it (0);
+// in the Geometry module, to replace the current drawing.
 int GetGeocutFree(void);
+// The IGES writer registers itself when its library loads: write(path,
+// &left out) writes the current drawing's points, lines, arcs and polylines
+// to path and answers how many entities it wrote (0 none, -1 the file could
+// not be written); *left out counts the items it does not write.
+typedef int (*KrnCadExport)(const wchar16* path, int* left_out);
+void krn_set_cad_export(KrnCadExport writer);
+// Writes the current drawing as the IGES file `file` of the Cad Files folder
+// (a plain name; ".IGS" is added when it has no extension), asking before it
+// replaces a file. Says what was written (120902) or why nothing was
+// (120903 nothing to write, 120905 no writer or a write failure, 1848 a
+// name that cannot be used). Answers the entities written, 0 none.
+int krn_cad_export(const wchar16* file);
+// Export (407): asks the file's name (the part name of the part bar, else
+// "DRAWING", offered) and writes it with krn_cad_export.
+int krn_export_drawing(void);
+// Import (406): the import dialog, then the view fitted to the drawing.
+// Answers GetImpFileDlg's answer.
+int krn_import_drawing(void);
 
 // The geocut module's NC file target (dialog 5182): dest 1 write to folder,
 // 2 write to removable media, 3 send direct; the folder, the removable-media

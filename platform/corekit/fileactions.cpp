@@ -2,9 +2,17 @@
 #include "corekit.h"
 
 int file_init_actions(int id) {
-  if (id == 401) {
-    save_current_file();
-    return 1;
+  switch (id) {
+    case 401:
+      save_current_file();
+      return 1;
+    case 406:
+      krn_import_drawing();
+      return 1;
+    case 407:
+      krn_export_drawing();
+      return 1;
+    default:
+      return 0;
   }
-  return 0;
 }

@@ -40,6 +40,15 @@ void cannot_write(const std::u16string& path) {
   bk::ui_host().message(1, message(9645, u"The file cannot be written:") + u" " + path);
 }
 
+// A message with its %s filled.
+void say_with(long number, const std::u16string& value) {
+  std::u16string t = GetVexoMessage(number);
+  const size_t at = t.find(u"%s");
+  if (at != std::u16string::npos) t.replace(at, 2, value);
+  else t += u" " + value;
+  bk::ui_host().message(1, t);
+}
+
 }  // namespace
 
 std::u16string krn_private_listing_file(const char* stem) {
@@ -128,6 +137,7 @@ int estimate(const wchar16*, int mode) {
   const int count = getFilterPlates1(kind, &list, material, &thickness);
   if (count <= 0) {
     utl_free(list);
+    krn_cd_message(1, 120914);
     return 0;
   }
   // One flag per entry of the list in memory (rows the dialog did not show
@@ -140,7 +150,7 @@ int estimate(const wchar16*, int mode) {
     if (pltrem_prt(list, count, thickness, material, file.c_str(), nullptr, &length, 2, &lines, selected.data()) != 0)
       cannot_write(file);
     else
-      done = 1;
+      done = 1, say_with(120911, file);
   } else {
     const std::u16string file = krn_private_listing_file("PLIST");
     if (file.empty() || pltrem_prt(list, count, thickness, material, file.c_str(), nullptr, &length,

@@ -1,6 +1,6 @@
 // The CAD import dialog (5190): an IGES file of the Cad Files folder, one of
 // the drawings, views or levels it holds, and whether the current path is
-// dropped. It serves the core's GetImpFileDlg once the library loads.
+// dropped (in the Geometry module: whether the drawing is replaced). It serves the core's GetImpFileDlg once the library loads.
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,6 +49,8 @@ class ImportDlg : public VexoDlg {
   bool OnInitDialog() override {
     files_->clear();
     for (const std::u16string& f : krn::cad_files()) files_->addItem(qs(f));
+    // Geocut drops its path; the Geometry module replaces its drawing.
+    drop_->setText(qs(GetVexoMessage(get_module() == APP_GEOMETRY ? 120900 : 1849)));
     drop_->setChecked(true);
     list_items();
     return files_->count() > 0;

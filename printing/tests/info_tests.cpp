@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "cutlist.h"
+#include "orddefaults.h"
+#include "outlines.h"
 #include "partnames.h"
 #include "print_fixture.h"
 #include "printinfo.h"
@@ -83,6 +85,24 @@ TEST_F(PrintInfo, InformationLineInTitleAndBar) {
   GuiBarItem* info = bar->field(GuiBarItem::Static, 3);
   ASSERT_NE(info, nullptr);
   EXPECT_NE(info->text.find(u"PARTS 4"), std::u16string::npos);
+}
+
+// A continuation of an order without a machine carries the placeholder
+// "macnam": the title block names the published machine or post, or none.
+TEST_F(PrintInfo, TheTitleNeverNamesThePlaceholderMachine) {
+  int fr, en, mk, co, se, dr;
+  ord_get_mac_opt(&fr, &en, &mk, &co, &se, &dr);
+  ord_set_mac_opt(fr, en, mk, co, se, u"macnam", dr);
+  utl_set_ai_char("GEN5", u" ", 2);
+  auto t = prn::title_texts(prn::gather_title_inputs(), false);
+  EXPECT_EQ(t[10].find(u"MACNAM"), std::u16string::npos) << vxtest::u8(t[10]);
+  EXPECT_EQ(t[10].find(u"macnam"), std::u16string::npos) << vxtest::u8(t[10]);
+  utl_set_ai_char("GEN5", u"GCODE", 6);
+  t = prn::title_texts(prn::gather_title_inputs(), false);
+  EXPECT_NE(t[10].find(u"GCODE"), std::u16string::npos) << vxtest::u8(t[10]);
+  ord_set_mac_opt(fr, en, mk, co, se, u"PLASMA1", dr);
+  t = prn::title_texts(prn::gather_title_inputs(), false);
+  EXPECT_NE(t[10].find(u"PLASMA1"), std::u16string::npos) << vxtest::u8(t[10]);
 }
 
 TEST_F(PrintInfo, MenuChecksFollowColourAndMarkTexts) {
@@ -194,8 +214,10 @@ TEST_F(PrintInfo, InfoListCommandDisplaysOrFiles) {
   EXPECT_NE(krn::last_ascii_text().find(u"bracket"), std::u16string::npos);
   // File: a plain name goes into the Listings folder with ".PRT".
   vxw::DialogScript::push({5198, {{12255, "1"}, {12256, "LIST7"}, {12258, "select 1"}}, true});
+  vxtest::host().shown.clear();
   EXPECT_EQ(prn_file_init_actions(12005), 1);
   const std::u16string filed = listing(u"LIST7.PRT");
+  EXPECT_TRUE(vxtest::host().saw(u"The list was written to the file " + filed)) << "where it went";
   const std::string text = read_all(filed);
   EXPECT_NE(text.find("bracket"), std::string::npos);
   EXPECT_EQ(text.find("flange"), std::string::npos);
@@ -208,3 +230,70 @@ TEST_F(PrintInfo, InfoListCommandDisplaysOrFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 300 x 100 part with a 220 x 30 slot across its middle, placed once as
+// drawn and once mirrored, on a fresh order.
+void slotted_order() {
+  order_free();
+  std::u16string name = u"ORD9";
+  order_init(name.data());
+  VexoOrder* o = getCurOrder();
+  const RealPoint plate[5] = {{0, 0}, {3000, 0}, {3000, 1500}, {0, 1500}, {0, 0}};
+  o->setFrameP(5, plate);
+  auto ring = [](std::initializer_list<RealPoint> pts) {
+    auto* c = new PartInternal;
+    for (const RealPoint& p : pts) c->AddXY(p.x, p.y);
+    return c;
+  };
+  auto outer = [&] { return ring({{0, 0}, {300, 0}, {300, 100}, {0, 100}, {0, 0}}); };
+  auto slot = [&] { return ring({{40, 35}, {40, 65}, {260, 65}, {260, 35}, {40, 35}}); };
+  auto* p = new UPart;
+  p->setUPartName(u"slotted");
+  p->addInternal(outer(), outer());
+  p->addInternal(slot(), slot());
+  o->addUPart(p);
+  ord_set_radpa(0, 320);
+  for (int k = 0; k < 2; ++k) {
+    auto* np = new NPart;
+    np->setLocin(1);
+    np->setIn(200.f + 600.f * float(k), 300);
+    if (k == 1) np->setMirin(1);
+    o->addNPart(np);
+  }
+}
+
+}  // namespace
+
+// The first placement of a name: upright on the sheet for a mirrored
+// placement too, and on the part's steel, never across its slot.
+TEST(PartNames, TheFirstPlacementStandsUprightOnTheSteel) {
+  prntest::gui_app();
+  user_defaults();
+  set_UserReal(25, 20);  // the marking text height
+  slotted_order();
+  const int n = ord_inq_nparts();
+  ASSERT_EQ(n, 2);
+  std::vector<float> h(static_cast<size_t>(n)), a(static_cast<size_t>(n)), x(static_cast<size_t>(n)),
+      y(static_cast<size_t>(n));
+  // Each placement separately: its own unique part is its first placement.
+  for (int mirrored = 0; mirrored < 2; ++mirrored) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    getCurOrder()->getNPart(0)->setMirin(mirrored);
+    ASSERT_EQ(n_namsee(0, h.data(), a.data(), x.data(), y.data()), 1);
+    ASSERT_GT(h[0], 0);
+    EXPECT_NEAR(prn::screen_angle(a[0], mirrored != 0), 0, 1e-6) << "upright";
+    // The text box (about 0.7 of the height per letter) clear of the slot.
+    float x0, y0, x1, y1;
+    ord_getpin_lim(0, 1, &x0, &y0, &x1, &y1);
+    const float hw = 0.7f * h[0] * 7 / 2, hh = h[0] / 2;
+    const bool overlaps = x[0] + hw > x0 && x[0] - hw < x1 && y[0] + hh > y0 && y[0] - hh < y1;
+    EXPECT_FALSE(overlaps) << "name at " << x[0] << ", " << y[0] << " height " << h[0] << "; slot " << x0 << ".."
+                           << x1 << " x " << y0 << ".." << y1;
+    float p0, q0, p1, q1;
+    ord_getpin_lim(0, 0, &p0, &q0, &p1, &q1);
+    EXPECT_TRUE(x[0] - hw >= p0 && x[0] + hw <= p1 && y[0] - hh >= q0 && y[0] + hh <= q1) << "on the part";
+  }
+  order_free();
+}

@@ -288,7 +288,9 @@ TEST(PrinterChoice, TextFilesPrintOnTheChosenPrinter) {
     EXPECT_FALSE(dialog) << "the printer chosen before, no dialog";
     return c;
   });
+  vxtest::host().shown.clear();
   EXPECT_EQ(G_PRFILE(list.c_str(), int(list.size())), 1);
+  EXPECT_TRUE(vxtest::host().saw(u"The list was printed to the file " + bk::from_utf8(pdf))) << "where it went";
   const std::string out = vxtest::read_bytes(pdf);
   EXPECT_EQ(out.rfind("%PDF", 0), 0u);
   size_t pages = 0;

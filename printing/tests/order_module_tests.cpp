@@ -58,7 +58,7 @@ TEST_F(OrderPrintModule, PlateWithNamesOnThePageAndPlotFile) {
   ASSERT_EQ(prn_ord_actions(12060), 1);
   EXPECT_EQ(r.title_accepted, 1);
   EXPECT_EQ(vxtest::read_bytes(file).substr(0, 4), "%PDF");
-  EXPECT_TRUE(host.saw(u"Plot file written: "));
+  EXPECT_TRUE(host.saw(u"The order print was written to the file " + bk::from_utf8(file)));
   // The second print asks no approval (an answer "no" would stop it).
   std::remove(file.c_str());
   host.answers = {0};
@@ -67,6 +67,13 @@ TEST_F(OrderPrintModule, PlateWithNamesOnThePageAndPlotFile) {
   EXPECT_EQ(vxtest::read_bytes(file).substr(0, 4), "%PDF");
   EXPECT_EQ(host.answers.size(), 1u) << "no question asked";
   host.answers.clear();
+  // A plain name goes into the Listings folder (never the program's own),
+  // and the message says where.
+  host.keyins = {u"ORD7"};
+  ASSERT_EQ(prn_ord_actions(12060), 1);
+  const std::u16string listed = bk::global_name(u"ORD7.pdf", VXF_LISTINGS);
+  EXPECT_EQ(vxtest::read_bytes(bk::path8(listed)).substr(0, 4), "%PDF");
+  EXPECT_TRUE(host.saw(u"The order print was written to the file " + listed));
 }
 
 TEST_F(OrderPrintModule, BackToPrintKeepsTheNamesElseFreed) {

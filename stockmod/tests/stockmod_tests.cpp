@@ -445,10 +445,13 @@ TEST_F(PlatesModule, InfoListFileGoesToTheChosenName) {
   const std::string out = vxtest::workspace() + "/stock list.txt";
   fs::remove(out);
   vxw::DialogScript::push({5198, {{12255, "1"}, {12256, QString::fromStdString(out)}}, true});
+  vxtest::host().shown.clear();
   EXPECT_EQ(gui_exec_msg(kInfoList), 1);
   const std::string got = vxtest::read_bytes(out);
   EXPECT_NE(got.find("P1"), std::string::npos);
   EXPECT_NE(got.find("P2"), std::string::npos);
+  // The user is told where the list went.
+  EXPECT_TRUE(vxtest::host().saw(u"The list was written to the file " + bk::from_utf8(out)));
   EXPECT_FALSE(fs::exists(bk::path8(get_global_path(VXF_LISTINGS)) + "/PLate_Info_File"));
 }
 

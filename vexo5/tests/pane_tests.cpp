@@ -158,7 +158,7 @@ TEST_F(Panes, PlatesFillInMillimetresAndInches) {
   change_plate_quantity(0, 7);
   int col = 0;
   EXPECT_EQ(call_pane_service(112, &col), 1);
-  EXPECT_EQ(left.cell(0, 2), QStringLiteral("7"));
+  EXPECT_EQ(left.cell(0, 2), QStringLiteral("     7")) << "aligned as filled";
 }
 
 TEST_F(Panes, AChosenPlateReachesThePlatesModuleAndDeleteTakesItsRowOnly) {
@@ -188,6 +188,11 @@ TEST_F(Panes, AChosenPlateReachesThePlatesModuleAndDeleteTakesItsRowOnly) {
   ASSERT_EQ(left.rowCount(), 1);
   EXPECT_EQ(left.cell(0, 0), QStringLiteral("P2"));
   EXPECT_EQ(mod_is_model(), 1);
+  EXPECT_EQ(left.selectedRow(), 0) << "the next row is chosen";
+  EXPECT_EQ(stockmod::current_name(), u"P2");
+  // The last row goes: none is left to choose.
+  EXPECT_EQ(call_pane_service(102, const_cast<char16_t*>(u"P2")), 1);
+  EXPECT_EQ(left.rowCount(), 0);
   EXPECT_EQ(stockmod::current_name(), u"");
   krn_leave_app(APP_START);
   krn_do_app_cb(APP_START);
@@ -294,6 +299,34 @@ TEST_F(Panes, OrderTreeShowsQuantityAndNestedCopies) {
   tree.tree()->setCurrentItem(nullptr);
   EXPECT_EQ(call_pane_service(8, &out), -2);
   set_UserInt(41, 0);
+}
+
+// In the Order module with another model loaded than some of the order's
+// parts come from, every part of the order stays in the tree: those of the
+// loaded model as they are, the others greyed.
+TEST_F(Panes, TheOrdersPartsStayListedWhateverModelIsLoaded) {
+  write_model(u"M1.mod", {u"FLANGE"});
+  ASSERT_EQ(n_rmodel(u"M1", APP_ORDER), 0);
+  std::u16string name = u"JOB8";
+  order_init(name.data());
+  for (auto [part, model] : {std::pair{u"FLANGE", u"M1"}, {u"RIB", u"M2"}}) {
+    auto* p = new UPart;
+    p->setUPartName(part);
+    p->setUPartModel(model);
+    p->setUPartNumInOrder(2);
+    p->setUPartNumUps(2);
+    getCurOrder()->addUPart(p);
+  }
+  set_current_module(APP_ORDER);
+  tree.FillOrders(1);
+  set_current_module(APP_START);
+  ASSERT_EQ(tree.tree()->topLevelItemCount(), 1);
+  QTreeWidgetItem* top = tree.tree()->topLevelItem(0);
+  ASSERT_EQ(top->childCount(), 2) << "the part of the other model is listed too";
+  EXPECT_EQ(top->child(0)->text(0), QStringLiteral("FLANGE"));
+  EXPECT_EQ(top->child(1)->text(0), QStringLiteral("RIB"));
+  EXPECT_NE(top->child(1)->foreground(0).color(), top->child(0)->foreground(0).color()) << "greyed";
+  order_free();
 }
 
 TEST_F(Panes, ModelTreeAllModelsAndRename) {

@@ -453,7 +453,9 @@ TEST(Road, FreshWorkspaceToPrintedPlate) {
   const std::string nc_file = bk::path8(nc_path);
   ASSERT_TRUE(fs::exists(nc_file)) << nc_file << "\n" << take_shown().texts;
   s = take_shown();
-  EXPECT_EQ(s.boxes, 0) << s.texts;
+  // One box: where the program went.
+  EXPECT_EQ(s.boxes, 1) << s.texts;
+  EXPECT_NE(s.texts.find("The NC file was written to " + nc_file), std::string::npos) << s.texts;
   if (nctest::have_rs274()) {
     const nctest::Rs274 r = nctest::run_rs274(nc_file);
     ASSERT_TRUE(r.ok) << r.output;

@@ -1,12 +1,14 @@
 // The Save Remnant, Retrieve Remnant and Retrieve Part dialogs run by the
 // dialog script, offscreen, through their commands.
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 
 #include <filesystem>
 
 #include "../geo_fixture.h"
+#include "dlg_partpreview.h"
 #include "partcmds.h"
 #include "partgeo.h"
 #include "plates.h"
@@ -86,6 +88,38 @@ TEST_F(PartRemnantDialogs, RetrieveRemnantLoadsTheChosenRow) {
   vxw::DialogScript::push({5105, {{2808, "select"}}, true});
   command(408);
   EXPECT_EQ(live(GK_STRING), 2);
+}
+
+// The preview of a listed remnant shows its hole: the hole's middle has
+// the background's colour, the steel around it another one.
+TEST_F(PartRemnantDialogs, TheRemnantPreviewShowsTheHoles) {
+  enter();
+  draw_remnant();  // 300 x 200 with a 40 x 40 hole at 50 .. 90
+  set_part_nameTB(u"R-HOLE");
+  vxw::DialogScript::push({5103, {}, true});
+  host().answers = {0};
+  command(409);
+  ASSERT_EQ(last_result(), IDOK);
+  const int n = get_plt_number_by_name(u"R-HOLE");
+  ASSERT_GE(n, 0);
+  QImage img(300, 200, QImage::Format_RGB32);
+  {
+    QPainter p(&img);
+    drawmod::paint_remnant_preview(p, img.rect(), n);
+  }
+  // dial_align fits the 300 x 200 remnant into the 300 x 200 picture: find
+  // the hole's middle (70, 70) and a point of steel (200, 100) through the
+  // fitted scale: compare colours rather than positions' exact pixels.
+  float scale = 1, xoff = 0, yoff = 0;
+  const int r[4] = {0, 0, 300, 200};
+  float lim[4];
+  ASSERT_EQ(get_platelim(n, &lim[0], &lim[1], &lim[2], &lim[3], 5), 0);
+  dial_align(r, lim, &scale, &xoff, &yoff);
+  auto at = [&](float x, float y) { return img.pixelColor(int(xoff + scale * x), int(yoff - scale * y)); };
+  const QColor back(35, 35, 142);
+  EXPECT_EQ(at(70, 70), back) << "the hole shows the background";
+  EXPECT_NE(at(200, 100), back) << "the steel is filled";
+  EXPECT_NE(at(200, 100), at(70, 70));
 }
 
 TEST_F(PartRemnantDialogs, RetrievePartAddSelectAndThicknessTexts) {
