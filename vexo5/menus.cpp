@@ -263,12 +263,11 @@ std::vector<MenuEntry> geometry_menu() {
   return m;
 }
 
-// The Plates module's menu: the list shown carries a check mark.
 // The Bevel module's menu: the spline commands of a shown graph (also in
 // its right-button menu).
 std::vector<MenuEntry> bevel_menu() {
   std::vector<MenuEntry> m{{E::Popup, 0, u"File"}, {E::Item, 2101, u"Exit"}, {E::End, 0, nullptr}};
-  auto mod = module_popup(true);
+  auto mod = module_popup();
   m.insert(m.end(), mod.begin(), mod.end());
   const std::vector<MenuEntry> rest{
       {E::Popup, 0, u"Spline"},  {E::Item, 9014, u"Edit Spline"},   {E::Item, 9013, u"End Spline"},
@@ -279,6 +278,7 @@ std::vector<MenuEntry> bevel_menu() {
   return m;
 }
 
+// The Plates module's menu: the list shown carries a check mark.
 std::vector<MenuEntry> plates_menu() {
   std::vector<MenuEntry> m{{E::Popup, 0, u"File"}, {E::Item, 2101, u"Exit"}, {E::End, 0, nullptr}};
   auto mod = module_popup();
