@@ -278,6 +278,11 @@ int geometry_file_commands(int command) {
     for (int i = 0; i < before && i < npgeo(); ++i)
       if (n_inq_kodgm(i) > 0) n_delent1(i, 0);
   set_disp_changed(1);
+  // The view fits the drawing as it now stands: its limits taken anew and
+  // the drawing drawn before the fit, which takes the box of what is shown.
+  float lim[4];
+  n_limgeo(&lim[0], &lim[1], &lim[2], &lim[3]);
+  n_drogeo_w();
   FULL_Func();
   krn_refresh_current_view();
   dummy();

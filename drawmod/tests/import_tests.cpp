@@ -130,3 +130,22 @@ TEST_F(Import, ExportWritesAnIgesFileThatReadsBackTheSame) {
   ASSERT_EQ(command(407), 1);
   EXPECT_EQ(std::filesystem::last_write_time(bk::path8(path)), before);
 }
+
+// The imported drawing fills the view: a drawing far from what was shown
+// before is not left as a speck in its middle.
+TEST_F(Import, TheViewFitsTheImportedDrawing) {
+  enter();
+  line(-5000, -5000, 5000, 5000);
+  FULL_Func();
+  g_drop = 1;
+  ASSERT_EQ(command(406), 1);
+  float l[4], x0 = 0, y0 = 0, w = 0, h = 0;
+  n_limgeo(&l[0], &l[1], &l[2], &l[3]);
+  cg_inq_window(&x0, &y0, &w, &h);
+  ASSERT_GT(w, 0);
+  ASSERT_GT(h, 0);
+  const float dw = l[2] - l[0], dh = l[3] - l[1];
+  EXPECT_GT(std::max(dw / w, dh / h), 0.5f) << "drawing " << dw << " x " << dh << ", view " << w << " x " << h;
+  EXPECT_LE(x0, l[0]);
+  EXPECT_LE(y0, l[1]);
+}
