@@ -152,7 +152,6 @@ void draw_waiting() {
   if (parts.empty()) return;
   const float cell = plate_h / float(std::max<size_t>(parts.size(), 4));
   const float x0 = px1 + cell * 0.3f;
-  const float text_h = cell * 0.14f;
   for (size_t k = 0; k < parts.size(); ++k) {
     const int u = parts[k];
     WaitingCell c;
