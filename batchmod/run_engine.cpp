@@ -141,8 +141,10 @@ Step finish(RunRecord& r, Roads& roads, bool failed) {
   if (r.order_loaded && !r.order_written) roads.write_order();
   // A run the user stopped keeps the record of the order it was on.
   if (r.order_loaded && r.user_stop && roads.facts().placed > 0) write_record(r, roads, 1 + 100 * r.missing);
-  // Nothing of the run was recorded: its report file goes.
-  if (r.report.orders.empty() && (r.cancelled || !r.order_written) && !r.report_file.empty()) {
+  // Nothing of the run was recorded: its report file goes. Parts left
+  // without a plate are recorded: the report says why no order was made.
+  if (r.report.orders.empty() && (r.cancelled || (!r.order_written && r.report.not_nested.empty())) &&
+      !r.report_file.empty()) {
     std::remove(bk::path8(r.report_file).c_str());
     r.report_file.clear();
   } else {

@@ -88,6 +88,20 @@ std::u16string file_text(const std::u16string& path) {
 
 bool enough_records() { return cut_inq_npct() >= 8; }
 
+// Whether a program can be written to path: a usable name and a loaded
+// post; says why not.
+bool output_possible(const std::u16string& path) {
+  if (path.empty()) {
+    say(1, 12954, u"The NC file's name or extension cannot be used for a file.");
+    return false;
+  }
+  if (get_post_name()[0] == 0) {
+    say(1, 12955, u"No post is loaded: the NC file was not written.");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace ncm {
@@ -129,14 +143,7 @@ std::u16string private_temp_folder() {
 }
 
 int write_program(const std::u16string& path, std::u16string_view name, int* origin) {
-  if (path.empty()) {
-    say(1, 12954, u"The NC file's name or extension cannot be used for a file.");
-    return -1;
-  }
-  if (get_post_name()[0] == 0) {
-    say(1, 12955, u"No post is loaded: the NC file was not written.");
-    return -1;
-  }
+  if (!output_possible(path)) return -1;
   std::u16string folder = path.substr(0, path.find_last_of(u'/') == std::u16string::npos ? 0 : path.find_last_of(u'/'));
   struct stat sb;
   if (!folder.empty() && (::stat(bk::path8(folder).c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode))) {
@@ -318,14 +325,7 @@ int nc_write_test_program(int mode) {
   if (mode < 1 || mode > 3) return -1;
   const std::u16string name = bk::format("BEV_TEST%d", mode);
   const std::u16string path = file_path(get_file_name(), name, get_id_name());
-  if (path.empty()) {
-    say(1, 12954, u"The NC file's name or extension cannot be used for a file.");
-    return -1;
-  }
-  if (get_post_name()[0] == 0) {
-    say(1, 12955, u"No post is loaded: the NC file was not written.");
-    return -1;
-  }
+  if (!output_possible(path)) return -1;
   // The test pieces of the run (one per test angle) on the test order's
   // plate, in its thickness.
   std::vector<nc::TestPiece> pieces;

@@ -303,6 +303,23 @@ TEST_F(RunEngine, GroupWithoutPlatesOnlyListsItsParts) {
   EXPECT_EQ(shop->count("order JOB02"), 0);
 }
 
+// A list whose only group has no plate makes no order: the report still
+// stands, listing the parts left without a plate, so the run does not end
+// without a word.
+TEST_F(RunEngine, AListWithoutAPlateForItsPartsKeepsTheReportThatSaysSo) {
+  shop->list.parts = {part(u"A", 2, u"M", u"AL", 3)};
+  shop->list.plates = {plate(u"P1", 1)};
+  shop->list.part_counts = {1};
+  shop->list.plate_counts = {0};
+  run(rec, *shop, u"L");
+  ASSERT_TRUE(fs::exists(dir / "L.RPP")) << "the report of a run that made no order";
+  const rpp::Report r = report();
+  EXPECT_TRUE(r.orders.empty());
+  ASSERT_EQ(r.not_nested.size(), 1u);
+  EXPECT_EQ(r.not_nested[0].name, u"A");
+  EXPECT_EQ(r.not_nested[0].quantity, 2);
+}
+
 TEST_F(RunEngine, SemiAutomaticStopsAndResumes) {
   one_group(3, 1);
   shop->list.settings.run_mode = 0;
