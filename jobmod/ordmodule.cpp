@@ -496,7 +496,10 @@ int app_order(void) {
   if (!getCurOrder()) {
     name[0] = 0;
     krn_get_current_order_name(name);
-    if (name[0]) krn_reorder(name, 1, APP_ORDER);
+    // An order that cannot be read (damaged, locked) is said once and is no
+    // longer the current one: the box then shows none chosen among the
+    // workspace's orders, and no later view reads it again.
+    if (name[0] && krn_reorder(name, 1, APP_ORDER) != 0 && !getCurOrder()) krn_set_current_order_name(u"");
   }
   FillOrderCombo();
   OrderFunctionInit();

@@ -69,10 +69,24 @@ void NcDrawThread(void* arg) {
   st().done = 1;
 }
 
+// True while a bevel test run's program is shown: its pieces are what the
+// NC file cuts, not the test order's own parts.
+bool showing_test() {
+  const State& s = st();
+  return !s.test_steps.empty() && s.test_order == order_name();
+}
+
 void draw_order() {
   cg_erase_wind(0);
   set_ovl(0);
-  ord_draw_order();
+  if (showing_test()) ord_draw_plate();
+  else ord_draw_order();
+}
+
+// The steps of the NC path drawn on the screen.
+std::vector<nc::Step> path_steps(int origin) {
+  if (showing_test()) return st().test_steps;
+  return nc::steps_of(program_now(origin));
 }
 
 std::u16string file_text(const std::u16string& path) {
@@ -108,7 +122,8 @@ namespace ncm {
 
 void draw_all() {
   draw_order();
-  for (const nc::Step& s : nc::steps_of(program_now(st().origin == 0 ? -1 : st().origin))) draw_counted(s);
+  st().steps = 0;
+  for (const nc::Step& s : path_steps(st().origin == 0 ? -1 : st().origin)) draw_counted(s);
   set_disp_changed(1);
 }
 
@@ -322,6 +337,7 @@ int nc_create_file(const wchar16* machine) {
 }
 
 int nc_write_test_program(int mode) {
+  st().test_steps.clear();
   if (mode < 1 || mode > 3) return -1;
   const std::u16string name = bk::format("BEV_TEST%d", mode);
   const std::u16string path = file_path(get_file_name(), name, get_id_name());
@@ -351,6 +367,11 @@ int nc_write_test_program(int mode) {
     cd_message_t(1, (u"The NC file " + path + u" cannot be written.").c_str());
     return -1;
   }
+  // The screen shows the pieces just written, and keeps them through the
+  // module's redraws.
+  st().test_steps = nc::steps_of(p);
+  st().test_order = order_name();
+  draw_all();
   // "Bevel test run 1. The NC program was written: <path>"
   const std::u16string told = std::u16string(GetVexoMessage(100604)) + bk::format(" %d. ", mode) +
                               GetVexoMessage(100605) + u" " + path;
@@ -371,7 +392,7 @@ void nc_draw_path(int speed) {
     cg_erase_wind(13);
     set_LOWS(nc_draw_delay(speed));
     draw_order();
-    const std::vector<nc::Step> steps = nc::steps_of(program_now(s.origin == 0 ? -1 : s.origin));
+    const std::vector<nc::Step> steps = path_steps(s.origin == 0 ? -1 : s.origin);
     nc::walk_steps(steps, get_LOWS(), stop_key, [](const nc::Step& x) {
       draw_counted(x);
       krn_update_screen();
@@ -416,7 +437,7 @@ int nc_display_file(void) {
     s.drawn = 1;
     return 0;
   }
-  const std::vector<nc::Step> steps = nc::steps_of(program_now(s.origin == 0 ? -1 : s.origin));
+  const std::vector<nc::Step> steps = path_steps(s.origin == 0 ? -1 : s.origin);
   const int delay = nc_draw_delay(speed);
   set_LOWS(delay);
   draw_order();

@@ -72,6 +72,8 @@ void reset_for_tests() {
   s.pending_key = 0;
   s.key_flag = 0;
   s.macrun_reset = 1;
+  s.test_steps.clear();
+  s.test_order.clear();
   s.tube_list = 0;
   s.done = 1;
   s.drawn = 0;
@@ -744,6 +746,7 @@ void TAPRFS(void) { tape_rfs(); }
 void NcExit(int* next) {
   State& s = st();
   s.tube_list = 0;
+  s.test_steps.clear();
   // 2.
   if (order_worth_saving()) wrorder_full(0, APP_NC);
   // 3.

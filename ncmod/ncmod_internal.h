@@ -2,8 +2,10 @@
 #pragma once
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "ncmod.h"
+#include "ncwriter.h"
 
 namespace ncm {
 
@@ -25,6 +27,10 @@ struct State {
   DialogOptions opts;
   // Display ASCII.
   std::u16string display_copy, ascii_text, temp_folder;
+  // The program a bevel test run wrote, drawn in place of the order's path
+  // while that order stays current in the module.
+  std::vector<nc::Step> test_steps;
+  std::u16string test_order;
 };
 State& st();
 
@@ -39,7 +45,8 @@ inline bool drawing() { return st().done.load() == 0; }
 std::u16string order_name();
 // Shows a message by number, or the text when the number has none.
 void say(int level, long number, std::u16string_view fallback);
-// The NC path: the order and the program drawn at once.
+// The NC path: the order and the program drawn at once (after a bevel test
+// run, the plate and the test program's steps).
 void draw_all();
 // Display ASCII shows its text through corekit's DispASCII, the folder
 // fields browse through widgetkit's Browse_NC and the drawing speed is

@@ -206,9 +206,7 @@ void ord_draw_order(void) {
   if (ord_is_order()) cut_draw_path();
 }
 
-void ord_cutdro(int* mode, int, int) {
-  (void)mode;
-  groups().clear();
+void ord_draw_plate(void) {
   if (!ord_is_order()) return;
   int col = inq_color_indx();
   int n = ord_get_nopl();
@@ -224,6 +222,15 @@ void ord_cutdro(int* mode, int, int) {
       for (const auto& ring : plates::outline_rings(plate.data(), std::min(count, n)))
         cg_polygon_P(ring.data(), int(ring.size()), 0);
   }
+  set_color_ind(col);
+}
+
+void ord_cutdro(int* mode, int, int) {
+  (void)mode;
+  groups().clear();
+  if (!ord_is_order()) return;
+  const int col = inq_color_indx();
+  ord_draw_plate();
   for (int i = 0; i < ord_inq_nparts(); ++i) ord_dropin(i, 0, 0, 0, 1);
   set_color_ind(col);
 }

@@ -23,6 +23,8 @@ void ord_forget_shown_part(void);
 // The whole order: plate outline in colour 3, placed parts in colour 7,
 // then the cutting path.
 void ord_draw_order(void);
+// The plate outline alone, in colour 3.
+void ord_draw_plate(void);
 // The plate outline and the placed parts alone, without the cutting path
 // (what the path is then drawn over, cut by cut); the three values are kept
 // for the drawing modes of the callers, all drawn alike.

@@ -294,7 +294,9 @@ void CTLViewView::FillOrders(int reset) {
   if (!ord_is_order()) {
     wchar16 cur[65] = {0};
     krn_get_current_order_name(cur);
-    if (cur[0]) krn_reorder(cur, 1, get_module());
+    // An order that cannot be read is said once and forgotten as the
+    // current one, so that the module entered does not read it again.
+    if (cur[0] && krn_reorder(cur, 1, get_module()) != 0 && !ord_is_order()) krn_set_current_order_name(u"");
   }
   if (!ord_is_order()) return;
   wchar16 buf[VX_MAX_PATH];

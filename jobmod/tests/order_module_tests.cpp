@@ -187,6 +187,66 @@ TEST_F(OrderModule, DeleteAsksAndRemovesOnlyThatOrdersFile) {
   EXPECT_EQ(ord_inq_npart(), 1);
 }
 
+// A damaged order chosen in the order box is refused with a message naming
+// it; the box still lists the workspace's orders and shows the order that
+// stays current.
+TEST_F(OrderModule, ADamagedOrderLeavesTheOrderBoxListed) {
+  for (const char16_t* n : {u"KEEP", u"OTHER", u"BROKEN"}) {
+    make_two_model_order(n);
+    ASSERT_TRUE(jobmod::write_current_order());
+    order_free();
+  }
+  const std::string broken = bk::path8(bk::global_name(u"BROKEN.ORD", VXF_ORDERS));
+  const std::string bytes = vxtest::read_bytes(broken);
+  vxtest::write_bytes(broken, bytes.substr(0, bytes.size() / 2));
+  auto current = [] {
+    wchar16 name[65] = {0};
+    if (getCurOrder()) get_order_name(name, 65);
+    return std::u16string(name);
+  };
+  FillExOrderCombo();
+  choose(9, u"KEEP");
+  ASSERT_NE(getCurOrder(), nullptr);
+  vxtest::host().shown.clear();
+  choose(9, u"BROKEN");
+  EXPECT_TRUE(vxtest::host().saw(u"BROKEN"));
+  EXPECT_EQ(current(), u"KEEP");
+  GuiToolBar* orders = sessionMgr::GetToolBarById(9);
+  ASSERT_NE(orders, nullptr);
+  const std::vector<std::u16string> listed(orders->comboStrings().begin(), orders->comboStrings().end());
+  for (const char16_t* n : {u"KEEP", u"OTHER"})
+    EXPECT_NE(std::find(listed.begin(), listed.end(), std::u16string(n)), listed.end()) << vxtest::u8(n);
+  ASSERT_GE(orders->comboSelection(), 0);
+  EXPECT_EQ(orders->comboStrings()[size_t(orders->comboSelection())], u"KEEP");
+  // The other orders can still be chosen.
+  choose(9, u"OTHER");
+  EXPECT_EQ(current(), u"OTHER");
+
+  // The damaged order clicked in Start and the module entered: the same.
+  int next = 0;
+  vxtest::host().answers = {1, 1, 1};
+  OrderExit(&next);
+  order_free();
+  krn_set_current_order_name(u"BROKEN");
+  vxtest::host().shown.clear();
+  enter_order_module();
+  EXPECT_TRUE(vxtest::host().saw(u"BROKEN"));
+  EXPECT_EQ(getCurOrder(), nullptr);
+  orders = sessionMgr::GetToolBarById(9);
+  ASSERT_NE(orders, nullptr);
+  // The box does not show the damaged order as the one open, and the order
+  // views do not read it again.
+  EXPECT_LT(orders->comboSelection(), 0);
+  wchar16 kept[65] = {0};
+  krn_get_current_order_name(kept);
+  EXPECT_EQ(std::u16string(kept), u"");
+  const std::vector<std::u16string> again(orders->comboStrings().begin(), orders->comboStrings().end());
+  for (const char16_t* n : {u"KEEP", u"OTHER"})
+    EXPECT_NE(std::find(again.begin(), again.end(), std::u16string(n)), again.end()) << vxtest::u8(n);
+  choose(9, u"OTHER");
+  EXPECT_EQ(current(), u"OTHER");
+}
+
 TEST_F(OrderModule, ContinuationFromTheNewOrderCommandKeepsTheMachine) {
   make_two_model_order(u"SRC");
   ord_set_mac_type(u"LASER4");

@@ -20,6 +20,7 @@
 
 #include "corekit.h"
 #include "ncmod.h"
+#include "ncwriter.h"
 #include "tubesmod.h"
 #include "orddefaults.h"
 #include "ordflat.h"
@@ -502,6 +503,49 @@ TEST_F(NcModule, ABevelTestRunWritesItsTestPieces) {
     for (const FeedMove& f : r.feeds) tilted += f.length > 1e-6 && std::fabs(f.tilt) > 1e-6;
     EXPECT_EQ(tilted, 18 * 2) << "both long sides of every piece but the square one";
   }
+  krn::set_bevel_test_cuts({}, 0);
+}
+
+// After a bevel test run the screen shows the plate and the program just
+// written (its pieces), not the test order's own parts and path, and keeps
+// them through the module's redraw; leaving the module forgets them.
+TEST_F(NcModule, ABevelTestRunShowsItsOwnPieces) {
+  ASSERT_EQ(krn_do_app_cb(APP_NC), 1);
+  std::vector<krn::BevelTestCut> cuts;
+  for (int a = -45; a <= 45; a += 15) cuts.push_back({double(a), double(a), 1200, 0});
+  cut_order(u"GCODE");
+  ord_par(u"STEEL", 10);
+  wchar16 format[65];
+  float fx = 0, fy = 0;
+  ord_inq_forma(format, &fx, &fy);
+  std::vector<nc::TestPiece> pieces;
+  for (const krn::BevelTestCut& c : cuts) pieces.push_back({c.angle, c.tilt, c.feed, c.widen});
+  nc::Program p;
+  ASSERT_EQ(nc::bevel_test_program(pieces, 101.6, ord_get_ord_thickness(), fx, fy, &p), 0);
+  const std::vector<nc::Step> steps = nc::steps_of(p);
+  int cuts_of_program = 0;
+  for (const nc::Step& s : steps) cuts_of_program += s.kind == nc::Step::kCut || s.kind == nc::Step::kArc;
+  ASSERT_GT(cuts_of_program, 0);
+  auto count = [](int colour) {
+    int n = 0;
+    for (const vk::Item& i : vk::items()) n += i.color == colour && i.kind == vk::Kind::Path;
+    return n;
+  };
+  krn::set_bevel_test_cuts(cuts, 101.6);
+  set_runtest(1);
+  EXPECT_EQ(app_nc(), 0);
+  for (const char* when : {"after writing", "after the module's redraw"}) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(count(1), 0) << "nothing of the test order's own cutting path";
+    EXPECT_EQ(count(2), cuts_of_program);
+    EXPECT_EQ(ncm::drawn_steps(), int(steps.size()));
+    tape_rfs();
+  }
+  // Back in the module later, the order's own path is drawn again.
+  int next = 0;
+  NcExit(&next);
+  tape_rfs();
+  EXPECT_GT(count(1), 0);
   krn::set_bevel_test_cuts({}, 0);
 }
 
