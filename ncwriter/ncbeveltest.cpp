@@ -15,17 +15,8 @@ constexpr double kMargin = 20;  // from the plate's edge
 constexpr double kGap = 30;     // between the pieces' bottoms
 constexpr double kLead = 10;    // lead-in and lead-out below the piece
 
-void line(Program& p, double x, double y, double tilt = 0, double head = 0) {
-  Move m;
-  m.op = Op::Line;
-  m.x = x;
-  m.y = y;
-  m.tilt = tilt;
-  m.head = head;
-  p.moves.push_back(m);
-}
-
-void bevel(Program& p, Op op, double x, double y, double tilt, double head) {
+// One move of the program: a cut (Op::Line) or the tilt's start or end.
+void move(Program& p, Op op, double x, double y, double tilt = 0, double head = 0) {
   Move m;
   m.op = op;
   m.x = x;
@@ -34,6 +25,7 @@ void bevel(Program& p, Op op, double x, double y, double tilt, double head) {
   m.head = head;
   p.moves.push_back(m);
 }
+void line(Program& p, double x, double y, double tilt = 0, double head = 0) { move(p, Op::Line, x, y, tilt, head); }
 
 }  // namespace
 
@@ -94,13 +86,13 @@ int bevel_test_program(const std::vector<TestPiece>& pieces, double width, doubl
     line(p, mid, y0);
     line(p, x0 + w, y0);
     const bool tilted = std::fabs(c.tilt) >= 0.01;
-    if (tilted) bevel(p, Op::BevelOn, x0 + w, y0, c.tilt, 90);
+    if (tilted) move(p, Op::BevelOn, x0 + w, y0, c.tilt, 90);
     line(p, x0 + w, y0 + kLength, tilted ? c.tilt : 0, 90);
-    if (tilted) bevel(p, Op::BevelOff, x0 + w, y0 + kLength, 0, 90);
+    if (tilted) move(p, Op::BevelOff, x0 + w, y0 + kLength, 0, 90);
     line(p, x0, y0 + kLength);
-    if (tilted) bevel(p, Op::BevelOn, x0, y0 + kLength, c.tilt, 270);
+    if (tilted) move(p, Op::BevelOn, x0, y0 + kLength, c.tilt, 270);
     line(p, x0, y0, tilted ? c.tilt : 0, 270);
-    if (tilted) bevel(p, Op::BevelOff, x0, y0, 0, 270);
+    if (tilted) move(p, Op::BevelOff, x0, y0, 0, 270);
     line(p, mid, y0);
     line(p, mid, y0 - kLead / 2);
     p.moves.push_back(Move{Op::TorchOff});

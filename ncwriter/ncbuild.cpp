@@ -38,8 +38,12 @@ class Builder {
     end_tool();
     if (!usable(x, y)) return;
     if (!always && same(x, y, px_, py_)) return;
+    move_to(Op::Rapid, x, y);
+  }
+  // A move to (x, y) that the next move starts from.
+  void move_to(Op op, double x, double y) {
     Move m;
-    m.op = Op::Rapid;
+    m.op = op;
     m.x = x;
     m.y = y;
     push(m);
@@ -383,13 +387,7 @@ class Builder {
   // A cut move to (x, y) (the tool is on).
   void line_to(double x, double y) {
     if (!usable(x, y) || same(x, y, px_, py_)) return;
-    Move m;
-    m.op = Op::Line;
-    m.x = x;
-    m.y = y;
-    push(m);
-    px_ = x;
-    py_ = y;
+    move_to(Op::Line, x, y);
   }
   int part_of(const std::vector<cutl::Element>& es, size_t k) const {
     for (size_t j = k + 1; j < es.size() && j < k + 4; ++j)
